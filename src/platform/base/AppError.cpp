@@ -1,0 +1,47 @@
+#include "platform/base/AppError.h"
+
+AppError::AppError(long number, QString description)
+    : m_number(number),
+      m_description(std::move(description)),
+      m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(number).toStdString()) {}
+
+AppError::AppError(long number) : AppError(number, standardDescription(number)) {}
+
+QString AppError::standardDescription(long number) {
+    switch (number) {
+        case err::InvalidArgument:
+            return QStringLiteral("Invalid procedure call or argument");
+        case err::SubscriptOutOfRange:
+            return QStringLiteral("Subscript out of range");
+        case err::FileNotFound:
+            return QStringLiteral("File not found");
+        case err::DeviceUnavailable:
+            return QStringLiteral("Device unavailable");
+        case err::PermissionDenied:
+            return QStringLiteral("Permission denied");
+        case err::PathFileAccess:
+            return QStringLiteral("Path/File access error");
+        case err::PathNotFound:
+            return QStringLiteral("Path not found");
+        case err::InvalidUseOfNull:
+            return QStringLiteral("Invalid use of Null");
+        case err::NoSuchMember:
+            return QStringLiteral("Object doesn't support this property or method");
+        case err::DuplicateKey:
+            return QStringLiteral("This key is already associated with an element of this collection");
+        case err::DbFileNotFound:
+            return QStringLiteral("Could not find file.");
+        case err::DiskOrNetwork:
+            return QStringLiteral("Disk or network error.");
+        case err::ItemNotFound:
+            return QStringLiteral(
+                "Item cannot be found in the collection corresponding to the requested name or "
+                "ordinal.");
+        case err::DialogCancelled:
+            return QStringLiteral("Cancel was selected.");
+        case err::ProviderFailure:
+            return QStringLiteral("Unspecified error");
+        default:
+            return QStringLiteral("Application-defined or object-defined error");
+    }
+}

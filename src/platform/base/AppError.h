@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+// The one error type of the program: a number the callers branch on and a description
+// that the common error box shows.
+class AppError : public std::exception {
+public:
+    AppError(long number, QString description);
+    explicit AppError(long number);  // with the standard description of that number
+
+    long number() const { return m_number; }
+    const QString& description() const { return m_description; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+    static QString standardDescription(long number);
+
+private:
+    long m_number;
+    QString m_description;
+    std::string m_what;
+};
+
+// Error numbers the program relies on.
+namespace err {
+constexpr long InvalidArgument = 5;
+constexpr long SubscriptOutOfRange = 9;
+constexpr long FileNotFound = 53;
+constexpr long DeviceUnavailable = 68;
+constexpr long PermissionDenied = 70;
+constexpr long PathFileAccess = 75;
+constexpr long PathNotFound = 76;
+constexpr long InvalidUseOfNull = 94;
+constexpr long NoSuchMember = 438;
+constexpr long DuplicateKey = 457;
+constexpr long DbFileNotFound = 3024;
+constexpr long DiskOrNetwork = 3043;
+constexpr long ItemNotFound = 3265;
+constexpr long DialogCancelled = 32755;
+constexpr long ProviderFailure = -2147467259;  // 0x80004005
+}  // namespace err

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+#include <functional>
+
+#include "platform/base/Collection.h"
+
+namespace {
+
+long errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Collection, KeepsOrderAndIgnoresCaseOfKeys) {
+    Collection<QString> c;
+    c.add(QStringLiteral("b"), QStringLiteral("two"));
+    c.add(QStringLiteral("A"), QStringLiteral("one"));
+    c.add(QStringLiteral("Étude"), QStringLiteral("three"));
+    EXPECT_EQ(c.count(), 3);
+    EXPECT_EQ(c.item(QStringLiteral("B")), "two");
+    EXPECT_EQ(c.item(QStringLiteral("a")), "one");
+    EXPECT_EQ(c.item(QStringLiteral("éTUDE")), "three");
+    EXPECT_EQ(c.item(1), "two");
+    EXPECT_EQ(c.item(2), "one");
+    QStringList order;
+    for (const auto& e : c) {
+        order << e.item;
+    }
+    EXPECT_EQ(order, (QStringList{"two", "one", "three"}));
+}
+
+TEST(Collection, ErrorsCarryTheNumbersCallersSkip) {
+    Collection<int> c;
+    c.add(QStringLiteral("GEO"), 1);
+    EXPECT_EQ(errorOf([&] { c.add(QStringLiteral("geo"), 2); }), err::DuplicateKey);
+    EXPECT_EQ(c.item(QStringLiteral("GEO")), 1) << "a refused add leaves the first entry";
+    EXPECT_EQ(c.count(), 1);
+    EXPECT_EQ(errorOf([&] { c.item(QStringLiteral("missing")); }), err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { c.item(0); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { c.item(2); }), err::SubscriptOutOfRange);
+    EXPECT_FALSE(c.tryAdd(QStringLiteral("Geo"), 3));
+    EXPECT_EQ(c.value(QStringLiteral("none"), -1), -1);
+}
+
+TEST(Collection, RemoveKeepsTheOtherKeysReachable) {
+    Collection<int> c;
+    c.add(QStringLiteral("x"), 1);
+    c.add(QStringLiteral("y"), 2);
+    c.add(QStringLiteral("z"), 3);
+    c.remove(QStringLiteral("X"));
+    EXPECT_EQ(c.item(QStringLiteral("z")), 3);
+    EXPECT_EQ(c.item(1), 2);
+    EXPECT_FALSE(c.contains(QStringLiteral("x")));
+    c.add(QStringLiteral("x"), 4);
+    EXPECT_EQ(c.item(3), 4);
+}
