@@ -49,6 +49,7 @@ TEST(DriveTable, SourcesInOrderOfPrecedence) {
 
 TEST(DriveTable, LoadReadsSettingsEnvironmentAndSampleDisc) {
     QTemporaryDir config, a, b, disc;
+    const QByteArray oldDrives = qgetenv("TARVO02_DRIVES");
     registry::setConfigFolder(config.path());
     registry::saveSetting("Tarvo02", "Drives", "D", a.path());
     qputenv("TARVO02_DRIVES", QStringLiteral("D=/nowhere;E=%1").arg(b.path()).toUtf8());
@@ -69,10 +70,10 @@ TEST(DriveTable, LoadReadsSettingsEnvironmentAndSampleDisc) {
     EXPECT_EQ(fs::driveLetters(), letters);
     EXPECT_TRUE(std::is_sorted(letters.begin(), letters.end()));
 
-    qunsetenv("TARVO02_DRIVES");
+    oldDrives.isNull() ? qunsetenv("TARVO02_DRIVES") : qputenv("TARVO02_DRIVES", oldDrives);
     fs::setSampleDiscFolder(QString());
     registry::setConfigFolder(QString());
-    fs::setDrives({});
+    fs::loadDrives();
 }
 
 TEST(DriveTable, MountTableParsing) {

@@ -166,6 +166,7 @@ TEST_F(RegistryTest, DamagedFilesReadAsDefaultsOrWhatParses) {
         {"duplicate key: the later value, the first place",
          QByteArray("[Settings]\na=1\nb=2\nA=3\n"),
          {{"a", "3"}, {"b", "2"}}},
+        {"byte-order mark", QByteArray("\xEF\xBB\xBF[Settings]\r\na=1\r\n"), {{"a", "1"}}},
         {"utf-8 typed by hand",
          QByteArray("[Settings]\nFontName=Sans Ünï\n"),
          {{"FontName", QStringLiteral("Sans Ünï")}}},

@@ -5,7 +5,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <cerrno>
 
 #include "platform/fs/Mounts.h"
 
@@ -26,8 +29,15 @@ void ejectCD() {
             continue;
         }
         const bool opened = ::ioctl(fd, CDROMEJECT, 0) == 0;
+        const bool mounted = !opened && errno == EBUSY;
         ::close(fd);
         if (opened) {
+            return;
+        }
+        // A mounted disc must be unmounted first, which the system's eject tool does; it
+        // runs detached so that a slow drive never holds up the caller.
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("eject"));
+        if (mounted && !tool.isEmpty() && QProcess::startDetached(tool, {device})) {
             return;
         }
     }

@@ -19,10 +19,17 @@ bool hasDrive(const QString& path) {
     return path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80;
 }
 
+QString joined(const QString& root, const QStringList& parts) {
+    if (parts.isEmpty()) {
+        return root;
+    }
+    return (root.endsWith(u'/') ? root : root + u'/') + parts.join(u'/');
+}
+
 // The entry of `folder` named `name` up to letter case: the exact spelling when it exists,
 // else the first in name order that matches without regard to case; empty when none.
 QString matchEntry(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(folder + u'/' + name)) {
+    if (QFileInfo::exists(joined(folder, {name}))) {
         return name;
     }
     const QStringList entries = QDir(folder).entryList(
@@ -52,22 +59,13 @@ QString resolveBelow(const QString& root, const QStringList& start, const QStrin
             exists.removeLast();
             continue;
         }
+        // Below a component that does not exist nothing can exist: no need to look.
         const bool parentExists = exists.isEmpty() || exists.last();
-        QString spelled;
-        if (parentExists) {
-            const QString parent = parts.isEmpty() ? root : root + u'/' + parts.join(u'/');
-            spelled = matchEntry(parent, part);
-        }
+        const QString spelled = parentExists ? matchEntry(joined(root, parts), part) : QString();
         parts.append(spelled.isEmpty() ? part : spelled);
         exists.append(!spelled.isEmpty());
     }
-    QString host = root;
-    for (const QString& p : parts) {
-        if (!host.endsWith(u'/')) {
-            host += u'/';
-        }
-        host += p;
-    }
+    QString host = joined(root, parts);
     if (!rest.isEmpty() && isSeparator(rest.back()) && !host.endsWith(u'/')) {
         host += u'/';
     }

@@ -129,7 +129,9 @@ IniDocument IniDocument::parse(const QByteArray& text) {
     IniDocument doc;
     bool inSection = false;
     QString section;
-    for (const QByteArray& rawLine : text.split('\n')) {
+    // Editors on the original platform start a file with a byte-order mark.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    for (const QByteArray& rawLine : body.split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) {
             continue;
