@@ -197,6 +197,14 @@ TEST_F(RegistryTest, UnusableFolderOrFileFailsQuietly) {
     EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "v")
         << "the value holds for the running program";
 
+    // Too large to be ours: read as defaults and left alone.
+    ASSERT_TRUE(QDir().rmdir(registry::settingsFile(kApp)));
+    const QByteArray big = QByteArray("[S]\nk=big\n") + QByteArray(5 * 1024 * 1024, '\n');
+    writeFile(big);
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "d");
+    EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
+    EXPECT_EQ(readFile(), big);
+
     // The settings folder cannot be created: below a plain file.
     QFile blocker(m_dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
