@@ -4,12 +4,20 @@
 
 namespace fs {
 
-QString hostPath(const QString& path) { return path; }
+QString hostPath(const QString& path) {
+    return path;
+}
 
-QString windowsPath(const QString& hostPath) { return hostPath; }
+QString windowsPath(const QString& hostPath) {
+    return hostPath;
+}
 
-bool fileExists(const QString& path) { return QFileInfo(hostPath(path)).isFile(); }
+bool fileExists(const QString& path) {
+    return QFileInfo(hostPath(path)).isFile();
+}
 
-bool folderExists(const QString& path) { return QFileInfo(hostPath(path)).isDir(); }
+bool folderExists(const QString& path) {
+    return QFileInfo(hostPath(path)).isDir();
+}
 
 }  // namespace fs
