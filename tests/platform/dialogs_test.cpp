@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"
@@ -141,12 +142,21 @@ TEST(Dialogs, CancelOfTheSaveDialogRaises32755AndElsewhereReturnsNothing) {
     EXPECT_EQ(ui::msgBox(QStringLiteral("?"), MsgStyle::YesNoCancel), Answer::Cancel);
 }
 
-// Without a responder, a headless run must stop loudly rather than wait on a modal box.
-TEST(DialogsDeathTest, ARealDialogInAHeadlessRunIsFatalAndNamesTheText) {
+// Without a responder a headless run stops loudly rather than waiting on a modal box; a
+// dialog from a worker thread stops too, scripted or not.
+TEST(DialogsDeathTest, HeadlessRealDialogsAndDialogsOffTheUiThreadAreFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
     EXPECT_DEATH(ui::msgBox(QStringLiteral("Type in the record number")),
                  "Unscripted dialog.*Type in the record number");
+    EXPECT_DEATH(
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectMsgBox(Answer::OK);
+            std::thread worker([] { ui::msgBox(QStringLiteral("Done")); });
+            worker.join();
+        },
+        "outside the UI thread");
 }
 
 TEST(RealMessageBox, ShowsTheButtonsIconAndDefaultTheStyleAsksFor) {
