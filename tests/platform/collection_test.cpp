@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "platform/base/Collection.h"
+#include "support/ErrorOf.h"
 
 TEST(Collection, KeepsOrderAndIgnoresCaseOfKeys) {
     Collection<QString> c;

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "TestSupport.h"
 #include "platform/fs/Drives.h"
 #include "platform/fs/Mounts.h"
 #include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 
