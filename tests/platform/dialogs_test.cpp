@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"
@@ -132,7 +134,7 @@ TEST(Dialogs, CancelOfTheSaveDialogRaises32755AndElsewhereReturnsNothing) {
     EXPECT_TRUE(ui::showOpen(open).fileName.isEmpty());
 
     dialogs.expectCancel();
-    EXPECT_FALSE(ui::showFont({QStringLiteral("Arial"), 10, false, false, false, false, true}));
+    EXPECT_FALSE(ui::showFont({{QStringLiteral("Arial"), 10}, true}));
     dialogs.expectCancel();
     EXPECT_EQ(ui::inputBox(QStringLiteral("Enter a title for the grid.")), "");
     dialogs.expectCancel();
@@ -145,4 +147,52 @@ TEST(DialogsDeathTest, ARealDialogInAHeadlessRunIsFatalAndNamesTheText) {
     ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
     EXPECT_DEATH(ui::msgBox(QStringLiteral("Type in the record number")),
                  "Unscripted dialog.*Type in the record number");
+}
+
+TEST(RealMessageBox, ShowsTheButtonsIconAndDefaultTheStyleAsksFor) {
+    struct Case {
+        MsgStyle style;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {MsgStyle::OKOnly, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::NoIcon},
+        {MsgStyle::RetryCancel | MsgStyle::Exclamation, QMessageBox::Retry | QMessageBox::Cancel,
+         QMessageBox::Retry, QMessageBox::Warning},
+        {MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::Question},
+        {MsgStyle::AbortRetryIgnore | MsgStyle::Critical | MsgStyle::DefaultButton3,
+         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Ignore,
+         QMessageBox::Critical},
+        {MsgStyle::YesNoCancel | MsgStyle::Information | MsgStyle::DefaultButton3,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+         QMessageBox::Information},
+        {MsgStyle::OKCancel | MsgStyle::DefaultButton3, QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Ok, QMessageBox::NoIcon},  // no third button: the first
+    };
+    for (const Case& c : cases) {
+        const std::string name = ui::styleName(c.style).toStdString();
+        QMessageBox box;
+        ui::setUpMessageBox(box, QStringLiteral("text"), c.style, QStringLiteral("Title"));
+        EXPECT_EQ(box.standardButtons(), c.buttons) << name;
+        EXPECT_EQ(box.standardButton(box.defaultButton()), c.defaultButton) << name;
+        EXPECT_EQ(box.icon(), c.icon) << name;
+        if (c.buttons & QMessageBox::Cancel) {
+            EXPECT_EQ(box.standardButton(box.escapeButton()), QMessageBox::Cancel) << name;
+        }
+    }
+}
+
+TEST(RealMessageBox, TextStaysPlainAndThePressedButtonIsTheAnswer) {
+    const MsgStyle style = MsgStyle::RetryCancel;
+    QMessageBox box;
+    ui::setUpMessageBox(box, QStringLiteral("Can't find: <b>D:\\X.mdb</b>\r\nPlease insert CD"),
+                        style, QStringLiteral("File not found."));
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.text(), "Can't find: <b>D:\\X.mdb</b>\nPlease insert CD");
+    EXPECT_EQ(box.windowTitle(), "File not found.");
+    EXPECT_EQ(ui::pressedAnswer(box, style), Answer::Cancel) << "closed without a button";
+    box.button(QMessageBox::Retry)->click();
+    EXPECT_EQ(ui::pressedAnswer(box, style), Answer::Retry);
 }

@@ -15,6 +15,8 @@ QString AppError::standardDescription(long number) {
             return QStringLiteral("Subscript out of range");
         case err::FileNotFound:
             return QStringLiteral("File not found");
+        case err::FileAlreadyExists:
+            return QStringLiteral("File already exists");
         case err::DeviceUnavailable:
             return QStringLiteral("Device unavailable");
         case err::PermissionDenied:

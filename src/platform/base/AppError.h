@@ -28,6 +28,7 @@ namespace err {
 constexpr long InvalidArgument = 5;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long FileNotFound = 53;
+constexpr long FileAlreadyExists = 58;
 constexpr long DeviceUnavailable = 68;
 constexpr long PermissionDenied = 70;
 constexpr long PathFileAccess = 75;

@@ -19,7 +19,7 @@ class DialogProvider {
                              const QString& defaultText) = 0;
     virtual FileDialogResult showOpen(const FileDialogRequest& request) = 0;
     virtual FileDialogResult showSave(const FileDialogRequest& request) = 0;
-    virtual std::optional<FontDialogResult> showFont(const FontDialogRequest& request) = 0;
+    virtual std::optional<FontChoice> showFont(const FontDialogRequest& request) = 0;
     virtual QString browseForFolder(const QString& title) = 0;
 };
 

@@ -51,7 +51,7 @@ FileDialogResult showSave(const FileDialogRequest& request) {
     return checkedCancel(dialogProvider().showSave(request), request);
 }
 
-std::optional<FontDialogResult> showFont(const FontDialogRequest& request) {
+std::optional<FontChoice> showFont(const FontDialogRequest& request) {
     return dialogProvider().showFont(request);
 }
 

@@ -33,29 +33,25 @@ struct FileDialogResult {
 FileDialogResult showOpen(const FileDialogRequest& request);
 FileDialogResult showSave(const FileDialogRequest& request);
 
-struct FontDialogRequest {
+// A font as the font dialog offers and returns it.
+struct FontChoice {
     QString name;
-    double size = 0;
+    double size = 0;  // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+
+    bool operator==(const FontChoice&) const = default;
+};
+
+struct FontDialogRequest {
+    FontChoice font;       // shown first
     bool effects = false;  // offer underline and strikeout
 };
 
-struct FontDialogResult {
-    QString name;
-    double size = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeout = false;
-
-    bool operator==(const FontDialogResult&) const = default;
-};
-
 // No value when the user cancels.
-std::optional<FontDialogResult> showFont(const FontDialogRequest& request);
+std::optional<FontChoice> showFont(const FontDialogRequest& request);
 
 // The chosen folder; empty when the user cancels.
 QString browseForFolder(const QString& title = QStringLiteral("Select a Directory"));

@@ -1,6 +1,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/ui/DialogProvider.h"
 
@@ -21,6 +22,11 @@ std::vector<Answer> answersOf(MsgStyle style) {
         default:
             return {Answer::OK};
     }
+}
+
+bool offers(MsgStyle style, Answer answer) {
+    const std::vector<Answer> answers = answersOf(style);
+    return std::find(answers.begin(), answers.end(), answer) != answers.end();
 }
 
 QString styleName(MsgStyle style) {

@@ -45,6 +45,7 @@ enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 
 
 // The answers a box offers, in the order its buttons stand.
 std::vector<Answer> answersOf(MsgStyle style);
+bool offers(MsgStyle style, Answer answer);
 
 // Readable names for test messages and logs ("RetryCancel|Exclamation", "Retry").
 QString styleName(MsgStyle style);

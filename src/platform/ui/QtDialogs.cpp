@@ -125,31 +125,9 @@ class QtDialogs final : public DialogProvider {
         refuseHeadless(QStringLiteral("message box \"%1\": %2").arg(title, text));
         ArrowWhileShown arrow;
         QMessageBox box(ownerWindow());
-        box.setWindowTitle(title);
-        // Texts come from data and paths too: never read them as HTML.
-        box.setTextFormat(Qt::PlainText);
-        box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        box.setIcon(messageIcon(style));
-        const std::vector<Answer> answers = answersOf(style);
-        for (Answer a : answers) {
-            box.addButton(standardButton(a));
-        }
-        const auto defaultIndex = size_t(defaultButtonOf(style));
-        box.setDefaultButton(
-            standardButton(answers[defaultIndex < answers.size() ? defaultIndex : 0]));
-        const bool hasCancel =
-            std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end();
-        if (hasCancel) {
-            box.setEscapeButton(QMessageBox::Cancel);
-        }
+        setUpMessageBox(box, text, style, title);
         box.exec();
-        const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
-        for (Answer a : answers) {
-            if (standardButton(a) == pressed) {
-                return a;
-            }
-        }
-        return hasCancel ? Answer::Cancel : answers.back();
+        return pressedAnswer(box, style);
     }
 
     QString inputBox(const QString& prompt, const QString& title,
@@ -172,29 +150,29 @@ class QtDialogs final : public DialogProvider {
         return runFileDialog(request, true);
     }
 
-    std::optional<FontDialogResult> showFont(const FontDialogRequest& request) override {
-        refuseHeadless(QStringLiteral("font dialog (%1)").arg(request.name));
+    std::optional<FontChoice> showFont(const FontDialogRequest& request) override {
+        refuseHeadless(QStringLiteral("font dialog (%1)").arg(request.font.name));
         ArrowWhileShown arrow;
-        QFont initial(request.name);
-        if (request.size > 0) {
-            initial.setPointSizeF(request.size);
+        QFont initial(request.font.name);
+        if (request.font.size > 0) {
+            initial.setPointSizeF(request.font.size);
         }
-        initial.setBold(request.bold);
-        initial.setItalic(request.italic);
-        initial.setUnderline(request.underline);
-        initial.setStrikeOut(request.strikeout);
+        initial.setBold(request.font.bold);
+        initial.setItalic(request.font.italic);
+        initial.setUnderline(request.font.underline);
+        initial.setStrikeOut(request.font.strikeout);
         QFontDialog dialog(initial, ownerWindow());
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
         }
         const QFont f = dialog.selectedFont();
         // Qt always offers the effects; without them asked for, they stay as they were.
-        return FontDialogResult{f.family(),
-                                f.pointSizeF(),
-                                f.bold(),
-                                f.italic(),
-                                request.effects ? f.underline() : request.underline,
-                                request.effects ? f.strikeOut() : request.strikeout};
+        return FontChoice{f.family(),
+                          f.pointSizeF(),
+                          f.bold(),
+                          f.italic(),
+                          request.effects ? f.underline() : request.font.underline,
+                          request.effects ? f.strikeOut() : request.font.strikeout};
     }
 
     QString browseForFolder(const QString& title) override {
@@ -247,6 +225,35 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
     }
+}
+
+void setUpMessageBox(QMessageBox& box, const QString& text, MsgStyle style, const QString& title) {
+    box.setWindowTitle(title);
+    // Texts come from data and paths too: never read them as HTML.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setIcon(messageIcon(style));
+    const std::vector<Answer> answers = answersOf(style);
+    for (Answer a : answers) {
+        box.addButton(standardButton(a));
+    }
+    const auto defaultIndex = size_t(defaultButtonOf(style));
+    box.setDefaultButton(standardButton(answers[defaultIndex < answers.size() ? defaultIndex : 0]));
+    if (offers(style, Answer::Cancel)) {
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+}
+
+Answer pressedAnswer(const QMessageBox& box, MsgStyle style) {
+    const std::vector<Answer> answers = answersOf(style);
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (Answer a : answers) {
+        if (standardButton(a) == pressed) {
+            return a;
+        }
+    }
+    // Closed without a button: what Esc gives.
+    return offers(style, Answer::Cancel) ? Answer::Cancel : answers.back();
 }
 
 int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request) {

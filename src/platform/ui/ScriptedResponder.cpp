@@ -1,7 +1,6 @@
 #include "platform/ui/ScriptedResponder.h"
 
 #include <QStringList>
-#include <algorithm>
 
 namespace ui {
 
@@ -37,7 +36,7 @@ QString ShownDialog::describe() const {
                 .arg(file.filterIndex)
                 .arg(file.initialFolder, file.fileName);
         case DialogKind::Font:
-            return QStringLiteral("%1: %2 %3").arg(head, font.name).arg(font.size);
+            return QStringLiteral("%1: %2 %3").arg(head, font.font.name).arg(font.font.size);
         case DialogKind::Folder:
             return head;
     }
@@ -88,7 +87,7 @@ void ScriptedResponder::expectFileSave(const QString& path, int filterIndex) {
     m_script.push_back({DialogKind::FileSave, Answer::OK, path, filterIndex, {}});
 }
 
-void ScriptedResponder::expectFont(const FontDialogResult& font) {
+void ScriptedResponder::expectFont(const FontChoice& font) {
     m_script.push_back({DialogKind::Font, Answer::OK, {}, 0, font});
 }
 
@@ -126,8 +125,7 @@ ScriptedResponder::Reply ScriptedResponder::take(ShownDialog dialog) {
                  .arg(reply.describe(), shown.describe()));
     }
     if (shown.kind == DialogKind::MsgBox) {
-        const std::vector<Answer> offered = answersOf(shown.style);
-        if (std::find(offered.begin(), offered.end(), reply.answer) == offered.end()) {
+        if (!offers(shown.style, reply.answer)) {
             fail(QStringLiteral("Scripted answer %1 is not a button of %2")
                      .arg(answerName(reply.answer), shown.describe()));
         }
@@ -137,30 +135,20 @@ ScriptedResponder::Reply ScriptedResponder::take(ShownDialog dialog) {
 }
 
 Answer ScriptedResponder::msgBox(const QString& text, MsgStyle style, const QString& title) {
-    ShownDialog d;
-    d.kind = DialogKind::MsgBox;
-    d.title = title;
-    d.text = text;
-    d.style = style;
-    return take(std::move(d)).answer;
+    return take({.kind = DialogKind::MsgBox, .title = title, .text = text, .style = style}).answer;
 }
 
 QString ScriptedResponder::inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) {
-    ShownDialog d;
-    d.kind = DialogKind::InputBox;
-    d.title = title;
-    d.text = prompt;
-    d.defaultText = defaultText;
-    return take(std::move(d)).text;
+    return take({.kind = DialogKind::InputBox,
+                 .title = title,
+                 .text = prompt,
+                 .defaultText = defaultText})
+        .text;
 }
 
 FileDialogResult ScriptedResponder::fileReply(DialogKind kind, const FileDialogRequest& request) {
-    ShownDialog d;
-    d.kind = kind;
-    d.title = request.title;
-    d.file = request;
-    const Reply r = take(std::move(d));
+    const Reply r = take({.kind = kind, .title = request.title, .file = request});
     return {r.text, r.filterIndex > 0 ? r.filterIndex : request.filterIndex};
 }
 
@@ -172,11 +160,8 @@ FileDialogResult ScriptedResponder::showSave(const FileDialogRequest& request) {
     return fileReply(DialogKind::FileSave, request);
 }
 
-std::optional<FontDialogResult> ScriptedResponder::showFont(const FontDialogRequest& request) {
-    ShownDialog d;
-    d.kind = DialogKind::Font;
-    d.font = request;
-    const Reply r = take(std::move(d));
+std::optional<FontChoice> ScriptedResponder::showFont(const FontDialogRequest& request) {
+    const Reply r = take({.kind = DialogKind::Font, .font = request});
     if (!r.kind) {
         return std::nullopt;
     }
@@ -184,10 +169,7 @@ std::optional<FontDialogResult> ScriptedResponder::showFont(const FontDialogRequ
 }
 
 QString ScriptedResponder::browseForFolder(const QString& title) {
-    ShownDialog d;
-    d.kind = DialogKind::Folder;
-    d.title = title;
-    return take(std::move(d)).text;
+    return take({.kind = DialogKind::Folder, .title = title}).text;
 }
 
 }  // namespace ui

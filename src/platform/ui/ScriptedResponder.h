@@ -22,12 +22,12 @@ QString dialogKindName(DialogKind kind);
 // One dialog as the program showed it.
 struct ShownDialog {
     DialogKind kind = DialogKind::MsgBox;
-    QString title;
-    QString text;                       // message text or input prompt
+    QString title{};
+    QString text{};                     // message text or input prompt
     MsgStyle style = MsgStyle::OKOnly;  // message boxes
-    QString defaultText;                // input boxes
-    FileDialogRequest file;             // file dialogs
-    FontDialogRequest font;             // font dialog
+    QString defaultText{};              // input boxes
+    FileDialogRequest file{};           // file dialogs
+    FontDialogRequest font{};           // font dialog
 
     // One line for failure messages: kind, title, buttons and text.
     QString describe() const;
@@ -64,7 +64,7 @@ class ScriptedResponder : public DialogProvider {
     // filterIndex 0 keeps the index the request offered.
     void expectFileOpen(const QString& path, int filterIndex = 0);
     void expectFileSave(const QString& path, int filterIndex = 0);
-    void expectFont(const FontDialogResult& font);
+    void expectFont(const FontChoice& font);
     void expectFolder(const QString& path);
     // Cancel in whatever dialog comes next (a message box must offer Cancel).
     void expectCancel();
@@ -79,7 +79,7 @@ class ScriptedResponder : public DialogProvider {
                      const QString& defaultText) override;
     FileDialogResult showOpen(const FileDialogRequest& request) override;
     FileDialogResult showSave(const FileDialogRequest& request) override;
-    std::optional<FontDialogResult> showFont(const FontDialogRequest& request) override;
+    std::optional<FontChoice> showFont(const FontDialogRequest& request) override;
     QString browseForFolder(const QString& title) override;
 
   private:
@@ -88,7 +88,7 @@ class ScriptedResponder : public DialogProvider {
         Answer answer = Answer::OK;
         QString text;
         int filterIndex = 0;
-        FontDialogResult font;
+        FontChoice font;
 
         QString describe() const;
     };
