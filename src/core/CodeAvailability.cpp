@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#include "core/DictQuery.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+
 namespace {
 
 // Sector codes whose flag columns (SECTOR21 ...) say where a code is published.
@@ -117,4 +121,54 @@ QString CodeAvailabilityText(AvailabilityTable table, const QString& code,
     addIf("BDG", "'VL'");
     return industrySector(code) + levelText(field(QStringLiteral("INDLEVEL"))) +
            programmes.join(QLatin1Char(',')) + QLatin1Char('!');
+}
+
+QString GetCodeAvailability(const QString& code, const QString& table, const QString& keyField) {
+    const AvailabilityTable kind = AvailabilityTableOf(table);
+    QString tableName;
+    QStringList columns;
+    const DDConnection* conn = nullptr;
+    switch (kind) {
+        case AvailabilityTable::None:
+            return kCodeNotAvailable;
+        case AvailabilityTable::Naics2002:
+        case AvailabilityTable::Naics1997:
+            tableName = kind == AvailabilityTable::Naics2002 ? QStringLiteral("DD_NAICS2002")
+                                                             : QStringLiteral("DD_NAICS1997");
+            conn = kind == AvailabilityTable::Naics2002 ? &gConnDDNaics2002 : &gConnDDNaics1997;
+            columns << QStringLiteral("PARENT") << QStringLiteral("INDLEVEL");
+            for (const QString& s : sectorCodes()) {
+                columns << QStringLiteral("SECTOR") + s;
+            }
+            columns << QStringLiteral("ADV") << QStringLiteral("BDG") << QStringLiteral("PLX")
+                    << QStringLiteral("IA") << QStringLiteral("NonEmp") << QStringLiteral("NonEmpB")
+                    << QStringLiteral("KSM");
+            break;
+        case AvailabilityTable::Field:
+            tableName = QStringLiteral("DD_FIELD");
+            conn = &gConnDDField;
+            for (const QString& s : sectorCodes()) {
+                columns << QStringLiteral("SECTOR") + s;
+            }
+            columns << QStringLiteral("PLX") << QStringLiteral("IA") << QStringLiteral("NonEmp")
+                    << QStringLiteral("KSM");
+            break;
+        case AvailabilityTable::ProdServ:
+            tableName = QStringLiteral("DD_PRODSERV");
+            conn = &gConnDDProdServ;
+            columns << QStringLiteral("PARENT") << QStringLiteral("PLEVEL as INDLEVEL");
+            for (const QString& s : productSectorCodes()) {
+                columns << QStringLiteral("SECTOR") + s;
+            }
+            columns << QStringLiteral("IA");
+            break;
+    }
+    // The key column is named by the caller: only a column of the table enters the SQL.
+    const QString key = OpenConnection(*conn).checkedField(tableName, keyField);
+    const QString sql = QStringLiteral("select %1 from %2 where %3 = ?")
+                            .arg(columns.join(QStringLiteral(", ")), tableName, key);
+    QString result = kCodeNotAvailable;
+    FirstRow(*conn, sql, {code},
+             [&](const DictRow& row) { result = CodeAvailabilityText(kind, code, row); });
+    return result;
 }
