@@ -15,6 +15,7 @@ namespace dictfixture {
 inline void makeDb(const QString& path, const QStringList& statements) {
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    sqlite3_exec(h, "pragma synchronous = off", nullptr, nullptr, nullptr);
     for (const QString& sql : statements) {
         char* msg = nullptr;
         const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &msg);
