@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The program's temporary folder: a private per-user folder (mode 0700) under the system's
+// temporary location, so the fixed names written there cannot be planted by another user.
+// Host path; empty when no private folder could be made.
+QString privateTempFolder();
+
+// The same folder as a Windows-style path on its drive, ending in "\"; empty when none.
+QString GetTempFolder();

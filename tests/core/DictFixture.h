@@ -1,0 +1,62 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Small dictionary databases for the loader tests, written with the engine directly.
+namespace dictfixture {
+
+// Creates (or extends) the database file at path with the given statements.
+inline void makeDb(const QString& path, const QStringList& statements) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    sqlite3_exec(h, "pragma synchronous = off", nullptr, nullptr, nullptr);
+    for (const QString& sql : statements) {
+        char* msg = nullptr;
+        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+        EXPECT_EQ(rc, SQLITE_OK) << sql.toStdString() << ": " << (msg ? msg : "");
+        sqlite3_free(msg);
+    }
+    sqlite3_close(h);
+}
+
+// One value of one query, as text ("" for none).
+inline QString queryText(const QString& path, const QString& sql) {
+    sqlite3* h = nullptr;
+    QString result;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return result;
+}
+
+// The sample disc's Auxil folder copied into a temporary folder, to alter or remove files.
+class AuxilCopy {
+  public:
+    AuxilCopy() {
+        const QDir source(QStringLiteral(TARVO02_BUILD_DIR "/Auxil"));
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), m_dir.filePath(name));
+        }
+    }
+    // The folder as gAuxilDir holds it: ending in a separator.
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace dictfixture
