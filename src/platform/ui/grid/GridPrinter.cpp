@@ -168,11 +168,14 @@ int GridPrinter::print(QPagedPaintDevice& device, bool selectedOnly) {
                 }
                 y += headingHeight;
             }
-            for (const auto& row : block) {
+            for (size_t r = 0; r < block.size(); ++r) {
                 int x = 0;
                 for (size_t c = first; c < end; ++c) {
                     const QRect cell(x, y, columns[c].width, rowHeight);
-                    const PrintedCell& printed = row[c];
+                    const PrintedCell& printed = block[r][c];
+                    // A merged run shows its text once per page, as on screen.
+                    const bool merged = r > 0 && m_grid.column(columns[c].index).merge() &&
+                                        block[r - 1][c].text == printed.text;
                     if (lines) {
                         painter.setPen(linePen);
                         painter.drawRect(cell);
@@ -186,8 +189,10 @@ int GridPrinter::print(QPagedPaintDevice& device, bool selectedOnly) {
                     if (m_grid.column(columns[c].index).alignment() == GridAlignment::General) {
                         alignment = readNumber(printed.text) ? Qt::AlignRight : Qt::AlignLeft;
                     }
-                    painter.drawText(cell.adjusted(pad, 0, -pad, 0), alignment | Qt::AlignVCenter,
-                                     printed.text);
+                    if (!merged) {
+                        painter.drawText(cell.adjusted(pad, 0, -pad, 0),
+                                         alignment | Qt::AlignVCenter, printed.text);
+                    }
                     x += columns[c].width;
                 }
                 y += rowHeight;
