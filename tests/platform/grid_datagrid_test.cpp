@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 
 #include "platform/GridFakeSource.h"
@@ -245,6 +246,36 @@ TEST(DataGrid, HitTestsGiveRowsBookmarksAndColumnsOrMinusOneOutside) {
     EXPECT_EQ(grid.rowContaining(origin.y() - 2), -1);  // the heading
     EXPECT_EQ(grid.rowContaining(origin.y() + view.rowViewportPosition(4) + 40), -1);
     EXPECT_EQ(grid.columnContaining(origin.x() + 590), -1);  // right of the last column
+}
+
+TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
+    ui::DataGrid grid;
+    buildColumns(grid);
+    auto source = salesSource(10);
+    grid.resize(600, 400);
+    grid.setDataSource(source.get());
+    grid.show();
+    QTableView& view = grid.view();
+    QPoint pressedAt(-1, -1);
+    QObject::connect(&grid, &ui::DataGrid::mouseButtonPressed,
+                     [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { pressedAt = at; });
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(4) + 2));
+    // The event's position is the grid's own, as the hit tests take it.
+    EXPECT_EQ(grid.rowContaining(pressedAt.y()), 4);
+    EXPECT_EQ(grid.columnContaining(pressedAt.x()), 1);
+    EXPECT_EQ(grid.selectedRowCount(), 0);
+    EXPECT_EQ(grid.currentRow(), 4);
+    EXPECT_EQ(source->currentRow(), 4);
+    QHeaderView* selectors = view.verticalHeader();  // clicked away from the edges
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                      QPoint(2, selectors->sectionViewportPosition(2) + 8));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, selectors->sectionViewportPosition(6) + 8));
+    EXPECT_EQ(grid.selectedRowCount(), 2);
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(6)}));
+    grid.clearSelectedRows();
+    EXPECT_EQ(grid.selectedRowCount(), 0);
 }
 
 TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {

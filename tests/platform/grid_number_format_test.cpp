@@ -10,6 +10,10 @@ struct Case {
     const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.value.toString().toStdString() << " with " << c.format;
+}
+
 class NumberFormatCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NumberFormatCases, Formats) {

@@ -514,14 +514,15 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
             if (onCells) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 emit mouseMoved(mouse->buttons(), mouse->modifiers(),
-                                mapFrom(m_view->viewport(), mouse->position().toPoint()));
+                                m_view->viewport()->mapTo(this, mouse->position().toPoint()));
             }
             break;
         case QEvent::MouseButtonPress:
             if (onCells) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                emit mouseButtonPressed(mouse->button(), mouse->modifiers(),
-                                        mapFrom(m_view->viewport(), mouse->position().toPoint()));
+                emit mouseButtonPressed(
+                    mouse->button(), mouse->modifiers(),
+                    m_view->viewport()->mapTo(this, mouse->position().toPoint()));
             }
             break;
         default:
