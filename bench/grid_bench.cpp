@@ -42,6 +42,10 @@ struct HeapPeak {
             peak = std::max(peak, heapInUse());
         }
     }
+    void restart() {
+        base = heapInUse();
+        peak = base;
+    }
     double kilobytes() const { return static_cast<double>(peak - base) / 1024.0; }
 };
 
@@ -316,6 +320,7 @@ void BM_Grid_HtmlExport(benchmark::State& state) {
         HeapPeak peak;
         GridRig rig(rows, &peak);
         rig.grid.setDataSource(&rig.source);
+        peak.restart();  // the grid's own rows are measured elsewhere: here only the export
         rig.grid.exportHtml(dir.filePath(QStringLiteral("out.htm")), false);
         state.counters["peak_kb"] = peak.kilobytes();
     }
@@ -371,6 +376,7 @@ void BM_Grid_PrintPdf(benchmark::State& state) {
         GridRig rig(rows, &peak);
         rig.grid.setDataSource(&rig.source);
         QPrinter printer(QPrinter::HighResolution);
+        peak.restart();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
         state.counters["pages"] = rig.grid.print(printer, false);

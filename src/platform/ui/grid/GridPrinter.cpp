@@ -54,6 +54,8 @@ int GridPrinter::print(QPagedPaintDevice& device, bool selectedOnly) {
     const QRect page(0, 0, device.width(), device.height());
     const QFont cellFont = m_grid.gridFont();
     const QFont headingFont = m_grid.headingFont();
+    QFont boldFont = cellFont;
+    boldFont.setBold(true);
     const QFontMetrics cellMetrics(cellFont, &device);
     const QFontMetrics headingMetrics(headingFont, &device);
     const int pad = qMax(1, dpi / 48);
@@ -176,15 +178,18 @@ int GridPrinter::print(QPagedPaintDevice& device, bool selectedOnly) {
                     // A merged run shows its text once per page, as on screen.
                     const bool merged = r > 0 && m_grid.column(columns[c].index).merge() &&
                                         block[r - 1][c].text == printed.text;
-                    if (lines) {
-                        painter.setPen(linePen);
-                        painter.drawRect(cell);
+                    // Font and pen change only where a cell's style differs: thousands of
+                    // pages otherwise spend their time switching state.
+                    const QFont& font = printed.style.bold ? boldFont : cellFont;
+                    if (painter.font() != font) {
+                        painter.setFont(font);
                     }
-                    QFont font = cellFont;
-                    font.setBold(printed.style.bold);
-                    painter.setFont(font);
-                    painter.setPen(printed.style.foreground.isValid() ? printed.style.foreground
-                                                                      : QColor(Qt::black));
+                    const QColor colour = printed.style.foreground.isValid()
+                                              ? printed.style.foreground
+                                              : QColor(Qt::black);
+                    if (painter.pen().color() != colour || painter.pen().widthF() != 0) {
+                        painter.setPen(QPen(colour, 0));
+                    }
                     Qt::Alignment alignment = columns[c].alignment;
                     if (m_grid.column(columns[c].index).alignment() == GridAlignment::General) {
                         alignment = readNumber(printed.text) ? Qt::AlignRight : Qt::AlignLeft;
@@ -196,6 +201,20 @@ int GridPrinter::print(QPagedPaintDevice& device, bool selectedOnly) {
                     x += columns[c].width;
                 }
                 y += rowHeight;
+            }
+            if (lines && !block.empty()) {
+                painter.setPen(linePen);
+                const int top = y - rowHeight * static_cast<int>(block.size());
+                for (int line = top; line <= y; line += rowHeight) {
+                    painter.drawLine(0, line, bandWidth, line);
+                }
+                int x = 0;
+                for (size_t c = first; c <= end && c <= columns.size(); ++c) {
+                    painter.drawLine(x, top, x, y);
+                    if (c < end) {
+                        x += columns[c].width;
+                    }
+                }
             }
             painter.setFont(cellFont);
             painter.setPen(Qt::black);
