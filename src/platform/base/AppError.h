@@ -39,5 +39,7 @@ constexpr long DbFileNotFound = 3024;
 constexpr long DiskOrNetwork = 3043;
 constexpr long ItemNotFound = 3265;
 constexpr long DialogCancelled = 32755;
+constexpr long ElementNotFound = 35601;  // tree control: no node under that key
+constexpr long KeyNotUnique = 35602;     // tree control: the key is taken by another node
 constexpr long ProviderFailure = -2147467259;  // 0x80004005
 }  // namespace err
