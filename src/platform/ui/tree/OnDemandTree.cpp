@@ -30,7 +30,7 @@ OnDemandTree::OnDemandTree(QWidget* parent)
             [this](const QModelIndex& index) { viewExpanded(index, false); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (TreeNode* node = m_model->nodeAt(index)) {
-            emit nodeClicked(*node);
+            emit nodeClicked(node);
         }
     });
 }
