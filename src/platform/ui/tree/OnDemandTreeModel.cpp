@@ -7,6 +7,10 @@
 
 namespace ui {
 
+namespace {
+constexpr int kLargestChunk = 2000;
+}
+
 OnDemandTreeModel::OnDemandTreeModel(QObject* parent)
     : QAbstractItemModel(parent),
       m_root(new TreeNode(this, nullptr, {}, {})),
@@ -120,7 +124,15 @@ void OnDemandTreeModel::fetchChunk(TreeNode& owner) {
     if (!owner.m_children.empty()) {
         start = forward ? owner.m_children.back().get() : owner.m_children.front().get();
     }
-    FetchBuffer buffer(*this, owner, start, m_loadSize, owner.m_direction);
+    // Each request costs the view a relayout of every row it shows, so later requests grow
+    // with the level: a long list arrives in a few dozen chunks instead of a thousand, and the
+    // cap keeps any one request short.
+    int wanted = m_loadSize;
+    if (start) {
+        wanted =
+            std::clamp(owner.childCount() / 2, m_loadSize, std::max(m_loadSize, kLargestChunk));
+    }
+    FetchBuffer buffer(*this, owner, start, wanted, owner.m_direction);
     owner.m_load = TreeNode::Load::Loading;
     ++m_busy;
     try {
