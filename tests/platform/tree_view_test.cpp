@@ -62,6 +62,17 @@ TEST_F(TreeView, LongLevelLoadsAsItScrollsIntoView) {
 }
 
 TEST_F(TreeView, ExpandedStateFollowsTheNode) {
+    // Opened in code, a long level shows its first chunk and asks no more until it is seen.
+    TreeNode& level = *tree.node(1);
+    tree.setLoadSize(30);
+    tree.resize(240, 120);
+    source.log.clear();
+    level.setExpanded(true);
+    EXPECT_TRUE(tree.isExpanded(indexOf(level)));
+    EXPECT_EQ(source.log, QStringList({"prepare Long", "fetch Long from - fwd"}));
+    EXPECT_EQ(level.childCount(), 30);
+    level.setExpanded(false);
+
     TreeNode& shortList = *tree.node(2);
     shortList.setExpanded(true);
     EXPECT_TRUE(tree.isExpanded(indexOf(shortList)));

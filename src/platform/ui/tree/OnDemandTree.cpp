@@ -50,12 +50,14 @@ void OnDemandTree::syncExpanded(TreeNode* node) {
         return;
     }
     m_syncing = true;
+    m_model->holdFetches(true);
     const QModelIndex index = m_model->indexOf(*node);
     if (node->isExpanded()) {
         expand(index);
     } else {
         collapse(index);
     }
+    m_model->holdFetches(false);
     m_syncing = false;
     scheduleEdgeFetch();
 }

@@ -406,6 +406,9 @@ bool OnDemandTreeModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void OnDemandTreeModel::fetchMore(const QModelIndex& parent) {
+    if (m_fetchHeld) {
+        return;
+    }
     TreeNode* node = nodeAt(parent);
     TreeNode& owner = levelOwner(node);
     try {

@@ -84,6 +84,9 @@ class OnDemandTreeModel : public QAbstractItemModel {
     bool canFetchMore(const QModelIndex& parent) const override;
     // Never throws: a loader error ends that level and is reported through loadFailed.
     void fetchMore(const QModelIndex& parent) override;
+    // While held, fetchMore asks nothing: a view shown a node that was just opened asks for
+    // more at once, though the first chunk is already there.
+    void holdFetches(bool hold) { m_fetchHeld = hold; }
 
   signals:
     void expandedChanged(ui::TreeNode* node);
@@ -109,6 +112,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     int m_loadSize = 50;
     bool m_multiSelect = false;
     int m_busy = 0;  // fetches running
+    bool m_fetchHeld = false;
     std::unique_ptr<TreeNode> m_root;
     std::vector<TreeNode*> m_addOrder;
     QHash<QString, TreeNode*> m_byKey;
