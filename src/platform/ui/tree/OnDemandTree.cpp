@@ -1,0 +1,156 @@
+#include "platform/ui/tree/OnDemandTree.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/base/AppError.h"
+
+namespace ui {
+
+OnDemandTree::OnDemandTree(QWidget* parent)
+    : QTreeView(parent), m_model(new OnDemandTreeModel(this)) {
+    setHeaderHidden(true);
+    setModel(m_model);
+    QItemSelectionModel* viewOwn = selectionModel();
+    setSelectionModel(m_model->selectionModel());
+    delete viewOwn;
+    setMultiSelect(false);
+    m_model->setBaseFont(font());
+
+    connect(m_model, &OnDemandTreeModel::expandedChanged, this, &OnDemandTree::syncExpanded);
+    connect(m_model, &OnDemandTreeModel::loadFailed, this, &OnDemandTree::loadFailed);
+    // The view caches whether a row shows an expander; a changed ExpandState needs a relayout.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this] { scheduleDelayedItemsLayout(); });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { viewExpanded(index, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { viewExpanded(index, false); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = m_model->nodeAt(index)) {
+            emit nodeClicked(node);
+        }
+    });
+}
+
+void OnDemandTree::setMultiSelect(bool on) {
+    m_model->setMultiSelect(on);
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+}
+
+void OnDemandTree::ensureNodeVisible(TreeNode& node) {
+    scrollTo(m_model->indexOf(node));
+}
+
+void OnDemandTree::syncExpanded(TreeNode* node) {
+    if (m_syncing) {
+        return;
+    }
+    m_syncing = true;
+    m_model->holdFetches(true);
+    const QModelIndex index = m_model->indexOf(*node);
+    if (node->isExpanded()) {
+        expand(index);
+    } else {
+        collapse(index);
+    }
+    m_model->holdFetches(false);
+    m_syncing = false;
+    scheduleEdgeFetch();
+}
+
+void OnDemandTree::viewExpanded(const QModelIndex& index, bool expanded) {
+    TreeNode* node = m_model->nodeAt(index);
+    if (m_syncing || !node) {
+        return;
+    }
+    // The user opened the node: errors cannot travel up through the event loop.
+    m_syncing = true;
+    try {
+        node->setExpanded(expanded);
+    } catch (const AppError& e) {
+        emit loadFailed(e.number(), e.description());
+    } catch (const std::exception& e) {
+        emit loadFailed(err::ProviderFailure, QString::fromLocal8Bit(e.what()));
+    }
+    m_syncing = false;
+    scheduleEdgeFetch();
+}
+
+void OnDemandTree::scheduleEdgeFetch() {
+    if (m_edgeFetchPending) {
+        return;
+    }
+    m_edgeFetchPending = true;
+    QTimer::singleShot(0, this, &OnDemandTree::fetchAtEdge);
+}
+
+// One chunk per pass: the rows on screen that end a partly loaded level ask for the next
+// chunk of that level, and the pass repeats while such a row stays in view.
+void OnDemandTree::fetchAtEdge() {
+    m_edgeFetchPending = false;
+    const int bottom = viewport()->height();
+    for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid(); index = indexBelow(index)) {
+        if (visualRect(index).top() > bottom) {
+            break;
+        }
+        TreeNode* node = m_model->nodeAt(index);
+        if (node && m_model->isLoadEdge(*node)) {
+            m_model->fetchMore(index.parent());
+            scheduleEdgeFetch();
+            return;
+        }
+    }
+}
+
+void OnDemandTree::mousePressEvent(QMouseEvent* event) {
+    int button = 0;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            button = 1;
+            break;
+        case Qt::RightButton:
+            button = 2;
+            break;
+        case Qt::MiddleButton:
+            button = 4;
+            break;
+        default:
+            break;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
+                      (mods & Qt::AltModifier ? 4 : 0);
+    const QPoint at = event->position().toPoint();
+    QTreeView::mousePressEvent(event);
+    if (button != 0) {
+        emit mouseButton(button, shift, at.x(), at.y());
+    }
+}
+
+void OnDemandTree::keyPressEvent(QKeyEvent* event) {
+    emit keyPressed(event->key());
+    QTreeView::keyPressEvent(event);
+}
+
+void OnDemandTree::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        m_model->setBaseFont(font());
+    }
+    QTreeView::changeEvent(event);
+}
+
+void OnDemandTree::updateGeometries() {
+    QTreeView::updateGeometries();
+    scheduleEdgeFetch();
+}
+
+void OnDemandTree::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+    scheduleEdgeFetch();
+}
+
+}  // namespace ui

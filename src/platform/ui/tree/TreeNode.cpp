@@ -1,0 +1,92 @@
+#include "platform/ui/tree/TreeNode.h"
+
+#include "platform/ui/tree/OnDemandTreeModel.h"
+
+namespace ui {
+
+TreeNode::TreeNode(OnDemandTreeModel* model, TreeNode* parent, QString text, QString dataKey)
+    : m_model(model),
+      m_parent(parent),
+      m_level(parent ? parent->m_level + 1 : 0),
+      m_text(std::move(text)),
+      m_dataKey(std::move(dataKey)) {}
+
+TreeNode::~TreeNode() = default;
+
+void TreeNode::changed() {
+    m_model->nodeChanged(*this);
+}
+
+void TreeNode::setText(const QString& text) {
+    m_text = text;
+    changed();
+}
+
+void TreeNode::setKey(const QString& key) {
+    if (key == m_key) {
+        return;
+    }
+    if (!key.isEmpty()) {
+        m_model->claimKey(key, *this);
+    }
+    if (!m_key.isEmpty()) {
+        m_model->releaseKey(m_key);
+    }
+    m_key = key;
+}
+
+void TreeNode::setExpandState(ExpandState state) {
+    m_expandState = state;
+    changed();
+}
+
+TreeNode* TreeNode::parent() const {
+    return m_parent && m_parent->m_parent ? m_parent : nullptr;
+}
+
+TreeNode& TreeNode::root() {
+    TreeNode* node = this;
+    while (node->parent()) {
+        node = node->parent();
+    }
+    return *node;
+}
+
+void TreeNode::setExpanded(bool expanded) {
+    m_model->setExpanded(*this, expanded);
+}
+
+bool TreeNode::isSelected() const {
+    return m_model->isSelected(*this);
+}
+
+void TreeNode::setSelected(bool selected) {
+    m_model->setSelected(*this, selected);
+}
+
+void TreeNode::setImage(int image) {
+    m_image = image;
+    changed();
+}
+
+void TreeNode::setBold(bool bold) {
+    m_bold = bold;
+    changed();
+}
+
+void TreeNode::setItalic(bool italic) {
+    m_italic = italic;
+    changed();
+}
+
+void TreeNode::setFontSize(qreal points) {
+    m_fontSize = points;
+    changed();
+}
+
+void TreeNode::setForeColor(const QColor& color) {
+    m_foreColor = color;
+    changed();
+}
+
+}  // namespace ui
