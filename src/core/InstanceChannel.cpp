@@ -2,9 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include "core/TempFolder.h"
+#include "platform/registry/Settings.h"
 
 namespace {
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
@@ -21,8 +21,7 @@ QString InstanceChannel::defaultName() {
     if (folder.isEmpty()) {
         return QString();
     }
-    const QByteArray settings =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8();
+    const QByteArray settings = registry::configFolder().toUtf8();
     const QByteArray tag =
         QCryptographicHash::hash(settings, QCryptographicHash::Sha1).toHex().left(12);
     return folder + QStringLiteral("/instance-") + QString::fromLatin1(tag);

@@ -26,8 +26,9 @@ bool isPrivateFolder(const QByteArray& path) {
     return true;
 }
 
-QString makePrivateFolder() {
-    const QString base = QDir::tempPath();
+}  // namespace
+
+QString makePrivateFolder(const QString& base) {
     const QByteArray fixed =
         QFile::encodeName(QStringLiteral("%1/tarvo02-%2").arg(base).arg(getuid()));
     if (mkdir(fixed.constData(), 0700) == 0 || (errno == EEXIST && isPrivateFolder(fixed))) {
@@ -42,11 +43,9 @@ QString makePrivateFolder() {
     return QString();
 }
 
-}  // namespace
-
 QString privateTempFolder() {
     // Made once per run: a fallback folder must not change between calls.
-    static const QString folder = makePrivateFolder();
+    static const QString folder = makePrivateFolder(QDir::tempPath());
     if (folder.isEmpty()) {
         return folder;
     }
