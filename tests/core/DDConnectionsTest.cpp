@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "core/DDConnections.h"
+#include "core/DictFixture.h"
 #include "core/DictQuery.h"
 #include "core/StartupUpkeep.h"
 #include "core/Tarvo2002.h"
-#include "core/DictFixture.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/ScriptedDialogs.h"
@@ -18,18 +18,11 @@ using dictfixture::queryText;
 
 namespace {
 
-const char* const kDictionaryFiles[] = {
-    "DD_CDQPXFILEFLD", "DD_CDQPXFILE", "DD_FOOTNOTES",    "DD_GEOREF",       "HelpFile",
-    "DD_VALIDVAL",     "DD_NAICS2002", "DD_NAICS2002BDG", "DD_NAICS1997",    "DD_NAICS1997BDG",
-    "DD_VALSYN",       "DD_PRODSERV",  "QuickRpt",        "DD_SYMBOLS",      "DD_SURVINSTSECT",
-    "DD_PUBSER",       "DD_FIELD",     "DD_UNITS",        "DD_SURVINSTPAR",
-};
-
 const DDConnection* const kOpenedAtStart[] = {
-    &gConnDDCDQpxFileFld, &gConnDDCDQpxFile, &gConnDDFootnotes,    &gConnDDGeoRef,
-    &gConnHelpFile,       &gConnDDValidVal,  &gConnDDNaics2002,    &gConnDDNaics2002Bdg,
-    &gConnDDNaics1997,    &gConnDDNaics1997Bdg, &gConnDDValSyn,    &gConnDDProdServ,
-    &gConnQuickRpt,       &gConnDDSymbols,   &gConnDDSurvInstSect, &gConnDDPubSer,
+    &gConnDDCDQpxFileFld, &gConnDDCDQpxFile,    &gConnDDFootnotes,    &gConnDDGeoRef,
+    &gConnHelpFile,       &gConnDDValidVal,     &gConnDDNaics2002,    &gConnDDNaics2002Bdg,
+    &gConnDDNaics1997,    &gConnDDNaics1997Bdg, &gConnDDValSyn,       &gConnDDProdServ,
+    &gConnQuickRpt,       &gConnDDSymbols,      &gConnDDSurvInstSect, &gConnDDPubSer,
     &gConnDDField,        &gConnDDUnits,
 };
 
@@ -41,31 +34,7 @@ int openCount() {
     return n;
 }
 
-// An Auxil folder of one small database per dictionary file, gAuxilDir pointing at it.
-class DictFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_savedAuxil = gAuxilDir;
-        gAuxilDir = m_dir.path() + QLatin1Char('/');
-        for (const char* name : kDictionaryFiles) {
-            makeDb(file(name), {QStringLiteral("create table %1 (code text)").arg(name)});
-        }
-        makeDb(file("DD_VALIDVAL"),
-               {"insert into DD_VALIDVAL values ('x')",
-                "create table vv (fldname text, fldvalue text)"});
-    }
-    void TearDown() override {
-        CloseSurvInstParConnection();
-        CloseDDConnections();
-        gAuxilDir = m_savedAuxil;
-    }
-    QString file(const char* name) const {
-        return m_dir.filePath(QLatin1String(name) + QStringLiteral(".mdb"));
-    }
-
-    QTemporaryDir m_dir;
-    QString m_savedAuxil;
-};
+using DictFolder = dictfixture::DictFolder;
 
 }  // namespace
 

@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include "core/DDConnections.h"
+#include "core/Tarvo2002.h"
 
 // Small dictionary databases for the loader tests, written with the engine directly.
 namespace dictfixture {
@@ -57,6 +60,43 @@ class AuxilCopy {
 
   private:
     QTemporaryDir m_dir;
+};
+
+inline const char* const kDictionaryFiles[] = {
+    "DD_CDQPXFILEFLD", "DD_CDQPXFILE", "DD_FOOTNOTES",    "DD_GEOREF",      "HelpFile",
+    "DD_VALIDVAL",     "DD_NAICS2002", "DD_NAICS2002BDG", "DD_NAICS1997",   "DD_NAICS1997BDG",
+    "DD_VALSYN",       "DD_PRODSERV",  "QuickRpt",        "DD_SYMBOLS",     "DD_SURVINSTSECT",
+    "DD_PUBSER",       "DD_FIELD",     "DD_UNITS",        "DD_SURVINSTPAR",
+};
+
+// An Auxil folder of one small database per dictionary file, each with a one-column table of
+// its name; gAuxilDir points at it while the test runs. Tests replace tables as they need.
+class DictFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_savedAuxil = gAuxilDir;
+        gAuxilDir = m_dir.path() + QLatin1Char('/');
+        for (const char* name : kDictionaryFiles) {
+            makeDb(file(name), {QStringLiteral("create table %1 (code text)").arg(name)});
+        }
+        makeDb(file("DD_VALIDVAL"), {"insert into DD_VALIDVAL values ('x')"});
+    }
+    void TearDown() override {
+        CloseSurvInstParConnection();
+        CloseDDConnections();
+        gAuxilDir = m_savedAuxil;
+    }
+    QString file(const char* name) const {
+        return m_dir.filePath(QLatin1String(name) + QStringLiteral(".mdb"));
+    }
+    // Replaces the table of a database file by one built from the statements.
+    void replaceTable(const char* name, const QStringList& statements) {
+        QStringList all{QStringLiteral("drop table if exists %1").arg(QLatin1String(name))};
+        makeDb(file(name), all + statements);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_savedAuxil;
 };
 
 }  // namespace dictfixture

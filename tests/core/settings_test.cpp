@@ -6,7 +6,8 @@
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "mainwin/frmMain.h"
-#include "platform/TestSupport.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
 #include "platform/registry/Settings.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 #include "core/TempFolder.h"
-#include "platform/TestSupport.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
 #include "platform/fs/Paths.h"
 
 namespace {
