@@ -35,9 +35,16 @@ constexpr long PathNotFound = 76;
 constexpr long InvalidUseOfNull = 94;
 constexpr long NoSuchMember = 438;
 constexpr long DuplicateKey = 457;
+constexpr long BadArguments = 3001;
+constexpr long ObjectExists = 3012;
+constexpr long NoCurrentRecord = 3021;
 constexpr long DbFileNotFound = 3024;
 constexpr long DiskOrNetwork = 3043;
+constexpr long TableNotFound = 3078;
+constexpr long NotSupported = 3251;
 constexpr long ItemNotFound = 3265;
+constexpr long ObjectClosed = 3704;
+constexpr long ObjectOpen = 3705;
 constexpr long DialogCancelled = 32755;
 constexpr long ProviderFailure = -2147467259;  // 0x80004005
 }  // namespace err
