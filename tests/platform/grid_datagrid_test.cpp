@@ -8,6 +8,7 @@
 
 #include "platform/GridFakeSource.h"
 #include "platform/base/AppError.h"
+#include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
@@ -27,15 +28,6 @@ std::unique_ptr<GridFakeSource> salesSource(qint64 rows, bool fetching = false) 
             }
         },
         fetching);
-}
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // Columns as a table window builds them: row number, code, raw value (hidden), value.
@@ -121,10 +113,11 @@ TEST(DataGrid, ColumnCollectionFindsByPositionAndByCaptionWithoutCase) {
     EXPECT_EQ(grid.column(4).index(), 4);
     grid.removeColumn(1);
     EXPECT_EQ(grid.column(QStringLiteral("SaLeS")).index(), 3);
-    EXPECT_EQ(errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { grid.column(QStringLiteral("nothing")); }), err::InvalidArgument);
+    EXPECT_EQ(dbtest::errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(dbtest::errorOf([&] { grid.column(QStringLiteral("nothing")); }),
+              err::InvalidArgument);
     EXPECT_EQ(grid.findColumn(QStringLiteral("nothing")), nullptr);
-    EXPECT_EQ(errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(dbtest::errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
 }
 
 TEST(DataGrid, BindingWithoutColumnsMakesOnePerFieldAndReBindKeepsColumnsBuiltInCode) {
