@@ -174,6 +174,24 @@ QSqlDatabase plainDatabase(qint64 rows) {
     return db;
 }
 
+// Plain Qt's table: a view on a SQL model over the same rows.
+struct PlainRig {
+    explicit PlainRig(const QSqlDatabase& db) {
+        view.resize(1200, 800);
+        view.show();
+        model.setQuery(QStringLiteral("select * from big"), db);
+        view.setModel(&model);
+    }
+    // The model knows no row count: reaching the last row means fetching every row.
+    void fetchAll() {
+        while (model.canFetchMore()) {
+            model.fetchMore();
+        }
+    }
+    QSqlQueryModel model;
+    QTableView view;
+};
+
 // ---- binding and the first screen
 
 void BM_Grid_BindFirstScreen(benchmark::State& state) {
@@ -189,13 +207,8 @@ BENCHMARK(BM_Grid_BindFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5)
 void BM_Plain_BindFirstScreen(benchmark::State& state) {
     QSqlDatabase db = plainDatabase(LargeRows);
     for (auto _ : state) {
-        QSqlQueryModel model;
-        QTableView view;
-        view.resize(1200, 800);
-        view.show();
-        model.setQuery(QStringLiteral("select * from big"), db);
-        view.setModel(&model);
-        view.grab();
+        PlainRig rig(db);
+        rig.view.grab();
     }
 }
 BENCHMARK(BM_Plain_BindFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -233,37 +246,22 @@ BENCHMARK(BM_Grid_JumpToRandomRows)->Unit(benchmark::kMillisecond)->Iterations(2
 void BM_Plain_JumpToLastRow(benchmark::State& state) {
     QSqlDatabase db = plainDatabase(LargeRows);
     for (auto _ : state) {
-        QSqlQueryModel model;
-        QTableView view;
-        view.resize(1200, 800);
-        view.show();
-        model.setQuery(QStringLiteral("select * from big"), db);
-        view.setModel(&model);
-        // The model knows no row count: it has to fetch every row to reach the last.
-        while (model.canFetchMore()) {
-            model.fetchMore();
-        }
-        view.scrollToBottom();
-        view.grab();
+        PlainRig rig(db);
+        rig.fetchAll();
+        rig.view.scrollToBottom();
+        rig.view.grab();
     }
 }
 BENCHMARK(BM_Plain_JumpToLastRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Plain_JumpToRandomRows(benchmark::State& state) {
     QSqlDatabase db = plainDatabase(LargeRows);
-    QSqlQueryModel model;
-    QTableView view;
-    view.resize(1200, 800);
-    view.show();
-    model.setQuery(QStringLiteral("select * from big"), db);
-    view.setModel(&model);
-    while (model.canFetchMore()) {
-        model.fetchMore();
-    }
+    PlainRig rig(db);
+    rig.fetchAll();
     QRandomGenerator random(7);
     for (auto _ : state) {
-        view.scrollTo(model.index(random.bounded(static_cast<int>(LargeRows)), 0));
-        view.grab();
+        rig.view.scrollTo(rig.model.index(random.bounded(static_cast<int>(LargeRows)), 0));
+        rig.view.grab();
     }
 }
 BENCHMARK(BM_Plain_JumpToRandomRows)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -294,17 +292,10 @@ void BM_Plain_MemoryPerRow(benchmark::State& state) {
     QSqlDatabase db = plainDatabase(LargeRows);
     for (auto _ : state) {
         const size_t before = heapInUse();
-        QSqlQueryModel model;
-        QTableView view;
-        view.resize(1200, 800);
-        view.show();
-        model.setQuery(QStringLiteral("select * from big"), db);
-        view.setModel(&model);
-        while (model.canFetchMore()) {
-            model.fetchMore();
-        }
-        view.scrollToBottom();
-        view.grab();
+        PlainRig rig(db);
+        rig.fetchAll();
+        rig.view.scrollToBottom();
+        rig.view.grab();
         state.counters["bytes_per_row"] =
             static_cast<double>(heapInUse() - before) / static_cast<double>(LargeRows);
     }
@@ -313,105 +304,103 @@ BENCHMARK(BM_Plain_MemoryPerRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- HTML export and PDF printing: peak heap at 100,000 and 1,000,000 rows
 
-void BM_Grid_HtmlExport(benchmark::State& state) {
-    const qint64 rows = state.range(0);
-    QTemporaryDir dir;
+// Visits every row of a plain SQL model, fetching more as the rows run out.
+template <typename Visit>
+void forEachPlainRow(QSqlQueryModel& model, Visit visit) {
+    for (int row = 0;; ++row) {
+        if (row >= model.rowCount()) {
+            if (!model.canFetchMore()) {
+                return;
+            }
+            model.fetchMore();
+            --row;
+            continue;
+        }
+        visit(row);
+    }
+}
+
+// Output sizes: memory should not grow with the rows.
+void outputSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+// Peak heap of one output of a bound grid, apart from the grid's own rows (measured above).
+template <typename Output>
+void gridOutput(benchmark::State& state, Output output) {
     for (auto _ : state) {
         HeapPeak peak;
-        GridRig rig(rows, &peak);
+        GridRig rig(state.range(0), &peak);
         rig.grid.setDataSource(&rig.source);
-        peak.restart();  // the grid's own rows are measured elsewhere: here only the export
-        rig.grid.exportHtml(dir.filePath(QStringLiteral("out.htm")), false);
+        peak.restart();
+        output(rig.grid, state);
         state.counters["peak_kb"] = peak.kilobytes();
     }
 }
-BENCHMARK(BM_Grid_HtmlExport)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
 
-void BM_Plain_HtmlExport(benchmark::State& state) {
-    const qint64 rows = state.range(0);
-    QSqlDatabase db = plainDatabase(rows);
+void BM_Grid_HtmlExport(benchmark::State& state) {
     QTemporaryDir dir;
+    gridOutput(state, [&dir](ui::DataGrid& grid, benchmark::State&) {
+        grid.exportHtml(dir.filePath(QStringLiteral("out.htm")), false);
+    });
+}
+BENCHMARK(BM_Grid_HtmlExport)->Apply(outputSizes);
+
+// The same for plain Qt: a SQL model over the first rows of the table, walked to the end.
+template <typename Output>
+void plainOutput(benchmark::State& state, Output output) {
+    QSqlDatabase db = plainDatabase(state.range(0));
     for (auto _ : state) {
         HeapPeak peak;
         QSqlQueryModel model;
         model.setQuery(QStringLiteral("select * from big"), db);
+        output(model, peak, state);
+        state.counters["peak_kb"] = peak.kilobytes();
+    }
+}
+
+void BM_Plain_HtmlExport(benchmark::State& state) {
+    QTemporaryDir dir;
+    plainOutput(state, [&dir](QSqlQueryModel& model, HeapPeak& peak, benchmark::State&) {
         QFile file(dir.filePath(QStringLiteral("out.htm")));
         file.open(QIODevice::WriteOnly);
         QTextStream out(&file);
         out << "<table>\n";
-        for (int row = 0;; ++row) {
-            if (row >= model.rowCount()) {
-                if (!model.canFetchMore()) {
-                    break;
-                }
-                model.fetchMore();
-                continue;
-            }
+        forEachPlainRow(model, [&](int row) {
             out << "<tr>";
             for (int c = 0; c < model.columnCount(); ++c) {
                 peak.sample();
                 out << "<td>" << model.index(row, c).data().toString().toHtmlEscaped() << "</td>";
             }
             out << "</tr>\n";
-        }
+        });
         out << "</table>\n";
-        state.counters["peak_kb"] = peak.kilobytes();
-    }
+    });
 }
-BENCHMARK(BM_Plain_HtmlExport)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_Plain_HtmlExport)->Apply(outputSizes);
 
 void BM_Grid_PrintPdf(benchmark::State& state) {
-    const qint64 rows = state.range(0);
     QTemporaryDir dir;
-    for (auto _ : state) {
-        HeapPeak peak;
-        GridRig rig(rows, &peak);
-        rig.grid.setDataSource(&rig.source);
+    gridOutput(state, [&dir](ui::DataGrid& grid, benchmark::State& s) {
         QPrinter printer(QPrinter::HighResolution);
-        peak.restart();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
-        state.counters["pages"] = rig.grid.print(printer, false);
-        state.counters["peak_kb"] = peak.kilobytes();
-    }
+        s.counters["pages"] = grid.print(printer, false);
+    });
 }
-BENCHMARK(BM_Grid_PrintPdf)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_Grid_PrintPdf)->Apply(outputSizes);
 
 // Plain Qt has no table printing of its own: the same page loop over the SQL model's rows.
 void BM_Plain_PrintPdf(benchmark::State& state) {
-    const qint64 rows = state.range(0);
-    QSqlDatabase db = plainDatabase(rows);
     QTemporaryDir dir;
-    for (auto _ : state) {
-        HeapPeak peak;
-        QSqlQueryModel model;
-        model.setQuery(QStringLiteral("select * from big"), db);
+    plainOutput(state, [&dir](QSqlQueryModel& model, HeapPeak& peak, benchmark::State& s) {
         QPdfWriter writer(dir.filePath(QStringLiteral("out.pdf")));
         QPainter painter(&writer);
         const int rowHeight = painter.fontMetrics().height() * 13 / 10;
         const int perPage = writer.height() / rowHeight - 2;
         int pages = 1;
         int onPage = 0;
-        for (int row = 0;; ++row) {
-            if (row >= model.rowCount()) {
-                if (!model.canFetchMore()) {
-                    break;
-                }
-                model.fetchMore();
-                continue;
-            }
+        forEachPlainRow(model, [&](int row) {
             if (onPage == perPage) {
                 writer.newPage();
                 ++pages;
@@ -424,16 +413,11 @@ void BM_Plain_PrintPdf(benchmark::State& state) {
                                  model.index(row, c).data().toString());
             }
             ++onPage;
-        }
+        });
         painter.end();
-        state.counters["pages"] = pages;
-        state.counters["peak_kb"] = peak.kilobytes();
-    }
+        s.counters["pages"] = pages;
+    });
 }
-BENCHMARK(BM_Plain_PrintPdf)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_Plain_PrintPdf)->Apply(outputSizes);
 
 }  // namespace

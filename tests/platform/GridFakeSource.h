@@ -22,7 +22,6 @@ class GridFakeSource : public ui::GridRowSource {
 
     int fieldCount() const override { return static_cast<int>(m_fields.size()); }
     QString fieldName(int field) const override { return m_fields.value(field); }
-    int fieldType(int) const override { return QMetaType::UnknownType; }
     qint64 rowCount() const override { return m_arrived; }
     bool isFetching() const override { return m_fetching; }
     void cancelFetch() override {

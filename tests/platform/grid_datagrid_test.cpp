@@ -8,6 +8,7 @@
 
 #include "platform/GridFakeSource.h"
 #include "platform/base/AppError.h"
+#include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
@@ -27,15 +28,6 @@ std::unique_ptr<GridFakeSource> salesSource(qint64 rows, bool fetching = false) 
             }
         },
         fetching);
-}
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // Columns as a table window builds them: row number, code, raw value (hidden), value.
@@ -62,6 +54,22 @@ void buildColumns(ui::DataGrid& grid) {
         }
     };
 }
+
+// A grid with those columns bound to a sales source; shown at a size when one is given.
+struct Rig {
+    explicit Rig(qint64 rows, QSize shown = {}) : source(salesSource(rows)) {
+        buildColumns(grid);
+        if (shown.isValid()) {
+            grid.resize(shown);
+        }
+        grid.setDataSource(source.get());
+        if (shown.isValid()) {
+            grid.show();
+        }
+    }
+    std::unique_ptr<GridFakeSource> source;  // outlives the grid
+    ui::DataGrid grid;
+};
 
 TEST(DataGrid, ModelPassesTheModelTesterThroughArrivalsResetsAndColumnChanges) {
     ui::DataGrid grid;
@@ -105,10 +113,11 @@ TEST(DataGrid, ColumnCollectionFindsByPositionAndByCaptionWithoutCase) {
     EXPECT_EQ(grid.column(4).index(), 4);
     grid.removeColumn(1);
     EXPECT_EQ(grid.column(QStringLiteral("SaLeS")).index(), 3);
-    EXPECT_EQ(errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { grid.column(QStringLiteral("nothing")); }), err::InvalidArgument);
+    EXPECT_EQ(dbtest::errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(dbtest::errorOf([&] { grid.column(QStringLiteral("nothing")); }),
+              err::InvalidArgument);
     EXPECT_EQ(grid.findColumn(QStringLiteral("nothing")), nullptr);
-    EXPECT_EQ(errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(dbtest::errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
 }
 
 TEST(DataGrid, BindingWithoutColumnsMakesOnePerFieldAndReBindKeepsColumnsBuiltInCode) {
@@ -132,10 +141,8 @@ TEST(DataGrid, BindingWithoutColumnsMakesOnePerFieldAndReBindKeepsColumnsBuiltIn
 }
 
 TEST(DataGrid, CellTextsRunThroughValueItemsFormatsAndTheFormatTextEvent) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(20);
-    grid.setDataSource(source.get());
+    Rig rig(20);
+    ui::DataGrid& grid = rig.grid;
     ui::GridColumn& stub = grid.addColumn(4);
     stub.setCaption(QStringLiteral("Code title"));
     stub.setDataField(QStringLiteral("CODE"));
@@ -173,10 +180,9 @@ TEST(DataGrid, CellTextsRunThroughValueItemsFormatsAndTheFormatTextEvent) {
 }
 
 TEST(DataGrid, BookmarksFollowTheirRowsAcrossReBindsAndReorders) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(100);
-    grid.setDataSource(source.get());
+    Rig rig(100);
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
     const ui::Bookmark mark = grid.bookmark(10);
     grid.rebind();
     EXPECT_EQ(grid.rowOfBookmark(mark), 10);
@@ -187,10 +193,9 @@ TEST(DataGrid, BookmarksFollowTheirRowsAcrossReBindsAndReorders) {
 }
 
 TEST(DataGrid, CurrentRowStaysInStepWithTheSourceBothWays) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(50);
-    grid.setDataSource(source.get());
+    Rig rig(50);
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
     int changes = 0;
     QObject::connect(&grid, &ui::DataGrid::rowColChanged, [&] { ++changes; });
     grid.setCurrentRow(7);
@@ -216,12 +221,9 @@ TEST(DataGrid, BindingAnotherSourceCancelsTheFetchStillRunning) {
 }
 
 TEST(DataGrid, PaintsAScreenOfAHugeTableWithoutReadingItsRows) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(2'000'000);
-    grid.resize(800, 600);
-    grid.setDataSource(source.get());
-    grid.show();
+    Rig rig(2'000'000, QSize(800, 600));
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
     grid.view().scrollToBottom();
     grid.grab();
     EXPECT_GT(source->valueReads, 0);
@@ -230,12 +232,9 @@ TEST(DataGrid, PaintsAScreenOfAHugeTableWithoutReadingItsRows) {
 }
 
 TEST(DataGrid, HitTestsGiveRowsBookmarksAndColumnsOrMinusOneOutside) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(5);
-    grid.resize(600, 400);
-    grid.setDataSource(source.get());
-    grid.show();
+    Rig rig(5, QSize(600, 400));
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
     QTableView& view = grid.view();
     const QPoint origin = view.viewport()->mapTo(&grid, QPoint(0, 0));
     const int secondRowY = origin.y() + view.rowViewportPosition(1) + 2;
@@ -249,12 +248,9 @@ TEST(DataGrid, HitTestsGiveRowsBookmarksAndColumnsOrMinusOneOutside) {
 }
 
 TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(10);
-    grid.resize(600, 400);
-    grid.setDataSource(source.get());
-    grid.show();
+    Rig rig(10, QSize(600, 400));
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
     QTableView& view = grid.view();
     QPoint pressedAt(-1, -1);
     QObject::connect(&grid, &ui::DataGrid::mouseButtonPressed,
@@ -279,10 +275,8 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
 }
 
 TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(10);
-    grid.setDataSource(source.get());
+    Rig rig(10);
+    ui::DataGrid& grid = rig.grid;
     grid.column(1).setFetchStyle(true);
     grid.events().fetchCellStyle = [&grid](ui::Bookmark bookmark, int column,
                                            ui::CellStyle& style) {
@@ -322,10 +316,8 @@ TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
 }
 
 TEST(DataGrid, ColumnLayoutReachesTheView) {
-    ui::DataGrid grid;
-    buildColumns(grid);
-    auto source = salesSource(3);
-    grid.setDataSource(source.get());
+    Rig rig(3);
+    ui::DataGrid& grid = rig.grid;
     QTableView& view = grid.view();
     EXPECT_TRUE(view.isColumnHidden(0));
     EXPECT_TRUE(view.isColumnHidden(2));

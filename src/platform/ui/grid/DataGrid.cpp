@@ -21,6 +21,7 @@
 #include "platform/ui/grid/GridHtmlExport.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
+#include "platform/ui/grid/RecordsetRowSource.h"
 #include "platform/ui/grid/Twips.h"
 
 namespace ui {
@@ -121,6 +122,17 @@ void DataGrid::setDataSource(GridRowSource* source) {
     if (source && source->currentRow() >= 0) {
         onSourceCurrentChanged(source->currentRow());
     }
+}
+
+void DataGrid::setDataSource(db::Recordset& recordset) {
+    if (m_recordsetSource && m_recordsetSource->recordset() == &recordset) {
+        setDataSource(m_recordsetSource);
+        return;
+    }
+    RecordsetRowSource* previous = m_recordsetSource;
+    m_recordsetSource = new RecordsetRowSource(recordset, this);
+    setDataSource(m_recordsetSource);
+    delete previous;  // after the switch, which cancels its fetch
 }
 
 GridRowSource* DataGrid::dataSource() const {

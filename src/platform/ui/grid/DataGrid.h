@@ -14,11 +14,16 @@
 class QPrinter;
 class QTableView;
 
+namespace db {
+class Recordset;
+}
+
 namespace ui {
 
 class CaptionBar;
 class GridDelegate;
 class GridRowSource;
+class RecordsetRowSource;
 
 // The data grid of the table windows: a caption bar, the first split's caption bar and a table
 // view over a GridModel bound to a row source. Its columns are built in code by the owner (or
@@ -36,6 +41,9 @@ class DataGrid : public QWidget {
     // otherwise the columns built in code stay as the layout. Binding another source cancels
     // the previous one's background fetch. rebind() reads the same source anew (columns kept).
     void setDataSource(GridRowSource* source);
+    // Binds to a static recordset through a row source the grid keeps; the same recordset
+    // bound again (after a re-open) keeps its row source.
+    void setDataSource(db::Recordset& recordset);
     GridRowSource* dataSource() const;
     void rebind();
 
@@ -148,6 +156,7 @@ class DataGrid : public QWidget {
     int dpi() const;
 
     GridModel* m_model;
+    RecordsetRowSource* m_recordsetSource = nullptr;  // child; for setDataSource(Recordset&)
     QTableView* m_view;
     GridDelegate* m_delegate;
     CaptionBar* m_captionBar;

@@ -9,6 +9,9 @@ namespace ui {
 
 namespace {
 
+// Bookmarks whose rows are remembered: the rows of a few screens.
+constexpr qsizetype RememberedBookmarks = 4096;
+
 // Rows whose texts are remembered: a few screens, so painting, merging and the style event
 // (which reads the next column) format each cell once.
 constexpr qsizetype CachedRows = 512;
@@ -46,8 +49,7 @@ void GridModel::rebind() {
     for (auto& column : m_columns) {
         resolveField(*column);
     }
-    m_cache.clear();
-    m_cacheOrder.clear();
+    forget();
     m_knownArrived = arrivedRows();
     m_rows = targetRows();
     endResetModel();
@@ -80,8 +82,7 @@ GridColumn& GridModel::addGridColumn(int position) {
     GridColumn& added = *column;
     m_columns.insert(m_columns.begin() + position, std::move(column));
     renumber();
-    m_cache.clear();
-    m_cacheOrder.clear();
+    forget();
     endInsertColumns();
     return added;
 }
@@ -91,8 +92,7 @@ void GridModel::removeGridColumn(int position) {
     beginRemoveColumns({}, position, position);
     m_columns.erase(m_columns.begin() + position);
     renumber();
-    m_cache.clear();
-    m_cacheOrder.clear();
+    forget();
     endRemoveColumns();
 }
 
@@ -183,7 +183,7 @@ QVariant GridModel::cellValue(qint64 row, int column) const {
     if (m_events.unboundColumnFetch) {
         // The owner's handler may fail on odd rows; the cell then stays empty.
         try {
-            m_events.unboundColumnFetch(m_source->bookmark(row), column, value);
+            m_events.unboundColumnFetch(bookmark(row), column, value);
         } catch (const std::exception&) {
             return {};
         }
@@ -201,7 +201,7 @@ QString GridModel::freshCellText(qint64 row, int column) const {
         QString text = plainText(value);
         if (m_events.formatText && m_source && row < m_source->rowCount()) {
             try {
-                m_events.formatText(column, text, m_source->bookmark(row));
+                m_events.formatText(column, text, bookmark(row));
             } catch (const std::exception&) {
                 return plainText(value);
             }
@@ -261,7 +261,7 @@ CellStyle GridModel::cellStyle(qint64 row, int column) const {
     }
     CellStyle style;
     try {
-        m_events.fetchCellStyle(m_source->bookmark(row), column, style);
+        m_events.fetchCellStyle(bookmark(row), column, style);
     } catch (const std::exception&) {
         style = CellStyle{};
     }
@@ -273,16 +273,35 @@ Bookmark GridModel::bookmark(qint64 row) const {
     if (!m_source || row < 0 || row >= m_source->rowCount()) {
         return NoBookmark;
     }
-    return m_source->bookmark(row);
+    const Bookmark mark = m_source->bookmark(row);
+    if (!m_bookmarkRows.contains(mark)) {
+        if (m_bookmarkRows.size() >= RememberedBookmarks && !m_bookmarkOrder.empty()) {
+            m_bookmarkRows.remove(m_bookmarkOrder.front());
+            m_bookmarkOrder.pop_front();
+        }
+        m_bookmarkRows.insert(mark, row);
+        m_bookmarkOrder.push_back(mark);
+    }
+    return mark;
 }
 
 qint64 GridModel::rowOfBookmark(Bookmark bookmark) const {
-    return (m_source && bookmark != NoBookmark) ? m_source->rowOfBookmark(bookmark) : -1;
+    if (!m_source || bookmark == NoBookmark) {
+        return -1;
+    }
+    const auto it = m_bookmarkRows.constFind(bookmark);
+    return it != m_bookmarkRows.cend() ? *it : m_source->rowOfBookmark(bookmark);
+}
+
+void GridModel::forget() const {
+    m_cache.clear();
+    m_cacheOrder.clear();
+    m_bookmarkRows.clear();
+    m_bookmarkOrder.clear();
 }
 
 void GridModel::refresh() {
-    m_cache.clear();
-    m_cacheOrder.clear();
+    forget();
     if (m_rows > 0 && columnCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }

@@ -99,6 +99,7 @@ class GridModel : public QAbstractTableModel {
     void resolveField(GridColumn& column) const;
     void renumber();
     CachedRow& cached(qint64 row) const;
+    void forget() const;
     qint64 targetRows() const;
     void syncRowCount();
     void onRowsArrived();
@@ -113,6 +114,10 @@ class GridModel : public QAbstractTableModel {
     qint64 m_knownArrived = 0;
     mutable QHash<qint64, CachedRow> m_cache;
     mutable std::deque<qint64> m_cacheOrder;
+    // Rows of the bookmarks recently handed to events: the handlers ask for their row back,
+    // and a source may have to search for it.
+    mutable QHash<Bookmark, qint64> m_bookmarkRows;
+    mutable std::deque<Bookmark> m_bookmarkOrder;
 };
 
 }  // namespace ui

@@ -19,8 +19,6 @@ class GridRowSource : public QObject {
 
     virtual int fieldCount() const = 0;
     virtual QString fieldName(int field) const = 0;
-    // The field's value type (QMetaType id); QMetaType::UnknownType when the source cannot say.
-    virtual int fieldType(int field) const = 0;
 
     // Rows that have arrived; grows while a background fetch runs.
     virtual qint64 rowCount() const = 0;
