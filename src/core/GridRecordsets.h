@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+namespace ui {
+class DataGrid;
+}
+
+// The queries behind the grids. They trap nothing: a failing query reaches the caller, and a
+// recordset closed for a new query stays closed when that query fails.
+
+// Opens `recordset` static and read-only on `query`, binds `grid` to it and returns its row
+// count (waiting for every row).
+long OpenGridRecordset(ui::DataGrid& grid, const db::Connection& connection,
+                       db::Recordset& recordset, const QString& query);
+
+// Opens `recordset` on `query` with the rows fetched in the background (a fetch still running
+// on it is cancelled first) and binds `grid` to it; returns once the first rows are there.
+void OpenGridRecordsetAsync(ui::DataGrid& grid, const db::Connection& connection,
+                            db::Recordset& recordset, const QString& query);
+
+// The number of rows of `table` under `condition` (" where ..." or empty). The table name is
+// checked against the database first (3078 when it holds no such table).
+long CountRows(const db::Connection& connection, const QString& table, const QString& condition);

@@ -1,0 +1,163 @@
+#include "core/OpenDataFile.h"
+
+#include "core/DDConnections.h"
+#include "core/DataDrives.h"
+#include "core/DictQuery.h"
+#include "core/ErrorBox.h"
+#include "core/Settings.h"
+#include "core/Tarvo2002.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/MsgBox.h"
+
+namespace {
+
+std::function<void()> g_reinitForTest;
+
+const QString kNotAvailable = QStringLiteral("NOTAVAIL");
+
+// The catalogue's CD number of a table: "0" when the catalogue does not list it, "NOTAVAIL"
+// when it is on no CD (an empty number or one beginning with a blank).
+QString catalogueCdNumber(const QString& shortName) {
+    QString cdnum = QStringLiteral("0");
+    FirstRow(gConnDDCDQpxFile,
+             QStringLiteral("Select cdnum from DD_CDQPXFILE where cshrtname = ?"), {shortName},
+             [&](const DictRow& row) {
+                 cdnum = TextOf(row(QStringLiteral("cdnum")));
+                 if (cdnum.isEmpty() || cdnum.startsWith(QLatin1Char(' '))) {
+                     cdnum = kNotAvailable;
+                 }
+             });
+    return cdnum;
+}
+
+// The file is there but cannot be opened (damaged, not a database, unreadable): no other CD
+// will help.
+bool fileIsPresent(const QString& path) {
+    try {
+        return fs::fileExists(path);
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool isMissingFileError(long number) {
+    return number == err::ProviderFailure || number == err::DbFileNotFound;
+}
+
+bool isDriveNotReadyError(long number) {
+    return number == err::DeviceUnavailable || number == err::DiskOrNetwork;
+}
+
+}  // namespace
+
+QString DataFileShortName(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')),
+                                     path.lastIndexOf(QLatin1Char('/')));
+    const QString fileName = path.mid(slash + 1);
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.left(dot);
+}
+
+void ReinitialiseForDataDrive() {
+    CloseDDConnections();
+    InitApplication();
+}
+
+void setDataDriveReinitForTest(std::function<void()> reinit) {
+    g_reinitForTest = std::move(reinit);
+}
+
+bool OpenDataFile(QString& path, db::Connection& connection) {
+    QString cdnum = QStringLiteral("0");
+    qsizetype driveIndex = 1;
+    path = path.trimmed();
+    gCurrentFile = path;
+    SetStatus(QStringLiteral("Opening DataBase"), 1);
+    const QString shortName = DataFileShortName(path);
+    QString currentPath = path;
+
+    const auto reinitialise = [] {
+        if (g_reinitForTest) {
+            g_reinitForTest();
+        } else {
+            ReinitialiseForDataDrive();
+        }
+    };
+
+    try {
+        if (shortName.isEmpty()) {
+            throw AppError(err::ProviderFailure,
+                           QStringLiteral("'%1' is not a valid data file name.").arg(path));
+        }
+        for (;;) {
+            try {
+                connection.setCursorLocation(db::CursorLocation::Client);
+                connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                path + QLatin1Char(';'));
+                break;
+            } catch (const AppError& error) {
+                if (isDriveNotReadyError(error.number())) {
+                    const ui::Answer answer =
+                        ui::msgBox(QStringLiteral("Please check to make sure the CD is available. "),
+                                   ui::MsgStyle::RetryCancel, QStringLiteral("CD Drive not ready"));
+                    if (answer != ui::Answer::Retry) {
+                        return false;
+                    }
+                    continue;
+                }
+                if (!isMissingFileError(error.number()) || fileIsPresent(path)) {
+                    throw;
+                }
+                if (cdnum == QLatin1String("0")) {
+                    cdnum = catalogueCdNumber(shortName);
+                }
+                if (cdnum == kNotAvailable) {
+                    ui::msgBox(path + QStringLiteral(" can't be opened.  Please check file and try again."),
+                               ui::MsgStyle::OKOnly | ui::MsgStyle::Information,
+                               path + QStringLiteral(" can't be opened"));
+                    return false;
+                }
+                if (cdnum == QLatin1String("0")) {
+                    throw;
+                }
+                const qsizetype drives = gDataDrives.count();
+                bool ask = true;
+                if (drives > 1 && driveIndex <= drives) {
+                    // Silently the next data drive, starting again from the first.
+                    const QString letter = gDataDrives.item(driveIndex);
+                    path = letter + path.mid(1);
+                    gCurrentFile = path;
+                    currentPath = path;
+                    gDriveLetter = letter;
+                    ++driveIndex;
+                    ask = false;
+                } else if (drives > 1) {
+                    EjectCD();
+                }
+                if (ask) {
+                    const ui::Answer answer = ui::msgBox(
+                        QStringLiteral("Can't find: ") + currentPath +
+                            QStringLiteral("\nPlease insert CD number: ") + cdnum,
+                        ui::MsgStyle::RetryCancel, QStringLiteral("File not found."));
+                    if (drives > 1) {
+                        driveIndex = 1;
+                    }
+                    if (answer != ui::Answer::Retry) {
+                        return false;
+                    }
+                }
+                reinitialise();
+            }
+        }
+        gCurrentShortName = shortName;
+        AddToMRU(gCurrentFile);
+        SetStatus(QString(), 0);
+        return true;
+    } catch (const AppError& error) {
+        connection.close();
+        ShowError(error);
+        return false;
+    }
+}

@@ -1,0 +1,81 @@
+#include "core/StubValueItems.h"
+
+#include "core/DDConnections.h"
+#include "core/DictQuery.h"
+#include "core/ErrorBox.h"
+#include "core/Settings.h"
+#include "platform/base/AppError.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/grid/DataGrid.h"
+
+namespace {
+
+struct StubQuery {
+    const DDConnection* connection = nullptr;
+    QString codeColumn;
+    QString sql;
+    QVariantList params;
+};
+
+// A value of a row; a column the row lacks counts as empty.
+QString rowText(const DictRow& row, const QString& column) {
+    try {
+        return TextOf(row(column));
+    } catch (const AppError& error) {
+        if (error.number() == err::ItemNotFound) {
+            return QString();
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+void LoadStubValueItems(ui::DataGrid& grid, const QString& stubTable, const QString& fieldName,
+                        const QString& columnText, const QString& /*sector*/) {
+    const QString table = stubTable.toUpper();
+    StubQuery query;
+    if (table == QLatin1String("DD_GEOREF") || table == QLatin1String("DD_NAICS2002") ||
+        table == QLatin1String("DD_NAICS1997")) {
+        return;
+    }
+    if (table == QLatin1String("DD_VALIDVAL")) {
+        query = {&gConnDDValidVal, QStringLiteral("fldvalue"),
+                 QStringLiteral("Select fldvalue, lscname as lngtext from DD_VALIDVAL where "
+                                "fldname = ?"),
+                 {fieldName}};
+    } else if (table == QLatin1String("DD_PRODSERV")) {
+        query = {&gConnDDProdServ, QStringLiteral("pscode"),
+                 QStringLiteral("Select pscode, lscname as lngtext from DD_PRODSERV where "
+                                "fldname = ?"),
+                 {fieldName}};
+    } else if (table == QLatin1String("DD_UNITS")) {
+        query = {&gConnDDUnits, QStringLiteral("UOMCODE"),
+                 QStringLiteral("Select UOMCODE, UOMText as lngtext from DD_UNITS order by "
+                                "UOMCode"),
+                 {}};
+    } else {
+        ui::msgBox(stubTable + QStringLiteral(" stubfile not found for field - ") + fieldName,
+                   ui::MsgStyle::OKOnly, kAppTitle);
+        return;
+    }
+
+    try {
+        ui::GridColumn& column = grid.column(columnText);
+        ForEachRow(*query.connection, query.sql, query.params, [&](const DictRow& row) {
+            const QString code = rowText(row, query.codeColumn);
+            QString text = rowText(row, QStringLiteral("lngtext")).trimmed();
+            if (text.isEmpty()) {
+                text = code;
+            }
+            if (!code.isEmpty()) {
+                column.addValueItem(code, text);
+            }
+        });
+        column.setTranslate(true);
+    } catch (const AppError& error) {
+        SetStatus(QStringLiteral("File: ") + stubTable + QStringLiteral(", Field: ") + fieldName);
+        ShowError(error);
+        SetStatus(QString());
+    }
+}

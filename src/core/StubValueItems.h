@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+class DataGrid;
+}
+
+// Fills the value list of a grid's stub column (found by its caption `columnText`) with the
+// codes and texts of the field's stub table, and switches translation on, so the column shows
+// texts in place of codes. Geography and industry stub tables get no list (their titles come
+// through the grid's format-text event). An unknown stub table is reported in a message box;
+// a failing query in the error box, keeping the items read so far with translation off.
+void LoadStubValueItems(ui::DataGrid& grid, const QString& stubTable, const QString& fieldName,
+                        const QString& columnText, const QString& sector);
