@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"
@@ -19,6 +20,8 @@ TEST(Dialogs, ScriptedAnswersComeInOrderAndEveryDialogIsRecordedExactly) {
     dialogs.expectInput(QStringLiteral(" 12 "));
     dialogs.expectMsgBox(Answer::OK);
     dialogs.expectFolder(QStringLiteral("E:\\"));
+    const ui::FontChoice chosen{QStringLiteral("Courier New"), 12, true};
+    dialogs.expectFont(chosen);
 
     const QString prompt =
         QStringLiteral("Can't find: D:\\Data\\X.mdb\nPlease insert CD number: 2");
@@ -29,9 +32,10 @@ TEST(Dialogs, ScriptedAnswersComeInOrderAndEveryDialogIsRecordedExactly) {
               " 12 ");
     EXPECT_EQ(ui::msgBox(QStringLiteral("Done")), Answer::OK);
     EXPECT_EQ(ui::browseForFolder(), "E:\\");
+    EXPECT_EQ(ui::showFont({{QStringLiteral("Arial"), 10}, true}), chosen);
 
     const auto& shown = dialogs.shown();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[0].kind, DialogKind::MsgBox);
     EXPECT_EQ(shown[0].text, prompt);
     EXPECT_EQ(shown[0].title, "File not found.");
@@ -44,6 +48,8 @@ TEST(Dialogs, ScriptedAnswersComeInOrderAndEveryDialogIsRecordedExactly) {
     EXPECT_EQ(shown[2].style, MsgStyle::OKOnly);
     EXPECT_EQ(shown[3].kind, DialogKind::Folder);
     EXPECT_EQ(shown[3].title, "Select a Directory");
+    EXPECT_EQ(shown[4].font.font.name, "Arial");
+    EXPECT_TRUE(shown[4].font.effects);
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
@@ -141,12 +147,21 @@ TEST(Dialogs, CancelOfTheSaveDialogRaises32755AndElsewhereReturnsNothing) {
     EXPECT_EQ(ui::msgBox(QStringLiteral("?"), MsgStyle::YesNoCancel), Answer::Cancel);
 }
 
-// Without a responder, a headless run must stop loudly rather than wait on a modal box.
-TEST(DialogsDeathTest, ARealDialogInAHeadlessRunIsFatalAndNamesTheText) {
+// Without a responder a headless run stops loudly rather than waiting on a modal box; a
+// dialog from a worker thread stops too, scripted or not.
+TEST(DialogsDeathTest, HeadlessRealDialogsAndDialogsOffTheUiThreadAreFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
     EXPECT_DEATH(ui::msgBox(QStringLiteral("Type in the record number")),
                  "Unscripted dialog.*Type in the record number");
+    EXPECT_DEATH(
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectMsgBox(Answer::OK);
+            std::thread worker([] { ui::msgBox(QStringLiteral("Done")); });
+            worker.join();
+        },
+        "outside the UI thread");
 }
 
 TEST(RealMessageBox, ShowsTheButtonsIconAndDefaultTheStyleAsksFor) {

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/DialogProvider.h"
@@ -25,6 +26,12 @@ FileDialogResult checkedCancel(FileDialogResult result, const FileDialogRequest&
 }  // namespace
 
 DialogProvider& dialogProvider() {
+    // Widgets live on the UI thread only; a dialog asked for by background work would crash
+    // at random in the real program, and tests would not notice it behind the responder.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        qFatal("Dialog asked for outside the UI thread");
+    }
     DialogProvider* p = installed();
     return p ? *p : qtDialogs();
 }
