@@ -197,5 +197,9 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
     }
     setCommandLineForTest(std::nullopt);
     fs::loadDrives();
-    qputenv("TMPDIR", savedTmp);
+    if (savedTmp.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", savedTmp);
+    }
 }
