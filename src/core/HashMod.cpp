@@ -9,6 +9,7 @@
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
 
 Collection<QString> gNaicsTitles;
 GeoRecCols gGeoRecs;
@@ -28,9 +29,8 @@ namespace {
 // empty key is skipped and a repeated key keeps the first entry, so a flawed dictionary row
 // never stops the start-up.
 void loadTitles(Collection<QString>& cache, const DDConnection& conn, const QString& sql,
-                const QString& keyColumn, const QString& textColumn,
-                const QVariantList& params = {}) {
-    ForEachRow(conn, sql, params, [&](const DictRow& row) {
+                const QString& keyColumn, const QString& textColumn) {
+    ForEachRow(conn, sql, [&](const DictRow& row) {
         const QString key = TextOf(row(keyColumn));
         if (!key.isEmpty()) {
             cache.tryAdd(key, TextOf(row(textColumn)));
@@ -71,7 +71,7 @@ void LoadGeoRecords() {
     ForEachRow(gConnDDGeoRef,
                QStringLiteral("select GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
                               "POP1997 from DD_GEOREF order by GEO_ID"),
-               {}, [](const DictRow& row) {
+               [](const DictRow& row) {
                    GeoRecClass rec;
                    rec.GeoID = TextOf(row(QStringLiteral("GEO_ID")));
                    if (rec.GeoID.isEmpty()) {
@@ -124,7 +124,7 @@ void LoadSymbolTitles() {
         ForEachRow(gConnDDSymbols,
                    QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS "
                                   "order by symbol"),
-                   {}, [](const DictRow& row) {
+                   [](const DictRow& row) {
                        const QString key = SymbolKey(TextOf(row(QStringLiteral("symbol"))));
                        if (!key.isEmpty()) {
                            gSymbolTitles.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
@@ -157,7 +157,7 @@ void LoadGeoTypeTitles() {
 
 void LoadProdTitles() {
     ForEachRow(gConnDDProdServ,
-               QStringLiteral("select pscode, lscname from DD_PRODSERV order by pscode"), {},
+               QStringLiteral("select pscode, lscname from DD_PRODSERV order by pscode"),
                [](const DictRow& row) {
                    const QString code = TextOf(row(QStringLiteral("pscode")));
                    if (!code.isEmpty()) {
@@ -175,7 +175,6 @@ void LoadFieldValueList(const QString& fieldName, const QString& sector, const Q
     const db::Connection& cn = OpenConnection(conn);
     const QString tableId = cn.checkedTable(table);
     QString sql;
-    QVariantList params;
     if (footnotes) {
         sql = QStringLiteral("select distinct %1 as fldvalue, %1 as lscname from %2 order by 1")
                   .arg(cn.checkedField(table, QStringLiteral("footid")), tableId);
@@ -185,13 +184,12 @@ void LoadFieldValueList(const QString& fieldName, const QString& sector, const Q
             cn.checkedField(table, QStringLiteral("Sector") + sector);
         }
         sql = QStringLiteral(
-                  "select distinct fldvalue, lscname from %1 where fldname = ?%2 "
+                  "select distinct fldvalue, lscname from %1 where fldname = %2%3 "
                   "order by fldvalue")
-                  .arg(tableId, condition);
-        params << fieldName;
+                  .arg(tableId, db::quote(fieldName), condition);
     }
     bool first = true;
-    ForEachRow(conn, sql, params, [&](const DictRow& row) {
+    ForEachRow(conn, sql, [&](const DictRow& row) {
         if (first) {
             gFieldValues.add(QStringLiteral("NA"));
             first = false;

@@ -17,7 +17,7 @@ void LoadSymbolArrays() {
     int extra = 0;
     ForEachRow(gConnDDSymbols,
                QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS order by symbol"),
-               {}, [&](const DictRow& row) {
+               [&](const DictRow& row) {
                    if (i == kSymbolCount) {
                        ++extra;
                        return;
@@ -40,7 +40,7 @@ void LoadFieldHeadings() {
         ForEachRow(gConnDDField,
                    QStringLiteral("select distinct fldname, colhead as shrttext, fldtype "
                                   "from DD_FIELD order by fldname"),
-                   {}, [](const DictRow& row) {
+                   [](const DictRow& row) {
                        const QString name = TextOf(row(QStringLiteral("fldname")));
                        const QString heading = TextOf(row(QStringLiteral("shrttext")));
                        // A key already present keeps its first entry.

@@ -94,7 +94,7 @@ TEST_F(DictFolder, ValidValuesLinkWritesNothingIntoTheFieldDatabase) {
     OpenDDConnections();
     EXPECT_TRUE(dialogs.shown().empty());
     QString code;
-    FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"), {},
+    FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
              [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
     EXPECT_EQ(code, "x");
     QFile f(file("DD_FIELD"));
