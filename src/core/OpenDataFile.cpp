@@ -8,6 +8,7 @@
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MsgBox.h"
 
@@ -21,14 +22,15 @@ const QString kNotAvailable = QStringLiteral("NOTAVAIL");
 // when it is on no CD (an empty number or one beginning with a blank).
 QString catalogueCdNumber(const QString& shortName) {
     QString cdnum = QStringLiteral("0");
-    FirstRow(gConnDDCDQpxFile,
-             QStringLiteral("Select cdnum from DD_CDQPXFILE where cshrtname = ?"), {shortName},
-             [&](const DictRow& row) {
-                 cdnum = TextOf(row(QStringLiteral("cdnum")));
-                 if (cdnum.isEmpty() || cdnum.startsWith(QLatin1Char(' '))) {
-                     cdnum = kNotAvailable;
-                 }
-             });
+    FirstRow(
+        gConnDDCDQpxFile,
+        QStringLiteral("Select cdnum from DD_CDQPXFILE where cshrtname = ") + db::quote(shortName),
+        [&](const DictRow& row) {
+            cdnum = TextOf(row(QStringLiteral("cdnum")));
+            if (cdnum.isEmpty() || cdnum.startsWith(QLatin1Char(' '))) {
+                cdnum = kNotAvailable;
+            }
+        });
     return cdnum;
 }
 
@@ -53,8 +55,8 @@ bool isDriveNotReadyError(long number) {
 }  // namespace
 
 QString DataFileShortName(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')),
-                                     path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     const QString fileName = path.mid(slash + 1);
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : fileName.left(dot);
@@ -99,9 +101,9 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                 break;
             } catch (const AppError& error) {
                 if (isDriveNotReadyError(error.number())) {
-                    const ui::Answer answer =
-                        ui::msgBox(QStringLiteral("Please check to make sure the CD is available. "),
-                                   ui::MsgStyle::RetryCancel, QStringLiteral("CD Drive not ready"));
+                    const ui::Answer answer = ui::msgBox(
+                        QStringLiteral("Please check to make sure the CD is available. "),
+                        ui::MsgStyle::RetryCancel, QStringLiteral("CD Drive not ready"));
                     if (answer != ui::Answer::Retry) {
                         return false;
                     }
@@ -114,7 +116,8 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                     cdnum = catalogueCdNumber(shortName);
                 }
                 if (cdnum == kNotAvailable) {
-                    ui::msgBox(path + QStringLiteral(" can't be opened.  Please check file and try again."),
+                    ui::msgBox(path + QStringLiteral(
+                                          " can't be opened.  Please check file and try again."),
                                ui::MsgStyle::OKOnly | ui::MsgStyle::Information,
                                path + QStringLiteral(" can't be opened"));
                     return false;
@@ -137,10 +140,10 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                     EjectCD();
                 }
                 if (ask) {
-                    const ui::Answer answer = ui::msgBox(
-                        QStringLiteral("Can't find: ") + currentPath +
-                            QStringLiteral("\nPlease insert CD number: ") + cdnum,
-                        ui::MsgStyle::RetryCancel, QStringLiteral("File not found."));
+                    const ui::Answer answer =
+                        ui::msgBox(QStringLiteral("Can't find: ") + currentPath +
+                                       QStringLiteral("\nPlease insert CD number: ") + cdnum,
+                                   ui::MsgStyle::RetryCancel, QStringLiteral("File not found."));
                     if (drives > 1) {
                         driveIndex = 1;
                     }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/Twips.h"
+#include "mainwin/DisplayPrefs.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
 
@@ -32,6 +33,13 @@ constexpr std::array kDefaults{
     KeyDefault{"PrtInfo", "MarginRight", "720"},
     KeyDefault{"PrtInfo", "PageOrientation", "1"},
     KeyDefault{"PrtInfo", "PageSize", "1"},
+    KeyDefault{"Prefs", "Format", "1"},
+    KeyDefault{"Prefs", "ShowRow", "0"},
+    KeyDefault{"Prefs", "ToolTips", "1"},
+    KeyDefault{"Prefs", "MergeCol", "0"},
+    KeyDefault{"Prefs", "GreenLine", "0"},
+    KeyDefault{"Prefs", "GridLine", "0"},
+    KeyDefault{"Prefs", "Layout", "1"},
 };
 
 const QString kSettings = QStringLiteral("Settings");
@@ -110,7 +118,7 @@ void LoadWindowSettings() {
     QFont font(main->GridFont());
     font.setPointSizeF(points);
     main->setGlobalFont(font);
-    // The display preferences load with the preferences dialog, which is not built yet.
+    displayPrefs().load();
 }
 
 void SaveWindowSettings() {

@@ -5,6 +5,7 @@
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
 #include "platform/base/AppError.h"
+#include "platform/db/JetSql.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 
@@ -14,7 +15,6 @@ struct StubQuery {
     const DDConnection* connection = nullptr;
     QString codeColumn;
     QString sql;
-    QVariantList params;
 };
 
 // A value of a row; a column the row lacks counts as empty.
@@ -42,18 +42,17 @@ void LoadStubValueItems(ui::DataGrid& grid, const QString& stubTable, const QStr
     if (table == QLatin1String("DD_VALIDVAL")) {
         query = {&gConnDDValidVal, QStringLiteral("fldvalue"),
                  QStringLiteral("Select fldvalue, lscname as lngtext from DD_VALIDVAL where "
-                                "fldname = ?"),
-                 {fieldName}};
+                                "fldname = ") +
+                     db::quote(fieldName)};
     } else if (table == QLatin1String("DD_PRODSERV")) {
         query = {&gConnDDProdServ, QStringLiteral("pscode"),
                  QStringLiteral("Select pscode, lscname as lngtext from DD_PRODSERV where "
-                                "fldname = ?"),
-                 {fieldName}};
+                                "fldname = ") +
+                     db::quote(fieldName)};
     } else if (table == QLatin1String("DD_UNITS")) {
         query = {&gConnDDUnits, QStringLiteral("UOMCODE"),
                  QStringLiteral("Select UOMCODE, UOMText as lngtext from DD_UNITS order by "
-                                "UOMCode"),
-                 {}};
+                                "UOMCode")};
     } else {
         ui::msgBox(stubTable + QStringLiteral(" stubfile not found for field - ") + fieldName,
                    ui::MsgStyle::OKOnly, kAppTitle);
@@ -62,7 +61,7 @@ void LoadStubValueItems(ui::DataGrid& grid, const QString& stubTable, const QStr
 
     try {
         ui::GridColumn& column = grid.column(columnText);
-        ForEachRow(*query.connection, query.sql, query.params, [&](const DictRow& row) {
+        ForEachRow(*query.connection, query.sql, [&](const DictRow& row) {
             const QString code = rowText(row, query.codeColumn);
             QString text = rowText(row, QStringLiteral("lngtext")).trimmed();
             if (text.isEmpty()) {

@@ -1,10 +1,12 @@
 #include "mainwin/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
@@ -16,10 +18,12 @@
 #include "core/HeadCols.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
-#include "mainwin/PictureBox.h"
-#include "mainwin/frmAbout.h"
+#include "mainwin/CProgres.h"
+#include "mainwin/Launcher.h"
+#include "mainwin/LoadedWindows.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 
 namespace {
@@ -29,7 +33,7 @@ constexpr long kInvalidPicture = 481;
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
-    : QMainWindow(parent), m_mdi(new QMdiArea), m_picMain(new PictureBox) {
+    : QMainWindow(parent), m_mdi(new QMdiArea), m_picMain(new Launcher) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvo02"));
 
@@ -38,7 +42,6 @@ frmMain::frmMain(QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_picMain->setObjectName(QStringLiteral("picMain"));
     QPalette palette = m_picMain->palette();
     palette.setColor(QPalette::Window, kBackground);
     m_picMain->setPalette(palette);
@@ -48,7 +51,10 @@ frmMain::frmMain(QWidget* parent)
     layout->addWidget(m_mdi);
     setCentralWidget(central);
 
-    buildMenus();
+    connect(m_picMain, &Launcher::entryChosen, this, &frmMain::cmdMain_Click);
+    connect(m_picMain, &Launcher::filesDropped, this, &frmMain::dropFiles);
+
+    m_menus = new MainMenus(*this, m_mru);
     buildStatusBar();
     resize(800, 675);
 
@@ -57,6 +63,10 @@ frmMain::frmMain(QWidget* parent)
 }
 
 frmMain::~frmMain() {
+    // Child windows still open go down with the frame: no launcher rule then.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        sub->disconnect(this);
+    }
     if (StatusLine::current() == this) {
         StatusLine::install(nullptr);
     }
@@ -69,30 +79,6 @@ frmMain* frmMain::instance() {
     return g_instance;
 }
 
-void frmMain::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    for (size_t i = 0; i < m_mru.size(); ++i) {
-        QAction* entry = file->addAction(QString());
-        entry->setObjectName(QStringLiteral("mnuFileMRU(%1)").arg(i));
-        entry->setVisible(i == 0);  // entry 0 shows from the start, empty until the list fills
-        m_mru[i] = entry;
-    }
-    file->addSeparator();
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* about = help->addAction(QStringLiteral("&About Tarvo02..."));
-    about->setObjectName(QStringLiteral("mnuHelpAbout"));
-    connect(about, &QAction::triggered, this, [this] {
-        frmAbout box(this);
-        box.exec();
-    });
-}
-
 void frmMain::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
@@ -100,6 +86,7 @@ void frmMain::buildStatusBar() {
     m_pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
     m_pnlProgress = new QLabel;
     m_pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
+    m_pnlProgress->setFixedWidth(160);
     m_pnlProgress->hide();
     m_pnlRecs = new QLabel;
     m_pnlRecs->setObjectName(QStringLiteral("pnlRecs"));
@@ -191,10 +178,173 @@ void frmMain::TerminateProgram() {
     }
     CloseDDConnections();
     QCoreApplication::processEvents();
+    // Last loaded first; each window's own closing logic runs. The main window's own close
+    // comes back here and is turned away by the guard.
+    const std::vector<QWidget*> windows = LoadedWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* window = *it;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+            frame->close();  // asks the window inside first
+        } else {
+            window->close();
+        }
+    }
     m_terminating = false;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
     TerminateProgram();
     event->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized()) {
+        m_picMain->arrange(size());
+    }
+}
+
+bool frmMain::launcherVisible() const {
+    return !m_picMain->isHidden();
+}
+
+void frmMain::setLauncherVisible(bool visible) {
+    // The panel covers the child windows' area while it shows.
+    m_picMain->setVisible(visible);
+    m_mdi->setVisible(!visible);
+}
+
+void frmMain::cmdMain_Click(int index) {
+    switch (index) {
+        case 0:
+            // The quick-reports window comes with the reports; the launcher stays.
+            break;
+        case 1:
+        case 2:
+            // The finder and the reference maps come with their subsystems.
+            setLauncherVisible(false);
+            break;
+        default:
+            break;
+    }
+}
+
+QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (launcherRule) {
+        connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
+    }
+    sub->showMaximized();
+    return sub;
+}
+
+void frmMain::childClosed(QObject* subWindow) {
+    // Only child windows count, so a hidden dialog that stays loaded does not keep the
+    // launcher away.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub != subWindow) {
+            return;
+        }
+    }
+    if (!m_terminating) {
+        setLauncherVisible(true);
+    }
+}
+
+void frmMain::Arrange(ArrangeCode how) {
+    if (how == ArrangeCode::Cascade) {
+        m_mdi->cascadeSubWindows();
+        return;
+    }
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub->isVisible() && !sub->isMinimized()) {
+            windows << sub;
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = m_mdi->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (how == ArrangeCode::TileHorizontal) {
+            const int top = area.height() * i / n;
+            windows[i]->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.width() * i / n;
+            windows[i]->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+        }
+    }
+}
+
+void frmMain::mnuFileOpen_Click() {
+    if (!m_pendingFile.isEmpty()) {
+        gCurrentFile = m_pendingFile;
+    } else {
+        ui::FileDialogRequest request;
+        request.initialFolder = gDataDir;
+        request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
+        const ui::FileDialogResult chosen = ui::showOpen(request);
+        if (chosen.fileName.isEmpty()) {
+            return;
+        }
+        gCurrentFile = chosen.fileName;
+    }
+    setLauncherVisible(false);
+    openTableWindow();
+    m_pendingFile.clear();
+}
+
+void frmMain::openTableWindow() {
+    // The grid window opens gCurrentFile and enters it into the recent files; until it is
+    // part of the program the file is only reported.
+    const QString path = gCurrentFile.trimmed();
+    if (fs::fileExists(path)) {
+        AddToMRU(path);
+    }
+    SetStatus(path);
+}
+
+void frmMain::mnuFileMRU_Click(int index) {
+    m_pendingFile = mruCaption(index);
+    if (!m_pendingFile.isEmpty()) {
+        mnuFileOpen_Click();
+    }
+}
+
+void frmMain::dropFiles(const QStringList& hostPaths) {
+    for (const QString& host : hostPaths) {
+        // The program keeps Windows-style paths; a file outside every drive keeps its own.
+        const QString path = fs::windowsPath(host);
+        m_pendingFile = path.isEmpty() ? host : path;
+        if (!m_pendingFile.isEmpty()) {
+            mnuFileOpen_Click();
+        }
+    }
+    if (hostPaths.size() > 1) {
+        Arrange(ArrangeCode::Cascade);
+    }
+}
+
+void frmMain::setProgress(int value) {
+    if (!m_progressBar) {
+        m_progressBar = std::make_unique<CProgres>();
+        m_progressBar->setClient(m_picMain->picProgress());
+        m_progressBar->setHost(statusBar());
+        m_progressBar->setPanelKey(QStringLiteral("pnlProgress"));
+        m_progressBar->ResizeEx();
+    }
+    if (value < 0 || value > 100) {
+        return;
+    }
+    m_pnlProgress->setVisible(value != 0);
+    m_progress = value;
+    m_progressBar->setValue(value);
+}
+
+QLabel* frmMain::panel(const QString& key) const {
+    return statusBar()->findChild<QLabel*>(key);
 }

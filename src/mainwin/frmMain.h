@@ -4,16 +4,22 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "core/StatusLine.h"
 
+#include "mainwin/MainMenus.h"
+
+class CProgres;
+class Launcher;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class PictureBox;
 
 // The MDI frame of the program: launcher panel, menus, status bar. Its load (Form_Load) runs
-// the start-up.
+// the start-up; closing it runs the shutdown.
 class frmMain : public QMainWindow, public StatusLine {
     Q_OBJECT
   public:
@@ -56,7 +62,33 @@ class frmMain : public QMainWindow, public StatusLine {
 
     // The launcher panel's picture; AppError 53 when the file is missing.
     void setLauncherPicture(const QString& path);
-    PictureBox* picMain() const { return m_picMain; }
+    Launcher* picMain() const { return m_picMain; }
+    bool launcherVisible() const;
+    void setLauncherVisible(bool visible);
+    // The launcher entries; a label does what its button does.
+    void cmdMain_Click(int index);
+    void lblMain_Click(int index) { cmdMain_Click(index); }
+
+    // Opens a child window maximised in the frame. With `launcherRule`, the launcher comes
+    // back when this window closes as the last child window.
+    QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule = true);
+    void Arrange(ArrangeCode how);
+
+    // File Open: the pending file, else the file dialog; then the table's window.
+    void mnuFileOpen_Click();
+    // A recent-file entry opens its path without a dialog; an empty entry does nothing.
+    void mnuFileMRU_Click(int index);
+    // Each dropped file opens in its own window; more than one are cascaded.
+    void dropFiles(const QStringList& hostPaths);
+    MainMenus& menus() const { return *m_menus; }
+
+    // Panel 2: 0 hides it, 1 to 100 show the bar, other values change nothing.
+    int Progress() const { return m_progress; }
+    void setProgress(int value);
+    // None until Progress is first set.
+    CProgres* ProgressBar() const { return m_progressBar.get(); }
+    // The status bar's panels: "pnlStatus", "pnlProgress", "pnlRecs".
+    QLabel* panel(const QString& key) const;
 
     // Raises the window, as a later copy of the program asks.
     void bringToFront();
@@ -70,12 +102,17 @@ class frmMain : public QMainWindow, public StatusLine {
   protected:
     void closeEvent(QCloseEvent* event) override;
 
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
-    void buildMenus();
     void buildStatusBar();
+    // Stands in for the grid window until it is part of the program: reports the file.
+    void openTableWindow();
+    void childClosed(QObject* subWindow);
 
     QMdiArea* m_mdi;
-    PictureBox* m_picMain;
+    Launcher* m_picMain;
+    MainMenus* m_menus = nullptr;
     QLabel* m_pnlStatus = nullptr;
     QLabel* m_pnlProgress = nullptr;
     QLabel* m_pnlRecs = nullptr;
@@ -85,4 +122,7 @@ class frmMain : public QMainWindow, public StatusLine {
     QString m_fontSize;
     QFont m_globalFont;
     bool m_terminating = false;
+    QString m_pendingFile;
+    int m_progress = 0;
+    std::unique_ptr<CProgres> m_progressBar;
 };

@@ -1,0 +1,52 @@
+#include "mainwin/DisplayPrefs.h"
+
+#include <QString>
+#include <array>
+
+#include "core/Settings.h"
+
+namespace {
+
+const QString kPrefs = QStringLiteral("Prefs");
+
+struct Key {
+    const char* name;
+    short DisplayPrefs::*flag;
+};
+
+// In the order the dialog sets and stores them.
+constexpr std::array kKeys{
+    Key{"Format", &DisplayPrefs::FormatFlag},       Key{"ShowRow", &DisplayPrefs::ShowRowFlag},
+    Key{"ToolTips", &DisplayPrefs::ToolTipsFlag},   Key{"MergeCol", &DisplayPrefs::MergeColFlag},
+    Key{"GreenLine", &DisplayPrefs::GreenLineFlag}, Key{"GridLine", &DisplayPrefs::GridLineFlag},
+    Key{"Layout", &DisplayPrefs::LayoutFlag},
+};
+
+// Readers compare with 1 and 0: a number that is neither is no flag and takes the default.
+short readFlag(const Key& key) {
+    const QString name = QString::fromLatin1(key.name);
+    const int value = getAppSettingNumber(kPrefs, name);
+    if (value == 0 || value == 1) {
+        return static_cast<short>(value);
+    }
+    return static_cast<short>(settingDefault(kPrefs, name).toInt());
+}
+
+}  // namespace
+
+void DisplayPrefs::load() {
+    for (const Key& key : kKeys) {
+        this->*key.flag = readFlag(key);
+    }
+}
+
+void DisplayPrefs::save() const {
+    for (const Key& key : kKeys) {
+        saveAppSetting(kPrefs, QString::fromLatin1(key.name), QString::number(this->*key.flag));
+    }
+}
+
+DisplayPrefs& displayPrefs() {
+    static DisplayPrefs prefs;
+    return prefs;
+}

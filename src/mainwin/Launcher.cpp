@@ -1,0 +1,122 @@
+#include "mainwin/Launcher.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+
+#include "core/Twips.h"
+
+namespace {
+
+constexpr int kButtonTwips = 1155;
+constexpr int kLabelGapTwips = 200;
+constexpr int kLabelDropTwips = 50;
+
+struct Entry {
+    const char* caption;
+    int widthTwips;
+    int heightTwips;
+    QStyle::StandardPixmap icon;
+};
+
+const std::array<Entry, 3> kEntries{{
+    {"Quick &Reports", 5955, 1155, QStyle::SP_FileDialogDetailedView},
+    {"&Search Geographic Area, Industry, Product Line, or Data Item", 8715, 1635,
+     QStyle::SP_FileDialogContentsView},
+    {"Reference &Maps", 6795, 735, QStyle::SP_DirOpenIcon},
+}};
+
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+}  // namespace
+
+Launcher::Launcher(QWidget* parent) : PictureBox(parent), m_picProgress(new PictureBox(this)) {
+    setObjectName(QStringLiteral("picMain"));
+    setAcceptDrops(true);
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    QFont labelFont(QStringLiteral("MS Sans Serif"), 24);
+    labelFont.setBold(true);
+    for (size_t i = 0; i < kEntries.size(); ++i) {
+        const Entry& entry = kEntries[i];
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("cmdMain(%1)").arg(i));
+        button->setToolTip(QStringLiteral("Search"));
+        button->setFixedSize(twipsToPixels(kButtonTwips, dpiX), twipsToPixels(kButtonTwips, dpiY));
+        button->setIcon(style()->standardIcon(entry.icon));
+        button->setIconSize(button->size() * 2 / 3);
+        connect(button, &QToolButton::clicked, this,
+                [this, i] { emit entryChosen(static_cast<int>(i)); });
+        m_buttons[i] = button;
+
+        auto* label = new QLabel(QString::fromLatin1(entry.caption), this);
+        label->setObjectName(QStringLiteral("lblMain(%1)").arg(i));
+        label->setFont(labelFont);
+        label->setWordWrap(true);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->setBuddy(button);  // the access key presses the button
+        label->setFixedSize(twipsToPixels(entry.widthTwips, dpiX),
+                            twipsToPixels(entry.heightTwips, dpiY));
+        label->installEventFilter(this);
+        m_labels[i] = label;
+    }
+    m_picProgress->setObjectName(QStringLiteral("picProgress"));
+    m_picProgress->hide();
+}
+
+void Launcher::arrange(const QSize& frame) {
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        QToolButton* button = m_buttons[i];
+        const int left = static_cast<int>(0.15 * frame.width());
+        const int top = button->height() * static_cast<int>(i) * 2 + frame.height() / 6;
+        button->move(left, top);
+        m_labels[i]->move(left + button->width() + twipsToPixels(kLabelGapTwips, dpiX),
+                          top + twipsToPixels(kLabelDropTwips, dpiY));
+    }
+}
+
+bool Launcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (size_t i = 0; i < m_labels.size(); ++i) {
+            if (watched == m_labels[i] &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                emit entryChosen(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
+    return PictureBox::eventFilter(watched, event);
+}
+
+void Launcher::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void Launcher::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(paths);
+}

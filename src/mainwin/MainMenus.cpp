@@ -1,0 +1,198 @@
+#include "mainwin/MainMenus.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+#include "mainwin/frmAbout.h"
+#include "mainwin/frmMain.h"
+#include "mainwin/frmPreferences.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MsgBox.h"
+
+namespace {
+// The product's home page, opened in the user's web browser.
+const QString kHomePage = QStringLiteral("https://velmar.harnwick.example/");
+}  // namespace
+
+void ShowNothingBox() {
+    ui::msgBox(QStringLiteral("nothing"));
+}
+
+MainMenus::MainMenus(frmMain& main, std::array<QAction*, 8>& mru) : QObject(&main), m_main(main) {
+    QMenuBar* bar = main.menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QAction* open = file->addAction(QStringLiteral("&Open..."));
+    open->setObjectName(QStringLiteral("mnuFileOpen"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, &main, [&main] { main.mnuFileOpen_Click(); });
+    file->addSeparator();
+    add(file, "mnuFileProperties", QStringLiteral("&Preferences..."),
+        &MainMenus::mnuFileProperties_Click);
+    file->addSeparator();
+    for (size_t i = 0; i < mru.size(); ++i) {
+        QAction* entry = file->addAction(QString());
+        entry->setObjectName(QStringLiteral("mnuFileMRU(%1)").arg(i));
+        entry->setVisible(i == 0);  // entry 0 shows from the start, empty until the list fills
+        connect(entry, &QAction::triggered, &main,
+                [&main, i] { main.mnuFileMRU_Click(static_cast<int>(i)); });
+        mru[i] = entry;
+    }
+    file->addSeparator();
+    add(file, "mnuFileExit", QStringLiteral("E&xit"), &MainMenus::mnuFileExit_Click);
+
+    QMenu* info = bar->addMenu(QStringLiteral("&Information"));
+    info->setObjectName(QStringLiteral("mnuInformation"));
+    add(info, "mnuIAboutVelmar", QStringLiteral("The 2002 &Velmar"),
+        &MainMenus::mnuIAboutVelmar_Click);
+    add(info, "mnuIDataAvail", QStringLiteral("Data &Availability..."),
+        &MainMenus::mnuIDataAvail_Click);
+    add(info, "mnuIContacts", QStringLiteral("Contacts for &Data Users..."),
+        &MainMenus::mnuIContacts_Click);
+    info->addSeparator();
+    QMenu* materials = info->addMenu(QStringLiteral("&Reference Materials"));
+    materials->setObjectName(QStringLiteral("mnuIMaterials"));
+    add(materials, "mnuIMContents", QStringLiteral("&Contents"), &MainMenus::mnuIMContents_Click);
+    add(materials, "mnuIMVelmar", QStringLiteral("2002 Velmar Re&f"),
+        &MainMenus::mnuIMVelmar_Click);
+    add(materials, "mnuIMGeoRef", QStringLiteral("&Geography Reference Files"),
+        &MainMenus::mnuIMGeoRef_Click);
+    add(materials, "mnuIMNAICSCodes", QStringLiteral("&NAICS Codes"),
+        &MainMenus::mnuIMNAICSCodes_Click);
+    add(materials, "mnuIMSICCodes", QStringLiteral("&SIC Codes"), &MainMenus::mnuIMSICCodes_Click);
+    add(materials, "mnuIMTerms", QStringLiteral("Explanation of &Terms"),
+        &MainMenus::mnuIMTerms_Click);
+
+    QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+    window->setObjectName(QStringLiteral("mnuWindow"));
+    add(window, "mnuWindowCascade", QStringLiteral("&Cascade"), &MainMenus::mnuWindowCascade_Click);
+    add(window, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal"),
+        &MainMenus::mnuWindowTileHorizontal_Click);
+    add(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical"),
+        &MainMenus::mnuWindowTileVertical_Click);
+    m_windowListStart = window->addSeparator();
+    connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowList(window); });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    add(help, "mnuHelpTarvo02", QStringLiteral("Help on Tarvo02..."),
+        &MainMenus::mnuHelpTarvo02_Click);
+    help->addSeparator();
+    add(help, "mnuIFAQ", QStringLiteral("Frequently Asked &Questions(FAQs)"),
+        &MainMenus::mnuIFAQ_Click);
+    help->addSeparator();
+    add(help, "mnuHMetadata", QStringLiteral("&Reference Materials"),
+        &MainMenus::mnuHMetadata_Click);
+    QMenu* online = help->addMenu(QStringLiteral("&Check online"));
+    online->setObjectName(QStringLiteral("mnuHCheckOnline"));
+    add(online, "mnuCTarvoHome", QStringLiteral("&Tarvo Velmar Home Page"),
+        &MainMenus::mnuCTarvoHome_Click);
+    add(online, "mnuCSoftware", QStringLiteral("Software updates..."),
+        &MainMenus::mnuCSoftware_Click);
+    add(online, "mnuCData", QStringLiteral("Data Files..."), &MainMenus::mnuCData_Click);
+    help->addSeparator();
+    add(help, "mnuHWhat", QStringLiteral("What's &This?"), &MainMenus::mnuHWhat_Click)
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    help->addSeparator();
+    add(help, "mnuHelpAbout", QStringLiteral("&About Tarvo02..."), &MainMenus::mnuHelpAbout_Click);
+}
+
+QAction* MainMenus::add(QMenu* menu, const char* name, const QString& caption,
+                        void (MainMenus::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+QAction* MainMenus::item(const QString& name) const {
+    return m_main.menuBar()->findChild<QAction*>(name);
+}
+
+void MainMenus::fillWindowList(QMenu* menu) {
+    const QList<QAction*> actions = menu->actions();
+    const qsizetype start = actions.indexOf(m_windowListStart);
+    for (qsizetype i = start + 1; i < actions.size(); ++i) {
+        menu->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    const QList<QMdiSubWindow*> windows = m_main.mdiArea()->subWindowList();
+    m_windowListStart->setVisible(!windows.isEmpty());
+    QMdiSubWindow* active = m_main.mdiArea()->activeSubWindow();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows[i];
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            sub->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        entry->setCheckable(true);
+        entry->setChecked(sub == active);
+        connect(entry, &QAction::triggered, sub,
+                [this, sub] { m_main.mdiArea()->setActiveSubWindow(sub); });
+    }
+}
+
+void MainMenus::mnuFileProperties_Click() {
+    frmPreferences dialog(&m_main);
+    dialog.exec();
+}
+
+void MainMenus::mnuFileExit_Click() {
+    m_main.close();
+}
+
+// The document window, the report viewers, the reference browser and the FTP window come
+// with their own subsystems; until then their items do nothing.
+void MainMenus::mnuIAboutVelmar_Click() {}
+void MainMenus::mnuIContacts_Click() {}
+void MainMenus::mnuIMContents_Click() {}
+void MainMenus::mnuIMGeoRef_Click() {}
+void MainMenus::mnuIMNAICSCodes_Click() {}
+void MainMenus::mnuIMTerms_Click() {}
+void MainMenus::mnuHelpTarvo02_Click() {}
+void MainMenus::mnuIFAQ_Click() {}
+void MainMenus::mnuHMetadata_Click() {}
+void MainMenus::mnuCSoftware_Click() {}
+void MainMenus::mnuCData_Click() {}
+
+void MainMenus::mnuIDataAvail_Click() {
+    ShowNothingBox();
+}
+
+void MainMenus::mnuIMVelmar_Click() {
+    ShowNothingBox();
+}
+
+void MainMenus::mnuIMSICCodes_Click() {
+    ShowNothingBox();
+}
+
+void MainMenus::mnuWindowCascade_Click() {
+    m_main.Arrange(ArrangeCode::Cascade);
+}
+
+void MainMenus::mnuWindowTileHorizontal_Click() {
+    m_main.Arrange(ArrangeCode::TileHorizontal);
+}
+
+void MainMenus::mnuWindowTileVertical_Click() {
+    m_main.Arrange(ArrangeCode::TileVertical);
+}
+
+void MainMenus::mnuCTarvoHome_Click() {
+    ui::Hourglass busy;
+    QDesktopServices::openUrl(QUrl(kHomePage));
+}
+
+void MainMenus::mnuHWhat_Click() {
+    // No function: the pop-ups come with F1.
+}
+
+void MainMenus::mnuHelpAbout_Click() {
+    frmAbout box(&m_main);
+    box.exec();
+}

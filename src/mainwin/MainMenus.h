@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QAction;
+class QMenu;
+class frmMain;
+
+// The menu bar of the main window and its handlers. The grid and browse windows call the
+// public handlers for their items of the same name. Entries for windows that are not part of
+// the program yet do nothing.
+class MainMenus : public QObject {
+    Q_OBJECT
+  public:
+    // Builds "&File", "&Information", "&Window" (with the list of child windows) and "&Help"
+    // on `main`'s menu bar; the eight recent-file entries go into `mru`.
+    MainMenus(frmMain& main, std::array<QAction*, 8>& mru);
+
+    // The action of a menu item by its control name ("mnuFileOpen"); null when none.
+    QAction* item(const QString& name) const;
+
+    void mnuFileProperties_Click();
+    void mnuFileExit_Click();
+    void mnuIAboutVelmar_Click();
+    void mnuIDataAvail_Click();
+    void mnuIContacts_Click();
+    void mnuIMContents_Click();
+    void mnuIMVelmar_Click();
+    void mnuIMGeoRef_Click();
+    void mnuIMNAICSCodes_Click();
+    void mnuIMSICCodes_Click();
+    void mnuIMTerms_Click();
+    void mnuWindowCascade_Click();
+    void mnuWindowTileHorizontal_Click();
+    void mnuWindowTileVertical_Click();
+    void mnuHelpTarvo02_Click();
+    void mnuIFAQ_Click();
+    void mnuHMetadata_Click();
+    void mnuCTarvoHome_Click();
+    void mnuCSoftware_Click();
+    void mnuCData_Click();
+    void mnuHWhat_Click();
+    void mnuHelpAbout_Click();
+
+  private:
+    QAction* add(QMenu* menu, const char* name, const QString& caption,
+                 void (MainMenus::*handler)());
+    void fillWindowList(QMenu* menu);
+
+    frmMain& m_main;
+    QAction* m_windowListStart = nullptr;
+};
+
+// The "nothing" box of commands without a function.
+void ShowNothingBox();
+
+// Child-window arrangement codes of the Window menu.
+enum class ArrangeCode { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };

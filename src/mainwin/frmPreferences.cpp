@@ -1,0 +1,197 @@
+#include "mainwin/frmPreferences.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/FormFont.h"
+#include "core/Help.h"
+#include "mainwin/LoadedWindows.h"
+#include "mainwin/frmMain.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+QCheckBox* makeBox(const char* name, const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    return box;
+}
+
+QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(QFont(QStringLiteral("MS Sans Serif"), 9.75));
+    button->setAutoDefault(false);  // Enter does nothing by itself
+    return button;
+}
+
+}  // namespace
+
+frmPreferences::frmPreferences(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_chkFormat(makeBox("chkFormat", QStringLiteral("&Format Data"), this)),
+      m_chkShowRow(makeBox("chkShowRow", QStringLiteral("Show Row &Numbers"), this)),
+      m_chkToolTips(makeBox("chkToolTips", QStringLiteral("Show &Tool Tips"), this)),
+      m_chkMergeCol(makeBox("chkMergeCol", QStringLiteral("&Merge duplicate column values"), this)),
+      m_chkGreenline(makeBox("chkGreenline", QStringLiteral("Computer Paper Display"), this)),
+      m_chkGridline(makeBox("chkGridline", QStringLiteral("Add Grid &Lines"), this)),
+      m_chkLayout(makeBox("chkLayout", QStringLiteral("Include &Record Layout"), this)),
+      m_cmdOK(makeButton("cmdOK", QStringLiteral("&Ok"), this)),
+      m_cmdCancel(makeButton("cmdCancel", QStringLiteral("&Cancel"), this)),
+      m_cmdFont(makeButton("cmdFont", QStringLiteral("C&hange Font..."), this)),
+      m_cmdHelp(makeButton("cmdHelp", QStringLiteral("&Help"), this)) {
+    setObjectName(QStringLiteral("frmPreferences"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setModal(true);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(m_chkFormat, 0, 0);
+    boxes->addWidget(m_chkShowRow, 1, 0);
+    boxes->addWidget(m_chkToolTips, 2, 0);
+    boxes->addWidget(m_chkMergeCol, 3, 0);
+    boxes->addWidget(m_chkGreenline, 0, 1);
+    boxes->addWidget(m_chkGridline, 1, 1);
+    boxes->addWidget(m_chkLayout, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_cmdOK, m_cmdCancel, m_cmdFont, m_cmdHelp}) {
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Load: the flags as stored.
+    DisplayPrefs& prefs = displayPrefs();
+    prefs.load();
+    prefs.Cancelled = true;
+    m_chkFormat->setToolTip(
+        QStringLiteral("The format flag can only be changed when the grid screens are closed"));
+
+    for (QCheckBox* box : {m_chkFormat, m_chkShowRow, m_chkToolTips, m_chkMergeCol, m_chkGreenline,
+                           m_chkGridline, m_chkLayout}) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { boxClicked(box); });
+    }
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmPreferences::onOK);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmPreferences::reject);
+    connect(m_cmdFont, &QPushButton::clicked, this, &frmPreferences::onFont);
+    EnableF1Popups(this);
+}
+
+short& frmPreferences::flagOf(QCheckBox* box) {
+    DisplayPrefs& prefs = displayPrefs();
+    if (box == m_chkFormat) {
+        return prefs.FormatFlag;
+    }
+    if (box == m_chkShowRow) {
+        return prefs.ShowRowFlag;
+    }
+    if (box == m_chkToolTips) {
+        return prefs.ToolTipsFlag;
+    }
+    if (box == m_chkMergeCol) {
+        return prefs.MergeColFlag;
+    }
+    if (box == m_chkGreenline) {
+        return prefs.GreenLineFlag;
+    }
+    if (box == m_chkGridline) {
+        return prefs.GridLineFlag;
+    }
+    return prefs.LayoutFlag;
+}
+
+void frmPreferences::boxClicked(QCheckBox* box) {
+    flagOf(box) = box->isChecked() ? 1 : 0;
+    if (box == m_chkMergeCol) {
+        // Merged cells read badly without lines between them.
+        setBox(m_chkGridline, 1);
+    }
+}
+
+void frmPreferences::setBox(QCheckBox* box, short value) {
+    if (box->isChecked() != (value != 0)) {
+        box->setChecked(value != 0);
+        boxClicked(box);
+    }
+}
+
+void frmPreferences::showEvent(QShowEvent* event) {
+    // Read live: the merge box's click step may change the grid-lines flag on the way.
+    const DisplayPrefs& prefs = displayPrefs();
+    setBox(m_chkFormat, prefs.FormatFlag);
+    setBox(m_chkShowRow, prefs.ShowRowFlag);
+    setBox(m_chkToolTips, prefs.ToolTipsFlag);
+    setBox(m_chkMergeCol, prefs.MergeColFlag);
+    setBox(m_chkGreenline, prefs.GreenLineFlag);
+    setBox(m_chkGridline, prefs.GridLineFlag);
+    setBox(m_chkLayout, prefs.LayoutFlag);
+    QDialog::showEvent(event);
+}
+
+void frmPreferences::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();  // no cancel button: Esc does nothing
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmPreferences::onOK() {
+    DisplayPrefs& prefs = displayPrefs();
+    prefs.save();
+    prefs.Cancelled = false;
+    accept();
+}
+
+void frmPreferences::reject() {
+    DisplayPrefs& prefs = displayPrefs();
+    prefs.load();
+    prefs.Cancelled = true;
+    QDialog::reject();
+}
+
+void frmPreferences::onFont() {
+    ui::FontDialogRequest request;
+    if (frmMain* main = frmMain::instance()) {
+        const QFont current = main->GlobalFont();
+        request.font = {current.family(), current.pointSizeF(), current.bold(), current.italic()};
+    }
+    request.effects = true;
+    const std::optional<ui::FontChoice> choice = ui::showFont(request);
+    if (!choice) {
+        return;
+    }
+    QFont font(choice->name);
+    font.setPointSizeF(choice->size);
+    font.setBold(choice->bold);
+    font.setItalic(choice->italic);
+    ApplyGridFontEverywhere(font);
+}
+
+void ApplyGridFontEverywhere(const QFont& font) {
+    if (frmMain* main = frmMain::instance()) {
+        main->setGlobalFont(font);
+    }
+    for (QWidget* window : LoadedWindows()) {
+        if (TagOf(window).toUpper() != QLatin1String("GRID")) {
+            continue;
+        }
+        QFont own = window->font();
+        own.setFamily(font.family());
+        window->setFont(own);
+        ApplyFormFont(window, font);
+        // What a window lacks is skipped: the browse window has no category list or tree.
+        for (const char* name : {"TDBGGridView", "cboCategory", "ssGridTree"}) {
+            if (auto* member = window->findChild<QWidget*>(QLatin1String(name))) {
+                member->setFont(font);
+            }
+        }
+    }
+}

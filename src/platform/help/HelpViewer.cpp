@@ -1,0 +1,123 @@
+#include "platform/help/HelpViewer.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "platform/help/HelpFile.h"
+
+namespace help {
+
+namespace {
+
+QPointer<QFrame> g_popup;
+QHash<QString, QPointer<QTextBrowser>> g_windows;
+
+QString topicHtml(const Topic& topic) {
+    return QStringLiteral("<p><b>%1</b></p>%2").arg(topic.title.toHtmlEscaped(), topic.body);
+}
+
+// Keeps the pop-up on the screen that holds `at`.
+QPoint onScreen(QPoint at, const QSize& size) {
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return at;
+    }
+    const QRect area = screen->availableGeometry();
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - size.height())));
+    return at;
+}
+
+}  // namespace
+
+void showPopup(const QString& helpFile, long contextId, QWidget* anchor) {
+    const Topic topic = readTopic(splitWindowName(helpFile).file, contextId);
+    if (g_popup) {
+        g_popup->close();
+    }
+    // Qt::Popup closes itself on the next click outside it and on Esc.
+    auto* popup = new QFrame(nullptr, Qt::Popup);
+    popup->setObjectName(QStringLiteral("helpPopup"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(popup);
+    auto* label = new QLabel(topicHtml(topic), popup);
+    label->setObjectName(QStringLiteral("lblHelpText"));
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setMaximumWidth(360);
+    layout->addWidget(label);
+    popup->adjustSize();
+    const QPoint at =
+        anchor != nullptr ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
+    popup->move(onScreen(at, popup->size()));
+    popup->show();
+    g_popup = popup;
+}
+
+void showTopic(const QString& helpFile, long contextId) {
+    const FileAndWindow target = splitWindowName(helpFile);
+    const Topic topic = readTopic(target.file, contextId);
+    QPointer<QTextBrowser>& window = g_windows[target.window.toLower()];
+    if (!window) {
+        window = new QTextBrowser;
+        window->setObjectName(QStringLiteral("helpTopic"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setOpenLinks(false);  // topics are single pages
+        window->resize(480, 360);
+    }
+    window->setWindowTitle(topic.title);
+    window->setHtml(topicHtml(topic));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* currentPopup() {
+    return g_popup;
+}
+
+QWidget* topicWindow(const QString& windowName) {
+    return g_windows.value(windowName.toLower());
+}
+
+QString shownText(const QWidget* helpWidget) {
+    if (const auto* browser = qobject_cast<const QTextBrowser*>(helpWidget)) {
+        return browser->toPlainText();
+    }
+    if (helpWidget != nullptr) {
+        if (const auto* label = helpWidget->findChild<QLabel*>(QStringLiteral("lblHelpText"))) {
+            QTextDocument doc;
+            doc.setHtml(label->text());
+            return doc.toPlainText();
+        }
+    }
+    return QString();
+}
+
+void closeAll() {
+    if (g_popup) {
+        g_popup->close();
+    }
+    for (const QPointer<QTextBrowser>& window : std::as_const(g_windows)) {
+        if (window) {
+            window->close();
+        }
+    }
+    g_windows.clear();
+}
+
+}  // namespace help

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/DDConnections.h"
+#include "core/ErrorBox.h"
+#include "core/Settings.h"
+#include "core/Tarvo2002.h"
+#include "mainwin/Launcher.h"
+#include "mainwin/frmMain.h"
+#include "platform/db/Connection.h"
+#include "platform/fs/Paths.h"
+#include "platform/registry/Settings.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+// A main window on an empty settings folder, with gDataDir on a temporary folder of tables.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        registry::setConfigFolder(m_dir.path());
+        m_savedDataDir = gDataDir;
+        gDataDir = m_dir.path() + QStringLiteral("/Data/");
+        QDir(m_dir.path()).mkdir(QStringLiteral("Data"));
+        gCurrentFile.clear();
+        m_main = std::make_unique<frmMain>();
+        LoadMRUMenu();
+    }
+    void TearDown() override {
+        m_main.reset();
+        gDataDir = m_savedDataDir;
+        registry::setConfigFolder(QString());
+    }
+
+    QString table(const char* name) {
+        const QString path = gDataDir + QString::fromLatin1(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+    QStringList recentEntries() const {
+        QStringList list;
+        for (int i = 0; i < kMRUCount; ++i) {
+            if (m_main->mnuFileMRU(i)->isVisible()) {
+                list << m_main->mruCaption(i);
+            }
+        }
+        return list;
+    }
+    // A child window that the launcher rule applies to.
+    QMdiSubWindow* openChild(const char* title) {
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(QString::fromLatin1(title));
+        return m_main->showChildWindow(window);
+    }
+    static void letPendingEventsRun() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_savedDataDir;
+    std::unique_ptr<frmMain> m_main;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
+    Launcher* launcher = m_main->picMain();
+    EXPECT_TRUE(m_main->launcherVisible());
+    EXPECT_EQ(launcher->lblMain(0)->text(), QStringLiteral("Quick &Reports"));
+    EXPECT_EQ(launcher->lblMain(1)->text(),
+              QStringLiteral("&Search Geographic Area, Industry, Product Line, or Data Item"));
+    EXPECT_EQ(launcher->lblMain(2)->text(), QStringLiteral("Reference &Maps"));
+    EXPECT_EQ(launcher->cmdMain(1)->toolTip(), QStringLiteral("Search"));
+    EXPECT_TRUE(launcher->picProgress()->isHidden());
+    for (const char* key : {"pnlStatus", "pnlProgress", "pnlRecs"}) {
+        EXPECT_NE(m_main->panel(QString::fromLatin1(key)), nullptr) << key;
+    }
+    QStringList menus;
+    for (QAction* menu : m_main->menuBar()->actions()) {
+        menus << menu->text();
+    }
+    EXPECT_EQ(menus, QStringList({"&File", "&Information", "&Window", "&Help"}));
+    EXPECT_EQ(m_main->menus().item(QStringLiteral("mnuFileOpen"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    // Entry buttons are two button heights apart, the first at a sixth of the window's height.
+    m_main->resize(900, 600);
+    launcher->arrange(QSize(900, 600));
+    const QToolButton* first = launcher->cmdMain(0);
+    EXPECT_EQ(first->x(), 135);
+    EXPECT_EQ(first->y(), 100);
+    EXPECT_EQ(launcher->cmdMain(2)->y() - first->y(), 4 * first->height());
+    EXPECT_GT(launcher->lblMain(0)->x(), first->x() + first->width());
+}
+
+TEST_F(MainWindowTest, CommandsWithoutAFunctionShowTheNothingBox) {
+    for (const char* name : {"mnuIDataAvail", "mnuIMVelmar", "mnuIMSICCodes"}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(ui::Answer::OK);
+        m_main->menus().item(QString::fromLatin1(name))->trigger();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("nothing")) << name;
+        EXPECT_EQ(dialogs.last().title, QCoreApplication::applicationName()) << name;
+    }
+}
+
+TEST_F(MainWindowTest, LauncherComesBackWhenTheLastChildWindowCloses) {
+    // Quick Reports leaves the launcher; the search entry hides it.
+    m_main->cmdMain_Click(0);
+    EXPECT_TRUE(m_main->launcherVisible());
+    m_main->lblMain_Click(1);
+    EXPECT_FALSE(m_main->launcherVisible());
+
+    QMdiSubWindow* finder = openChild("finder");
+    QMdiSubWindow* grid = openChild("grid");
+    // A dialog that stays loaded but hidden does not count.
+    QDialog hiddenDialog(m_main.get());
+
+    grid->close();
+    letPendingEventsRun();
+    EXPECT_FALSE(m_main->launcherVisible());  // the finder is still there
+
+    QMdiSubWindow* second = openChild("second grid");
+    finder->close();
+    letPendingEventsRun();
+    EXPECT_FALSE(m_main->launcherVisible());
+    second->close();
+    letPendingEventsRun();
+    EXPECT_TRUE(m_main->launcherVisible());
+
+    // A window that keeps out of the rule never brings the launcher back.
+    m_main->cmdMain_Click(2);
+    auto* notes = new QWidget;
+    notes->setAttribute(Qt::WA_DeleteOnClose);
+    m_main->showChildWindow(notes, false)->close();
+    letPendingEventsRun();
+    EXPECT_FALSE(m_main->launcherVisible());
+}
+
+TEST_F(MainWindowTest, FileOpenThroughTheDialogAndTheRecentFiles) {
+    const QString first = table("EC0200A1.mdb");
+    const QString second = table("EC0200A2.mdb");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectCancel();
+        m_main->menus().item(QStringLiteral("mnuFileOpen"))->trigger();
+        EXPECT_EQ(dialogs.last().file.initialFolder, gDataDir);
+        EXPECT_EQ(dialogs.last().file.filter, QStringLiteral("Access Files (*.MDB)|*.MDB"));
+    }
+    EXPECT_TRUE(gCurrentFile.isEmpty());
+    EXPECT_TRUE(m_main->launcherVisible());
+
+    for (const QString& path : {first, second}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileOpen(path);
+        m_main->menus().item(QStringLiteral("mnuFileOpen"))->trigger();
+        EXPECT_EQ(gCurrentFile, path);
+        EXPECT_EQ(m_main->statusText(), path);
+    }
+    EXPECT_FALSE(m_main->launcherVisible());
+    EXPECT_EQ(recentEntries(), QStringList({second, first}));
+
+    // A recent entry opens its path without a dialog and keeps its place in the list.
+    {
+        ScriptedDialogs dialogs;
+        m_main->mnuFileMRU(1)->trigger();
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+    EXPECT_EQ(gCurrentFile, first);
+    EXPECT_EQ(recentEntries(), QStringList({second, first}));
+
+    // An entry whose file has gone is still opened (the table's window reports it).
+    QFile::remove(first);
+    m_main->mnuFileMRU(1)->trigger();
+    EXPECT_EQ(gCurrentFile, first);
+    EXPECT_EQ(m_main->statusText(), first);
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenEachInTurn) {
+    const QStringList files{table("A.mdb"), table("B.mdb"), table("C.mdb")};
+    // The program keeps the paths as paths on a drive.
+    QStringList dropped;
+    for (const QString& file : files) {
+        dropped << fs::windowsPath(file);
+        ASSERT_FALSE(dropped.last().isEmpty());
+    }
+    ScriptedDialogs dialogs;
+    m_main->dropFiles(files);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(gCurrentFile, dropped.last());
+    EXPECT_EQ(recentEntries(), QStringList({dropped[2], dropped[1], dropped[0]}));
+    EXPECT_FALSE(m_main->launcherVisible());
+}
+
+TEST_F(MainWindowTest, WindowArrangement) {
+    m_main->resize(800, 600);
+    m_main->show();
+    m_main->setLauncherVisible(false);
+    QMdiSubWindow* a = openChild("a");
+    QMdiSubWindow* b = openChild("b");
+    const QRect area = m_main->mdiArea()->viewport()->rect();
+
+    m_main->menus().item(QStringLiteral("mnuWindowTileHorizontal"))->trigger();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(b->geometry().top(), area.height() / 2);
+    EXPECT_EQ(b->width(), area.width());
+
+    m_main->menus().item(QStringLiteral("mnuWindowTileVertical"))->trigger();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(b->geometry().left(), area.width() / 2);
+
+    m_main->menus().item(QStringLiteral("mnuWindowCascade"))->trigger();
+    EXPECT_LT(a->geometry().top(), b->geometry().top());
+}
+
+namespace {
+
+// Records the order in which windows close.
+class Recorder : public QWidget {
+  public:
+    Recorder(const QString& name, QStringList& log) : m_log(log) { setObjectName(name); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        m_log << objectName();
+        QWidget::closeEvent(event);
+    }
+
+  private:
+    QStringList& m_log;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, ShutdownSavesClosesConnectionsAndUnloadsLastFirst) {
+    QStringList closed;
+    for (const char* name : {"first", "second", "third"}) {
+        auto* window = new Recorder(QString::fromLatin1(name), closed);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        m_main->showChildWindow(window);
+    }
+    gConnHelpFile = std::make_shared<db::Connection>();
+    m_main->resize(700, 500);
+    m_main->show();
+
+    m_main->close();
+    EXPECT_EQ(closed, QStringList({"third", "second", "first"}));
+    EXPECT_EQ(gConnHelpFile, nullptr);
+    EXPECT_FALSE(m_main->isVisible());
+    EXPECT_NE(registry::getSetting(kAppTitle, QStringLiteral("Settings"),
+                                   QStringLiteral("MainWidth"), QStringLiteral("-")),
+              QStringLiteral("-"));
+
+    // A second request while nothing is left is harmless.
+    m_main->TerminateProgram();
+}
+
+TEST_F(MainWindowTest, MinimisedShutdownKeepsTheSavedPlacement) {
+    m_main->show();
+    m_main->showMinimized();
+    if (!m_main->isMinimized()) {
+        GTEST_SKIP() << "this platform does not minimise windows";
+    }
+    m_main->close();
+    EXPECT_EQ(registry::getSetting(kAppTitle, QStringLiteral("Settings"),
+                                   QStringLiteral("MainWidth"), QStringLiteral("-")),
+              QStringLiteral("-"));
+}

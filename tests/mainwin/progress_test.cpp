@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "mainwin/CProgres.h"
+#include "mainwin/PictureBox.h"
+#include "mainwin/frmMain.h"
+#include "support/ErrorOf.h"
+
+namespace {
+
+// A bar drawn on a picture of the given pixel size, without a host.
+struct Bar {
+    explicit Bar(QSize size) {
+        picture.resize(size);
+        bar.setClient(&picture);
+    }
+    PictureBox picture;
+    CProgres bar;
+};
+
+}  // namespace
+
+TEST(CProgres, FittingTrimsToWholeSegments) {
+    struct Case {
+        int width;
+        int count;
+        int fitted;
+    };
+    // 17 pixels high: segments 13 high and nearest(8.67) = 9 wide, 3 apart.
+    for (const Case c : {Case{155, 13, 159}, Case{150, 12, 147}, Case{153, 12, 147}}) {
+        Bar b(QSize(c.width, 17));
+        EXPECT_EQ(b.bar.segmentHeight(), 13);
+        EXPECT_EQ(b.bar.segmentWidth(), 9);
+        EXPECT_EQ(b.bar.segmentCount(), c.count) << c.width;
+        EXPECT_EQ(b.picture.width(), c.fitted) << c.width;
+    }
+    Bar nineteen(QSize(100, 19));
+    EXPECT_EQ(nineteen.bar.segmentHeight(), 15);
+    EXPECT_EQ(nineteen.bar.segmentWidth(), 10);
+}
+
+TEST(CProgres, ValuesFillSegmentsRoundingHalvesToEven) {
+    Bar b(QSize(155, 17));
+    ASSERT_EQ(b.bar.segmentCount(), 13);
+    struct Case {
+        int value;
+        int stored;
+        int filled;
+    };
+    for (const Case c : {Case{4, 4, 1}, Case{3, 3, 0}, Case{50, 50, 6}, Case{150, 100, 13},
+                         Case{-5, 0, 0}, Case{100, 100, 13}, Case{1, 1, 0}}) {
+        b.bar.setValue(c.value);
+        EXPECT_EQ(b.bar.Value(), c.stored) << c.value;
+        EXPECT_EQ(b.bar.paintedCount(), c.filled) << c.value;
+    }
+    // The first segment is drawn in the fore colour once filled, the last stays back colour.
+    b.bar.setValue(50);
+    const QImage image = b.bar.image().toImage();
+    EXPECT_EQ(image.pixelColor(5, 8), b.bar.ForeColor());
+    EXPECT_EQ(image.pixelColor(150, 8), b.bar.BackColor());
+}
+
+TEST(CProgres, LimitsAndWrongObjects) {
+    Bar b(QSize(155, 17));
+    EXPECT_EQ(errorOf([&] { b.bar.setMin(100); }), static_cast<int>(0x80040002));
+    EXPECT_EQ(errorOf([&] { b.bar.setMax(0); }), 0);  // not above min, not positive: ignored
+    EXPECT_EQ(b.bar.Max(), 100);
+    b.bar.setMin(5);
+    EXPECT_EQ(errorOf([&] { b.bar.setMax(0); }), 0);
+    EXPECT_EQ(errorOf([&] { b.bar.setMax(3); }), static_cast<int>(0x80040003));
+    EXPECT_EQ(b.bar.min(), 5);
+    EXPECT_EQ(b.bar.Max(), 100);
+
+    QLabel label;
+    EXPECT_EQ(errorOf([&] { b.bar.setClient(&label); }), 13);
+    EXPECT_EQ(errorOf([&] { b.bar.setClient(nullptr); }), 13);
+    EXPECT_EQ(b.bar.Client(), &b.picture);
+    EXPECT_EQ(errorOf([&] { b.bar.setHost(&label); }), 13);
+    EXPECT_EQ(b.bar.Host(), nullptr);
+}
+
+TEST(CProgres, TinyPictureStaysEmpty) {
+    for (const int height : {0, 3, 4}) {
+        Bar b(QSize(50, height));
+        b.bar.setValue(100);
+        EXPECT_EQ(b.bar.paintedCount(), 0) << height;
+    }
+}
+
+TEST(MainProgress, ZeroHidesOutOfRangeIsIgnored) {
+    frmMain main;
+    QLabel* panel = main.panel(QStringLiteral("pnlProgress"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(main.ProgressBar(), nullptr);
+
+    main.setProgress(40);
+    ASSERT_NE(main.ProgressBar(), nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(main.ProgressBar()->Value(), 40);
+    EXPECT_FALSE(panel->pixmap().isNull());
+
+    for (const int outside : {101, -1}) {
+        main.setProgress(outside);
+        EXPECT_EQ(main.Progress(), 40) << outside;
+        EXPECT_EQ(main.ProgressBar()->Value(), 40) << outside;
+        EXPECT_FALSE(panel->isHidden()) << outside;
+    }
+    main.setProgress(0);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(main.Progress(), 0);
+    main.setProgress(1);
+    EXPECT_FALSE(panel->isHidden());
+    main.setProgress(100);
+    EXPECT_EQ(main.ProgressBar()->Value(), 100);
+}
