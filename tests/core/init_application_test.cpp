@@ -15,6 +15,7 @@
 #include "core/Tarvo2002.h"
 #include "core/TempFolder.h"
 #include "finder/FinderCriteria.h"
+#include "mainwin/Launcher.h"
 #include "mainwin/PictureBox.h"
 #include "mainwin/frmMain.h"
 #include "support/ErrorOf.h"
