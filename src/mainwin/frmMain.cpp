@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "browser/frmGridView.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/ErrorBox.h"
@@ -27,6 +28,8 @@
 #include "platform/ui/Hourglass.h"
 
 namespace {
+
+std::function<void()> g_tableWindowOpener;
 frmMain* g_instance = nullptr;
 const QColor kBackground(192, 192, 255);
 constexpr long kInvalidPicture = 481;
@@ -299,13 +302,15 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::openTableWindow() {
-    // The grid window opens gCurrentFile and enters it into the recent files; until it is
-    // part of the program the file is only reported.
-    const QString path = gCurrentFile.trimmed();
-    if (fs::fileExists(path)) {
-        AddToMRU(path);
+    if (g_tableWindowOpener) {
+        g_tableWindowOpener();
+        return;
     }
-    SetStatus(path);
+    ShowGridView();
+}
+
+void frmMain::setTableWindowOpenerForTest(std::function<void()> opener) {
+    g_tableWindowOpener = std::move(opener);
 }
 
 void frmMain::mnuFileMRU_Click(int index) {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/StatusLine.h"
@@ -96,6 +97,10 @@ class frmMain : public QMainWindow, public StatusLine {
     // The shutdown, run when the window is asked to close; never refuses.
     void TerminateProgram();
 
+    // What File Open, the recent files and dropped files run once gCurrentFile is set; tests
+    // of the menus put a stand-in here, an empty function restores the grid window.
+    static void setTableWindowOpenerForTest(std::function<void()> opener);
+
   signals:
     void broughtToFront();
 
@@ -106,7 +111,7 @@ class frmMain : public QMainWindow, public StatusLine {
 
   private:
     void buildStatusBar();
-    // Stands in for the grid window until it is part of the program: reports the file.
+    // Opens gCurrentFile in a new grid window (or what a test put in its place).
     void openTableWindow();
     void childClosed(QObject* subWindow);
 

@@ -38,11 +38,20 @@ class MainWindowTest : public ::testing::Test {
         gDataDir = m_dir.path() + QStringLiteral("/Data/");
         QDir(m_dir.path()).mkdir(QStringLiteral("Data"));
         gCurrentFile.clear();
+        // The menus alone: the file is reported and listed, as a grid window would.
+        frmMain::setTableWindowOpenerForTest([] {
+            const QString path = gCurrentFile.trimmed();
+            if (fs::fileExists(path)) {
+                AddToMRU(path);
+            }
+            SetStatus(path);
+        });
         m_main = std::make_unique<frmMain>();
         LoadMRUMenu();
     }
     void TearDown() override {
         m_main.reset();
+        frmMain::setTableWindowOpenerForTest({});
         gDataDir = m_savedDataDir;
         registry::setConfigFolder(QString());
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// How a value cell reads: a value and the code of its flag field, data symbols and their
+// meanings, and the arithmetic of computed columns. Shared by both grid windows.
+
+// The cell text of a value with its flag: the value unchanged without a flag; "1,234q" for the
+// range flags p, q, r and s; the symbol's meaning for a, b, c and e to m; any other flag in
+// place of the value.
+QString OverlayFlag(const QString& value, const QString& flag);
+
+// The meaning of a data symbol (gSymbols, letter case counting); empty when it is not there.
+QString ConvertFlag(const QString& flag);
+
+// A computed cell: left op right times the multiplier (rounded to a whole number, halves to
+// even), in general number form; "N" for a division by zero, "0" for an unknown operator.
+// The multiplier comes back rounded. AppError 5 when an operand or the multiplier is not a
+// number.
+QString NewColumn(const QString& left, const QString& right, const QString& op,
+                  QString& multiplier);

@@ -1,0 +1,186 @@
+#include "browser/GridColumnLoop.h"
+
+#include <cmath>
+
+#include "core/DDConnections.h"
+#include "core/DictQuery.h"
+#include "core/HeadCols.h"
+#include "core/InitGridColumns.h"
+#include "core/StubValueItems.h"
+#include "core/SymbolArrays.h"
+#include "mainwin/DisplayPrefs.h"
+#include "platform/base/AppError.h"
+#include "platform/db/FieldType.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/grid/DataGrid.h"
+
+namespace {
+
+struct FieldDescription {
+    QString stubTable;
+    QString stubHeading;
+    QString heading = QStringLiteral("flag field");
+    QString longHeading = QStringLiteral("flag field");
+    QString type = QStringLiteral("F");
+    QString flagField;
+    QString decimals = QStringLiteral("0");
+    bool showColumn = false;
+    bool showCategory = false;
+    bool showStub = false;
+};
+
+// A Yes/No switch of the dictionary; Null cannot be a switch.
+bool switchOf(const QVariant& value) {
+    if (value.isNull()) {
+        throw AppError(err::InvalidUseOfNull);
+    }
+    return value.toLongLong() != 0;
+}
+
+// A heading; a Null one falls back to the field name.
+QString headingOf(const QVariant& value, const QString& fieldName) {
+    return value.isNull() ? fieldName : value.toString().trimmed();
+}
+
+FieldDescription describeField(const QString& name) {
+    FieldDescription d;
+    FirstRow(gConnDDField,
+             QStringLiteral("Select stubfile, stubcolhead, longname, colhead, no_decimal, "
+                            "fldtype, flagfld, showrow, showcol, showstub from DD_FIELD where "
+                            "fldname = ") +
+                 db::quote(name),
+             [&](const DictRow& row) {
+                 d.stubTable = TextOf(row(QStringLiteral("stubfile")));
+                 d.stubHeading = TextOf(row(QStringLiteral("stubcolhead")));
+                 d.heading = headingOf(row(QStringLiteral("colhead")), name);
+                 d.longHeading = headingOf(row(QStringLiteral("longname")), name);
+                 d.type = TextOf(row(QStringLiteral("fldtype")));
+                 d.flagField = TextOf(row(QStringLiteral("flagfld")));
+                 d.decimals = TextOf(row(QStringLiteral("no_decimal")));
+                 d.showCategory = switchOf(row(QStringLiteral("showrow")));
+                 d.showColumn = switchOf(row(QStringLiteral("showcol")));
+                 d.showStub = switchOf(row(QStringLiteral("showstub")));
+             });
+    return d;
+}
+
+// The table's own headings and switches for a field, when the format preference is on.
+void applyOverride(FieldDescription& d, const QString& table, const QString& name, bool formatted) {
+    bool overridden = false;
+    FirstRow(gConnDDCDQpxFileFld,
+             QStringLiteral("Select * from DD_CDQPXFILEFLD where cshrtname = ") + db::quote(table) +
+                 QStringLiteral(" and fldname = ") + db::quote(name),
+             [&](const DictRow& row) {
+                 overridden = true;
+                 if (!formatted) {
+                     return;
+                 }
+                 const QVariant longName = row(QStringLiteral("longname"));
+                 if (longName.isNull()) {
+                     return;
+                 }
+                 d.longHeading = longName.toString().trimmed();
+                 const QVariant colhead = row(QStringLiteral("colhead"));
+                 if (!colhead.isNull()) {
+                     d.heading = colhead.toString().trimmed();
+                 }
+                 d.showColumn = switchOf(row(QStringLiteral("showcol")));
+                 d.showCategory = switchOf(row(QStringLiteral("showrow")));
+                 d.showStub = switchOf(row(QStringLiteral("showstub")));
+             });
+    if (!overridden || !formatted) {
+        d.heading = name;
+        d.longHeading = name;
+        d.showColumn = true;
+        d.showCategory = false;
+        d.showStub = false;
+        d.stubTable.clear();
+    }
+}
+
+bool isNumericType(int type) {
+    return type == db::type::Integer || type == db::type::Single || type == db::type::Double;
+}
+
+}  // namespace
+
+void BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset, const QString& tableName,
+                      const QString& sector, const ColumnLoopHooks& hooks) {
+    const DisplayPrefs& prefs = displayPrefs();
+    const bool formatted = prefs.FormatFlag != 0;
+    const bool merge = prefs.MergeColFlag != 0;
+    const int fields = recordset.fieldCount();
+    for (int i = 0; i < fields; ++i) {
+        const db::Field field = recordset.field(i);
+        QString name = field.name().trimmed();
+
+        FieldDescription d = describeField(name);
+        if (d.type.isEmpty()) {
+            d.type = QStringLiteral("A");
+        }
+        if (d.stubHeading.isEmpty()) {
+            d.stubHeading =
+                name + QStringLiteral(":\nNo Stub Column Header Name ") + QString::number(i);
+        }
+        applyOverride(d, tableName, name, formatted);
+
+        AddHeadCol(name, d.type, d.flagField, d.heading, d.longHeading, 0);
+
+        int position = grid.columnCount();
+        ui::GridColumn& first = grid.addColumn(position++);
+        first.setDataField(name);
+        first.setCaption(d.heading);
+        first.setMerge(merge);
+        first.setFetchStyle(true);
+        if (isNumericType(field.type()) && d.showColumn) {
+            first.setCaption(d.heading + QStringLiteral("ish"));
+            ui::GridColumn& value = grid.addColumn(position++);
+            value.setCaption(d.heading);
+            value.setAlignment(ui::GridAlignment::Right);
+            value.setNumberFormat(ValueColumnFormat(d.decimals));
+            value.setWidth(1250);
+            value.setVisible(true);
+            value.setTag(name);
+            value.setFetchStyle(true);
+            first.setVisible(false);
+            first.setAllowSizing(false);
+        } else {
+            first.setAlignment(ui::GridAlignment::Left);
+            first.setVerticalCentre(true);
+            first.setWidth(1500);
+            first.setVisible(d.showColumn);
+            first.setAllowSizing(d.showColumn);
+        }
+
+        if (formatted) {
+            if (d.showCategory && hooks.addCategory) {
+                hooks.addCategory(gFieldHeadings.item(name));
+            }
+            if (d.showStub) {
+                ui::GridColumn& stub = grid.addColumn(position++);
+                stub.setCaption(d.stubHeading);
+                stub.setWidth(2500);
+                stub.setMerge(merge);
+                stub.setVisible(true);
+                stub.setDataField(name);
+                stub.setAlignment(ui::GridAlignment::General);
+                stub.setVerticalCentre(true);
+                stub.setWrapText(true);
+                stub.setFetchStyle(true);
+                if (name.compare(QLatin1String("GEO_ID"), Qt::CaseInsensitive) == 0 ||
+                    name.compare(QLatin1String("NAICS2002"), Qt::CaseInsensitive) == 0) {
+                    stub.setNumberFormat(ui::GridColumn::FormatTextEvent);
+                }
+                LoadStubValueItems(grid, d.stubTable, name, d.stubHeading, sector);
+            }
+        }
+
+        if (hooks.progress && fields > 1) {
+            const int p = static_cast<int>(std::nearbyint(100.0 * i / (fields - 1)));
+            if (p > 5) {
+                hooks.progress(p - 5);
+            }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class DataGrid;
+}
+
+// What the column loop hands back to its window while it builds the columns.
+struct ColumnLoopHooks {
+    // A field marked for filtering: its dictionary heading, for the category list.
+    std::function<void(const QString& heading)> addCategory;
+    // Progress of the loop, 0 to 100.
+    std::function<void(int percent)> progress;
+};
+
+// Adds the columns of every field of `recordset` to `grid`, in field order, with headings,
+// visibility, number formats and stub columns from the data dictionary (DD_FIELD and the
+// table's DD_CDQPXFILEFLD rows), and registers each field's heading record. Raises AppError
+// for what ends a window's load (a Null show switch, a category field without a heading).
+void BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset, const QString& tableName,
+                      const QString& sector, const ColumnLoopHooks& hooks);

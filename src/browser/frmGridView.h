@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "core/FileFlags.h"
+#include "platform/db/Connection.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class DataGrid;
+class OnDemandTree;
+struct CellStyle;
+enum class ScrollTipBar;
+}  // namespace ui
+
+// The grid window: one published data table, under the finder's geography and industry
+// choice, with headings, number formats and code titles from the data dictionary, beside the
+// filter pane. A new window per table; its load (Form_Load) opens the file and builds
+// everything, and a cancelled or failed open leaves it in the cancelled state, to be unloaded
+// at its first activation. The FileFlags are its public catalogue properties.
+class frmGridView : public QWidget, public FileFlags {
+    Q_OBJECT
+  public:
+    explicit frmGridView(QWidget* parent = nullptr);
+    ~frmGridView() override;
+
+    // Opens gCurrentFile and builds the window, reporting its own errors.
+    void Form_Load();
+    // The window became the active child: a cancelled load unloads it, otherwise the status
+    // bar shows its row position.
+    void Form_Activate();
+
+    // The load failed or the no-data prompt was declined.
+    bool Cancelled() const { return m_cancelled; }
+    // The toolbar's Stop; long commands check it between their steps.
+    bool StopRequested() const { return m_stopRequested; }
+    void setStopRequested(bool stop) { m_stopRequested = stop; }
+
+    QString CurrentTblName() const { return m_currentTblName; }
+    QString MaxRow() const { return m_maxRow; }
+    short FootNotes() const { return m_footNotes; }
+    void setFootNotes(short on) { m_footNotes = on; }
+    int RowHeightFlag() const { return m_rowHeightFlag; }
+    void setRowHeightFlag(int flag) { m_rowHeightFlag = flag; }
+    QString SQLString() const { return m_sqlString; }
+    void setSQLString(const QString& sql) { m_sqlString = sql; }
+
+    // The initial condition for the finder's geography and industry codes (" where ..." or
+    // empty). Codes go in as quoted literals; the industry field is checked against the table.
+    QString getSQLString(const QString& GeoNum, const QString& NaicsNum,
+                         const QString& FldItem = {}, const QString& YearNum = {}) const;
+
+    // Filter-category slots: field, title and stub table of each category, with the condition
+    // and filter-list text that the filter pane keeps in each.
+    static constexpr int kSlots = 36;
+    std::array<QString, kSlots> strTreeFld;
+    std::array<QString, kSlots> strTreeTitle;
+    std::array<QString, kSlots> strTreeTable;
+    std::array<QString, kSlots> strFilter;
+    std::array<QString, kSlots> strShopText;
+    int curTreeIdx = 35;
+
+    db::Connection& cnTable() { return m_cnTable; }
+    db::Recordset* rsTable() const { return m_rsTable.get(); }
+    db::Recordset* rsTableClone() const { return m_rsTableClone.get(); }
+
+    QToolBar* tbGridView() const { return m_tbGridView; }
+    QSplitter* sssDataView() const { return m_sssDataView; }
+    QLabel* lblHeader() const { return m_lblHeader; }
+    QComboBox* cboCategory() const { return m_cboCategory; }
+    ui::OnDemandTree* ssGridTree() const { return m_ssGridTree; }
+    QPushButton* sscmdReset() const { return m_sscmdReset; }
+    QListWidget* lstShop() const { return m_lstShop; }
+    QPushButton* cmdArrow() const { return m_cmdArrow; }
+    ui::DataGrid* TDBGGridView() const { return m_grid; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void loadTable();
+    void LoadTreeFlds();
+    void showRowStatus();
+
+    void unboundColumnFetch(qint64 bookmark, int column, QVariant& value);
+    void formatText(int column, QString& value);
+    void fetchCellStyle(qint64 bookmark, int column, ui::CellStyle& style);
+    void fetchCellTips(int column, qint64 row, QString& tip);
+    void fetchScrollTips(int column, qint64 bookmark, ui::ScrollTipBar bar, QString& tip,
+                         ui::CellStyle& style);
+
+    bool m_cancelled = false;
+    bool m_stopRequested = false;
+    QString m_currentTblName;
+    QString m_maxRow;
+    short m_footNotes = 0;
+    int m_rowHeightFlag = 0;
+    QString m_sqlString;
+
+    db::Connection m_cnTable;
+    std::unique_ptr<db::Recordset> m_rsTable;
+    std::unique_ptr<db::Recordset> m_rsTableClone;
+
+    QToolBar* m_tbGridView;
+    QSplitter* m_sssDataView;
+    QLabel* m_lblHeader;
+    QComboBox* m_cboCategory;
+    ui::OnDemandTree* m_ssGridTree;
+    QPushButton* m_sscmdReset;
+    QListWidget* m_lstShop;
+    QPushButton* m_cmdArrow;
+    ui::DataGrid* m_grid;
+};
+
+// Opens gCurrentFile in a new grid window: a maximised child of the main window when there is
+// one. `caption` replaces the window's own caption "GridView" when given. Returns the window,
+// or null when its load was cancelled (the window is gone then).
+frmGridView* ShowGridView(const QString& caption = {});

@@ -1,0 +1,71 @@
+#include "core/InitGridColumns.h"
+
+#include "core/ErrorBox.h"
+#include "core/HashMod.h"
+#include "core/HeadCols.h"
+#include "core/Tarvo2002.h"
+#include "finder/FinderCriteria.h"
+#include "mainwin/DisplayPrefs.h"
+#include "mainwin/frmMain.h"
+#include "platform/base/AppError.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/grid/DataGrid.h"
+
+namespace {
+
+int mainFontSize() {
+    const frmMain* main = frmMain::instance();
+    return main ? main->FontSize().toInt() : 0;
+}
+
+}  // namespace
+
+QString ValueColumnFormat(const QString& decimals) {
+    if (decimals == QLatin1String("0")) {
+        return QStringLiteral("#,##0");
+    }
+    bool whole = false;
+    const int n = decimals.toInt(&whole);
+    if (whole && n >= 1 && n <= 10 && !decimals.trimmed().startsWith(QLatin1Char('+'))) {
+        return QStringLiteral("#,##0.") + QString(n, QLatin1Char('0'));
+    }
+    return QStringLiteral("#,##0.0000000000");
+}
+
+void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKey) {
+    try {
+        while (grid.columnCount() > 0) {
+            grid.removeColumn(0);
+        }
+        ui::GridColumn& rowNumbers = grid.addColumn(0);
+        rowNumbers.setCaption(QStringLiteral("Row #"));
+        rowNumbers.setWidth(700);
+        rowNumbers.setVisible(displayPrefs().ShowRowFlag != 0);
+
+        QString rowsField = QStringLiteral("Rows");
+        AddHeadCol(rowsField, QStringLiteral("R"), QStringLiteral("Rows_F"),
+                   QStringLiteral("ROW #"), QStringLiteral("Row Number"), 11);
+
+        grid.setCaption(gProgTitles.item(programKey));
+        ui::CaptionStyle caption;
+        caption.fontSize = mainFontSize() + 2;
+        caption.bold = true;
+        caption.foreground = Qt::white;
+        caption.picture = fs::hostPath(gAuxilDir + QStringLiteral("gradient_main.bmp"));
+        grid.setCaptionStyle(caption);
+
+        if (rowCount > kApproximateCountAbove) {
+            grid.setApproximateCount(rowCount);
+        }
+        grid.setScrollBars(Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
+        grid.setCellTips(ui::CellTipMode::Floating);
+
+        grid.setSplitCaption(finderCriteria().GridTitle);
+        ui::CaptionStyle split;
+        split.fontSize = mainFontSize();
+        split.picture = fs::hostPath(gAuxilDir + QStringLiteral("gradient_sub.bmp"));
+        grid.setSplitCaptionStyle(split);
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
