@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/OpenDataFile.h"
+#include "core/Settings.h"
+#include "core/Tarvo2002.h"
+#include "mainwin/frmMain.h"
+#include "platform/db/Connection.h"
+#include "support/QStringPrinter.h"
+#include "support/SampleDisc.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+// Counts the re-initialisations for another data drive, running the real one.
+class ReinitCounter {
+  public:
+    ReinitCounter() {
+        setDataDriveReinitForTest([this] {
+            ++m_count;
+            m_drives << gDriveLetter;
+            ReinitialiseForDataDrive();
+        });
+    }
+    ~ReinitCounter() { setDataDriveReinitForTest({}); }
+    int count() const { return m_count; }
+    QStringList drives() const { return m_drives; }
+
+  private:
+    int m_count = 0;
+    QStringList m_drives;
+};
+
+QString recentFile(int index) {
+    return getAppSetting(QStringLiteral("RecentFile"), QStringLiteral("Recent%1").arg(index));
+}
+
+}  // namespace
+
+TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
+    SampleDisc disc;
+    const QString path = disc.addDataFile("Sector42", "VL0242A1");
+    disc.start();
+    frmMain main;  // the recent-file menu
+    LoadMRUMenu();
+    ScriptedDialogs dialogs;
+    for (int pass = 0; pass < 2; ++pass) {
+        QString given = QStringLiteral("  ") + path + QStringLiteral(" ");
+        db::Connection cn;
+        ASSERT_TRUE(OpenDataFile(given, cn));
+        EXPECT_TRUE(cn.isOpen());
+        EXPECT_EQ(given, path);
+        EXPECT_EQ(gCurrentFile, path);
+        EXPECT_EQ(gCurrentShortName, QStringLiteral("VL0242A1"));
+    }
+    EXPECT_EQ(recentFile(0), path);
+    EXPECT_NE(recentFile(1), path);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// What a missing or unreadable file brings, on one data drive.
+TEST(OpenDataFile, MissingFilesOnOneDrive) {
+    struct Case {
+        const char* name;
+        QString dbdir, shortName;
+        bool corrupt;
+        QString title;  // of the one box shown
+        QString textStart;
+    };
+    const QString notOnDisc = SampleDisc::dataPath("Sector00", "VL0200W1");
+    const Case cases[] = {
+        {"blank-led CD number: not published on CD", "Sector00", "VL0200W1", false,
+         notOnDisc + " can't be opened",
+         notOnDisc + " can't be opened.  Please check file and try again."},
+        {"empty CD number: not published on CD", "Nonemp", "ZQ0200Z1", false,
+         SampleDisc::dataPath("Nonemp", "ZQ0200Z1") + " can't be opened", ""},
+        {"not in the catalogue: the provider's error", "Sector00", "XX0200A1", false, "",
+         "The following Error occurred:\n\nCould not find file"},
+        {"a damaged file is reported as such, with no CD prompt", "Sector42", "VL0242A1", true, "",
+         "The following Error occurred:\n\nUnrecognized database format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleDisc disc;
+        if (c.corrupt) {
+            disc.addDataFile(c.dbdir, c.shortName);
+            QFile f(disc.hostDataFile(c.dbdir, c.shortName));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        }
+        disc.start();
+        ReinitCounter reinit;
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(ui::Answer::OK);
+        QString path = SampleDisc::dataPath(c.dbdir, c.shortName);
+        db::Connection cn;
+        EXPECT_FALSE(OpenDataFile(path, cn));
+        EXPECT_FALSE(cn.isOpen());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(dialogs.last().title, c.title);
+            EXPECT_EQ(dialogs.last().style, ui::MsgStyle::OKOnly | ui::MsgStyle::Information);
+        }
+        EXPECT_TRUE(dialogs.last().text.startsWith(c.textStart))
+            << dialogs.last().describe().toStdString();
+        EXPECT_EQ(reinit.count(), 0);
+    }
+}
+
+// One data drive, the file on CD 2: the prompt names the CD; Retry re-initialises and tries the
+// same drive again; Cancel gives up.
+TEST(OpenDataFile, OneDriveAsksForTheCd) {
+    SampleDisc disc;
+    disc.start();
+    ReinitCounter reinit;
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::Retry);
+    dialogs.expectMsgBox(ui::Answer::Cancel);
+    QString path = SampleDisc::dataPath("Sector31", "VL0231X1");
+    db::Connection cn;
+    EXPECT_FALSE(OpenDataFile(path, cn));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    for (const ui::ShownDialog& shown : dialogs.shown()) {
+        EXPECT_EQ(shown.title, QStringLiteral("File not found."));
+        EXPECT_EQ(shown.text, "Can't find: " + path + "\nPlease insert CD number: 2");
+        EXPECT_EQ(shown.style, ui::MsgStyle::RetryCancel);
+    }
+    EXPECT_EQ(reinit.count(), 1);
+    EXPECT_EQ(gDriveLetter, QStringLiteral("D"));
+}
+
+// Three data drives, the file only on the third: each drive is tried after a re-initialisation
+// for it (the first for the drive just tried), silently, and the open succeeds on F.
+TEST(OpenDataFile, SeveralDrivesAreTriedSilently) {
+    SampleDisc disc({"D", "E", "F"});
+    // The second CD's file, made from one of the first.
+    const QString onF = disc.addDataFile("Sector31", "VL0231X1", "F", "VL0231A1");
+    disc.start();
+    ReinitCounter reinit;
+    ScriptedDialogs dialogs;
+    QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
+    db::Connection cn;
+    ASSERT_TRUE(OpenDataFile(path, cn));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(reinit.drives(), QStringList({"D", "E", "F"}));
+    EXPECT_EQ(path, onF);
+    EXPECT_EQ(gCurrentFile, onF);
+    EXPECT_EQ(gDriveLetter, QStringLiteral("F"));
+    EXPECT_EQ(gDataDir, QStringLiteral("F:\\Tarvo02\\Data\\"));
+    EXPECT_EQ(recentFile(0), onF);
+}
+
+// On none of the drives: after the last one the prompt names the path on it; Retry starts over
+// from the first drive.
+TEST(OpenDataFile, SeveralDrivesThenThePrompt) {
+    SampleDisc disc({"D", "E"});
+    disc.start();
+    ReinitCounter reinit;
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::Retry);
+    dialogs.expectMsgBox(ui::Answer::Cancel);
+    QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
+    db::Connection cn;
+    EXPECT_FALSE(OpenDataFile(path, cn));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Can't find: " + SampleDisc::dataPath("Sector31", "VL0231X1", "E") +
+                  "\nPlease insert CD number: 2");
+    // D, E, the re-initialisation after Retry, then D and E again.
+    EXPECT_EQ(reinit.drives(), QStringList({"D", "E", "E", "D", "E"}));
+}
+
+namespace {
+
+// Inserts the disc (makes the drive's folder) when the "not ready" prompt shows.
+class DiscInserter : public ScriptedDialogs {
+  public:
+    explicit DiscInserter(QString folder) : m_folder(std::move(folder)) {}
+    ui::Answer msgBox(const QString& text, ui::MsgStyle style, const QString& title) override {
+        const ui::Answer answer = ScriptedDialogs::msgBox(text, style, title);
+        QDir().mkpath(m_folder);
+        return answer;
+    }
+
+  private:
+    QString m_folder;
+};
+
+}  // namespace
+
+// A drive that is not ready: Retry tries again without re-initialising.
+TEST(OpenDataFile, DriveNotReadyRetriesAsItIs) {
+    SampleDisc disc;
+    disc.start();
+    QTemporaryDir cdrom;
+    const QString mount = cdrom.path() + QStringLiteral("/cdrom");
+    QList<fs::Drive> drives = fs::drives();
+    drives.append({u'G', mount});
+    fs::setDrives(drives);
+    ReinitCounter reinit;
+    DiscInserter dialogs(mount);
+    dialogs.expectMsgBox(ui::Answer::Retry);
+    dialogs.expectMsgBox(ui::Answer::OK);  // the file itself is not on the inserted disc
+    QString path = QStringLiteral("G:\\Data\\Sector42\\XX0242A1.mdb");
+    db::Connection cn;
+    EXPECT_FALSE(OpenDataFile(path, cn));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("CD Drive not ready"));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("Please check to make sure the CD is available. "));
+    EXPECT_EQ(dialogs.shown()[0].style, ui::MsgStyle::RetryCancel);
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("Could not find file")));
+    EXPECT_EQ(reinit.count(), 0);
+}
