@@ -105,8 +105,10 @@ bool isNumericType(int type) {
 
 }  // namespace
 
-void BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset, const QString& tableName,
-                      const QString& sector, const ColumnLoopHooks& hooks) {
+QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset,
+                                         const QString& tableName, const QString& sector,
+                                         const ColumnLoopHooks& hooks) {
+    QHash<QString, QString> flagFields;
     const DisplayPrefs& prefs = displayPrefs();
     const bool formatted = prefs.FormatFlag != 0;
     const bool merge = prefs.MergeColFlag != 0;
@@ -125,6 +127,7 @@ void BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset, const QStrin
         }
         applyOverride(d, tableName, name, formatted);
 
+        flagFields.insert(name.toUpper(), d.flagField);
         AddHeadCol(name, d.type, d.flagField, d.heading, d.longHeading, 0);
 
         int position = grid.columnCount();
@@ -183,4 +186,5 @@ void BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset, const QStrin
             }
         }
     }
+    return flagFields;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -22,5 +23,8 @@ struct ColumnLoopHooks {
 // visibility, number formats and stub columns from the data dictionary (DD_FIELD and the
 // table's DD_CDQPXFILEFLD rows), and registers each field's heading record. Raises AppError
 // for what ends a window's load (a Null show switch, a category field without a heading).
-void BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset, const QString& tableName,
-                      const QString& sector, const ColumnLoopHooks& hooks);
+// Returns each field's flag field (empty for none), by the field's name upper-cased: the
+// window's own record, whatever other tables registered under the same headings.
+QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset,
+                                         const QString& tableName, const QString& sector,
+                                         const ColumnLoopHooks& hooks);

@@ -245,7 +245,7 @@ void frmGridView::loadTable() {
         m_cboCategory->setCurrentIndex(0);
     };
     hooks.progress = setProgress;
-    BuildGridColumns(*m_grid, *m_rsTable, m_currentTblName, Sector, hooks);
+    m_flagFields = BuildGridColumns(*m_grid, *m_rsTable, m_currentTblName, Sector, hooks);
     if (displayPrefs().FormatFlag != 0) {
         m_cboCategory->addItem(kDataItemByValue);
         m_cboCategory->setCurrentIndex(0);
@@ -362,7 +362,9 @@ void frmGridView::unboundColumnFetch(qint64 bookmark, int column, QVariant& valu
             return;
         }
         const QString field = col.tag().toString();
-        const QString flagField = gHeadCols.item(field)->FldFlag;
+        const auto known = m_flagFields.constFind(field.toUpper());
+        const QString flagField =
+            known != m_flagFields.cend() ? *known : gHeadCols.item(field)->FldFlag;
         const QString flag = flagField.isEmpty() ? QString() : textOf(row.field(flagField).value());
         value = OverlayFlag(textOf(row.field(field).value()), flag);
     } catch (const AppError&) {

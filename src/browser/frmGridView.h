@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -108,6 +109,7 @@ class frmGridView : public QWidget, public FileFlags {
     short m_footNotes = 0;
     int m_rowHeightFlag = 0;
     QString m_sqlString;
+    QHash<QString, QString> m_flagFields;  // field name upper-cased -> its flag field
 
     db::Connection m_cnTable;
     std::unique_ptr<db::Recordset> m_rsTable;

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "browser/frmGridView.h"
+#include "core/HashMod.h"
+#include "core/HeadCols.h"
+#include "core/SymbolArrays.h"
+#include "core/Tarvo2002.h"
+#include "finder/FinderCriteria.h"
+#include "mainwin/frmAvail.h"
+#include "mainwin/frmMain.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "support/QStringPrinter.h"
+#include "support/SampleDisc.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("VL0242A1");
+
+// The program on a copy of the sample disc, with its main window; tables open through File >
+// Open as a user opens them.
+class GridViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_path = m_disc.addDataFile("Sector42", kTable);
+        m_host = m_disc.hostDataFile("Sector42", kTable);
+    }
+    void TearDown() override {
+        frmAvail::setModalHandlerForTest({});
+        m_main.reset();
+    }
+
+    // Dictionary and caches up, main window shown.
+    void start() {
+        m_disc.start();
+        m_main = std::make_unique<frmMain>();
+        gHeadCols = {};
+        m_main->show();
+    }
+
+    // File > Open of `path`; the grid window it left open, or null.
+    frmGridView* open(const QString& path, ScriptedDialogs& dialogs,
+                      const std::vector<ui::Answer>& answers = {}) {
+        dialogs.expectFileOpen(path);
+        for (const ui::Answer answer : answers) {
+            dialogs.expectMsgBox(answer);
+        }
+        m_main->mnuFileOpen_Click();
+        const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
+        return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
+    }
+
+    frmGridView* open() {
+        ScriptedDialogs dialogs;
+        frmGridView* window = open(m_path, dialogs);
+        EXPECT_TRUE(dialogs.shown().size() == 1) << dialogs.last().describe().toStdString();
+        return window;
+    }
+
+    // Rows of the data file in its own order, read with the engine directly.
+    qint64 count(const QString& where = {}) const {
+        const QString sql = QStringLiteral("select count(*) from ") + kTable + where;
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(m_host).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr);
+        sqlite3_step(st);
+        const qint64 n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return n;
+    }
+
+    static QStringList lines(const QListWidget& list) {
+        QStringList texts;
+        for (int i = 0; i < list.count(); ++i) {
+            texts << list.item(i)->text();
+        }
+        return texts;
+    }
+
+    // The text the grid shows in a column (by index) on a row of the query (from 0).
+    static QString cell(frmGridView& window, int column, qint64 row) {
+        db::Recordset& rs = *window.rsTable();
+        rs.recordCount();  // every row there
+        return window.TDBGGridView()->column(column).cellText(rs.bookmarkAt(row));
+    }
+
+    static QList<int> columnsCaptioned(ui::DataGrid& grid, const QString& caption) {
+        QList<int> found;
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            if (grid.column(i).caption() == caption) {
+                found << i;
+            }
+        }
+        return found;
+    }
+
+    SampleDisc m_disc;
+    QString m_path;
+    QString m_host;
+    std::unique_ptr<frmMain> m_main;
+};
+
+}  // namespace
+
+// The finder's criteria make the window's query and its filter list.
+TEST_F(GridViewTest, FinderCriteriaMakeTheQuery) {
+    // Two codes for the "##" case beside the table's "42": a range and a code with a note.
+    SampleDisc::exec(m_host, {"insert into VL0242A1 (GEO_ID, NAICS2002) values ('01000US', "
+                              "'42-45')",
+                              "insert into VL0242A1 (GEO_ID, NAICS2002) values ('01000US', '42 "
+                              "pt')",
+                              "insert into VL0242A1 (GEO_ID, NAICS2002) values ('01000US', '4A')"});
+    start();
+    struct Case {
+        const char* name;
+        QString geo, ind;
+        QString condition;
+        QString sqliteWhere;  // the same rows, for counting them independently
+        QStringList filters;
+    };
+    const Case cases[] = {
+        {"none", "", "", "", "", {}},
+        {"geography only",
+         "04000US06",
+         "",
+         " where geo_id = '04000US06'",
+         " where GEO_ID = '04000US06'",
+         {"California"}},
+        {"geography and industry",
+         "04000US06",
+         "423",
+         " where geo_id = '04000US06' and \"NAICS2002\" = '423'",
+         " where GEO_ID = '04000US06' and NAICS2002 = '423'",
+         {"California", "Merchant wholesalers"}},
+        {"industry pattern",
+         "",
+         "4231#",
+         " where \"NAICS2002\" like '4231#'",
+         " where NAICS2002 glob '4231[0-9]'",
+         {"Merchant wholesalers"}},
+        {"any two-digit sector",
+         "",
+         "##",
+         " where ((\"NAICS2002\" like '##-*') or (\"NAICS2002\" like '##') or (\"NAICS2002\" "
+         "like '## *'))",
+         " where NAICS2002 glob '[0-9][0-9]' or NAICS2002 glob '[0-9][0-9]-*' or NAICS2002 glob "
+         "'[0-9][0-9] *'",
+         {"Merchant wholesalers"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinderCriteria& finder = finderCriteria();
+        finder.reset();
+        finder.GeoCode = c.geo;
+        finder.GeoCodeLabel = c.geo.isEmpty() ? kAnyGeographicArea : QStringLiteral("California");
+        finder.IndCode = c.ind;
+        finder.IndCodeLabel =
+            c.ind.isEmpty() ? kAnyIndustryOrProduct : QStringLiteral("Merchant wholesalers");
+        frmGridView* window = open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->SQLString(), "select * from \"VL0242A1\"" + c.condition);
+        EXPECT_EQ(window->MaxRow(), QString::number(count(c.sqliteWhere)));
+        EXPECT_GT(window->MaxRow().toLong(), 0);
+        EXPECT_EQ(lines(*window->lstShop()), c.filters);
+        EXPECT_EQ(window->CurrentTblName(), kTable);
+        EXPECT_EQ(window->rsTable()->recordCount(), window->MaxRow().toLong());
+        window->parentWidget()->close();
+    }
+}
+
+// Nothing matches: "View Data" shows the whole table and resets the finder; Cancel leaves no
+// window.
+TEST_F(GridViewTest, NoMatchingRows) {
+    start();
+    for (const bool view : {true, false}) {
+        SCOPED_TRACE(view ? "view all" : "cancel");
+        finderCriteria().GeoCode = QStringLiteral("04000US99");
+        finderCriteria().GeoCodeLabel = QStringLiteral("Nowhere");
+        QString message;
+        bool viewEnabled = false;
+        frmAvail::setModalHandlerForTest([&](frmAvail& prompt) {
+            message = prompt.lblHeader()->text();
+            viewEnabled = prompt.cmdView()->isEnabled();
+            (view ? prompt.cmdView() : prompt.cmdCancel())->click();
+        });
+        frmGridView* window = open();
+        EXPECT_EQ(message,
+                  "No records found with current selection criteria.\nWould you like to view all "
+                  "records?");
+        EXPECT_TRUE(viewEnabled);
+        if (view) {
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->SQLString(), "select * from \"VL0242A1\"");
+            EXPECT_EQ(window->MaxRow(), QString::number(count()));
+            EXPECT_EQ(window->lstShop()->count(), 0);
+            EXPECT_TRUE(finderCriteria().GeoCode.isEmpty());
+            EXPECT_EQ(finderCriteria().GeoCodeLabel, kAnyGeographicArea);
+            window->parentWidget()->close();
+        } else {
+            EXPECT_EQ(window, nullptr);
+            EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+        }
+    }
+}
+
+// A path chosen with a blank after it opens the file; a file that holds no table of its name
+// gives the error box and no crash; a missing file goes through the CD flow.
+TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
+    m_disc.addDataFile("Sector42", "VL0242B1", "D", kTable);
+    start();
+    {
+        ScriptedDialogs dialogs;
+        frmGridView* window = open(m_path + QStringLiteral(" "), dialogs);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(gCurrentFile, m_path);
+        EXPECT_EQ(m_main->statusText(), m_path);
+        EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(),
+                  "1 of " + QString::number(count()));
+        window->parentWidget()->close();
+        EXPECT_TRUE(m_main->panel(QStringLiteral("pnlRecs"))->text().isEmpty());
+    }
+    {
+        ScriptedDialogs dialogs;
+        open(SampleDisc::dataPath("Sector42", "VL0242B1"), dialogs, {ui::Answer::OK});
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3078")))
+            << dialogs.last().describe().toStdString();
+    }
+    {
+        ScriptedDialogs dialogs;
+        frmGridView* window =
+            open(SampleDisc::dataPath("Sector31", "VL0231X1"), dialogs, {ui::Answer::Cancel});
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("File not found."));
+        EXPECT_TRUE(window == nullptr || window->CurrentTblName() != "VL0231X1");
+    }
+}
+
+// Columns from the dictionary: headings, hidden raw columns, value columns with the number
+// format of their decimals, stub columns with titles, and two fields under one heading each
+// showing its own values.
+TEST_F(GridViewTest, ColumnsFromTheDictionary) {
+    SampleDisc::exec(m_disc.auxil("DD_FIELD"),
+                     {"update DD_FIELD set no_decimal = '2' where fldname = 'PAYANN'",
+                      "update DD_FIELD set no_decimal = 'x' where fldname = 'RCPTOT'"});
+    SampleDisc::exec(m_disc.auxil("DD_CDQPXFILEFLD"),
+                     {"update DD_CDQPXFILEFLD set colhead = 'Establishments' where cshrtname = "
+                      "'VL0242A1' and fldname = 'EMP'"});
+    start();
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    QStringList captions;
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        captions << grid.column(i).caption() + (grid.column(i).isVisible() ? "" : " (hidden)");
+    }
+    EXPECT_EQ(captions, QStringList({"Row # (hidden)",
+                                     "Geographic area (hidden)",
+                                     "Geographic area name",
+                                     "Geo type (hidden)",
+                                     "Meaning of geographic type",
+                                     "State",
+                                     "NAICS code",
+                                     "Meaning of 2002 NAICS code",
+                                     "Establishmentsish (hidden)",
+                                     "Establishments",
+                                     "Establishments flag (hidden)",
+                                     "Establishmentsish (hidden)",
+                                     "Establishments",
+                                     "Employees flag (hidden)",
+                                     "Annual payroll ($1,000)ish (hidden)",
+                                     "Annual payroll ($1,000)",
+                                     "Annual payroll ($1,000) flag (hidden)",
+                                     "Sales ($1,000)ish (hidden)",
+                                     "Sales ($1,000)",
+                                     "Sales ($1,000) flag (hidden)"}));
+    EXPECT_EQ(grid.column(9).numberFormat(), QStringLiteral("#,##0"));
+    EXPECT_EQ(grid.column(15).numberFormat(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(grid.column(18).numberFormat(), QStringLiteral("#,##0.0000000000"));
+    EXPECT_EQ(grid.column(9).tag().toString(), QStringLiteral("ESTAB"));
+    EXPECT_EQ(grid.column(12).tag().toString(), QStringLiteral("EMP"));
+
+    auto number = [&](const char* field) {
+        db::Recordset& rs = *window->rsTableClone();
+        rs.setBookmark(window->rsTable()->bookmarkAt(0));
+        return rs.field(QString::fromLatin1(field)).value().toLongLong();
+    };
+    EXPECT_EQ(cell(*window, 9, 0), QLocale(QLocale::English).toString(number("ESTAB")));
+    EXPECT_EQ(cell(*window, 12, 0), QLocale(QLocale::English).toString(number("EMP")));
+    EXPECT_EQ(cell(*window, 15, 0),
+              QLocale(QLocale::English).toString(number("PAYANN")) + QStringLiteral(".00"));
+    EXPECT_EQ(cell(*window, 2, 0), QStringLiteral("United States"));
+    EXPECT_EQ(cell(*window, 7, 0), gNaicsTitles.item(QStringLiteral("42")));
+    EXPECT_EQ(cell(*window, 4, 0), QStringLiteral("United States"));
+    EXPECT_TRUE(grid.column(4).translate());
+
+    // Categories: the filter fields, then the data items.
+    QStringList categories;
+    for (int i = 0; i < window->cboCategory()->count(); ++i) {
+        categories << window->cboCategory()->itemText(i);
+    }
+    EXPECT_EQ(categories.last(), QStringLiteral("Data item by Value"));
+    EXPECT_EQ(window->strTreeFld[2], QStringLiteral("GEO_ID"));
+    EXPECT_EQ(window->strTreeFld[3], QStringLiteral("NAICS2002"));
+    EXPECT_EQ(window->Sector, QStringLiteral("42"));
+    EXPECT_EQ(window->HasSt, -1);
+    EXPECT_EQ(window->Program, QStringLiteral("VL"));
+}
+
+// Value cells with their flags, row numbers, and the reading aids: colours, tips, scroll tips.
+TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
+    // The nation's rows of eight industries, each with its own flag.
+    const QStringList codes{"42", "423", "4231", "42311", "423110", "42312", "423120", "4234"};
+    const QStringList sets{"ESTAB = 1234, ESTAB_F = 'q'", "ESTAB = 1234, ESTAB_F = 'b'",
+                           "ESTAB = 1234, ESTAB_F = 'D'", "ESTAB = 1234, ESTAB_F = 'd'",
+                           "ESTAB = 1234, ESTAB_F = ' '", "ESTAB = null, ESTAB_F = 'p'",
+                           "ESTAB = 1234, ESTAB_F = 'n'", "ESTAB = -5, ESTAB_F = null"};
+    QStringList updates;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        updates << "update VL0242A1 set " + sets[i] +
+                       " where GEO_ID = '01000US' and NAICS2002 = '" + codes[i] + "'";
+    }
+    SampleDisc::exec(m_host, updates);
+    start();
+    displayPrefs().ShowRowFlag = 1;
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    db::Recordset& rs = *window->rsTable();
+    rs.recordCount();
+    const int geoField = rs.fieldNames().indexOf("GEO_ID");
+    const int naicsField = rs.fieldNames().indexOf("NAICS2002");
+    std::vector<qint64> rows;
+    for (const QString& code : codes) {
+        for (qint64 row = 0; row < rs.fetchedCount(); ++row) {
+            if (rs.valueAt(row, geoField) == "01000US" && rs.valueAt(row, naicsField) == code) {
+                rows.push_back(row);
+            }
+        }
+    }
+    ASSERT_EQ(rows.size(), 8u);
+    const int estab = columnsCaptioned(grid, QStringLiteral("Establishments")).first();
+    QStringList texts;
+    for (const qint64 row : rows) {
+        texts << cell(*window, estab, row);
+    }
+    EXPECT_EQ(texts,
+              QStringList({"1,234q", "20 to 99 employees", "D", "d", "1,234", "p", "n", "-5"}));
+    EXPECT_TRUE(grid.column(0).isVisible());
+    EXPECT_EQ(cell(*window, 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(cell(*window, 0, rows[1]), QString::number(rows[1] + 1));
+
+    auto style = [&](int column, qint64 row) {
+        ui::CellStyle s;
+        grid.events().fetchCellStyle(window->rsTable()->bookmarkAt(row), column, s);
+        return s;
+    };
+    const int naics = columnsCaptioned(grid, QStringLiteral("NAICS code")).first();
+    EXPECT_EQ(style(naics, rows[0]).foreground, QColor(0, 0, 255));  // "42"
+    EXPECT_TRUE(style(naics, rows[0]).bold);
+    EXPECT_EQ(style(estab, rows[7]).foreground, QColor(0, 0, 255));  // "-5"
+    EXPECT_FALSE(style(estab, rows[0]).foreground.isValid());
+
+    EXPECT_EQ(grid.cellTip(estab, -1), QStringLiteral("Number of establishments"));
+    EXPECT_EQ(grid.cellTip(estab, rows[0]), gSymbolTitles.item(SymbolKey(QStringLiteral("q"))));
+    EXPECT_EQ(grid.cellTip(estab, rows[4]), QString());
+    EXPECT_EQ(grid.cellTip(estab, rows[2]), gSymbolTitles.item(SymbolKey(QStringLiteral("D"))));
+
+    const QString max = window->MaxRow();
+    EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Vertical, max.toLong() - 1),
+              "Record: " + max + " of " + max);
+    EXPECT_EQ(window->rsTable()->absolutePosition(), 1);  // the tip did not move the row
+    EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Horizontal, estab),
+              QStringLiteral("Establishments"));
+}
