@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "finder/FinderCriteria.h"
+#include "mainwin/frmAvail.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+class AvailPromptTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        frmAvail::setModalHandlerForTest({});
+        gAvailCode.clear();
+        finderCriteria().reset();
+    }
+};
+
+}  // namespace
+
+// The availability button is on only for the codes that have something to show, read when the
+// window loads.
+TEST_F(AvailPromptTest, AvailabilityButtonByCode) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false}, {"Q", false}, {" ", false}, {"a", false},
+        {"A", true}, {"C", true},  {"Z", true},  {"AA", false},
+    };
+    for (const auto& [code, enabled] : cases) {
+        gAvailCode = QString::fromLatin1(code);
+        frmAvail& prompt = frmAvail::load();
+        EXPECT_EQ(prompt.cmdDataAvail()->isEnabled(), enabled) << '"' << code << '"';
+        gAvailCode = QStringLiteral("A");  // too late for this showing
+        EXPECT_EQ(frmAvail::load().cmdDataAvail()->isEnabled(), enabled);
+        frmAvail::setModalHandlerForTest([](frmAvail& p) { p.cmdCancel()->click(); });
+        prompt.showModal();
+        EXPECT_FALSE(frmAvail::isLoaded());
+    }
+}
+
+TEST_F(AvailPromptTest, AnswersAndWhatTheyLeave) {
+    finderCriteria().GeoCode = QStringLiteral("04000US06");
+    finderCriteria().GeoCodeLabel = QStringLiteral("California");
+    finderCriteria().IndCode = QStringLiteral("42");
+    finderCriteria().IndCodeLabel = QStringLiteral("Wholesale trade");
+    frmAvail::setPubSer(QString());
+    frmAvail::setMsgText(QStringLiteral("No records found.\nWould you like to view all records?"));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    QString shown;
+    gAvailCode = QStringLiteral("A");
+    frmAvail::setModalHandlerForTest([&](frmAvail& prompt) {
+        shown = prompt.lblHeader()->text();
+        prompt.cmdDataAvail()->click();  // the prompt stays
+        prompt.cmdView()->click();
+    });
+    frmAvail::load().showModal();
+    EXPECT_EQ(shown, frmAvail::MsgText());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Pub Ser: "));
+    EXPECT_FALSE(frmAvail::Cancelled());
+    EXPECT_EQ(finderCriteria().GeoCodeLabel, kAnyGeographicArea);
+    EXPECT_EQ(finderCriteria().IndCodeLabel, kAnyIndustryOrProduct);
+    EXPECT_TRUE(finderCriteria().GeoCode.isEmpty());
+
+    // The close box cancels, whatever the last showing reported.
+    frmAvail::setModalHandlerForTest([](frmAvail& prompt) { prompt.close(); });
+    frmAvail::load().showModal();
+    EXPECT_TRUE(frmAvail::Cancelled());
+    EXPECT_FALSE(frmAvail::isLoaded());
+}
