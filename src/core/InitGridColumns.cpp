@@ -3,6 +3,7 @@
 #include "core/ErrorBox.h"
 #include "core/HashMod.h"
 #include "core/HeadCols.h"
+#include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "finder/FinderCriteria.h"
 #include "mainwin/DisplayPrefs.h"
@@ -13,9 +14,14 @@
 
 namespace {
 
+// The grid font size of the main window; the setting's default before one is loaded.
 int mainFontSize() {
     const frmMain* main = frmMain::instance();
-    return main ? main->FontSize().toInt() : 0;
+    bool ok = false;
+    const int size = main ? main->FontSize().toInt(&ok) : 0;
+    return ok && size > 0
+               ? size
+               : settingDefault(QStringLiteral("Settings"), QStringLiteral("FontSize")).toInt();
 }
 
 }  // namespace
