@@ -65,18 +65,10 @@ class GridViewTest : public ::testing::Test {
         return window;
     }
 
-    // Rows of the data file in its own order, read with the engine directly.
+    // Rows of the data file, counted with the engine directly.
     qint64 count(const QString& where = {}) const {
-        const QString sql = QStringLiteral("select count(*) from ") + kTable + where;
-        sqlite3* h = nullptr;
-        sqlite3_open_v2(QFile::encodeName(m_host).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr);
-        sqlite3_step(st);
-        const qint64 n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(h);
-        return n;
+        return dictfixture::queryText(m_host, "select count(*) from " + kTable + where)
+            .toLongLong();
     }
 
     static QStringList lines(const QListWidget& list) {
@@ -231,10 +223,16 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
     }
     {
         ScriptedDialogs dialogs;
-        open(SampleDisc::dataPath("Sector42", "VL0242B1"), dialogs, {ui::Answer::OK});
+        frmGridView* window =
+            open(SampleDisc::dataPath("Sector42", "VL0242B1"), dialogs, {ui::Answer::OK});
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3078")))
             << dialogs.last().describe().toStdString();
+        // The load ended there; the window closes without a further message.
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->Cancelled());
+        window->parentWidget()->close();
+        EXPECT_EQ(dialogs.shown().size(), 2u);
     }
     {
         ScriptedDialogs dialogs;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +11,7 @@
 
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
+#include "core/DictFixture.h"
 #include "core/Tarvo2002.h"
 #include "finder/FinderCriteria.h"
 #include "mainwin/DisplayPrefs.h"
@@ -102,15 +101,7 @@ class SampleDisc {
 
     // Runs statements on a database file with the engine itself (before the program opens it).
     static void exec(const QString& file, const QStringList& statements) {
-        sqlite3* h = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
-        for (const QString& sql : statements) {
-            char* msg = nullptr;
-            const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &msg);
-            EXPECT_EQ(rc, SQLITE_OK) << sql.toStdString() << ": " << (msg ? msg : "");
-            sqlite3_free(msg);
-        }
-        sqlite3_close(h);
+        dictfixture::makeDb(file, statements);
     }
 
   private:
