@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "browser/ComputedColumn.h"
 #include "browser/frmGridView.h"
 #include "core/HashMod.h"
 #include "core/HeadCols.h"
@@ -249,10 +250,16 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
 TEST_F(GridViewTest, ColumnsFromTheDictionary) {
     SampleDisc::exec(m_disc.auxil("DD_FIELD"),
                      {"update DD_FIELD set no_decimal = '2' where fldname = 'PAYANN'",
-                      "update DD_FIELD set no_decimal = 'x' where fldname = 'RCPTOT'"});
+                      "update DD_FIELD set no_decimal = 'x' where fldname = 'RCPTOT'",
+                      "update DD_FIELD set colhead = null where fldname = 'ST'"});
+    // Two fields under one heading; a heading with "field" in it; ST described by DD_FIELD alone.
     SampleDisc::exec(m_disc.auxil("DD_CDQPXFILEFLD"),
                      {"update DD_CDQPXFILEFLD set colhead = 'Establishments' where cshrtname = "
-                      "'VL0242A1' and fldname = 'EMP'"});
+                      "'VL0242A1' and fldname = 'EMP'",
+                      "update DD_CDQPXFILEFLD set colhead = 'Payroll field' where cshrtname = "
+                      "'VL0242A1' and fldname = 'PAYANN'",
+                      "update DD_CDQPXFILEFLD set longname = null where cshrtname = 'VL0242A1' "
+                      "and fldname = 'ST'"});
     start();
     frmGridView* window = open();
     ASSERT_NE(window, nullptr);
@@ -266,7 +273,7 @@ TEST_F(GridViewTest, ColumnsFromTheDictionary) {
                                      "Geographic area name",
                                      "Geo type (hidden)",
                                      "Meaning of geographic type",
-                                     "State",
+                                     "ST",
                                      "NAICS code",
                                      "Meaning of 2002 NAICS code",
                                      "Establishmentsish (hidden)",
@@ -275,8 +282,8 @@ TEST_F(GridViewTest, ColumnsFromTheDictionary) {
                                      "Establishmentsish (hidden)",
                                      "Establishments",
                                      "Employees flag (hidden)",
-                                     "Annual payroll ($1,000)ish (hidden)",
-                                     "Annual payroll ($1,000)",
+                                     "Payroll fieldish (hidden)",
+                                     "Payroll field",
                                      "Annual payroll ($1,000) flag (hidden)",
                                      "Sales ($1,000)ish (hidden)",
                                      "Sales ($1,000)",
@@ -321,7 +328,7 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     const QStringList sets{"ESTAB = 1234, ESTAB_F = 'q'", "ESTAB = 1234, ESTAB_F = 'b'",
                            "ESTAB = 1234, ESTAB_F = 'D'", "ESTAB = 1234, ESTAB_F = 'd'",
                            "ESTAB = 1234, ESTAB_F = ' '", "ESTAB = null, ESTAB_F = 'p'",
-                           "ESTAB = 1234, ESTAB_F = 'n'", "ESTAB = -5, ESTAB_F = null"};
+                           "ESTAB = 1234, ESTAB_F = '#'", "ESTAB = -5, ESTAB_F = null"};
     QStringList updates;
     for (qsizetype i = 0; i < codes.size(); ++i) {
         updates << "update VL0242A1 set " + sets[i] +
@@ -352,7 +359,7 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
         texts << cell(*window, estab, row);
     }
     EXPECT_EQ(texts,
-              QStringList({"1,234q", "20 to 99 employees", "D", "d", "1,234", "p", "n", "-5"}));
+              QStringList({"1,234q", "20 to 99 employees", "D", "d", "1,234", "p", "#", "-5"}));
     EXPECT_TRUE(grid.column(0).isVisible());
     EXPECT_EQ(cell(*window, 0, 0), QStringLiteral("1"));
     EXPECT_EQ(cell(*window, 0, rows[1]), QString::number(rows[1] + 1));
@@ -367,6 +374,28 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     EXPECT_TRUE(style(naics, rows[0]).bold);
     EXPECT_EQ(style(estab, rows[7]).foreground, QColor(0, 0, 255));  // "-5"
     EXPECT_FALSE(style(estab, rows[0]).foreground.isValid());
+    // Footnote colouring looks at the next column: the flag "#" beside the value.
+    EXPECT_FALSE(style(estab, rows[6]).foreground.isValid());
+    window->setFootNotes(1);
+    EXPECT_EQ(style(estab, rows[6]).foreground, QColor(255, 0, 0));
+    EXPECT_EQ(style(grid.columnCount() - 1, rows[6]).foreground, QColor());
+
+    // A computed column reads its two fields in the row.
+    ui::GridColumn& computed = grid.addColumn(grid.columnCount());
+    computed.setCaption(QStringLiteral("Establishments per 1000 employees"));
+    setComputedFormula(computed, {"ESTAB", "/", "EMP", "1000"});
+    computed.setVisible(true);
+    db::Recordset& clone = *window->rsTableClone();
+    clone.setBookmark(rs.bookmarkAt(rows[0]));
+    const double emp = clone.field("EMP").value().toDouble();
+    EXPECT_EQ(cell(*window, computed.index(), rows[0]),
+              QString::number(1234 / emp * 1000, 'g', 15));
+
+    // The status bar follows the current row.
+    grid.setCurrentRow(rows[3]);
+    EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(),
+              QString::number(rows[3] + 1) + " of " + window->MaxRow());
+    grid.setCurrentRow(0);
 
     EXPECT_EQ(grid.cellTip(estab, -1), QStringLiteral("Number of establishments"));
     EXPECT_EQ(grid.cellTip(estab, rows[0]), gSymbolTitles.item(SymbolKey(QStringLiteral("q"))));
