@@ -133,8 +133,15 @@ TEST_F(TreeView, NodesTakeTheTreeFont) {
     const QFont font = tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>();
     EXPECT_EQ(font.pointSize(), 13);
     EXPECT_TRUE(font.bold());
-    node.setFontSize(9);
-    EXPECT_EQ(tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>().pointSize(), 9);
+    EXPECT_TRUE(tree.uniformRowHeights());
+    node.setFontSize(20);
+    EXPECT_EQ(tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>().pointSize(), 20);
+    // A taller row gets its own height.
+    EXPECT_FALSE(tree.uniformRowHeights());
+    EXPECT_GT(tree.visualRect(indexOf(node)).height(),
+              tree.visualRect(indexOf(*tree.node(2))).height());
+    tree.removeAll();
+    EXPECT_TRUE(tree.uniformRowHeights());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ namespace ui {
 OnDemandTree::OnDemandTree(QWidget* parent)
     : QTreeView(parent), m_model(new OnDemandTreeModel(this)) {
     setHeaderHidden(true);
+    // Rows of one height let the view lay out a long level several times faster; a node
+    // with a font size of its own turns that off until the tree is cleared.
+    setUniformRowHeights(true);
     setModel(m_model);
     QItemSelectionModel* viewOwn = selectionModel();
     setSelectionModel(m_model->selectionModel());
@@ -21,6 +24,8 @@ OnDemandTree::OnDemandTree(QWidget* parent)
 
     connect(m_model, &OnDemandTreeModel::expandedChanged, this, &OnDemandTree::syncExpanded);
     connect(m_model, &OnDemandTreeModel::loadFailed, this, &OnDemandTree::loadFailed);
+    connect(m_model, &OnDemandTreeModel::rowHeightsVaryChanged, this,
+            [this](bool vary) { setUniformRowHeights(!vary); });
     // The view caches whether a row shows an expander; a changed ExpandState needs a relayout.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this] { scheduleDelayedItemsLayout(); });

@@ -69,6 +69,8 @@ class OnDemandTreeModel : public QAbstractItemModel {
 
     void setImages(QList<QIcon> images);
     void setBaseFont(const QFont& font);
+    // Whether some node has a font size of its own since the last clear.
+    bool rowHeightsVary() const { return m_rowHeightsVary; }
 
     QModelIndex indexOf(const TreeNode& node) const;
     TreeNode* nodeAt(const QModelIndex& index) const;
@@ -90,6 +92,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
 
   signals:
     void expandedChanged(ui::TreeNode* node);
+    void rowHeightsVaryChanged(bool vary);
     void loadFailed(long number, const QString& description);
 
   private:
@@ -103,6 +106,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     void releaseKey(const QString& key) { m_byKey.remove(key); }
     void registerNode(TreeNode& node) { m_addOrder.push_back(&node); }
     void nodeChanged(TreeNode& node);
+    void noteSizedNode();
     void setExpanded(TreeNode& node, bool expanded);
     void setSelected(TreeNode& node, bool selected);
     bool isSelected(const TreeNode& node) const;
@@ -113,6 +117,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     bool m_multiSelect = false;
     int m_busy = 0;  // fetches running
     bool m_fetchHeld = false;
+    bool m_rowHeightsVary = false;
     std::unique_ptr<TreeNode> m_root;
     std::vector<TreeNode*> m_addOrder;
     QHash<QString, TreeNode*> m_byKey;

@@ -81,6 +81,9 @@ void TreeNode::setItalic(bool italic) {
 
 void TreeNode::setFontSize(qreal points) {
     m_fontSize = points;
+    if (points > 0) {
+        m_model->noteSizedNode();
+    }
     changed();
 }
 
