@@ -80,6 +80,7 @@ ui::TreeLoader memoryLoader() {
 }
 
 void OnDemandTreeExpand50k(benchmark::State& state) {
+    children();  // the loader's source, made before any timing
     Slices slices;
     int runs = 0;
     for (auto _ : state) {
@@ -104,6 +105,7 @@ void OnDemandTreeExpand50k(benchmark::State& state) {
 }
 
 void StandardModelFilledAtOnce50k(benchmark::State& state) {
+    children();
     Slices slices;
     int runs = 0;
     for (auto _ : state) {
