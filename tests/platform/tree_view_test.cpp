@@ -61,6 +61,23 @@ TEST_F(TreeView, LongLevelLoadsAsItScrollsIntoView) {
     EXPECT_FALSE(tree.nodes().moreToCome(&level));
 }
 
+TEST_F(TreeView, LevelLoadedBackwardsGrowsAsItScrollsUp) {
+    TreeNode& level = *tree.node(1);
+    tree.nodes().loadChildren(&level, ui::FetchDirection::Backward);
+    level.setExpanded(true);
+    settle();
+    EXPECT_EQ(level.child(level.childCount() - 1)->text(), "row 0999");
+    EXPECT_LT(level.childCount(), 200) << "the rows on screen keep their place";
+
+    int passes = 0;
+    while (tree.nodes().moreToCome(&level) && passes++ < 500) {
+        tree.scrollToTop();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(level.childCount(), 1000);
+    EXPECT_EQ(level.child(0)->text(), "row 0000");
+}
+
 TEST_F(TreeView, ExpandedStateFollowsTheNode) {
     // Opened in code, a long level shows its first chunk and asks no more until it is seen.
     TreeNode& level = *tree.node(1);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "platform/base/AppError.h"
@@ -29,6 +30,12 @@ OnDemandTree::OnDemandTree(QWidget* parent)
     // The view caches whether a row shows an expander; a changed ExpandState needs a relayout.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this] { scheduleDelayedItemsLayout(); });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex& parent, int first, int) {
+                holdPlaceBeforeInsert(parent, first);
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { keepPlaceAfterInsert(first, last); });
     connect(this, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { viewExpanded(index, true); });
     connect(this, &QTreeView::collapsed, this,
@@ -83,6 +90,28 @@ void OnDemandTree::viewExpanded(const QModelIndex& index, bool expanded) {
     }
     m_syncing = false;
     scheduleEdgeFetch();
+}
+
+// A level loaded backwards grows at its top. The rows on screen keep their place, or the
+// new first row would stay in view and ask for the next chunk at once, and so on to the end.
+void OnDemandTree::holdPlaceBeforeInsert(const QModelIndex& parent, int first) {
+    TreeNode* node = m_model->nodeAt(parent);
+    m_keepPlace = false;
+    if (first != 0 || m_model->rowCount(parent) == 0 || (node && !isExpanded(parent)) ||
+        m_model->loadDirection(node) != FetchDirection::Backward) {
+        return;
+    }
+    const QRect edge = visualRect(m_model->index(0, 0, parent));
+    m_keepPlace = edge.isValid() && edge.top() < viewport()->height();
+}
+
+void OnDemandTree::keepPlaceAfterInsert(int first, int last) {
+    if (!m_keepPlace) {
+        return;
+    }
+    m_keepPlace = false;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + last - first + 1);
 }
 
 void OnDemandTree::scheduleEdgeFetch() {

@@ -73,6 +73,8 @@ class OnDemandTree : public QTreeView {
   private:
     void syncExpanded(TreeNode* node);
     void viewExpanded(const QModelIndex& index, bool expanded);
+    void holdPlaceBeforeInsert(const QModelIndex& parent, int first);
+    void keepPlaceAfterInsert(int first, int last);
     void scheduleEdgeFetch();
     void fetchAtEdge();
 
@@ -80,6 +82,7 @@ class OnDemandTree : public QTreeView {
     bool m_product = false;
     bool m_syncing = false;
     bool m_edgeFetchPending = false;
+    bool m_keepPlace = false;
 };
 
 }  // namespace ui

@@ -56,6 +56,9 @@ class OnDemandTreeModel : public QAbstractItemModel {
     // Open the children of node (nullptr: the top level) going the given way, when they have
     // not been asked for yet; a level once started keeps its direction.
     void loadChildren(TreeNode* node, FetchDirection direction);
+    FetchDirection loadDirection(const TreeNode* node) const {
+        return levelOwner(const_cast<TreeNode*>(node)).m_direction;
+    }
     // Whether node's level still has children to come beyond the edge of what is loaded.
     bool moreToCome(const TreeNode* node) const;
     // node is the last loaded child (first, for a level loaded backwards) of a level that has
