@@ -15,10 +15,11 @@
 
 namespace ui {
 
-// The nodes of an OnDemandTree and their loading. Children come from the loader in chunks
-// of loadSize(): the first chunk when a node is opened, the next ones as the view asks
-// (fetchMore), so a long level never arrives in one call. Selection lives in the model's own
-// selection model, so nodes answer isSelected() with or without a view.
+// The nodes of an OnDemandTree and their loading. Children come from the loader in chunks:
+// loadSize() of them when a node is opened, then, as the view asks (fetchMore), chunks that
+// grow with the level up to a cap, so a long level never arrives in one call. Selection
+// lives in the model's own selection model, so nodes answer isSelected() with or without a
+// view.
 class OnDemandTreeModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     bool loadOnDemand() const { return m_loadOnDemand; }
     void setLoadOnDemand(bool on) { m_loadOnDemand = on; }
     int loadSize() const { return m_loadSize; }
-    void setLoadSize(int size);  // the number wanted per request, 1 to 32767
+    void setLoadSize(int size);  // the number wanted on opening a node, 1 to 32767
     bool multiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool on);
 
@@ -57,7 +58,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     // not been asked for yet; a level once started keeps its direction.
     void loadChildren(TreeNode* node, FetchDirection direction);
     FetchDirection loadDirection(const TreeNode* node) const {
-        return levelOwner(const_cast<TreeNode*>(node)).m_direction;
+        return (node ? *node : *m_root).m_direction;
     }
     // Whether node's level still has children to come beyond the edge of what is loaded.
     bool moreToCome(const TreeNode* node) const;
