@@ -107,6 +107,10 @@ TEST_F(TreeView, ClicksReachTheWindowWithTheNode) {
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).value<TreeNode*>(), &second);
     EXPECT_EQ(tree.selectedNode(), &second);
+    QSignalSpy doubleClicks(&tree, &OnDemandTree::nodeDoubleClicked);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, centreOf(second));
+    ASSERT_EQ(doubleClicks.count(), 1);
+    EXPECT_EQ(doubleClicks.at(0).at(0).value<TreeNode*>(), &second);
 
     // The right button reports where it was pressed; the hit test finds the node there.
     QSignalSpy buttons(&tree, &OnDemandTree::mouseButton);

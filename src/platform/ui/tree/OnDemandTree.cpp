@@ -45,6 +45,11 @@ OnDemandTree::OnDemandTree(QWidget* parent)
             emit nodeClicked(node);
         }
     });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = m_model->nodeAt(index)) {
+            emit nodeDoubleClicked(node);
+        }
+    });
 }
 
 void OnDemandTree::setMultiSelect(bool on) {

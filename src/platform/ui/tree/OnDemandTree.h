@@ -56,6 +56,7 @@ class OnDemandTree : public QTreeView {
 
   signals:
     void nodeClicked(ui::TreeNode* node);
+    void nodeDoubleClicked(ui::TreeNode* node);
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x and y in viewport
     // pixels, the units nodeAt() takes.
     void mouseButton(int button, int shift, int x, int y);
