@@ -10,7 +10,8 @@ namespace ui {
 // The load-on-demand tree control: a tree view over an OnDemandTreeModel. Opening a node asks
 // the window's loader for its first chunk of children at once; further chunks are asked for
 // while the end of what is loaded comes into view, one chunk per pass of the event loop, so a
-// level of any length never holds the window up.
+// level of any length never holds the window up. The widget's font (the grid font the
+// windows hand on) is every node's; a node's bold, italic and size apply on top of it.
 class OnDemandTree : public QTreeView {
     Q_OBJECT
 
