@@ -21,7 +21,7 @@ QString textType(int size);
 inline const QString kLong = QStringLiteral("LONG");
 inline const QString kDouble = QStringLiteral("DOUBLE");
 inline const QString kYesNo = QStringLiteral("YESNO");
-inline const QString kMemo = QStringLiteral("TEXT COLLATE NOCASE");
+inline const QString kMemo = QStringLiteral("MEMO COLLATE NOCASE");
 
 struct Table {
     QString name;
