@@ -798,23 +798,24 @@ void generateLargeRows(const DataFile& f, qint64 rows,
     FileContents contents;
     const std::vector<Key> keys = keysOf(f);
     const std::vector<const Area*> zips = areasOf(f);
+    qint64 written = 0;
+    auto limited = [&](const Row& r) {
+        if (written < rows) {
+            sink(r);
+            ++written;
+        }
+    };
     // Whole passes over every area and industry until the count is reached; later passes
     // repeat earlier keys, which a benchmark table may do.
-    while (contents.rows < rows) {
-        const qint64 before = contents.rows;
+    while (written < rows) {
+        const qint64 before = written;
         for (const Key& key : keys)
             for (const Area* area : zips) {
-                maker.make(
-                    *area, key,
-                    [&](const Row& r) {
-                        if (contents.rows < rows)
-                            sink(r);
-                    },
-                    contents);
-                if (contents.rows >= rows)
+                maker.make(*area, key, limited, contents);
+                if (written >= rows)
                     return;
             }
-        if (contents.rows == before)
+        if (written == before)
             return;
     }
 }

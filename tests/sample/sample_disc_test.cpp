@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -310,6 +312,42 @@ TEST(SampleDisc, SymbolsDocumentsAndHelpTopicsAreComplete) {
     }
     EXPECT_EQ(groups, (QSet<QString>{"CSH_DATA_TABLE_WINDOW", "CSH_BROWSE_VIEW", "CSH_SELECT_ROWS",
                                      "CSH_CREATE_COLUMN", "CSH_SORT", "CSH_COLUMNS"}));
+}
+
+// Runs the generator with the given arguments; true when it succeeded.
+bool runGenerator(const QStringList& args) {
+    QProcess p;
+    p.start(kBuild + QStringLiteral("/tarvo02-sample"), args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST(SampleDisc, SecondDiscHoldsTheFilesOfCdTwoWithTheSameCatalogue) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(runGenerator({"--second-disc", dir.path()}));
+    const QString root = dir.path();
+    EXPECT_TRUE(QFile::exists(root + "/Tarvo02.txt"));
+    const QString sql =
+        "select cshrtname, cdnum, dbdir, progress from DD_CDQPXFILE order by cshrtname";
+    const auto rows = query(root + "/Auxil/DD_CDQPXFILE.mdb", sql);
+    EXPECT_EQ(rows, query(auxil("DD_CDQPXFILE"), sql));
+    int onCdTwo = 0;
+    for (const QVariantList& r : rows) {
+        const QString file = root + "/Data/" + r[2].toString() + "/" + r[0].toString() + ".mdb";
+        const bool cdTwo = r[1].toString() == "2" && r[3].toString() != "3";
+        EXPECT_EQ(QFile::exists(file), cdTwo) << qPrintable(r[0].toString());
+        onCdTwo += cdTwo;
+    }
+    EXPECT_GE(onCdTwo, 1);
+}
+
+TEST(SampleDisc, LargeFileHasTheRowCountAsked) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(runGenerator({"--large", "5000", dir.path()}));
+    const QString path = dir.filePath("VL0200B1.mdb");
+    EXPECT_EQ(query(path, "select count(*) from VL0200B1").at(0).at(0).toLongLong(), 5000);
+    const QSet<QString> known = column(auxil("DD_FIELD"), "select fldname from DD_FIELD");
+    for (const QString& name : fieldNames(path, "VL0200B1"))
+        EXPECT_TRUE(known.contains(name)) << qPrintable(name);
 }
 
 }  // namespace
