@@ -17,7 +17,7 @@ using RowSink = std::function<void(const Row&)>;
 // Writes the tables of one database file of the disc through the db layer, replacing any
 // earlier file.
 class DatabaseWriter {
-public:
+  public:
     explicit DatabaseWriter(const QString& path);
     ~DatabaseWriter();
     DatabaseWriter(const DatabaseWriter&) = delete;
@@ -29,7 +29,7 @@ public:
     // never sit in memory whole.
     void write(const Table& definition, const std::function<void(const RowSink&)>& produce);
 
-private:
+  private:
     std::unique_ptr<db::Connection> m_connection;
 };
 

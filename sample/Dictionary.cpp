@@ -476,8 +476,7 @@ void writeFileDescriptions(const QString& auxil) {
     writeDatabase(mdb(auxil, "FileDesc"), {t});
 }
 
-void writeDictionary(const QString& auxil, const Contents& contents) {
-    writeCatalogue(auxil, contents);
+void writeDictionary(const QString& auxil) {
     writeFileFields(auxil);
     writeFieldDictionary(auxil);
     writeFootnotes(auxil);
