@@ -342,10 +342,8 @@ void writeSynonyms(const QString& auxil) {
     t.name = "naicssyn";
     t.text("naics", 8).text("sic", 5).text("ndxtext", 120);
     t.indexes = {"naics", "sic", "ndxtext"};
-    for (const QString& line : QString::fromUtf8(kSynonyms).split(QLatin1Char('\n'))) {
-        const QStringList f = line.split(QLatin1Char('|'));
+    for (const QStringList& f : tableLines(kSynonyms))
         t.rows.push_back({f[0], f[1], f[2]});
-    }
     writeDatabase(mdb(auxil, "DD_VALSYN"), {t});
 }
 

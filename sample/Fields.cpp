@@ -44,10 +44,7 @@ PCTRCPT|Percent of sales|Line sales as percent of total sales of establishments|
 
 std::vector<Field> build() {
     std::vector<Field> out;
-    for (const QString& line : QString::fromUtf8(kFields).split(QLatin1Char('\n'))) {
-        const QStringList f = line.split(QLatin1Char('|'));
-        if (f.size() != 9)
-            continue;
+    for (const QStringList& f : tableLines(kFields)) {
         Field d;
         d.name = f[0];
         d.colhead = f[1];

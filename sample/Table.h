@@ -53,6 +53,9 @@ class RowBuilder {
     Row m_row;
 };
 
+// The lines of a text table, each split at "|"; blank lines are skipped.
+std::vector<QStringList> tableLines(const char* text);
+
 // Appends a row built by the callback.
 template <typename Fill>
 void addRow(Table& table, Fill fill) {
