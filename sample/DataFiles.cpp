@@ -361,6 +361,12 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
         b.set("GEO_ID", area.geoId);
         b.set("GEOTYPE", area.geoType);
         b.set("ST", area.st.isEmpty() ? QStringLiteral("00") : area.st);
+        if (m_table.columnIndex("COUNTY") >= 0) {
+            auto orNull = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+            b.set("COUNTY", orNull(area.county))
+                .set("MSA", orNull(area.msa))
+                .set("CSA", orNull(area.csa));
+        }
         for (const auto& [column, value] : key.codes)
             b.set(column, value);
         for (const auto& [dim, code] : combo)
@@ -400,6 +406,14 @@ const std::vector<DataFile>& dataFiles() {
 
 QStringList fieldNames(const DataFile& f) {
     QStringList names{"GEO_ID", "GEOTYPE", "ST"};
+    // Below the states, the grid's geography tree selects areas by these codes.
+    for (const char* type : {"03", "05", "06", "07", "08", "09", "10"})
+        if (f.geoTypes.contains(QLatin1String(type))) {
+            names << "COUNTY"
+                  << "MSA"
+                  << "CSA";
+            break;
+        }
     switch (f.keys) {
         case Keys::Industry:
             names << "NAICS2002";

@@ -274,6 +274,14 @@ std::vector<Area> build() {
         us.mapDef = QStringLiteral("US");
         out.push_back(us);
     }
+    {
+        // The island areas' group in the trees is titled from this record.
+        Area ia;
+        ia.geoId = QStringLiteral("04000IA");
+        ia.geoType = QStringLiteral("02");
+        ia.title1 = ia.title2 = ia.title3 = QStringLiteral("Island Areas");
+        out.push_back(ia);
+    }
     for (const QStringList& f : tableLines(kRegions)) {
         Area a;
         a.geoId = QStringLiteral("02000US") + f[0];

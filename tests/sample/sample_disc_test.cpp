@@ -266,6 +266,8 @@ TEST(SampleDisc, GeoIdsFollowTheirLevelsPrefix) {
     for (const QVariantList& r :
          query(auxil("DD_GEOREF"), "select GEO_ID, GEOTYPE, ST, TITLE1, MAPDEF from DD_GEOREF")) {
         const QString id = r[0].toString();
+        if (id == "04000IA")  // the island areas' group record
+            continue;
         ASSERT_TRUE(levels.contains(id.left(7))) << qPrintable(id);
         const auto [type, digits] = levels.value(id.left(7));
         EXPECT_EQ(r[1].toString(), type) << qPrintable(id);
