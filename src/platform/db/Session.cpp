@@ -75,7 +75,7 @@ sqlite::Statement& Session::cached(const QString& sqliteStatement) {
     return m_cache.front().second;
 }
 
-void Session::attachOn(sqlite3* h, const Attachment& a) const {
+void Session::attachOn(sqlite3* h, const Attachment& a) {
     QUrl url = QUrl::fromLocalFile(a.hostPath);
     url.setQuery(QStringLiteral("mode=ro"));
     sqlite::Statement attach(h,
@@ -126,12 +126,16 @@ void Session::applyLinks() {
     }
 }
 
-sqlite::Handle Session::openReader() const {
-    sqlite::Handle reader = sqlite::openFile(m_hostPath, true, m_dataSource);
-    for (const Attachment& a : m_attachments) {
+Session::ReaderSpec Session::readerSpec() const {
+    return {m_hostPath, m_dataSource, m_attachments, m_viewStatements};
+}
+
+sqlite::Handle Session::openReader(const ReaderSpec& spec) {
+    sqlite::Handle reader = sqlite::openFile(spec.hostPath, true, spec.dataSource);
+    for (const Attachment& a : spec.attachments) {
         attachOn(reader.get(), a);
     }
-    for (const QString& view : m_viewStatements) {
+    for (const QString& view : spec.viewStatements) {
         sqlite::exec(reader.get(), view);
     }
     return reader;

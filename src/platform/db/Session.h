@@ -34,15 +34,23 @@ class Session {
 
     // Attaches the tables linked into this database (see linkTable) as temporary views.
     void applyLinks();
-    // Opens another handle on the same file (read-only) that sees the same attachments and
-    // links: for a background reader.
-    sqlite::Handle openReader() const;
+    // What a background reader needs to see what this session sees: taken on the owner's
+    // thread, used on the reader's.
+    struct ReaderSpec {
+        QString hostPath;
+        QString dataSource;
+        std::vector<Attachment> attachments;
+        QStringList viewStatements;
+    };
+    ReaderSpec readerSpec() const;
+    // Opens another read-only handle on the same file with the same attachments and links.
+    static sqlite::Handle openReader(const ReaderSpec& spec);
 
     int transactionLevel = 0;
 
   private:
     QString attachFile(const QString& fileReference);
-    void attachOn(sqlite3* h, const Attachment& a) const;
+    static void attachOn(sqlite3* h, const Attachment& a);
 
     sqlite::Handle m_handle;
     QString m_dataSource;
