@@ -10,8 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Recordset.h"
 
 // The sample disc written by the build: every catalogued file, field and code agrees with
 // the dictionary, so the program and the other tests can rely on it.
@@ -30,12 +29,13 @@ std::vector<QVariantList> query(const QString& path, const QString& sql) {
     db::Connection cn;
     cn.setMode(db::ConnectMode::Read);
     cn.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path));
-    db::sqlite::Statement st(cn.session()->handle(), sql);
+    db::Recordset rs;
+    rs.open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
     std::vector<QVariantList> rows;
-    while (st.step()) {
+    for (; !rs.eof(); rs.moveNext()) {
         QVariantList row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row << st.value(i);
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row << rs.field(i).value();
         rows.push_back(row);
     }
     return rows;
