@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -314,6 +317,25 @@ TEST(SampleDisc, SymbolsDocumentsAndHelpTopicsAreComplete) {
     }
     EXPECT_EQ(groups, (QSet<QString>{"CSH_DATA_TABLE_WINDOW", "CSH_BROWSE_VIEW", "CSH_SELECT_ROWS",
                                      "CSH_CREATE_COLUMN", "CSH_SORT", "CSH_COLUMNS"}));
+}
+
+TEST(SampleDisc, PageLinksLeadToExistingPages) {
+    const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    int links = 0;
+    for (const char* folder : {"/Help/Html", "/Help/Program"}) {
+        QDirIterator it(kDisc + folder, {"*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString page = it.next();
+            QFile f(page);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = href.globalMatch(text); m.hasNext(); ++links) {
+                const QString target = QFileInfo(page).dir().filePath(m.next().captured(1));
+                EXPECT_TRUE(QFile::exists(target)) << qPrintable(page + " -> " + target);
+            }
+        }
+    }
+    EXPECT_GT(links, 100);
 }
 
 // Runs the generator with the given arguments; true when it succeeded.
