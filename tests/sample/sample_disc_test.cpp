@@ -362,6 +362,17 @@ TEST(SampleDisc, SecondDiscHoldsTheFilesOfCdTwoWithTheSameCatalogue) {
         onCdTwo += cdTwo;
     }
     EXPECT_GE(onCdTwo, 1);
+
+    // The generator writes the same bytes on every run: the second disc's dictionary equals
+    // the build's. (QuickRpt is left out: the program rewrites it when it starts.)
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList dictionary = QDir(kAuxil).entryList({"DD_*.mdb", "HelpFile.mdb"});
+    EXPECT_GE(dictionary.size(), 19);
+    for (const QString& name : dictionary)
+        EXPECT_EQ(bytes(kAuxil + "/" + name), bytes(root + "/Auxil/" + name)) << qPrintable(name);
 }
 
 TEST(SampleDisc, LargeFileHasTheRowCountAsked) {
