@@ -32,6 +32,20 @@ QString AppError::standardDescription(long number) {
         case err::DuplicateKey:
             return QStringLiteral(
                 "This key is already associated with an element of this collection");
+        case err::BadArguments:
+            return QStringLiteral(
+                "Arguments are of the wrong type, are out of acceptable range, or are in conflict "
+                "with one another.");
+        case err::NoCurrentRecord:
+            return QStringLiteral(
+                "Either BOF or EOF is True, or the current record has been deleted. Requested "
+                "operation requires a current record.");
+        case err::NotSupported:
+            return QStringLiteral("Current Recordset does not support this operation.");
+        case err::ObjectClosed:
+            return QStringLiteral("Operation is not allowed when the object is closed.");
+        case err::ObjectOpen:
+            return QStringLiteral("Operation is not allowed when the object is open.");
         case err::DbFileNotFound:
             return QStringLiteral("Could not find file.");
         case err::DiskOrNetwork:

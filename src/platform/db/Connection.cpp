@@ -1,0 +1,202 @@
+#include "platform/db/Connection.h"
+
+#include "platform/base/AppError.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Session.h"
+#include "platform/db/Sqlite.h"
+#include "platform/fs/Paths.h"
+
+namespace db {
+
+QString connectionValue(const QString& connectionString, const QString& key) {
+    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
+        const int eq = int(part.indexOf(QLatin1Char('=')));
+        if (eq < 0 || part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        QString value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 &&
+            (value.front() == QLatin1Char('\'') || value.front() == QLatin1Char('"')) &&
+            value.back() == value.front()) {
+            value = value.mid(1, value.size() - 2);
+        }
+        return value;
+    }
+    return QString();
+}
+
+Connection::Connection() = default;
+Connection::Connection(const QString& connectionString) : m_connectionString(connectionString) {}
+Connection::~Connection() = default;
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&&) noexcept = default;
+
+void Connection::setConnectionString(const QString& text) {
+    if (isOpen()) {
+        throw AppError(err::ObjectOpen);
+    }
+    m_connectionString = text;
+}
+
+void Connection::setMode(ConnectMode mode) {
+    if (isOpen()) {
+        throw AppError(err::ObjectOpen);
+    }
+    m_mode = mode;
+}
+
+void Connection::open(const QString& connectionString, ConnectOption) {
+    if (isOpen()) {
+        throw AppError(err::ObjectOpen);
+    }
+    if (!connectionString.isEmpty()) {
+        m_connectionString = connectionString;
+    }
+    const QString source = connectionValue(m_connectionString, QStringLiteral("Data Source"));
+    if (source.isEmpty()) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("The connection text names no Data Source."));
+    }
+    const QString host = fs::hostPath(source);
+    const bool readOnly = m_mode == ConnectMode::Read;
+    auto session = std::make_shared<detail::Session>(sqlite::openFile(host, readOnly, source),
+                                                     source, host, readOnly);
+    session->applyLinks();
+    m_session = std::move(session);
+}
+
+void Connection::close() {
+    if (m_session && m_session->transactionLevel > 0) {
+        try {
+            sqlite::exec(m_session->handle(), QStringLiteral("ROLLBACK"));
+        } catch (const AppError&) {
+        }
+        m_session->transactionLevel = 0;
+    }
+    m_session.reset();
+}
+
+QString Connection::dataSource() const {
+    return isOpen() ? m_session->dataSource()
+                    : connectionValue(m_connectionString, QStringLiteral("Data Source"));
+}
+
+QString Connection::hostPath() const {
+    return isOpen() ? m_session->hostPath() : QString();
+}
+
+std::shared_ptr<detail::Session> Connection::session() const {
+    if (!m_session) {
+        throw AppError(err::ObjectClosed);
+    }
+    return m_session;
+}
+
+qint64 Connection::execute(const QString& statement) {
+    auto s = session();
+    sqlite::Statement prepared(s->handle(), s->rewrite(statement));
+    while (prepared.step()) {
+    }
+    return sqlite3_changes64(s->handle());
+}
+
+qint64 Connection::execute(const QString& statement, const QVariantList& parameters) {
+    auto s = session();
+    sqlite::Statement& prepared = s->cached(s->rewrite(statement));
+    prepared.bindAll(parameters);
+    try {
+        while (prepared.step()) {
+        }
+    } catch (...) {
+        prepared.reset();
+        throw;
+    }
+    prepared.reset();
+    return sqlite3_changes64(s->handle());
+}
+
+Command Connection::prepare(const QString& statement) {
+    auto s = session();
+    const QString rewritten = s->rewrite(statement);
+    return Command(std::move(s), rewritten);
+}
+
+int Connection::beginTrans() {
+    auto s = session();
+    const int level = s->transactionLevel + 1;
+    sqlite::exec(s->handle(), level == 1 ? QStringLiteral("BEGIN")
+                                         : QStringLiteral("SAVEPOINT level%1").arg(level));
+    s->transactionLevel = level;
+    return level;
+}
+
+void Connection::commitTrans() {
+    auto s = session();
+    const int level = s->transactionLevel;
+    if (level == 0) {
+        throw AppError(err::ProviderFailure, QStringLiteral("No transaction is active."));
+    }
+    sqlite::exec(s->handle(), level == 1 ? QStringLiteral("COMMIT")
+                                         : QStringLiteral("RELEASE level%1").arg(level));
+    s->transactionLevel = level - 1;
+}
+
+void Connection::rollbackTrans() {
+    auto s = session();
+    const int level = s->transactionLevel;
+    if (level == 0) {
+        throw AppError(err::ProviderFailure, QStringLiteral("No transaction is active."));
+    }
+    sqlite::exec(s->handle(),
+                 level == 1 ? QStringLiteral("ROLLBACK")
+                            : QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(level));
+    s->transactionLevel = level - 1;
+}
+
+QString Connection::checkedTable(const QString& name) const {
+    return quoteIdentifier(sqlite::tableName(session()->handle(), name));
+}
+
+QString Connection::checkedField(const QString& table, const QString& field) const {
+    auto s = session();
+    sqlite::Statement columns(s->handle(),
+                              QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE name = "
+                                             "?2 COLLATE NOCASE"));
+    columns.bind(1, sqlite::tableName(s->handle(), table));
+    columns.bind(2, field);
+    if (!columns.step()) {
+        throw AppError(err::ItemNotFound, AppError::standardDescription(err::ItemNotFound) +
+                                              QStringLiteral(" (%1)").arg(field));
+    }
+    return quoteIdentifier(columns.value(0).toString());
+}
+
+Command::Command(std::shared_ptr<detail::Session> session, const QString& statement)
+    : m_session(std::move(session)),
+      m_statement(std::make_unique<sqlite::Statement>(m_session->handle(), statement)) {}
+Command::Command(Command&&) noexcept = default;
+Command& Command::operator=(Command&&) noexcept = default;
+Command::~Command() = default;
+
+void Command::bind(int index, const QVariant& value) {
+    m_statement->bind(index, value);
+}
+
+qint64 Command::execute() {
+    try {
+        while (m_statement->step()) {
+        }
+    } catch (...) {
+        m_statement->reset();
+        throw;
+    }
+    m_statement->reset();
+    return sqlite3_changes64(m_session->handle());
+}
+
+qint64 Command::execute(const QVariantList& parameters) {
+    m_statement->bindAll(parameters);
+    return execute();
+}
+
+}  // namespace db

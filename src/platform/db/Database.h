@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/db/FieldType.h"
+
+// Managing database files: create, define tables, list them, link, compact. Paths are
+// Windows-style paths or host paths (resolved through fs::hostPath).
+namespace db {
+
+struct FieldDef {
+    QString name;
+    int type = type::Text;  // a type code of FieldType.h
+    int size = 255;         // the defined size of a text field
+};
+
+// Creates an empty database file; -2147467259 when the file exists or cannot be written.
+void createDatabase(const QString& path);
+
+// Creates a table in a database file with the declarations of FieldType.h (text columns
+// COLLATE NOCASE). 3012 when a table of that name exists.
+void createTable(const QString& databasePath, const QString& table, const QList<FieldDef>& fields);
+
+// The tables of a database file (not the system tables), in name order.
+QStringList tableNames(const QString& databasePath);
+// The fields of a table with their type codes and sizes, in column order; 3078 when there is no
+// such table.
+QList<FieldDef> tableFields(const QString& databasePath, const QString& table);
+
+// Links `sourceTable` of the file `sourcePath` into the database `targetPath` under `name`:
+// connections opened on the target afterwards see it as a table of that name. The link is kept
+// by this layer, not written into the target file, so the target may be on read-only media;
+// it lasts for the program's run. Raises 3012 "Object '<name>' already exists." when the target
+// has a table or link of that name, and the open errors of Connection for missing files.
+void linkTable(const QString& targetPath, const QString& name, const QString& sourcePath,
+               const QString& sourceTable);
+
+// Rewrites a database file without its free space: a compacted copy is written beside it under
+// a temporary name and then renamed over it. On any failure the original stays as it was and
+// the copy is removed.
+void compactDatabase(const QString& path);
+
+}  // namespace db

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+struct sqlite3;
+
+// The text rules of the original database engine, offered once for every connection of this
+// layer: literals, identifiers, and the functions its queries call.
+namespace db {
+
+// A text literal: "'" + text with every apostrophe doubled + "'". Any text round-trips.
+QString quote(const QString& text);
+// An identifier in double quotes with inner double quotes doubled. This does not check the
+// name; for names from outside use Connection::checkedTable/checkedField.
+QString quoteIdentifier(const QString& name);
+
+// The engine's LIKE, letter case ignored: "*" and "%" match any run, "?" and "_" one character,
+// "#" one digit, "[a-z]" / "[!a-z]" a character class ("[*]" a literal "*"). `escape`, when not
+// null, makes the next pattern character literal.
+bool likeMatch(QStringView pattern, QStringView text, QChar escape = QChar());
+
+// Registers on a connection: like(pattern, text[, escape]) with the rules above (so the LIKE
+// operator follows them), len, mid, left, right, ucase, lcase, val and cstr with their Basic
+// meanings (positions from 1; left and right as leftstr and rightstr, which the statement
+// rewriting of SqlText.h maps them to). iif and trim are SQLite's own.
+void registerDialect(sqlite3* h);
+
+}  // namespace db

@@ -1,0 +1,518 @@
+#include "platform/db/Recordset.h"
+
+#include <algorithm>
+
+#include "platform/base/AppError.h"
+#include "platform/db/RowSet.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Stream.h"
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void badArguments() {
+    throw AppError(err::BadArguments);
+}
+
+[[noreturn]] void missingField(const QString& name) {
+    throw AppError(err::ItemNotFound, AppError::standardDescription(err::ItemNotFound) +
+                                          QStringLiteral(" (%1)").arg(name));
+}
+
+// A source that is one name reads that whole table.
+bool isTableName(const QString& source) {
+    const QList<sql::Token> tokens = sql::tokenize(source);
+    return tokens.size() == 1 && tokens[0].closed &&
+           (tokens[0].kind == sql::Token::Identifier ||
+            (tokens[0].kind == sql::Token::Word && !tokens[0].isWord("SELECT")));
+}
+
+}  // namespace
+
+QString Field::name() const {
+    return m_rs->fieldNames().at(m_index);
+}
+
+int Field::type() const {
+    m_rs->requireOpen();
+    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].type.code
+                        : m_rs->m_stream->fields()[size_t(m_index)].type.code;
+}
+
+int Field::definedSize() const {
+    m_rs->requireOpen();
+    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].type.definedSize
+                        : m_rs->m_stream->fields()[size_t(m_index)].type.definedSize;
+}
+
+QVariant Field::value() const {
+    return m_rs->currentValue(m_index);
+}
+
+void Field::setValue(const QVariant& value) {
+    m_rs->requireOpen();
+    if (!m_rs->m_adding) {
+        throw AppError(err::NotSupported);
+    }
+    m_rs->m_newRow[size_t(m_index)] = value;
+}
+
+Recordset::Recordset(QObject* parent) : QObject(parent) {}
+
+Recordset::~Recordset() {
+    close();
+}
+
+void Recordset::open(const QString& source, const Connection& connection, CursorType cursor,
+                     LockType lock, OpenOption option) {
+    close();
+    auto session = connection.session();
+    QString text = source.trimmed();
+    while (text.endsWith(QLatin1Char(';'))) {
+        text.chop(1);
+    }
+    const QString statement = isTableName(text)
+                                  ? QStringLiteral("SELECT * FROM ") +
+                                        connection.checkedTable(sql::tokenize(text).front().text)
+                                  : session->rewrite(text);
+    m_cursor = cursor;
+    m_lock = lock;
+    try {
+        if (cursor == CursorType::ForwardOnly) {
+            m_stream = std::make_unique<detail::Stream>(session, statement);
+            emit reopened();
+        } else {
+            auto rows = std::make_shared<detail::RowSet>(session, statement);
+            attach(rows);
+            rows->fetch(option == OpenOption::AsyncFetch);
+            m_pos = 0;
+            m_version = rows->version();
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {
+    m_rows = std::move(rows);
+    connect(m_rows.get(), &detail::RowSet::rowsArrived, this, &Recordset::rowsFetched);
+    connect(m_rows.get(), &detail::RowSet::fetchEnded, this, &Recordset::fetchCompleted);
+    connect(m_rows.get(), &detail::RowSet::reordered, this, &Recordset::reopened);
+}
+
+void Recordset::close() {
+    if (m_rows) {
+        m_rows->cancelFetch();
+        disconnect(m_rows.get(), nullptr, this, nullptr);
+        m_rows.reset();
+    }
+    m_stream.reset();
+    m_adding = false;
+    m_newRow.clear();
+}
+
+bool Recordset::isOpen() const {
+    return m_rows || m_stream;
+}
+
+bool Recordset::isFetching() const {
+    return m_rows && m_rows->isFetching();
+}
+
+void Recordset::cancel() {
+    if (m_rows) {
+        m_rows->cancelFetch();
+    }
+}
+
+std::unique_ptr<Recordset> Recordset::clone(QObject* parent) const {
+    requireStatic();
+    auto copy = std::make_unique<Recordset>(parent);
+    copy->m_cursorLocation = m_cursorLocation;
+    copy->m_cursor = m_cursor;
+    copy->m_lock = m_lock;
+    copy->attach(m_rows);
+    copy->m_pos = 0;
+    copy->m_version = m_rows->version();
+    return copy;
+}
+
+void Recordset::requireOpen() const {
+    if (!isOpen()) {
+        throw AppError(err::ObjectClosed);
+    }
+}
+
+void Recordset::requireStatic() const {
+    requireOpen();
+    if (!m_rows) {
+        throw AppError(err::NotSupported);
+    }
+}
+
+// A re-open, Sort or Filter through any recordset sharing the rows puts this one on the first.
+void Recordset::settle() const {
+    if (m_rows && m_version != m_rows->version()) {
+        m_version = m_rows->version();
+        m_pos = 0;
+    }
+}
+
+bool Recordset::bof() const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireOpen();
+    if (m_stream) {
+        return m_stream->isEmpty();
+    }
+    settle();
+    if (m_pos < 0) {
+        return true;
+    }
+    rows->waitFor(1);
+    return rows->fetchedCount() == 0;
+}
+
+bool Recordset::eof() const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireOpen();
+    if (m_stream) {
+        return m_stream->atEnd();
+    }
+    settle();
+    if (m_pos < 0) {
+        rows->waitFor(1);
+        return rows->fetchedCount() == 0;
+    }
+    rows->waitFor(m_pos + 1);
+    return m_pos >= rows->fetchedCount();
+}
+
+void Recordset::requireRow() const {
+    if (bof() || eof()) {
+        throw AppError(err::NoCurrentRecord);
+    }
+}
+
+void Recordset::commitPending() {
+    if (m_adding) {
+        update();
+    }
+}
+
+void Recordset::moveFirst() {
+    requireOpen();
+    commitPending();
+    if (m_stream) {
+        if (!m_stream->atFirst()) {
+            m_stream->restart();
+        }
+        return;
+    }
+    settle();
+    m_pos = 0;
+}
+
+void Recordset::moveLast() {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireOpen();
+    commitPending();
+    if (m_stream) {
+        throw AppError(err::NotSupported);
+    }
+    settle();
+    rows->waitComplete();
+    m_pos = qMax<qint64>(0, rows->fetchedCount() - 1);
+}
+
+void Recordset::moveNext() {
+    requireOpen();
+    commitPending();
+    if (eof()) {
+        throw AppError(err::NoCurrentRecord);
+    }
+    if (m_stream) {
+        m_stream->next();
+        return;
+    }
+    ++m_pos;
+}
+
+void Recordset::movePrevious() {
+    requireStatic();
+    commitPending();
+    if (bof()) {
+        throw AppError(err::NoCurrentRecord);
+    }
+    --m_pos;
+}
+
+void Recordset::move(qint64 count) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireOpen();
+    commitPending();
+    if (count == 0) {
+        return;
+    }
+    if ((count > 0 && eof()) || (count < 0 && bof())) {
+        throw AppError(err::NoCurrentRecord);
+    }
+    if (m_stream) {
+        if (count < 0) {
+            throw AppError(err::NotSupported);
+        }
+        for (qint64 i = 0; i < count && !m_stream->atEnd(); ++i) {
+            m_stream->next();
+        }
+        return;
+    }
+    const qint64 target = m_pos + count;
+    if (target < 0) {
+        m_pos = -1;
+        return;
+    }
+    rows->waitFor(target + 1);
+    m_pos = qMin(target, rows->fetchedCount());
+}
+
+qint64 Recordset::absolutePosition() const {
+    requireOpen();
+    if (m_stream) {
+        return PositionUnknown;
+    }
+    if (bof()) {
+        return PositionBOF;
+    }
+    if (eof()) {
+        return PositionEOF;
+    }
+    return m_pos + 1;
+}
+
+void Recordset::setAbsolutePosition(qint64 position) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireStatic();
+    commitPending();
+    settle();
+    if (position < 1) {
+        badArguments();
+    }
+    rows->waitFor(position);
+    if (position > rows->fetchedCount()) {
+        badArguments();
+    }
+    m_pos = position - 1;
+}
+
+qint64 Recordset::recordCount() const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireOpen();
+    if (m_stream) {
+        return -1;
+    }
+    rows->waitComplete();
+    return rows->fetchedCount();
+}
+
+int Recordset::fieldCount() const {
+    requireOpen();
+    return int(m_rows ? m_rows->fields().size() : m_stream->fields().size());
+}
+
+QStringList Recordset::fieldNames() const {
+    requireOpen();
+    QStringList names;
+    for (const auto& f : m_rows ? m_rows->fields() : m_stream->fields()) {
+        names << f.name;
+    }
+    return names;
+}
+
+int Recordset::indexOf(const QString& name) const {
+    requireOpen();
+    const auto& fields = m_rows ? m_rows->fields() : m_stream->fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            return int(i);
+        }
+    }
+    missingField(name);
+}
+
+Field Recordset::field(int index) {
+    if (index < 0 || index >= fieldCount()) {
+        missingField(QString::number(index));
+    }
+    return Field(this, index);
+}
+
+Field Recordset::field(const QString& name) {
+    return Field(this, indexOf(name));
+}
+
+QVariant Recordset::currentValue(int index) const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireOpen();
+    if (m_adding) {
+        return m_newRow[size_t(index)];
+    }
+    requireRow();
+    return m_stream ? m_stream->value(index) : rows->value(m_pos, index);
+}
+
+Bookmark Recordset::bookmark() const {
+    requireStatic();
+    requireRow();
+    return m_rows->keyAt(m_pos);
+}
+
+void Recordset::setBookmark(Bookmark bookmark) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireStatic();
+    commitPending();
+    settle();
+    const qint64 row = rows->rowOfKey(bookmark, m_pos);
+    if (row < 0) {
+        badArguments();
+    }
+    m_pos = row;
+}
+
+BookmarkOrder Recordset::compareBookmarks(Bookmark a, Bookmark b) const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireStatic();
+    const qint64 ra = rows->rowOfKey(a, m_pos);
+    const qint64 rb = rows->rowOfKey(b, ra);
+    if (ra < 0 || rb < 0) {
+        badArguments();
+    }
+    return ra < rb    ? BookmarkOrder::LessThan
+           : ra == rb ? BookmarkOrder::Equal
+                      : BookmarkOrder::GreaterThan;
+}
+
+QString Recordset::fieldExpression(const QString& name) const {
+    return m_rows->fields()[size_t(indexOf(name))].expression;
+}
+
+bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection direction,
+                     std::optional<Bookmark> start) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireStatic();
+    commitPending();
+    settle();
+    const QString condition = sql::translateCriteria(
+        criteria, [this](const QString& name) { return fieldExpression(name); });
+    rows->waitComplete();
+    const qint64 n = rows->fetchedCount();
+    qint64 from = m_pos;
+    if (start) {
+        from = rows->rowOfKey(*start, m_pos);
+        if (from < 0) {
+            badArguments();
+        }
+    }
+    const bool forward = direction == SearchDirection::Forward;
+    qint64 pos = from + (forward ? skipRows : -skipRows);
+    if (forward && pos < 0) {
+        pos = 0;
+    }
+    if (!forward && pos >= n) {
+        pos = n - 1;
+    }
+    const std::vector<qint64> hits = rows->matchingKeys(condition);
+    if (!hits.empty()) {
+        for (; pos >= 0 && pos < n; pos += forward ? 1 : -1) {
+            if (std::binary_search(hits.begin(), hits.end(), rows->keyAt(pos))) {
+                m_pos = pos;
+                return true;
+            }
+        }
+    }
+    m_pos = forward ? n : -1;
+    return false;
+}
+
+void Recordset::setSort(const QString& sort) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireStatic();
+    commitPending();
+    const QString sql =
+        sql::translateSort(sort, [this](const QString& name) { return fieldExpression(name); });
+    rows->setOrder(sql, rows->filterSql(), sort.trimmed(), rows->filterText());
+    settle();
+}
+
+void Recordset::setFilter(const QString& criteria) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireStatic();
+    commitPending();
+    const QString text = criteria.trimmed();
+    const QString sql =
+        text.isEmpty() ? QString() : sql::translateCriteria(text, [this](const QString& name) {
+            return fieldExpression(name);
+        });
+    rows->setOrder(rows->sortSql(), sql, rows->sortText(), text);
+    settle();
+}
+
+void Recordset::addNew() {
+    requireOpen();
+    if (!m_rows || m_lock == LockType::ReadOnly || !m_rows->isBaseTable()) {
+        throw AppError(err::NotSupported);
+    }
+    commitPending();
+    m_adding = true;
+    m_newRow.assign(m_rows->fields().size(), QVariant());
+}
+
+void Recordset::update() {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireOpen();
+    if (!m_adding) {
+        return;
+    }
+    m_adding = false;
+    std::vector<QVariant> row;
+    row.swap(m_newRow);
+    const qint64 key = rows->insert(row);
+    settle();
+    m_pos = rows->rowOfKey(key, rows->fetchedCount() - 1);
+}
+
+void Recordset::cancelUpdate() {
+    m_adding = false;
+    m_newRow.clear();
+}
+
+qint64 Recordset::fetchedCount() const {
+    return m_rows ? m_rows->fetchedCount() : 0;
+}
+
+QVariant Recordset::valueAt(qint64 row, int column) const {
+    requireStatic();
+    if (row < 0 || row >= m_rows->fetchedCount()) {
+        badArguments();
+    }
+    if (column < 0 || column >= int(m_rows->fields().size())) {
+        missingField(QString::number(column));
+    }
+    return m_rows->value(row, column);
+}
+
+Bookmark Recordset::bookmarkAt(qint64 row) const {
+    requireStatic();
+    if (row < 0 || row >= m_rows->fetchedCount()) {
+        badArguments();
+    }
+    return m_rows->keyAt(row);
+}
+
+qint64 Recordset::rowOfBookmark(Bookmark bookmark) const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    requireStatic();
+    return rows->rowOfKey(bookmark, m_pos);
+}
+
+}  // namespace db

@@ -1,0 +1,668 @@
+#include "platform/db/RowSet.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QUuid>
+#include <algorithm>
+
+#include "platform/db/JetSql.h"
+#include "platform/db/SqlText.h"
+
+namespace db::detail {
+
+namespace {
+
+constexpr qint64 PageRows = 64;
+constexpr size_t PageCacheSize = 64;  // 4096 rows
+constexpr size_t LargestBatch = 65536;
+constexpr qint64 FlushMillis = 100;
+
+QString joinConditions(const QStringList& parts) {
+    QStringList present;
+    for (const QString& p : parts) {
+        if (!p.isEmpty()) {
+            present << QLatin1Char('(') + p + QLatin1Char(')');
+        }
+    }
+    return present.isEmpty() ? QString() : QStringLiteral(" WHERE ") + present.join(" AND ");
+}
+
+// Steps `sql` on `source`, collecting the first column as keys, or, with `writer`, copying each
+// row into the scratch table and collecting the new rowids. `deliver` gets the keys in batches
+// (the first of `firstBatch` keys) and returns false to stop.
+void collect(sqlite3* source, sqlite3* writer, const QString& sql, int firstBatch,
+             const std::function<bool(std::vector<qint64>&)>& deliver) {
+    sqlite::Statement query(source, sql);
+    const int columns = query.columnCount();
+    sqlite::Statement insert;
+    if (writer) {
+        QStringList marks;
+        for (int i = 0; i < columns; ++i) {
+            marks << QStringLiteral("?");
+        }
+        insert = sqlite::Statement(
+            writer, QStringLiteral("INSERT INTO data VALUES (%1)").arg(marks.join(',')));
+        sqlite::exec(writer, QStringLiteral("BEGIN"));
+    }
+    std::vector<qint64> batch;
+    size_t batchSize = size_t(qMax(1, firstBatch));
+    QElapsedTimer sinceFlush;
+    sinceFlush.start();
+    bool more = true;
+    auto flush = [&] {
+        if (writer) {
+            sqlite::exec(writer, QStringLiteral("COMMIT; BEGIN"));
+        }
+        more = deliver(batch);
+        batch.clear();
+        batchSize = std::min(LargestBatch, batchSize * 4);
+        sinceFlush.restart();
+    };
+    try {
+        while (more && query.step()) {
+            if (writer) {
+                for (int i = 0; i < columns; ++i) {
+                    sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(query.get(), i));
+                }
+                insert.step();
+                insert.reset();
+                batch.push_back(sqlite3_last_insert_rowid(writer));
+            } else {
+                batch.push_back(query.int64(0));
+            }
+            if (batch.size() >= batchSize ||
+                ((batch.size() & 255) == 0 && sinceFlush.elapsed() > FlushMillis)) {
+                flush();
+            }
+        }
+        if (writer) {
+            sqlite::exec(writer, QStringLiteral("COMMIT"));
+        }
+    } catch (...) {
+        if (writer) {
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    if (more) {
+        deliver(batch);
+    }
+}
+
+}  // namespace
+
+std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement) {
+    const int columns = query.columnCount();
+    if (columns == 0) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("The statement returns no rows: %1").arg(statement));
+    }
+    std::vector<FieldInfo> fields;
+    for (int i = 0; i < columns; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(query.get(), i));
+        const char* declared = sqlite3_column_decltype(query.get(), i);
+        f.type = declared ? fieldTypeOfDeclared(QString::fromUtf8(declared)) : FieldType{-1, 0};
+        if (const char* origin = sqlite3_column_origin_name(query.get(), i)) {
+            f.origin = QString::fromUtf8(origin);
+        }
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+struct RowSet::Fetch {
+    quint64 generation = 0;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<qint64> pending;
+    bool done = false;
+    std::optional<AppError> error;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> notifyQueued{false};
+    sqlite3* running = nullptr;  // for interrupt, under mutex
+    std::thread thread;
+};
+
+RowSet::RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement)
+    : m_session(std::move(session)), m_statement(sqliteStatement) {
+    sqlite::Statement query(m_session->handle(), m_statement);
+    m_fields = fieldsOf(query, m_statement);
+    analyse(m_statement);
+    if (m_base) {
+        try {
+            sqlite::Statement check(m_session->handle(), keyQuery(QString(), true));
+            m_rowQuery = sqlite::Statement(m_session->handle(),
+                                           QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                                               .arg(m_selectList, m_from, m_keyExpr));
+        } catch (const AppError&) {
+            m_base = false;
+        }
+    }
+    if (!m_base) {
+        prepareScratch(query);
+    }
+}
+
+RowSet::~RowSet() {
+    stopFetch();
+    m_rowQuery = sqlite::Statement();
+    m_scratch.reset();
+    if (!m_scratchPath.isEmpty()) {
+        QFile::remove(m_scratchPath);
+        QFile::remove(m_scratchPath + QStringLiteral("-wal"));
+        QFile::remove(m_scratchPath + QStringLiteral("-shm"));
+    }
+}
+
+int RowSet::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+// A plain "SELECT columns FROM one table [WHERE ...] [ORDER BY ...]" is read by the base
+// table's rowids; anything else (joins, grouping, DISTINCT, views, computed columns) is copied.
+void RowSet::analyse(const QString& statement) {
+    const QList<sql::Token> tokens = sql::tokenize(statement);
+    if (tokens.isEmpty() || !tokens[0].isWord("SELECT")) {
+        return;
+    }
+    static const char* const refused[] = {
+        "DISTINCT", "ALL",    "GROUP", "HAVING", "LIMIT",   "UNION", "INTERSECT", "EXCEPT", "JOIN",
+        "WINDOW",   "VALUES", "WITH",  "INTO",   "NATURAL", "CROSS", "INDEXED",   "NOT"};
+    int from = -1, where = -1, order = -1;
+    for (int i = 1; i < tokens.size(); ++i) {
+        const sql::Token& t = tokens[i];
+        if (t.depth != 0 || t.kind != sql::Token::Word) {
+            continue;
+        }
+        for (const char* word : refused) {
+            if (t.isWord(word) && !(from >= 0 && where >= 0)) {
+                return;  // a refused word before the WHERE clause
+            }
+        }
+        if (from < 0 && t.isWord("FROM")) {
+            from = i;
+        } else if (from >= 0 && where < 0 && order < 0 && t.isWord("WHERE")) {
+            where = i;
+        } else if (from >= 0 && t.isWord("ORDER") && i + 1 < tokens.size() &&
+                   tokens[i + 1].isWord("BY")) {
+            order = i;
+        } else if (t.isWord("UNION") || t.isWord("LIMIT") || t.isWord("GROUP") ||
+                   t.isWord("HAVING") || t.isWord("INTERSECT") || t.isWord("EXCEPT") ||
+                   t.isWord("WINDOW")) {
+            return;
+        }
+    }
+    if (from < 0) {
+        return;
+    }
+    const int fromEnd = where >= 0 ? where : order >= 0 ? order : int(tokens.size());
+    QList<sql::Token> spec = tokens.mid(from + 1, fromEnd - from - 1);
+    auto isName = [](const sql::Token& t) {
+        return (t.kind == sql::Token::Word || t.kind == sql::Token::Identifier) && t.closed;
+    };
+    int n = 0;
+    QString schema;
+    if (spec.size() >= 3 && isName(spec[0]) && spec[1].isSymbol(".") && isName(spec[2])) {
+        schema = spec[0].text;
+        n = 3;
+    } else if (!spec.isEmpty() && isName(spec[0])) {
+        n = 1;
+    } else {
+        return;
+    }
+    const QString table = spec[n - 1].text;
+    QString qualifier = statement.mid(spec[0].begin, spec[n - 1].end - spec[0].begin);
+    const QString tableSpec = qualifier;
+    if (n < spec.size() && spec[n].isWord("AS")) {
+        ++n;
+    }
+    if (n < spec.size()) {
+        if (!isName(spec[n]) || n + 1 != spec.size()) {
+            return;
+        }
+        qualifier = statement.mid(spec[n].begin, spec[n].end - spec[n].begin);
+    }
+    // Every column must come straight from that table (not through a view of another name).
+    sqlite::Statement query(m_session->handle(), statement);
+    for (int i = 0; i < query.columnCount(); ++i) {
+        const char* t = sqlite3_column_table_name(query.get(), i);
+        const char* d = sqlite3_column_database_name(query.get(), i);
+        if (!t || !d || !sqlite3_column_origin_name(query.get(), i) ||
+            QString::fromUtf8(t).compare(table, Qt::CaseInsensitive) != 0) {
+            return;
+        }
+        const QString database = QString::fromUtf8(d);
+        if (schema.isEmpty()
+                ? (database != QLatin1String("main") && database != QLatin1String("temp"))
+                : database.compare(schema, Qt::CaseInsensitive) != 0) {
+            return;
+        }
+    }
+    const auto textBetween = [&](int first, int end) {
+        if (first >= tokens.size() || first >= end) {
+            return QString();
+        }
+        const int stop = end < tokens.size() ? tokens[end].begin : int(statement.size());
+        return statement.mid(tokens[first].begin, stop - tokens[first].begin).trimmed();
+    };
+    m_selectList = textBetween(1, from);
+    m_from = statement.mid(spec[0].begin, spec.last().end - spec[0].begin);
+    m_tableSpec = tableSpec;
+    m_baseTable = table;
+    m_where =
+        where >= 0 ? textBetween(where + 1, order >= 0 ? order : int(tokens.size())) : QString();
+    m_orderBy = order >= 0 ? textBetween(order + 2, int(tokens.size())) : QString();
+    m_keyExpr = qualifier + QStringLiteral(".rowid");
+    for (FieldInfo& f : m_fields) {
+        f.expression = qualifier + QLatin1Char('.') + quoteIdentifier(f.origin);
+    }
+    m_base = true;
+}
+
+void RowSet::prepareScratch(sqlite::Statement& query) {
+    Q_UNUSED(query);
+    m_scratchPath = QDir::temp().filePath(
+        QStringLiteral("tarvo-rows-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    m_scratch = sqlite::createFile(m_scratchPath);
+    QStringList columns, names;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        FieldInfo& f = m_fields[i];
+        const QString column = QStringLiteral("c%1").arg(i);
+        // Affinity as in the base table, so that comparisons in Find and Filter convert alike.
+        QString affinity;
+        switch (f.type.code) {
+            case type::Text:
+            case type::Memo:
+                affinity = QStringLiteral(" TEXT COLLATE NOCASE");
+                break;
+            case -1:
+                break;
+            case type::Single:
+            case type::Double:
+            case type::Currency:
+                affinity = QStringLiteral(" REAL");
+                break;
+            case type::Date:
+                affinity = QStringLiteral(" NUMERIC");
+                break;
+            default:
+                affinity = QStringLiteral(" INTEGER");
+        }
+        columns << column + affinity;
+        names << column;
+        f.expression = column;
+    }
+    // WAL lets a background copy commit while this handle reads.
+    sqlite::exec(m_scratch.get(), QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous "
+                                                 "= OFF; CREATE TABLE data (%1)")
+                                      .arg(columns.join(", ")));
+    m_rowQuery = sqlite::Statement(
+        m_scratch.get(),
+        QStringLiteral("SELECT %1 FROM data WHERE rowid = ?1").arg(names.join(", ")));
+}
+
+QString RowSet::keyQuery(const QString& condition, bool ordered) const {
+    if (m_base) {
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_keyExpr, m_from) +
+                      joinConditions({m_where, m_filter, condition});
+        if (ordered && !m_sort.isEmpty()) {
+            sql += QStringLiteral(" ORDER BY %1, %2").arg(m_sort, m_keyExpr);
+        } else if (ordered && !m_orderBy.isEmpty()) {
+            sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+        }
+        return sql;
+    }
+    QString sql = QStringLiteral("SELECT rowid FROM data") + joinConditions({m_filter, condition});
+    if (ordered) {
+        sql += m_sort.isEmpty() ? QStringLiteral(" ORDER BY rowid")
+                                : QStringLiteral(" ORDER BY %1, rowid").arg(m_sort);
+    }
+    return sql;
+}
+
+void RowSet::setOrder(const QString& sortSql, const QString& filterSql, const QString& sortText,
+                      const QString& filterText) {
+    m_sort = sortSql;
+    m_filter = filterSql;
+    m_sortText = sortText;
+    m_filterText = filterText;
+    fetch(m_async);
+}
+
+void RowSet::fetch(bool async, int firstRows) {
+    stopFetch(false);
+    m_keys.clear();
+    m_keys.shrink_to_fit();
+    m_keysAscending = true;
+    m_pages.clear();
+    m_complete = false;
+    m_async = async;
+    ++m_version;
+    const quint64 generation = ++m_generation;
+    emit reordered();
+
+    const bool materialise = !m_base && !m_materialised;
+    const QString sql = materialise ? m_statement : keyQuery(QString(), true);
+    if (!async) {
+        sqlite3* source = (m_base || materialise) ? m_session->handle() : m_scratch.get();
+        try {
+            collect(source, materialise ? m_scratch.get() : nullptr, sql, 4096,
+                    [this](std::vector<qint64>& keys) {
+                        append(keys);
+                        return true;
+                    });
+        } catch (...) {
+            m_complete = true;
+            m_materialised = m_materialised || materialise;
+            throw;
+        }
+        m_complete = true;
+        m_materialised = m_materialised || materialise;
+        resolveComputedTypes();
+        emit fetchEnded(0, QString());
+        return;
+    }
+
+    m_fetch = std::make_unique<Fetch>();
+    Fetch* f = m_fetch.get();
+    f->generation = generation;
+    const bool fromScratch = !m_base && !materialise;
+    const Session::ReaderSpec spec = m_session->readerSpec();
+    const QString scratchPath = m_scratchPath;
+    f->thread = std::thread([this, f, spec, scratchPath, sql, materialise, fromScratch, firstRows] {
+        try {
+            sqlite::Handle source = fromScratch ? sqlite::openFile(scratchPath, true, scratchPath)
+                                                : Session::openReader(spec);
+            sqlite::Handle writer;
+            if (materialise) {
+                writer = sqlite::openFile(scratchPath, false, scratchPath);
+            }
+            {
+                std::lock_guard lock(f->mutex);
+                if (f->cancelled) {
+                    f->done = true;
+                    f->arrived.notify_all();
+                    return;
+                }
+                f->running = source.get();
+            }
+            collect(
+                source.get(), writer.get(), sql, firstRows, [this, f](std::vector<qint64>& keys) {
+                    std::lock_guard lock(f->mutex);
+                    f->pending.insert(f->pending.end(), keys.begin(), keys.end());
+                    f->arrived.notify_all();
+                    if (!f->notifyQueued.exchange(true)) {
+                        const quint64 g = f->generation;
+                        QMetaObject::invokeMethod(
+                            this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
+                    }
+                    return !f->cancelled.load();
+                });
+            std::lock_guard lock(f->mutex);
+            f->running = nullptr;
+        } catch (const AppError& e) {
+            std::lock_guard lock(f->mutex);
+            f->running = nullptr;
+            if (!f->cancelled) {
+                f->error = e;
+            }
+        }
+        std::lock_guard lock(f->mutex);
+        f->done = true;
+        f->arrived.notify_all();
+        if (!f->notifyQueued.exchange(true)) {
+            const quint64 g = f->generation;
+            QMetaObject::invokeMethod(
+                this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
+        }
+    });
+    m_materialised = m_materialised || materialise;
+    waitFor(firstRows);
+    if (m_complete && m_lastError) {
+        const AppError e = *m_lastError;
+        m_lastError.reset();
+        throw e;
+    }
+}
+
+void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {
+    Fetch* f = m_fetch.get();
+    if (!f || f->generation != generation) {
+        return;  // a fetch that was stopped or replaced
+    }
+    for (;;) {
+        std::vector<qint64> got;
+        bool done;
+        std::optional<AppError> error;
+        {
+            std::unique_lock lock(f->mutex);
+            if (wait) {
+                f->arrived.wait(lock, [f] { return !f->pending.empty() || f->done; });
+            }
+            got.swap(f->pending);
+            done = f->done;
+            error = f->error;
+            f->notifyQueued = false;
+        }
+        const bool first = m_keys.empty() && !got.empty();
+        append(got);
+        if (first) {
+            resolveComputedTypes();
+        }
+        if (done) {
+            f->thread.join();
+            m_fetch.reset();
+            m_complete = true;
+            if (m_keys.empty()) {
+                resolveComputedTypes();
+            }
+            m_lastError = error;
+            emit fetchEnded(error ? error->number() : 0, error ? error->description() : QString());
+            return;
+        }
+        if (!got.empty()) {
+            emit rowsArrived(fetchedCount());
+            if (m_fetch.get() != f) {
+                return;  // a slot stopped or replaced the fetch
+            }
+        }
+        if (!wait || fetchedCount() >= until) {
+            return;
+        }
+    }
+}
+
+void RowSet::append(const std::vector<qint64>& keys) {
+    if (keys.empty()) {
+        return;
+    }
+    if (m_keysAscending) {
+        qint64 last = m_keys.empty() ? std::numeric_limits<qint64>::min() : m_keys.back();
+        for (const qint64 k : keys) {
+            if (k <= last) {
+                m_keysAscending = false;
+                break;
+            }
+            last = k;
+        }
+    }
+    m_keys.insert(m_keys.end(), keys.begin(), keys.end());
+    if (!m_fetch) {
+        emit rowsArrived(fetchedCount());
+    }
+}
+
+void RowSet::waitFor(qint64 count) {
+    if (m_fetch && fetchedCount() < count) {
+        takeArrived(m_fetch->generation, true, count);
+    }
+}
+
+void RowSet::stopFetch(bool keep) {
+    if (!m_fetch) {
+        return;
+    }
+    Fetch* f = m_fetch.get();
+    {
+        std::lock_guard lock(f->mutex);
+        f->cancelled = true;
+        if (f->running) {
+            sqlite3_interrupt(f->running);
+        }
+    }
+    f->thread.join();
+    std::vector<qint64> rest;
+    rest.swap(f->pending);
+    m_fetch.reset();
+    m_complete = true;
+    if (keep) {
+        append(rest);
+    }
+}
+
+void RowSet::cancelFetch() {
+    if (!m_fetch) {
+        return;
+    }
+    stopFetch(true);
+    resolveComputedTypes();
+    emit fetchEnded(0, QString());
+}
+
+void RowSet::resolveComputedTypes() {
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        FieldInfo& f = m_fields[i];
+        if (f.type.code != -1) {
+            continue;
+        }
+        QVariant first;
+        if (!m_keys.empty()) {
+            m_rowQuery.bindInt64(1, m_keys.front());
+            if (m_rowQuery.step()) {
+                first = m_rowQuery.value(int(i));
+            }
+            m_rowQuery.reset();
+        }
+        f.type = fieldTypeOfValue(first);
+        m_pages.clear();
+    }
+}
+
+qint64 RowSet::rowOfKey(qint64 key, qint64 hint) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const qint64 n = fetchedCount();
+        if (m_keysAscending) {
+            const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+            if (it != m_keys.end() && *it == key) {
+                return qint64(it - m_keys.begin());
+            }
+        } else {
+            // Lookups cluster around the rows on screen: search outward from the hint.
+            const qint64 start = qBound<qint64>(0, hint, qMax<qint64>(0, n - 1));
+            for (qint64 d = 0; d < n; ++d) {
+                const qint64 up = start + d;
+                const qint64 down = start - d;
+                if (up >= n && down < 0) {
+                    break;
+                }
+                if (up < n && m_keys[size_t(up)] == key) {
+                    return up;
+                }
+                if (down >= 0 && m_keys[size_t(down)] == key) {
+                    return down;
+                }
+            }
+        }
+        if (m_complete) {
+            break;
+        }
+        waitComplete();
+    }
+    return -1;
+}
+
+const RowSet::Page& RowSet::page(qint64 index) {
+    const qint64 first = index * PageRows;
+    const qint64 rows = qMin(PageRows, fetchedCount() - first);
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if (it->version == m_version && it->index == index && it->rows >= rows) {
+            m_pages.splice(m_pages.begin(), m_pages, it);
+            return m_pages.front();
+        }
+    }
+    Page p{m_version, index, rows, {}};
+    const size_t columns = m_fields.size();
+    p.cells.resize(size_t(rows) * columns);
+    for (qint64 r = 0; r < rows; ++r) {
+        m_rowQuery.bindInt64(1, m_keys[size_t(first + r)]);
+        if (m_rowQuery.step()) {
+            for (size_t c = 0; c < columns; ++c) {
+                p.cells[size_t(r) * columns + c] =
+                    valueOfType(m_fields[c].type.code, m_rowQuery.value(int(c)));
+            }
+        }
+        m_rowQuery.reset();
+    }
+    m_pages.push_front(std::move(p));
+    if (m_pages.size() > PageCacheSize) {
+        m_pages.pop_back();
+    }
+    return m_pages.front();
+}
+
+QVariant RowSet::value(qint64 row, int column) {
+    const Page& p = page(row / PageRows);
+    return p.cells[size_t(row % PageRows) * m_fields.size() + size_t(column)];
+}
+
+std::vector<qint64> RowSet::matchingKeys(const QString& condition) {
+    sqlite3* h = m_base ? m_session->handle() : m_scratch.get();
+    sqlite::Statement query(h, keyQuery(condition, false));
+    std::vector<qint64> keys;
+    while (query.step()) {
+        keys.push_back(query.int64(0));
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+qint64 RowSet::insert(const std::vector<QVariant>& values) {
+    if (!m_base) {
+        throw AppError(err::NotSupported);
+    }
+    waitComplete();
+    QStringList columns, marks;
+    for (const FieldInfo& f : m_fields) {
+        columns << quoteIdentifier(f.origin);
+        marks << QStringLiteral("?");
+    }
+    sqlite::Statement& insert =
+        m_session->cached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(m_tableSpec, columns.join(", "), marks.join(", ")));
+    for (size_t i = 0; i < values.size(); ++i) {
+        QVariant v = values[i];
+        if (m_fields[i].type.code == type::YesNo && v.isValid() && !v.isNull()) {
+            v = v.toDouble() != 0 ? -1 : 0;
+        }
+        insert.bind(int(i) + 1, v);
+    }
+    try {
+        insert.step();
+    } catch (...) {
+        insert.reset();
+        throw;
+    }
+    insert.reset();
+    const qint64 key = sqlite3_last_insert_rowid(m_session->handle());
+    append({key});
+    return key;
+}
+
+}  // namespace db::detail

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/base/AppError.h"
+#include "platform/db/FieldType.h"
+#include "platform/db/Session.h"
+#include "platform/db/Sqlite.h"
+
+// The rows of a static recordset, shared by the recordset and its clones.
+//
+// A row is known by its key: the rowid of the base table when the query reads one table, else
+// the rowid of a private scratch table that the query's rows are copied into. Only the keys
+// are kept (8 bytes a row), in the current order; cell values are read through a prepared
+// "... WHERE rowid = ?" a page at a time into a small cache. Sort and Filter query the keys
+// again with ORDER BY and WHERE, so a key (a bookmark) stays valid across them.
+//
+// Keys are collected by a fetch that runs inline or on a background thread with its own
+// read-only connection; the owner's thread takes what arrived when it is told to (a queued
+// call) or when it has to wait for rows it needs.
+namespace db::detail {
+
+struct FieldInfo {
+    QString name;
+    FieldType type;
+    QString origin;      // base table column (base mode)
+    QString expression;  // SQL for the field in key queries (Find, Sort, Filter)
+};
+
+// The fields of a prepared query, typed from their declarations; a computed field has type
+// code -1 until its first value is seen.
+std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement);
+
+class RowSet : public QObject {
+    Q_OBJECT
+  public:
+    // Prepares the query on the session; throws what the engine reports.
+    RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement);
+    ~RowSet() override;
+
+    const std::vector<FieldInfo>& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const;  // -1 when absent; letter case ignored
+    bool isBaseTable() const { return m_base; }
+    const std::shared_ptr<Session>& session() const { return m_session; }
+
+    // Starts collecting keys for the current sort and filter; returns when `firstRows` keys
+    // are there or all are (async), or when all are there (not async).
+    void fetch(bool async, int firstRows = 100);
+    // Sort and filter as SQL (ORDER BY terms, condition) and as the texts they came from.
+    void setOrder(const QString& sortSql, const QString& filterSql, const QString& sortText,
+                  const QString& filterText);
+    const QString& sortText() const { return m_sortText; }
+    const QString& filterText() const { return m_filterText; }
+    const QString& sortSql() const { return m_sort; }
+    const QString& filterSql() const { return m_filter; }
+    bool isAsync() const { return m_async; }
+
+    qint64 fetchedCount() const { return qint64(m_keys.size()); }
+    bool isComplete() const { return m_complete; }
+    bool isFetching() const { return !m_complete; }
+    void cancelFetch();
+    // Takes waiting keys until at least `count` are known or the fetch has ended.
+    void waitFor(qint64 count);
+    void waitComplete() { waitFor(std::numeric_limits<qint64>::max()); }
+    quint64 version() const { return m_version; }
+
+    qint64 keyAt(qint64 row) const { return m_keys[size_t(row)]; }
+    // Position of a key in the current order, searching outward from `hint`; -1 if absent.
+    qint64 rowOfKey(qint64 key, qint64 hint);
+    QVariant value(qint64 row, int column);
+    // Keys that meet a criteria condition (already in SQL form), sorted ascending.
+    std::vector<qint64> matchingKeys(const QString& condition);
+
+    // Appends a new row of the base table; returns its key.
+    qint64 insert(const std::vector<QVariant>& values);
+    QString baseTable() const { return m_baseTable; }
+
+  signals:
+    void rowsArrived(qint64 count);
+    void fetchEnded(long errorNumber, const QString& description);
+    void reordered();
+
+  private:
+    struct Fetch;
+    struct Page {
+        quint64 version;
+        qint64 index;
+        qint64 rows;
+        std::vector<QVariant> cells;
+    };
+
+    void analyse(const QString& statement);
+    void prepareScratch(sqlite::Statement& query);
+    QString keyQuery(const QString& condition, bool ordered) const;
+    void takeArrived(quint64 generation, bool wait, qint64 until);
+    void append(const std::vector<qint64>& keys);
+    void resolveComputedTypes();
+    const Page& page(qint64 index);
+    void stopFetch(bool keep = false);
+
+    std::shared_ptr<Session> m_session;
+    std::vector<FieldInfo> m_fields;
+    bool m_base = false;
+    QString m_statement;  // the query as SQLite reads it
+    QString m_selectList, m_from, m_tableSpec, m_baseTable, m_keyExpr, m_where, m_orderBy;
+    sqlite::Statement m_rowQuery;
+
+    // Scratch copy for queries that are not a plain single-table select.
+    QString m_scratchPath;
+    sqlite::Handle m_scratch;
+
+    std::vector<qint64> m_keys;
+    bool m_keysAscending = true;
+    bool m_complete = true;
+    bool m_async = false;
+    QString m_sort, m_filter;  // as SQL
+    QString m_sortText, m_filterText;
+    quint64 m_version = 0;
+    quint64 m_generation = 0;
+    std::unique_ptr<Fetch> m_fetch;
+    bool m_materialised = false;
+    std::optional<AppError> m_lastError;
+
+    std::list<Page> m_pages;  // most recently used first
+};
+
+}  // namespace db::detail

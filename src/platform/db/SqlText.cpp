@@ -1,0 +1,297 @@
+#include "platform/db/SqlText.h"
+
+#include "platform/base/AppError.h"
+#include "platform/db/JetSql.h"
+
+namespace db::sql {
+
+bool Token::isWord(const char* upper) const {
+    return kind == Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+bool startsDrivePath(const QString& s, int i) {
+    if (i + 2 >= s.size() || s[i].unicode() >= 0x80 || !s[i].isLetter() ||
+        s[i + 1] != QLatin1Char(':')) {
+        return false;
+    }
+    if (s[i + 2] != QLatin1Char('\\') && s[i + 2] != QLatin1Char('/')) {
+        return false;
+    }
+    return i == 0 || !isWordChar(s[i - 1]);
+}
+
+// Reads a quoted run starting at the opening quote; doubled closing quotes stand for one.
+int readQuoted(const QString& s, int i, QChar close, QString& value, bool& closed) {
+    ++i;
+    while (i < s.size()) {
+        if (s[i] == close) {
+            if (close != QLatin1Char(']') && i + 1 < s.size() && s[i + 1] == close) {
+                value += close;
+                i += 2;
+                continue;
+            }
+            closed = true;
+            return i + 1;
+        }
+        value += s[i++];
+    }
+    closed = false;
+    return i;
+}
+
+}  // namespace
+
+QList<Token> tokenize(const QString& s) {
+    QList<Token> tokens;
+    int depth = 0;
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n')) {
+                ++i;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const int close = int(s.indexOf(QLatin1String("*/"), i + 2));
+            i = close < 0 ? n : close + 2;
+            continue;
+        }
+        Token t{Token::Symbol, i, i, depth, QString()};
+        if (c == QLatin1Char('\'')) {
+            t.kind = Token::String;
+            t.end = readQuoted(s, i, c, t.text, t.closed);
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            t.kind = Token::Identifier;
+            t.end = readQuoted(s, i, c, t.text, t.closed);
+        } else if (c == QLatin1Char('[')) {
+            t.kind = Token::Identifier;
+            t.end = readQuoted(s, i, QLatin1Char(']'), t.text, t.closed);
+        } else if (startsDrivePath(s, i)) {
+            t.kind = Token::Path;
+            int j = i;
+            while (j < n && !s[j].isSpace() && s[j] != QLatin1Char(',') &&
+                   s[j] != QLatin1Char('(') && s[j] != QLatin1Char(')')) {
+                ++j;
+            }
+            t.end = j;
+            t.text = s.mid(i, j - i);
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            t.kind = Token::Number;
+            int j = i;
+            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.'))) {
+                ++j;
+            }
+            if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+                int k = j + 1;
+                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) {
+                    ++k;
+                }
+                if (k < n && s[k].isDigit()) {
+                    j = k;
+                    while (j < n && s[j].isDigit()) {
+                        ++j;
+                    }
+                }
+            }
+            t.end = j;
+            t.text = s.mid(i, j - i);
+        } else if (isWordChar(c)) {
+            t.kind = Token::Word;
+            int j = i;
+            while (j < n && isWordChar(s[j])) {
+                ++j;
+            }
+            t.end = j;
+            t.text = s.mid(i, j - i);
+        } else if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') ||
+                   (c == QLatin1Char('$'))) {
+            t.kind = Token::Parameter;
+            int j = i + 1;
+            while (j < n && isWordChar(s[j])) {
+                ++j;
+            }
+            t.end = j;
+            t.text = s.mid(i, j - i);
+        } else {
+            static const char* const twoChar[] = {"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
+            t.end = i + 1;
+            for (const char* op : twoChar) {
+                if (i + 1 < n && s[i] == QLatin1Char(op[0]) && s[i + 1] == QLatin1Char(op[1])) {
+                    t.end = i + 2;
+                    break;
+                }
+            }
+            t.text = s.mid(i, t.end - i);
+            if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+                t.depth = depth;
+            }
+        }
+        i = t.end;
+        tokens.append(t);
+    }
+    return tokens;
+}
+
+QString rewriteDialect(const QString& statement,
+                       const std::function<QString(const QString&)>& attach) {
+    const QList<Token> tokens = tokenize(statement);
+    QString out;
+    int copied = 0;
+    auto replace = [&](const Token& t, const QString& with) {
+        out += QStringView(statement).mid(copied, t.begin - copied);
+        out += with;
+        copied = t.end;
+    };
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        const bool afterDot = i > 0 && tokens[i - 1].isSymbol(".");
+        const bool call = i + 1 < tokens.size() && tokens[i + 1].isSymbol("(");
+        if (!afterDot && call && (t.isWord("LEFT") || t.isWord("RIGHT"))) {
+            // Keywords to SQLite (LEFT JOIN): the functions go by other names.
+            replace(t, t.text + QStringLiteral("str"));
+        } else if (!afterDot && (t.isWord("TRUE") || t.isWord("FALSE"))) {
+            replace(t, t.isWord("TRUE") ? QStringLiteral("-1") : QStringLiteral("0"));
+        } else if (t.kind == Token::Identifier && t.closed && i + 1 < tokens.size() &&
+                   tokens[i + 1].isSymbol(".") &&
+                   (t.text.contains(QLatin1Char('\\')) || t.text.contains(QLatin1Char('/')) ||
+                    t.text.contains(QLatin1Char(':')))) {
+            replace(t, quoteIdentifier(attach(t.text)));
+        } else if (t.kind == Token::Path) {
+            const int dot = int(t.text.lastIndexOf(QLatin1Char('.')));
+            const int slash = int(
+                qMax(t.text.lastIndexOf(QLatin1Char('\\')), t.text.lastIndexOf(QLatin1Char('/'))));
+            if (dot > slash && dot + 1 < t.text.size()) {
+                replace(t, quoteIdentifier(attach(t.text.left(dot))) + QLatin1Char('.') +
+                               quoteIdentifier(t.text.mid(dot + 1)));
+            }
+        }
+    }
+    out += QStringView(statement).mid(copied);
+    return out;
+}
+
+namespace {
+
+[[noreturn]] void badCriteria(const QString& text) {
+    throw AppError(err::BadArguments, AppError::standardDescription(err::BadArguments) +
+                                          QStringLiteral(" (criteria: %1)").arg(text));
+}
+
+}  // namespace
+
+QString translateCriteria(const QString& criteria,
+                          const std::function<QString(const QString&)>& column) {
+    static const char* const keywords[] = {"AND", "OR", "NOT",  "LIKE",
+                                           "IN",  "IS", "NULL", "BETWEEN"};
+    static const char* const symbols[] = {"=",  "<", ">", "<=", ">=", "<>",
+                                          "!=", "(", ")", ",",  "-",  "+"};
+    QStringList parts;
+    const QList<Token> tokens = tokenize(criteria);
+    if (tokens.isEmpty()) {
+        badCriteria(criteria);
+    }
+    for (const Token& t : tokens) {
+        if (!t.closed || t.depth < 0) {
+            badCriteria(criteria);
+        }
+        switch (t.kind) {
+            case Token::Word: {
+                bool keyword = false;
+                for (const char* k : keywords) {
+                    if (t.isWord(k)) {
+                        parts << QString::fromLatin1(k);
+                        keyword = true;
+                        break;
+                    }
+                }
+                if (keyword) {
+                    break;
+                }
+                if (t.isWord("TRUE") || t.isWord("FALSE")) {
+                    parts << (t.isWord("TRUE") ? QStringLiteral("-1") : QStringLiteral("0"));
+                    break;
+                }
+                parts << column(t.text);
+                break;
+            }
+            case Token::Identifier:
+                parts << column(t.text);
+                break;
+            case Token::String:
+                parts << quote(t.text);
+                break;
+            case Token::Number:
+                parts << t.text;
+                break;
+            case Token::Symbol: {
+                bool known = false;
+                for (const char* sym : symbols) {
+                    if (t.isSymbol(sym)) {
+                        known = true;
+                        break;
+                    }
+                }
+                if (!known) {
+                    badCriteria(criteria);
+                }
+                parts << t.text;
+                break;
+            }
+            default:
+                badCriteria(criteria);
+        }
+    }
+    int depth = 0;
+    for (const Token& t : tokens) {
+        depth += t.isSymbol("(") ? 1 : t.isSymbol(")") ? -1 : 0;
+    }
+    if (depth != 0) {
+        badCriteria(criteria);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString translateSort(const QString& sort, const std::function<QString(const QString&)>& column) {
+    QStringList terms;
+    const QList<Token> tokens = tokenize(sort);
+    int i = 0;
+    while (i < tokens.size()) {
+        if (tokens[i].isSymbol(",")) {
+            ++i;
+            continue;
+        }
+        const Token& name = tokens[i];
+        if ((name.kind != Token::Word && name.kind != Token::Identifier) || !name.closed) {
+            badCriteria(sort);
+        }
+        QString term = column(name.text);
+        ++i;
+        if (i < tokens.size() && (tokens[i].isWord("ASC") || tokens[i].isWord("DESC"))) {
+            term += tokens[i].isWord("DESC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+            ++i;
+        }
+        if (i < tokens.size() && !tokens[i].isSymbol(",")) {
+            badCriteria(sort);
+        }
+        terms << term;
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
+}  // namespace db::sql

@@ -1,0 +1,298 @@
+#include "platform/db/Sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/base/AppError.h"
+#include "platform/db/JetSql.h"
+
+namespace db::sqlite {
+
+namespace {
+
+quint32 bigEndian(const unsigned char* p, int bytes) {
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+[[noreturn]] void unrecognized(const QString& displayPath) {
+    throw AppError(err::ProviderFailure,
+                   QStringLiteral("Unrecognized database format '%1'.").arg(displayPath));
+}
+
+}  // namespace
+
+// Refuses what SQLite would treat as an empty new database (a zero-length or foreign file)
+// and files cut short, before the engine sees them.
+void checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
+    QFileInfo info(hostPath);
+    if (!info.exists() || info.isDir()) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("Could not find file '%1'.").arg(displayPath));
+    }
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppError(
+            err::ProviderFailure,
+            QStringLiteral("Cannot open file '%1': %2.").arg(displayPath, file.errorString()));
+    }
+    const QByteArray header = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (header.size() < 100 || !header.startsWith(magic)) {
+        unrecognized(displayPath);
+    }
+    const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
+    quint32 pageSize = bigEndian(h + 16, 2);
+    if (pageSize == 1) {
+        pageSize = 65536;
+    }
+    const quint32 changeCounter = bigEndian(h + 24, 4);
+    const quint32 pageCount = bigEndian(h + 28, 4);
+    const quint32 validFor = bigEndian(h + 92, 4);
+    const bool walMode = h[18] == 2 || QFileInfo::exists(hostPath + QStringLiteral("-wal"));
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        unrecognized(displayPath);
+    }
+    if (!walMode && validFor == changeCounter && pageCount > 0 &&
+        file.size() < qint64(pageSize) * pageCount) {
+        unrecognized(displayPath);
+    }
+}
+
+namespace {
+
+void configure(sqlite3* h) {
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, 5000);
+    registerDialect(h);
+}
+
+}  // namespace
+
+QString findTable(sqlite3* h, const QString& name) {
+    Statement find(h, QStringLiteral("SELECT name FROM (SELECT name, type FROM sqlite_temp_master "
+                                     "UNION ALL SELECT name, type FROM sqlite_master) WHERE type "
+                                     "IN ('table', 'view') AND name = ?1 COLLATE NOCASE"));
+    find.bind(1, name);
+    return find.step() ? find.value(0).toString() : QString();
+}
+
+QString tableName(sqlite3* h, const QString& name) {
+    const QString found = findTable(h, name);
+    if (found.isEmpty()) {
+        throw AppError(err::TableNotFound,
+                       QStringLiteral("Cannot find the input table or query '%1'.").arg(name));
+    }
+    return found;
+}
+
+QString errorText(sqlite3* h) {
+    return QString::fromUtf8(sqlite3_errmsg(h));
+}
+
+void fail(sqlite3* h, int rc, const QString& context) {
+    QString text = h ? errorText(h) : QString::fromUtf8(sqlite3_errstr(rc));
+    if ((rc & 0xff) == SQLITE_INTERRUPT) {
+        text = QStringLiteral("Operation was canceled.");
+    }
+    if (!context.isEmpty()) {
+        text = context + QStringLiteral(": ") + text;
+    }
+    throw AppError(err::ProviderFailure, text);
+}
+
+Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath) {
+    checkDatabaseFile(hostPath, displayPath);
+    sqlite3* raw = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
+                      SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, flags, nullptr);
+    Handle handle(raw);
+    if (rc != SQLITE_OK) {
+        throw AppError(
+            err::ProviderFailure,
+            QStringLiteral("Cannot open file '%1': %2.").arg(displayPath, errorText(raw)));
+    }
+    configure(raw);
+    // Reading the schema makes a damaged file fail here rather than at its first query.
+    const int check =
+        sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        const int primary = check & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+            unrecognized(displayPath);
+        }
+        fail(raw, check, displayPath);
+    }
+    return handle;
+}
+
+Handle createFile(const QString& hostPath) {
+    if (QFileInfo::exists(hostPath)) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("Database '%1' already exists.").arg(hostPath));
+    }
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(hostPath.toUtf8().constData(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Handle handle(raw);
+    if (rc != SQLITE_OK) {
+        throw AppError(
+            err::ProviderFailure,
+            QStringLiteral("Cannot create database '%1': %2.").arg(hostPath, errorText(raw)));
+    }
+    configure(raw);
+    return handle;
+}
+
+Handle openScratch() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2("", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Handle handle(raw);
+    if (rc != SQLITE_OK) {
+        fail(raw, rc, QStringLiteral("scratch database"));
+    }
+    configure(raw);
+    return handle;
+}
+
+void exec(sqlite3* h, const QString& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(message);
+        fail(h, rc);
+    }
+}
+
+Statement::Statement(sqlite3* h, const QString& sql) : m_db(h) {
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, &tail);
+    m_stmt.reset(raw);
+    if (rc != SQLITE_OK) {
+        fail(h, rc);
+    }
+    // One statement per call: a second statement in the text would run unseen.
+    if (tail && *tail) {
+        sqlite3_stmt* extra = nullptr;
+        const int more = sqlite3_prepare_v2(h, tail, -1, &extra, nullptr);
+        const bool refused = more != SQLITE_OK || extra != nullptr;
+        sqlite3_finalize(extra);
+        if (refused) {
+            throw AppError(err::ProviderFailure,
+                           QStringLiteral("Characters found after end of SQL statement."));
+        }
+    }
+    if (!raw) {
+        throw AppError(err::ProviderFailure, QStringLiteral("Empty SQL statement."));
+    }
+}
+
+void Statement::bind(int index, const QVariant& value) {
+    sqlite3_stmt* s = m_stmt.get();
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(s, index);
+    } else {
+        switch (value.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(s, index, value.toBool() ? -1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(s, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(s, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob64(s, index, bytes.constData(), bytes.size(),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime:
+            case QMetaType::QDate: {
+                const QByteArray text =
+                    value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                rc = sqlite3_bind_text64(s, index, text.constData(), text.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            }
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text64(s, index, text.constData(), text.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
+        }
+    }
+    if (rc != SQLITE_OK) {
+        fail(m_db, rc);
+    }
+}
+
+void Statement::bindAll(const QVariantList& values) {
+    const int expected = sqlite3_bind_parameter_count(m_stmt.get());
+    if (values.size() != expected) {
+        throw AppError(
+            err::ProviderFailure,
+            QStringLiteral("Expected %1 parameters, got %2.").arg(expected).arg(values.size()));
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        bind(i + 1, values[i]);
+    }
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt.get());
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    sqlite3_reset(m_stmt.get());
+    fail(m_db, rc);
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt.get());
+    sqlite3_clear_bindings(m_stmt.get());
+}
+
+QVariant Statement::value(int column) const {
+    sqlite3_stmt* s = m_stmt.get();
+    switch (sqlite3_column_type(s, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(s, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, column));
+        case SQLITE_TEXT:
+            return QVariant(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                                  sqlite3_column_bytes(s, column)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, column)),
+                                       sqlite3_column_bytes(s, column)));
+        default:
+            return QVariant();
+    }
+}
+
+}  // namespace db::sqlite

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// Thin RAII over the SQLite C API, shared by the classes of this layer. Errors become AppError
+// with the provider's general-failure number and the engine's message.
+namespace db::sqlite {
+
+struct HandleCloser {
+    void operator()(sqlite3* h) const { sqlite3_close_v2(h); }
+};
+using Handle = std::unique_ptr<sqlite3, HandleCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+
+// Refuses a missing file (-2147467259 "Could not find file"), a file that is not a database or
+// is cut short ("Unrecognized database format").
+void checkDatabaseFile(const QString& hostPath, const QString& displayPath);
+// Opens a database file that must already exist; registers the dialect functions. Never creates
+// a file. `displayPath` names the file in error texts.
+Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath);
+// Creates a new empty database file (an existing file is an error).
+Handle createFile(const QString& hostPath);
+// A private scratch database in a temporary file that SQLite removes on close.
+Handle openScratch();
+
+// The stored spelling of a table or view (main or temporary), letter case ignored; empty when
+// there is none.
+QString findTable(sqlite3* h, const QString& name);
+// The same, raising 3078 "Cannot find the input table or query" when there is none.
+QString tableName(sqlite3* h, const QString& name);
+
+[[noreturn]] void fail(sqlite3* h, int rc, const QString& context = {});
+// Runs statements that return no rows.
+void exec(sqlite3* h, const QString& sql);
+QString errorText(sqlite3* h);
+
+// One prepared statement. Move-only.
+class Statement {
+  public:
+    Statement() = default;
+    Statement(sqlite3* h, const QString& sql);  // throws on a syntax error or a trailing statement
+
+    bool isValid() const { return m_stmt != nullptr; }
+    sqlite3_stmt* get() const { return m_stmt.get(); }
+
+    void bind(int index, const QVariant& value);  // 1-based
+    void bindAll(const QVariantList& values);
+    void bindInt64(int index, qint64 value) { sqlite3_bind_int64(m_stmt.get(), index, value); }
+    bool step();  // true while a row is there; throws on error
+    void reset();
+    int columnCount() const { return sqlite3_column_count(m_stmt.get()); }
+    QVariant value(
+        int column) const;  // by storage class: null, qlonglong, double, QString, QByteArray
+    qint64 int64(int column) const { return sqlite3_column_int64(m_stmt.get(), column); }
+
+  private:
+    sqlite3* m_db = nullptr;
+    std::unique_ptr<sqlite3_stmt, StatementFinalizer> m_stmt;
+};
+
+}  // namespace db::sqlite

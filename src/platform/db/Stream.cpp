@@ -1,0 +1,49 @@
+#include "platform/db/Stream.h"
+
+namespace db::detail {
+
+Stream::Stream(std::shared_ptr<Session> session, const QString& sqliteStatement)
+    : m_session(std::move(session)), m_query(m_session->handle(), sqliteStatement) {
+    m_fields = fieldsOf(m_query, sqliteStatement);
+    m_row.resize(m_fields.size());
+    restart();
+    m_empty = m_atEnd;
+}
+
+void Stream::readRow() {
+    if (!m_query.step()) {
+        m_atEnd = true;
+        m_query.reset();
+        std::fill(m_row.begin(), m_row.end(), QVariant());
+        return;
+    }
+    for (size_t c = 0; c < m_fields.size(); ++c) {
+        const QVariant stored = m_query.value(int(c));
+        if (m_fields[c].type.code == -1) {
+            m_fields[c].type = fieldTypeOfValue(stored);
+        }
+        m_row[c] = valueOfType(m_fields[c].type.code, stored);
+    }
+}
+
+void Stream::next() {
+    if (m_atEnd) {
+        return;
+    }
+    ++m_position;
+    readRow();
+}
+
+void Stream::restart() {
+    m_query.reset();
+    m_atEnd = false;
+    m_position = 0;
+    readRow();
+    for (FieldInfo& f : m_fields) {
+        if (f.type.code == -1) {
+            f.type = {type::Text, 255};  // no row to tell
+        }
+    }
+}
+
+}  // namespace db::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/db/RowSet.h"
+
+// The rows of a forward-only recordset: one statement stepped in order, holding only the
+// current row. Its read ends (and its lock on the file with it) at the last row.
+namespace db::detail {
+
+class Stream {
+  public:
+    Stream(std::shared_ptr<Session> session, const QString& sqliteStatement);
+
+    const std::vector<FieldInfo>& fields() const { return m_fields; }
+    bool isEmpty() const { return m_empty; }
+    bool atEnd() const { return m_atEnd; }
+    bool atFirst() const { return m_position == 0; }
+    void next();
+    void restart();
+    const QVariant& value(int column) const { return m_row[size_t(column)]; }
+
+  private:
+    void readRow();
+
+    std::shared_ptr<Session> m_session;
+    sqlite::Statement m_query;
+    std::vector<FieldInfo> m_fields;
+    std::vector<QVariant> m_row;
+    bool m_atEnd = false;
+    bool m_empty = false;
+    bool m_typesKnown = false;
+    qint64 m_position = 0;
+};
+
+}  // namespace db::detail

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/db/Database.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Session.h"
+#include "platform/db/Sqlite.h"
+#include "platform/db_fixture.h"
+
+using dbtest::errorOf;
+using dbtest::errorText;
+
+namespace {
+
+qlonglong scalar(db::Connection& cn, const QString& sql) {
+    auto h = cn.session()->handle();
+    db::sqlite::Statement s(h, cn.session()->rewrite(sql));
+    return s.step() ? s.value(0).toLongLong() : -999;
+}
+
+}  // namespace
+
+TEST(DbConnection, OpensFromConnectionTextAndCloses) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {{1, "A", "x", 1.5, -1}});
+    db::Connection cn;
+    EXPECT_EQ(cn.state(), db::ObjectState::Closed);
+    cn.setCursorLocation(db::CursorLocation::Client);
+    cn.open(QStringLiteral("PROVIDER=Whatever;Data Source=%1;Mode=Share").arg(fx.path()),
+            db::ConnectOption::Async);
+    EXPECT_TRUE(cn.isOpen()) << "an asynchronous connect is usable at once";
+    EXPECT_EQ(cn.dataSource(), fx.path());
+    EXPECT_EQ(scalar(cn, QStringLiteral("select count(*) from t")), 1);
+    EXPECT_EQ(errorOf([&] { cn.setMode(db::ConnectMode::Read); }), err::ObjectOpen);
+    cn.close();
+    EXPECT_EQ(cn.state(), db::ObjectState::Closed);
+    cn.close();
+    EXPECT_EQ(errorOf([&] { cn.execute(QStringLiteral("delete from t")); }), err::ObjectClosed);
+}
+
+TEST(DbConnection, OpenFailuresCarryTheirNumbersAndCreateNothing) {
+    dbtest::Fixture fx;
+    const QString missing = fx.path(QStringLiteral("missing.mdb"));
+    db::Connection cn;
+    EXPECT_EQ(errorOf([&] { cn.open(dbtest::connectionText(missing)); }), err::ProviderFailure);
+    EXPECT_TRUE(errorText([&] { cn.open(dbtest::connectionText(missing)); }).contains(missing));
+    EXPECT_FALSE(QFile::exists(missing)) << "opening never creates a file";
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    QByteArray good;
+    {
+        fx.createTable(QStringLiteral("good.mdb"), {{1, "A", "x", 1.0, 0}});
+        QFile f(fx.path(QStringLiteral("good.mdb")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        good = f.readAll();
+    }
+    const Case cases[] = {
+        {"empty.mdb", QByteArray()},
+        {"text.mdb", QByteArray("Standard Jet DB\nnot really")},
+        {"truncated.mdb", good.left(good.size() / 2)},
+        {"header.mdb", good.left(100)},
+    };
+    for (const Case& c : cases) {
+        const QString p = fx.path(QString::fromLatin1(c.name));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        EXPECT_EQ(errorOf([&] { cn.open(dbtest::connectionText(p)); }), err::ProviderFailure)
+            << c.name;
+        EXPECT_EQ(errorText([&] { cn.open(dbtest::connectionText(p)); }),
+                  QStringLiteral("Unrecognized database format '%1'.").arg(p))
+            << c.name;
+        EXPECT_FALSE(cn.isOpen());
+    }
+}
+
+TEST(DbConnection, ReadOnlyModeRefusesWrites) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {{1, "A", "x", 1.0, 0}});
+    db::Connection ro = fx.open(QStringLiteral("test.mdb"), db::ConnectMode::Read);
+    EXPECT_EQ(errorOf([&] { ro.execute(QStringLiteral("delete from T")); }), err::ProviderFailure);
+    EXPECT_EQ(scalar(ro, QStringLiteral("select count(*) from T")), 1);
+}
+
+TEST(DbConnection, ExecuteBindsParametersAndRefusesASecondStatement) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {});
+    db::Connection cn = fx.open();
+    const QString odd = QStringLiteral("O'Brien \"x\" 50% a_b; é ü 中");
+    EXPECT_EQ(cn.execute(QStringLiteral("INSERT INTO T (ID, NAME) VALUES (?, ?)"), {1, odd}), 1);
+    EXPECT_EQ(
+        cn.execute(QStringLiteral("INSERT INTO T (ID, NAME) VALUES (2, %1)").arg(db::quote(odd))),
+        1);
+    EXPECT_EQ(
+        scalar(cn, QStringLiteral("select count(*) from T where NAME = %1").arg(db::quote(odd))),
+        2);
+    EXPECT_EQ(
+        errorOf([&] { cn.execute(QStringLiteral("DELETE FROM T WHERE ID = 1; DROP TABLE T")); }),
+        err::ProviderFailure);
+    EXPECT_EQ(scalar(cn, QStringLiteral("select count(*) from T")), 2);
+    EXPECT_EQ(errorOf([&] { cn.execute(QStringLiteral("INSERT INTO T (ID) VALUES (?)"), {}); }),
+              err::ProviderFailure);
+}
+
+TEST(DbConnection, TransactionsCommitAndRollBack) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {});
+    db::Connection cn = fx.open();
+    EXPECT_EQ(cn.beginTrans(), 1);
+    auto insert = cn.prepare(QStringLiteral("INSERT INTO T (ID) VALUES (?)"));
+    for (int i = 0; i < 1000; ++i) {
+        insert.execute({i});
+    }
+    EXPECT_EQ(cn.beginTrans(), 2);
+    cn.execute(QStringLiteral("DELETE FROM T"));
+    cn.rollbackTrans();
+    cn.commitTrans();
+    EXPECT_EQ(scalar(cn, QStringLiteral("select count(*) from T")), 1000);
+    cn.beginTrans();
+    cn.execute(QStringLiteral("DELETE FROM T"));
+    cn.rollbackTrans();
+    EXPECT_EQ(scalar(cn, QStringLiteral("select count(*) from T")), 1000);
+    EXPECT_EQ(errorOf([&] { cn.commitTrans(); }), err::ProviderFailure);
+}
+
+TEST(DbConnection, CheckedNamesUseTheSchemaSpelling) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {});
+    db::Connection cn = fx.open();
+    EXPECT_EQ(cn.checkedTable(QStringLiteral("t")), QStringLiteral("\"T\""));
+    EXPECT_EQ(cn.checkedField(QStringLiteral("t"), QStringLiteral("name")),
+              QStringLiteral("\"NAME\""));
+    EXPECT_EQ(errorOf([&] { cn.checkedTable(QStringLiteral("T; drop table T")); }),
+              err::TableNotFound);
+    EXPECT_EQ(errorOf([&] { cn.checkedField(QStringLiteral("T"), QStringLiteral("x\"y")); }),
+              err::ItemNotFound);
+}
+
+TEST(DbDatabase, CreatedTablesCompareTextWithoutCaseAndReportTypes) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {{1, "ab", "Name", 2.5, -1}});
+    db::Connection cn = fx.open();
+    EXPECT_EQ(scalar(cn, QStringLiteral("select count(*) from T where CODE = 'AB' and FLAG = "
+                                        "TRUE")),
+              1);
+    EXPECT_EQ(errorOf([&] { db::createDatabase(fx.path()); }), err::ProviderFailure);
+    EXPECT_EQ(
+        errorOf([&] { db::createTable(fx.path(), QStringLiteral("t"), {{QStringLiteral("X")}}); }),
+        err::ObjectExists);
+    const auto fields = db::tableFields(fx.path(), QStringLiteral("t"));
+    ASSERT_EQ(fields.size(), 5);
+    EXPECT_EQ(fields[0].type, db::type::Integer);
+    EXPECT_EQ(fields[1].type, db::type::Text);
+    EXPECT_EQ(fields[1].size, 10);
+    EXPECT_EQ(fields[3].type, db::type::Double);
+    EXPECT_EQ(fields[4].type, db::type::YesNo);
+    EXPECT_EQ(db::tableNames(fx.path()), QStringList{QStringLiteral("T")});
+}
+
+TEST(DbDialect, FunctionsOfTheQueries) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {});
+    db::Connection cn = fx.open();
+    struct Case {
+        const char* expression;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"len('Éclair')", 6},
+        {"mid('031110', 2, 3)", "311"},
+        {"mid('abc', 2)", "bc"},
+        {"left('0400000US01', 7)", "0400000"},
+        {"right('0400000US01', 2)", "01"},
+        {"ucase('éa')", "ÉA"},
+        {"lcase('ÉA')", "éa"},
+        {"val(' 12 34abc')", 1234},
+        {"val('1.5e2x')", 150},
+        {"val('x')", 0},
+        {"cstr(2.5)", "2.5"},
+        {"iif(1 = 1, 'y', 'n')", "y"},
+        {"len(NULL) IS NULL", 1},
+        {"'31' like '3*'", 1},
+        {"'a_b' like 'a!_b' escape '!'", 1},
+    };
+    for (const Case& c : cases) {
+        db::sqlite::Statement s(
+            cn.session()->handle(),
+            cn.session()->rewrite(QStringLiteral("SELECT ") + QString::fromUtf8(c.expression)));
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.value(0).toString(), c.expected.toString()) << c.expression;
+    }
+    EXPECT_EQ(errorOf([&] {
+                  db::sqlite::Statement s(cn.session()->handle(),
+                                          QStringLiteral("SELECT mid('a', 0)"));
+                  s.step();
+              }),
+              err::ProviderFailure);
+}

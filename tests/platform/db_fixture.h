@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+
+// Small databases built inside the tests.
+namespace dbtest {
+
+inline long errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+inline QString errorText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+inline QString connectionText(const QString& path) {
+    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
+}
+
+// A database file in a temporary folder with one table "T":
+//   ID INTEGER, CODE TEXT(10), NAME TEXT(40), AMOUNT DOUBLE, FLAG YESNO
+// rows given as lists of values in that order.
+class Fixture {
+  public:
+    Fixture();
+    QString path(const QString& name = QStringLiteral("test.mdb")) const {
+        return m_dir.filePath(name);
+    }
+    QString dir() const { return m_dir.path(); }
+    void createTable(const QString& file, const QList<QVariantList>& rows);
+    db::Connection open(const QString& file = QStringLiteral("test.mdb"),
+                        db::ConnectMode mode = db::ConnectMode::Unknown) const;
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace dbtest
