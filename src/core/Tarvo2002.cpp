@@ -65,11 +65,17 @@ void runStep(Step&& step) {
         ShowError();
         ui::setBusyPointer();
     }
-    // Keeps the splash painted while the dictionary loads.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DoEvents();  // keeps the splash painted while the dictionary loads
 }
 
 }  // namespace
+
+void DoEvents() {
+    const frmMain* main = frmMain::instance();
+    const bool starting = main == nullptr || !main->isVisible();
+    QCoreApplication::processEvents(starting ? QEventLoop::AllEvents
+                                             : QEventLoop::ExcludeUserInputEvents);
+}
 
 QString CommandLine() {
     if (g_commandLineForTest) {
@@ -169,8 +175,9 @@ int Main(const std::function<void(frmMain&)>& shown) {
     try {
         auto splash = std::make_unique<frmSplash>();
         splash->show();
+        splash->activateWindow();
         splash->repaint();
-        QCoreApplication::processEvents();
+        DoEvents();
 
         frmMain main;
         QObject::connect(&channel, &InstanceChannel::activationRequested, &main,
