@@ -120,10 +120,22 @@ void InitApplication() {
 
     runStep(NewLookupCaches);
     runStep([] { QDir::setCurrent(QCoreApplication::applicationDirPath()); });
-    runStep(
-        [] { gAppPath = withBackslash(fs::windowsPath(QCoreApplication::applicationDirPath())); });
+    runStep([] {
+        const QString folder = fs::windowsPath(QCoreApplication::applicationDirPath());
+        if (folder.isEmpty()) {
+            throw AppError(err::PathNotFound);  // on no drive of the table
+        }
+        gAppPath = withBackslash(folder);
+    });
     runStep([&] { SetStartModeFolders(commandLine); });
-    runStep([] { gTempDir = GetTempFolder(); });
+    runStep([] {
+        gTempDir = GetTempFolder();
+        if (gTempDir.isEmpty()) {
+            throw AppError(
+                err::PathNotFound,
+                QStringLiteral("No private temporary folder could be made in ") + QDir::tempPath());
+        }
+    });
     runStep([] { setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });
     runStep(CompactQuickReportDB);
@@ -151,7 +163,7 @@ void InitApplication() {
     });
     runStep([] {
         const QString seal = gAuxilDir + QStringLiteral("hwk_seal.png");
-        if (!fs::fileExists(seal)) {
+        if (gTempDir.isEmpty() || !fs::fileExists(seal)) {
             throw AppError(err::FileNotFound);  // also when the whole folder is missing
         }
         fs::copyFile(seal, gTempDir + QStringLiteral("hwk_seal.png"));
