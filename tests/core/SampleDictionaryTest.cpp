@@ -113,13 +113,13 @@ TEST_F(SampleDictionary, MissingUnitsDatabaseCostsOneBox) {
     ASSERT_TRUE(QFile::remove(m_auxil.file(QStringLiteral("DD_UNITS.mdb"))));
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
-    CompactQuickReportDB();
-    OpenDDConnections();
-    OpenDDStartupConnections();
-    EXPECT_EQ(dialogs.shown().size(), 1u);
+    loadDictionary();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("DD_UNITS.mdb")));
     EXPECT_FALSE(IsOpen(gConnDDUnits));
     EXPECT_TRUE(IsOpen(gConnDDField));
-    CloseSurvInstParConnection();
+    EXPECT_TRUE(gUnitTitles.isEmpty());
+    EXPECT_GT(gFieldHeadings.count(), 0) << "the loaders after it ran";
     CloseDDConnections();
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
