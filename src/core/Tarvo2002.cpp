@@ -5,10 +5,14 @@
 #include <memory>
 
 #include "core/AppHelpFile.h"
+#include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/ErrorBox.h"
+#include "core/HashMod.h"
 #include "core/InstanceChannel.h"
 #include "core/StartModes.h"
+#include "core/StartupUpkeep.h"
+#include "core/SymbolArrays.h"
 #include "core/TempFolder.h"
 #include "finder/FinderCriteria.h"
 #include "mainwin/frmMain.h"
@@ -108,7 +112,7 @@ void InitApplication() {
     const QString commandLine = CommandLine();
     const StartMode& mode = startModeFor(commandLine);
 
-    // The data-dictionary caches are created anew here once their module is in.
+    runStep(NewLookupCaches);
     runStep([] { QDir::setCurrent(QCoreApplication::applicationDirPath()); });
     runStep(
         [] { gAppPath = withBackslash(fs::windowsPath(QCoreApplication::applicationDirPath())); });
@@ -116,8 +120,24 @@ void InitApplication() {
     runStep([] { gTempDir = GetTempFolder(); });
     runStep([] { setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });
-    // Report-database upkeep, dictionary connections, symbol arrays, lookup caches and field
-    // headings run here in their order once their module is in.
+    runStep(CompactQuickReportDB);
+    runStep([] {
+        AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
+                      QStringLiteral("DD_VALIDVAL"));
+    });
+    runStep(OpenDDConnections);
+    runStep(OpenDDStartupConnections);
+    runStep(LoadSymbolArrays);
+    if (mode.loadGeoRecords) {
+        runStep(LoadGeoRecords);
+    }
+    for (void (*load)() :
+         {LoadGeoTypeTitles, LoadProdTitles, LoadNaicsTitles, LoadSectorTitles, LoadSeriesTitles,
+          LoadProgTitles, LoadSymbolTitles, LoadUnitTitles, LoadRaceGroupTitles}) {
+        runStep(load);
+    }
+    runStep(LoadFieldHeadings);
+    runStep(CloseSurvInstParConnection);
     runStep([&] {
         if (frmMain* main = frmMain::instance()) {
             main->setLauncherPicture(gAuxilDir + mode.launcherPicture);

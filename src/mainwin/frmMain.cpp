@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -9,8 +10,10 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/ErrorBox.h"
+#include "core/HeadCols.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/PictureBox.h"
@@ -113,6 +116,7 @@ bool frmMain::Form_Load() {
     InitApplication();
     LoadWindowSettings();
     LoadMRUMenu();
+    gHeadCols = {};
     showStatusText(kIdleStatus + QLatin1Char(' ') + gDriveLetter + gRootSuffix);
     ui::restorePointer();
     return true;
@@ -185,6 +189,8 @@ void frmMain::TerminateProgram() {
     if (!isMinimized()) {
         SaveWindowSettings();
     }
+    CloseDDConnections();
+    QCoreApplication::processEvents();
     m_terminating = false;
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "TestSupport.h"
 #include "platform/fs/Drives.h"
 #include "platform/fs/Mounts.h"
+#include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 
@@ -63,6 +65,9 @@ TEST(DriveTable, LoadReadsSettingsEnvironmentAndSampleDisc) {
     EXPECT_EQ(fs::driveFolder(u'Y'), QString());
     ASSERT_FALSE(table.isEmpty());
     EXPECT_EQ(table.last().folder, disc.path()) << "the sample disc is the last letter";
+    const QString appPath = fs::windowsPath(QCoreApplication::applicationDirPath() + u'/');
+    EXPECT_TRUE(appPath.startsWith(QStringLiteral("C:\\")) && appPath.endsWith(u'\\'))
+        << "the program's folder is a path on C: " << qPrintable(appPath);
     QStringList letters;
     for (const fs::Drive& d : table) {
         letters << QString(d.letter);

@@ -5,9 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "TestSupport.h"
 #include "platform/fs/Drives.h"
 #include "platform/fs/Files.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

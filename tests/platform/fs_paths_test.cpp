@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "TestSupport.h"
 #include "platform/fs/Drives.h"
 #include "platform/fs/Paths.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

@@ -49,6 +49,7 @@ TEST_F(RegistryTest, AwkwardTextComesBackUnchangedAsValueKeyAndSection) {
         QStringLiteral("D:\\Data\\EC0200A1\\EC0200A1.mdb"),
         QStringLiteral("end\\"),
         QStringLiteral("\\u0041 is not an escape"),
+        QStringLiteral("100% sure %41 %4"),
         QStringLiteral("\\n stays two characters"),
         QStringLiteral("  both ends  "),
         QStringLiteral(" "),
@@ -160,9 +161,9 @@ TEST_F(RegistryTest, DamagedFilesReadAsDefaultsOrWhatParses) {
         {"hand-edited blanks, comments and CRLF",
          QByteArray("; mine\r\n  [Settings]  \r\n# note\r\n FontName =  Arial \r\nnonsense\r\n"),
          {{"FontName", "Arial"}}},
-        {"hand-edited path keeps its backslashes",
-         QByteArray("[Settings]\np=D:\\Data\\x.mdb\n"),
-         {{"p", "D:\\Data\\x.mdb"}}},
+        {"hand-edited path and percent stay as typed",
+         QByteArray("[Settings]\np=D:\\Data\\new\\tables.mdb\nq=50% %zz\n"),
+         {{"p", "D:\\Data\\new\\tables.mdb"}, {"q", "50% %zz"}}},
         {"duplicate key: the later value, the first place",
          QByteArray("[Settings]\na=1\nb=2\nA=3\n"),
          {{"a", "3"}, {"b", "2"}}},
@@ -196,6 +197,14 @@ TEST_F(RegistryTest, UnusableFolderOrFileFailsQuietly) {
     EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
     EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "v")
         << "the value holds for the running program";
+
+    // Too large to be ours: read as defaults and left alone.
+    ASSERT_TRUE(QDir().rmdir(registry::settingsFile(kApp)));
+    const QByteArray big = QByteArray("[S]\nk=big\n") + QByteArray(5 * 1024 * 1024, '\n');
+    writeFile(big);
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "d");
+    EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
+    EXPECT_EQ(readFile(), big);
 
     // The settings folder cannot be created: below a plain file.
     QFile blocker(m_dir.filePath(QStringLiteral("plain")));

@@ -30,7 +30,8 @@ QString AppError::standardDescription(long number) {
         case err::NoSuchMember:
             return QStringLiteral("Object doesn't support this property or method");
         case err::DuplicateKey:
-            return QStringLiteral("This key is already associated with an element of this collection");
+            return QStringLiteral(
+                "This key is already associated with an element of this collection");
         case err::BadArguments:
             return QStringLiteral(
                 "Arguments are of the wrong type, are out of acceptable range, or are in conflict "

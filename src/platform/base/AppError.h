@@ -7,7 +7,7 @@
 // The one error type of the program: a number the callers branch on and a description
 // that the common error box shows.
 class AppError : public std::exception {
-public:
+  public:
     AppError(long number, QString description);
     explicit AppError(long number);  // with the standard description of that number
 
@@ -17,7 +17,7 @@ public:
 
     static QString standardDescription(long number);
 
-private:
+  private:
     long m_number;
     QString m_description;
     std::string m_what;

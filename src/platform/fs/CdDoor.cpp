@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -14,14 +15,32 @@
 
 namespace fs {
 
+namespace {
+
+// The device node behind `device` when it is an optical drive, else empty: the same request
+// would power down a USB stick.
+QString opticalDevice(const QString& device) {
+    const QString real = QFileInfo(device).canonicalFilePath();
+    const bool optical =
+        real.startsWith(QLatin1String("/dev/sr")) || real.startsWith(QLatin1String("/dev/scd"));
+    return optical ? real : QString();
+}
+
+}  // namespace
+
 void ejectCD() {
-    QStringList devices;
+    QStringList candidates;
     for (const MountEntry& m : mountedRemovableMedia()) {
-        if (m.device.startsWith(QLatin1String("/dev/")) && !devices.contains(m.device)) {
-            devices.append(m.device);
+        candidates.append(m.device);
+    }
+    candidates << QStringLiteral("/dev/cdrom") << QStringLiteral("/dev/sr0");
+    QStringList devices;
+    for (const QString& candidate : candidates) {
+        const QString device = opticalDevice(candidate);
+        if (!device.isEmpty() && !devices.contains(device)) {
+            devices.append(device);
         }
     }
-    devices << QStringLiteral("/dev/cdrom") << QStringLiteral("/dev/sr0");
     for (const QString& device : devices) {
         // Non-blocking, so an empty tray or a missing drive does not stall the caller.
         const int fd = ::open(device.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "platform/base/AppError.h"
 #include "platform/fs/Drives.h"
@@ -46,8 +45,8 @@ QString matchEntry(const QString& folder, const QString& name) {
 QString resolveBelow(const QString& root, const QStringList& start, const QString& rest) {
     QStringList parts = start;
     QList<bool> exists(parts.size(), true);
-    for (const QString& part :
-         rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
+    const QStringList given = QString(rest).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : given) {
         if (part == u'.') {
             continue;
         }

@@ -11,10 +11,10 @@ namespace fs {
 // Host path for a Windows-style path: the drive letter through the drive table, "\" and "/"
 // both separate, every existing component matched without regard to letter case (an exact
 // match first); components that do not exist yet keep their spelling. "." is dropped; ".."
-// goes up, but never above the drive's folder. A path without a drive resolves against the
-// current folder, one starting with "\" against the root of the drive that holds it.
-// An empty path stays empty. Throws AppError 68 when the letter is not mapped or its folder is
-// absent, and 76 when ".." would leave the drive's folder.
+// goes up, but never above the drive's folder. "D:x" means "D:\x"; a path without a drive
+// resolves against the current folder, and one starting with "\" against the root of the
+// current folder's drive. An empty path stays empty. Throws AppError 68 when the letter is
+// not mapped or its folder is absent, and 76 when ".." would leave the drive's folder.
 QString hostPath(const QString& path);
 
 // The Windows-style path of a host path, on the drive whose folder holds it (the longest

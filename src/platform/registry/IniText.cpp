@@ -10,40 +10,36 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Characters that mean something in the file: separators, comment starts, section brackets.
+// Characters that mean something in the file: separators, comment starts, section brackets,
+// and the escape character itself.
 bool isSyntax(QChar c) {
-    return c == u'=' || c == u';' || c == u'#' || c == u'[' || c == u']';
+    return c == u'%' || c == u'=' || c == u';' || c == u'#' || c == u'[' || c == u']';
 }
 
-int hexValue(QChar c) {
-    if (c >= u'0' && c <= u'9') {
-        return c.unicode() - u'0';
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
     }
-    if (c >= u'a' && c <= u'f') {
-        return c.unicode() - u'a' + 10;
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
     }
-    if (c >= u'A' && c <= u'F') {
-        return c.unicode() - u'A' + 10;
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
     }
     return -1;
 }
 
-// Position of the first `target` that is not escaped by a backslash, from `from`; -1 if none.
-qsizetype findUnescaped(const QString& line, QChar target, qsizetype from = 0) {
-    for (qsizetype i = from; i < line.size(); ++i) {
-        if (line[i] == u'\\') {
-            ++i;
-        } else if (line[i] == target) {
-            return i;
-        }
+void appendEncoded(QString& out, QStringView chars) {
+    for (const char byte : chars.toUtf8()) {
+        out +=
+            QStringLiteral("%%1").arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0')).toUpper();
     }
-    return -1;
 }
 
 }  // namespace
 
 QString escapeIni(const QString& text) {
-    // Blanks at either end would be trimmed when read back, so those are escaped too.
+    // Blanks at either end would be trimmed when read back, so those are encoded too.
     qsizetype lead = 0;
     while (lead < text.size() && text[lead] == u' ') {
         ++lead;
@@ -57,21 +53,12 @@ QString escapeIni(const QString& text) {
     out.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u' ' && (i < lead || i >= trail)) {
-            out += QLatin1String("\\s");
-        } else if (c == u'\\') {
-            out += QLatin1String("\\\\");
-        } else if (c == u'\n') {
-            out += QLatin1String("\\n");
-        } else if (c == u'\r') {
-            out += QLatin1String("\\r");
-        } else if (c == u'\t') {
-            out += QLatin1String("\\t");
-        } else if (isSyntax(c)) {
-            out += u'\\';
-            out += c;
-        } else if (c.unicode() < 0x20 || c.unicode() >= 0x7f) {
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            appendEncoded(out, QStringView(text).mid(i, 2));
+            ++i;
+        } else if ((c == u' ' && (i < lead || i >= trail)) || isSyntax(c) || c.unicode() < 0x20 ||
+                   c.unicode() >= 0x7f) {
+            appendEncoded(out, QStringView(text).mid(i, 1));
         } else {
             out += c;
         }
@@ -80,49 +67,20 @@ QString escapeIni(const QString& text) {
 }
 
 QString unescapeIni(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\\' || i + 1 >= text.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = text[i + 1];
-        if (next == u'\\') {
-            out += u'\\';
-        } else if (next == u'n') {
-            out += u'\n';
-        } else if (next == u'r') {
-            out += u'\r';
-        } else if (next == u't') {
-            out += u'\t';
-        } else if (next == u's') {
-            out += u' ';
-        } else if (isSyntax(next)) {
-            out += next;
-        } else if (next == u'u' && i + 5 < text.size()) {
-            int code = 0;
-            bool ok = true;
-            for (qsizetype k = i + 2; k < i + 6; ++k) {
-                const int h = hexValue(text[k]);
-                ok = ok && h >= 0;
-                code = code * 16 + h;
-            }
-            if (!ok) {
-                out += c;  // not an escape after all: keep the backslash, read on
-                continue;
-            }
-            out += QChar(static_cast<char16_t>(code));
-            i += 5;
-            continue;
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const int high = in[i] == '%' && i + 2 < in.size() ? hexValue(in[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(in[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
         } else {
-            out += c;
-            continue;
+            out += in[i];
         }
-        ++i;
     }
-    return out;
+    return QString::fromUtf8(out);
 }
 
 IniDocument IniDocument::parse(const QByteArray& text) {
@@ -138,12 +96,12 @@ IniDocument IniDocument::parse(const QByteArray& text) {
         }
         if (line.startsWith(u'[')) {
             // A broken header ends the section before it, so its keys are not misfiled.
-            const qsizetype close = findUnescaped(line, u']', 1);
+            const qsizetype close = line.indexOf(u']', 1);
             section = close > 0 ? unescapeIni(line.mid(1, close - 1)) : QString();
             inSection = !section.isEmpty();
             continue;
         }
-        const qsizetype eq = findUnescaped(line, u'=');
+        const qsizetype eq = line.indexOf(u'=');
         if (!inSection || eq <= 0) {
             continue;
         }

@@ -39,8 +39,10 @@ class IniDocument {
     QList<IniSection> m_sections;
 };
 
-// The escaped file form of a name or value, and back. Unknown escapes are kept literally so
-// that a hand-edited "D:\Data" survives.
+// The escaped file form of a name or value, and back: "%" and two hex digits for each UTF-8
+// byte of a character that means something in the file, a control or non-ASCII character,
+// or a blank at either end. Backslashes stay as they are, so paths read naturally; a "%"
+// without two hex digits after it stays as typed.
 QString escapeIni(const QString& text);
 QString unescapeIni(const QString& text);
 

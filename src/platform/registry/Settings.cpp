@@ -10,13 +10,18 @@ namespace registry {
 
 namespace {
 
-// A settings file is small; anything larger is not ours and is read only this far.
+// A settings file is small; a larger one is not ours and is neither read nor replaced.
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+
+struct Cached {
+    IniDocument doc;
+    bool writable = true;  // false when a file is there that could not be read whole
+};
 
 struct Store {
     QMutex mutex;
     QString folderOverride;
-    QHash<QString, IniDocument> documents;  // by file path, read on first use
+    QHash<QString, Cached> files;  // by file path, read on first use
 };
 
 Store& store() {
@@ -51,21 +56,27 @@ QString folderLocked(Store& s) {
     return s.folderOverride.isEmpty() ? defaultFolder() : s.folderOverride;
 }
 
-IniDocument& documentLocked(Store& s, const QString& path) {
-    auto it = s.documents.find(path);
-    if (it == s.documents.end()) {
-        QFile file(path);
-        IniDocument doc;
-        if (file.open(QIODevice::ReadOnly)) {
-            doc = IniDocument::parse(file.read(kMaxFileSize));
+Cached& cachedLocked(Store& s, const QString& path) {
+    auto it = s.files.find(path);
+    if (it == s.files.end()) {
+        Cached cached;
+        const QFileInfo info(path);
+        if (info.exists()) {
+            QFile file(path);
+            cached.writable =
+                info.isFile() && info.size() <= kMaxFileSize && file.open(QIODevice::ReadOnly);
+            if (cached.writable) {
+                cached.doc = IniDocument::parse(file.readAll());
+            }
         }
-        it = s.documents.insert(path, doc);
+        it = s.files.insert(path, cached);
     }
     return *it;
 }
 
-bool writeLocked(const QString& path, const IniDocument& doc) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+// Never replaces a file that could not be read: settings it held would be lost.
+bool writeLocked(const QString& path, const Cached& cached) {
+    if (!cached.writable || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
     QSaveFile file(path);
@@ -73,7 +84,7 @@ bool writeLocked(const QString& path, const IniDocument& doc) {
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    const QByteArray text = doc.serialize();
+    const QByteArray text = cached.doc.serialize();
     if (file.write(text) != text.size()) {
         file.cancelWriting();
         return false;
@@ -93,7 +104,7 @@ void setConfigFolder(const QString& folder) {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     s.folderOverride = folder;
-    s.documents.clear();
+    s.files.clear();
 }
 
 QString settingsFile(const QString& app) {
@@ -105,7 +116,7 @@ QString getSetting(const QString& app, const QString& section, const QString& ke
     const QString path = settingsFile(app);
     Store& s = store();
     QMutexLocker lock(&s.mutex);
-    return documentLocked(s, path).value(section, key).value_or(defaultValue);
+    return cachedLocked(s, path).doc.value(section, key).value_or(defaultValue);
 }
 
 bool saveSetting(const QString& app, const QString& section, const QString& key,
@@ -116,32 +127,32 @@ bool saveSetting(const QString& app, const QString& section, const QString& key,
     const QString path = settingsFile(app);
     Store& s = store();
     QMutexLocker lock(&s.mutex);
-    IniDocument& doc = documentLocked(s, path);
-    doc.setValue(section, key, value);
-    return writeLocked(path, doc);
+    Cached& cached = cachedLocked(s, path);
+    cached.doc.setValue(section, key, value);
+    return writeLocked(path, cached);
 }
 
 bool deleteSetting(const QString& app, const QString& section) {
     const QString path = settingsFile(app);
     Store& s = store();
     QMutexLocker lock(&s.mutex);
-    IniDocument& doc = documentLocked(s, path);
-    return !doc.removeSection(section) || writeLocked(path, doc);
+    Cached& cached = cachedLocked(s, path);
+    return !cached.doc.removeSection(section) || writeLocked(path, cached);
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
     const QString path = settingsFile(app);
     Store& s = store();
     QMutexLocker lock(&s.mutex);
-    IniDocument& doc = documentLocked(s, path);
-    return !doc.removeKey(section, key) || writeLocked(path, doc);
+    Cached& cached = cachedLocked(s, path);
+    return !cached.doc.removeKey(section, key) || writeLocked(path, cached);
 }
 
 QList<Entry> getAllSettings(const QString& app, const QString& section) {
     const QString path = settingsFile(app);
     Store& s = store();
     QMutexLocker lock(&s.mutex);
-    return documentLocked(s, path).entries(section);
+    return cachedLocked(s, path).doc.entries(section);
 }
 
 }  // namespace registry

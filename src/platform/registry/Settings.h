@@ -7,9 +7,9 @@
 
 // Per-user settings, stored as text by application name, section and key; one INI file per
 // application in the settings folder. Sections may contain "\" ("SetFTP\Pos"). Names
-// compare without regard to letter case. Settings are never worth a crash: an unreadable
-// or nonsensical file reads as defaults (or whatever lines of it parse), and a failed write
-// only returns false.
+// compare without regard to letter case. Settings are never worth a crash: a nonsensical
+// file reads as whatever lines of it parse (and is rewritten so at the next save); a file
+// that cannot be read at all reads as defaults and is left alone (saves return false).
 namespace registry {
 
 QString getSetting(const QString& app, const QString& section, const QString& key,

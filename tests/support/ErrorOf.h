@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
 #include <functional>
-#include <ostream>
 
 #include "platform/base/AppError.h"
 
@@ -14,9 +12,4 @@ inline long errorOf(const std::function<void()>& f) {
         return e.number();
     }
     return 0;
-}
-
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
 }
