@@ -17,11 +17,11 @@
 #include "finder/FinderCriteria.h"
 #include "mainwin/PictureBox.h"
 #include "mainwin/frmMain.h"
-#include "platform/TestSupport.h"
 #include "platform/fs/Drives.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/DialogProvider.h"
 #include "platform/ui/Hourglass.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "mainwin/frmMain.h"
-#include "platform/TestSupport.h"
 #include "platform/registry/Settings.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/StartModes.h"
 #include "core/Tarvo2002.h"
-#include "platform/TestSupport.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "core/TempFolder.h"
-#include "platform/TestSupport.h"
 #include "platform/fs/Paths.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "finder/FinderCriteria.h"
-#include "platform/TestSupport.h"
+#include "support/QStringPrinter.h"
 
 TEST(FinderCriteria, BeforeLoadStartDefaultsAndReset) {
     const FinderCriteria blank;

@@ -9,7 +9,7 @@
 #include "mainwin/VersionText.h"
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmSplash.h"
-#include "platform/TestSupport.h"
+#include "support/QStringPrinter.h"
 
 TEST(VersionText, ThirdNumberTakesNoPart) {
     const std::pair<const char*, const char*> cases[] = {
