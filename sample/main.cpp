@@ -32,9 +32,8 @@ int main(int argc, char* argv[]) {
         if (args.size() >= 2 && args[0] == QLatin1String("--second-disc")) {
             const QString root = QDir(args[1]).absolutePath();
             sample::clearFolder(root);
-            const sample::Contents contents = sample::writeDataRoot(root, 2);
-            sample::writeProgramFolder(root + QStringLiteral("/Auxil"),
-                                       root + QStringLiteral("/Help"), contents);
+            sample::writeDisc(root, 2, root + QStringLiteral("/Auxil"),
+                              root + QStringLiteral("/Help"));
         } else if (args.size() >= 2 && args[0] == QLatin1String("--large")) {
             qint64 rows = 2000000;
             bool numeric = false;
@@ -52,8 +51,7 @@ int main(int argc, char* argv[]) {
             const QString out = QDir(args[0]).absolutePath();
             for (const char* part : {"/disc", "/Auxil", "/Help"})
                 sample::clearFolder(out + QLatin1String(part));
-            const sample::Contents contents = sample::writeDataRoot(out + "/disc", 1);
-            sample::writeProgramFolder(out + "/Auxil", out + "/Help", contents);
+            sample::writeDisc(out + "/disc", 1, out + "/Auxil", out + "/Help");
         } else {
             return usage();
         }
