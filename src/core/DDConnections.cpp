@@ -68,7 +68,8 @@ DDConnection openDictionary(const QString& name, bool writable, db::ConnectOptio
         conn->setMode(db::ConnectMode::Read);
     }
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + gAuxilDir + name +
-               QStringLiteral(".mdb;"));
+                   QStringLiteral(".mdb;"),
+               option);
     return conn;
 }
 
