@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,30 +166,25 @@ void BM_CloneAndSeekBookmark(benchmark::State& state) {
     }
 }
 
-qint64 residentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-        }
-    }
-    return 0;
+// Bytes the allocator has handed out and not taken back: unlike the resident size, this does
+// not keep what earlier benchmarks freed.
+qint64 heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
 }
 
 void BM_MemoryAfterFullFetch(benchmark::State& state) {
     connection();
     for (auto _ : state) {
-        const qint64 before = residentBytes();
+        const qint64 before = heapInUse();
         const qint64 sqliteBefore = sqlite3_memory_used();
         db::Recordset rs;
-        rs.open(Query, connection(), db::CursorType::Static);
+        rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+                db::OpenOption::AsyncFetch);
         const qint64 rows = rs.recordCount();
         rs.setAbsolutePosition(rows / 2);
         readFirstRows(rs, 100);
-        const qint64 grown = residentBytes() - before;
+        const qint64 grown = heapInUse() - before;
         const qint64 sqliteGrown = sqlite3_memory_used() - sqliteBefore;
         state.counters["bytes_per_row"] = double(grown - sqliteGrown) / double(rows);
         state.counters["sqlite_MB"] = double(sqliteGrown) / 1e6;

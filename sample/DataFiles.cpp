@@ -269,7 +269,9 @@ void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withh
     const qint64 est = std::max<qint64>(1, qint64(std::llround(estab)));
     const qint64 emp = std::max<qint64>(est, qint64(std::llround(est * p.size * noise(0.35))));
     const double payroll = emp * p.wage * std::uniform_real_distribution<double>(0.85, 1.15)(m_rng);
-    const double sales = emp * p.productivity * noise(0.25);
+    // Nonemployers are one-person businesses with small receipts.
+    const double sales = m_file.program == QLatin1String("ZQ") ? est * 45.0 * noise(0.4)
+                                                               : emp * p.productivity * noise(0.25);
     for (const QString& name : m_file.values) {
         double value = 0;
         bool money = true;
@@ -279,11 +281,12 @@ void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withh
         } else if (name == QLatin1String("ESTAB97")) {
             value = std::round(est * std::uniform_real_distribution<double>(0.8, 1.05)(m_rng));
             money = false;
-        } else if (name == QLatin1String("FIRMSE") || name == QLatin1String("COMPANY")) {
+        } else if (name == QLatin1String("FIRMSE")) {  // about a quarter of firms employ
             value = std::max(
                 1.0, std::round(est * std::uniform_real_distribution<double>(0.2, 0.35)(m_rng)));
-            if (name == QLatin1String("COMPANY"))
-                value = std::max(1.0, std::round(est * 0.85));
+            money = false;
+        } else if (name == QLatin1String("COMPANY")) {
+            value = std::max(1.0, std::round(est * 0.85));
             money = false;
         } else if (name == QLatin1String("EMP")) {
             value = double(emp);

@@ -4,8 +4,10 @@
 //                                            copy of the dictionary
 //   tarvo02-sample --large [rows] <folder>   one large data file for the benchmarks
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 
@@ -24,8 +26,12 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Pictures are drawn without a display.
+    // Pictures are drawn without a display; a private runtime folder keeps Qt from warning
+    // about a missing one in build environments.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     try {

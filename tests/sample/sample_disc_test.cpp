@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Recordset.h"
 
 // The sample disc written by the build: every catalogued file, field and code agrees with
 // the dictionary, so the program and the other tests can rely on it.
@@ -30,12 +32,13 @@ std::vector<QVariantList> query(const QString& path, const QString& sql) {
     db::Connection cn;
     cn.setMode(db::ConnectMode::Read);
     cn.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path));
-    db::sqlite::Statement st(cn.session()->handle(), sql);
+    db::Recordset rs;
+    rs.open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
     std::vector<QVariantList> rows;
-    while (st.step()) {
+    for (; !rs.eof(); rs.moveNext()) {
         QVariantList row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row << st.value(i);
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row << rs.field(i).value();
         rows.push_back(row);
     }
     return rows;
@@ -316,6 +319,25 @@ TEST(SampleDisc, SymbolsDocumentsAndHelpTopicsAreComplete) {
                                      "CSH_CREATE_COLUMN", "CSH_SORT", "CSH_COLUMNS"}));
 }
 
+TEST(SampleDisc, PageLinksLeadToExistingPages) {
+    const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    int links = 0;
+    for (const char* folder : {"/Help/Html", "/Help/Program"}) {
+        QDirIterator it(kDisc + folder, {"*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString page = it.next();
+            QFile f(page);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = href.globalMatch(text); m.hasNext(); ++links) {
+                const QString target = QFileInfo(page).dir().filePath(m.next().captured(1));
+                EXPECT_TRUE(QFile::exists(target)) << qPrintable(page + " -> " + target);
+            }
+        }
+    }
+    EXPECT_GT(links, 100);
+}
+
 // Runs the generator with the given arguments; true when it succeeded.
 bool runGenerator(const QStringList& args) {
     QProcess p;
@@ -340,6 +362,17 @@ TEST(SampleDisc, SecondDiscHoldsTheFilesOfCdTwoWithTheSameCatalogue) {
         onCdTwo += cdTwo;
     }
     EXPECT_GE(onCdTwo, 1);
+
+    // The generator writes the same bytes on every run: the second disc's dictionary equals
+    // the build's. (QuickRpt is left out: the program rewrites it when it starts.)
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList dictionary = QDir(kAuxil).entryList({"DD_*.mdb", "HelpFile.mdb"});
+    EXPECT_GE(dictionary.size(), 19);
+    for (const QString& name : dictionary)
+        EXPECT_EQ(bytes(kAuxil + "/" + name), bytes(root + "/Auxil/" + name)) << qPrintable(name);
 }
 
 TEST(SampleDisc, LargeFileHasTheRowCountAsked) {

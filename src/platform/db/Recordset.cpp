@@ -68,7 +68,10 @@ void Recordset::open(const QString& source, const Connection& connection, Cursor
                      LockType lock, OpenOption option) {
     close();
     auto session = connection.session();
-    const QString text = source.trimmed();
+    QString text = source.trimmed();
+    while (text.endsWith(QLatin1Char(';'))) {
+        text.chop(1);
+    }
     const QString statement = isTableName(text)
                                   ? QStringLiteral("SELECT * FROM ") +
                                         connection.checkedTable(sql::tokenize(text).front().text)
