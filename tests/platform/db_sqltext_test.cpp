@@ -23,6 +23,8 @@ TEST(DbSqlText, RewritesTrueFalseAndExternalReferencesOutsideLiterals) {
         {"select * from [/srv/disc/Auxil/DD_X].T where a = 'D:\\x.y'",
          "select * from \"ext:/srv/disc/Auxil/DD_X\".T where a = 'D:\\x.y'"},
         {"select [Naics Code] from T -- TRUE", "select [Naics Code] from T -- TRUE"},
+        {"select Left(GEO_ID, 2), right (x, 1) from A left join B",
+         "select Leftstr(GEO_ID, 2), rightstr (x, 1) from A left join B"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(db::sql::rewriteDialect(QString::fromUtf8(c.in),
