@@ -290,6 +290,7 @@ std::vector<Area> build() {
         a.title1 = a.title2 + QStringLiteral(", United States");
         a.pop2002 = regionPop.value(f[0]);
         a.mapDef = QStringLiteral("REG") + f[0];
+        a.textDef = QStringLiteral("GEO_REG") + f[0];
         out.push_back(a);
     }
     for (const QStringList& f : tableLines(kCounties)) {
@@ -303,6 +304,7 @@ std::vector<Area> build() {
         a.title1 = f[2] + QStringLiteral(", ") + stateInfo().value(f[0]).name;
         a.pop2002 = thousands(f[3]);
         a.mapDef = QStringLiteral("CO") + f[0] + f[1];
+        a.textDef = QStringLiteral("GEO_CO") + f[0] + f[1];
         countyMsa.insert(f[0] + f[1], f[4]);
         if (!a.msa.isEmpty())
             cbsaPop[a.msa] += a.pop2002;
@@ -346,6 +348,7 @@ std::vector<Area> build() {
         a.title1 = f[1] + QStringLiteral(" Combined Statistical Area");
         a.pop2002 = csaPop.value(f[0]);
         a.mapDef = QStringLiteral("CSA") + f[0];
+        a.textDef = QStringLiteral("GEO_CSA") + f[0];
         out.push_back(a);
     }
     QMap<QString, qint64> countyPop;
@@ -363,6 +366,7 @@ std::vector<Area> build() {
         for (const QString& c : f[3].split(QLatin1Char(' ')))
             a.pop2002 += countyPop.value(c);
         a.mapDef = QStringLiteral("MD") + f[0];
+        a.textDef = QStringLiteral("GEO_MD") + f[0];
         out.push_back(a);
     }
     for (const QStringList& f : tableLines(kPlaces)) {

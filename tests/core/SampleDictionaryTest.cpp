@@ -74,13 +74,7 @@ TEST_F(SampleDictionary, LoadsWithoutMessageAndReloadsWithoutDuplicates) {
     ScriptedDialogs dialogs;
     loadDictionary();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
-    for (const DDConnection* c :
-         {&gConnDDCDQpxFileFld, &gConnDDCDQpxFile, &gConnDDFootnotes, &gConnDDGeoRef,
-          &gConnHelpFile, &gConnDDValidVal, &gConnDDNaics2002, &gConnDDNaics2002Bdg,
-          &gConnDDNaics1997, &gConnDDNaics1997Bdg, &gConnDDValSyn, &gConnDDProdServ, &gConnQuickRpt,
-          &gConnDDSymbols, &gConnDDSurvInstSect, &gConnDDPubSer, &gConnDDField, &gConnDDUnits}) {
-        EXPECT_TRUE(IsOpen(*c));
-    }
+    EXPECT_EQ(dictfixture::openCount(), 18);
     EXPECT_FALSE(gConnDDSurvInstPar);
 
     const CacheCounts first = counts();

@@ -265,9 +265,11 @@ TEST(SampleDisc, GeoIdsFollowTheirLevelsPrefix) {
         {"33000US", {"07", 3}}, {"32000US", {"08", 5}}, {"31000US", {"09", 5}},
         {"31400US", {"10", 5}}, {"02000US", {"12", 1}}, {"E2000US", {"13", 4}},
         {"86000US", {"14", 5}}};
+    const QSet<QString> documents = column(auxil("HelpFile"), "select idxname from HTMLfile");
     int count = 0;
-    for (const QVariantList& r :
-         query(auxil("DD_GEOREF"), "select GEO_ID, GEOTYPE, ST, TITLE1, MAPDEF from DD_GEOREF")) {
+    for (const QVariantList& r : query(auxil("DD_GEOREF"),
+                                       "select GEO_ID, GEOTYPE, ST, TITLE1, MAPDEF, TEXTDEF from "
+                                       "DD_GEOREF")) {
         const QString id = r[0].toString();
         if (id == "04000IA")  // the island areas' group record
             continue;
@@ -281,6 +283,9 @@ TEST(SampleDisc, GeoIdsFollowTheirLevelsPrefix) {
         EXPECT_FALSE(r[3].toString().isEmpty()) << qPrintable(id);
         if (!r[4].toString().isEmpty()) {
             EXPECT_TRUE(QFile::exists(kDisc + "/Help/Maps/" + r[4].toString() + ".pdf"));
+        }
+        if (!r[5].toString().isEmpty()) {
+            EXPECT_TRUE(documents.contains(r[5].toString().toUpper())) << qPrintable(id);
         }
         ++count;
     }
