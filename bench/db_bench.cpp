@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "platform/db/Connection.h"
@@ -129,39 +131,6 @@ void BM_OpenToFirst100Rows(benchmark::State& state) {
     }
 }
 
-void BM_FullFetchAndRecordCount(benchmark::State& state) {
-    for (auto _ : state) {
-        db::Recordset rs;
-        rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
-                db::OpenOption::AsyncFetch);
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
-}
-
-void BM_SortOnTwoFields(benchmark::State& state) {
-    db::Recordset rs;
-    rs.open(Query, connection(), db::CursorType::Static);
-    for (auto _ : state) {
-        rs.setSort(QStringLiteral("C2 ASC, N1 DESC"));
-        benchmark::DoNotOptimize(rs.recordCount());
-        state.PauseTiming();
-        rs.setSort(QString());
-        state.ResumeTiming();
-    }
-}
-
-void BM_FilterOnOneField(benchmark::State& state) {
-    db::Recordset rs;
-    rs.open(Query, connection(), db::CursorType::Static);
-    for (auto _ : state) {
-        rs.setFilter(QStringLiteral("F1 = 'a'"));
-        benchmark::DoNotOptimize(rs.recordCount());
-        state.PauseTiming();
-        rs.setFilter(QString());
-        state.ResumeTiming();
-    }
-}
-
 void BM_FindOverTheWholeSet(benchmark::State& state) {
     db::Recordset rs;
     rs.open(Query, connection(), db::CursorType::Static);
@@ -197,89 +166,133 @@ void BM_CloneAndSeekBookmark(benchmark::State& state) {
     }
 }
 
-qint64 residentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-        }
-    }
-    return 0;
+// Bytes the allocator has handed out and not taken back: unlike the resident size, this does
+// not keep what earlier benchmarks freed.
+qint64 heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
 }
 
 void BM_MemoryAfterFullFetch(benchmark::State& state) {
     connection();
     for (auto _ : state) {
-        const qint64 before = residentBytes();
+        const qint64 before = heapInUse();
         const qint64 sqliteBefore = sqlite3_memory_used();
         db::Recordset rs;
-        rs.open(Query, connection(), db::CursorType::Static);
+        rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+                db::OpenOption::AsyncFetch);
         const qint64 rows = rs.recordCount();
         rs.setAbsolutePosition(rows / 2);
         readFirstRows(rs, 100);
-        const qint64 grown = residentBytes() - before;
+        const qint64 grown = heapInUse() - before;
         const qint64 sqliteGrown = sqlite3_memory_used() - sqliteBefore;
         state.counters["bytes_per_row"] = double(grown - sqliteGrown) / double(rows);
         state.counters["sqlite_MB"] = double(sqliteGrown) / 1e6;
     }
 }
 
-// The sqlite3 program stepping the same statements, its rows thrown away.
-void runCli(benchmark::State& state, const QString& statement) {
-    connection();
-    for (auto _ : state) {
-        QProcess cli;
-        cli.setStandardOutputFile(QProcess::nullDevice());
-        cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), dataFile(), statement});
-        if (!cli.waitForFinished(-1) || cli.exitCode() != 0) {
-            state.SkipWithError("sqlite3 failed");
-            return;
-        }
+// The sqlite3 program stepping the same statement, its rows thrown away.
+double cliMillis(const QString& statement) {
+    QElapsedTimer t;
+    t.start();
+    QProcess cli;
+    cli.setStandardOutputFile(QProcess::nullDevice());
+    cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), dataFile(), statement});
+    if (!cli.waitForFinished(-1) || cli.exitCode() != 0) {
+        return -1;
     }
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
-void BM_Sqlite3_Step(benchmark::State& state) {
-    runCli(state, QStringLiteral("SELECT rowid FROM T"));
+double millisOf(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
 }
-void BM_Sqlite3_OrderBy(benchmark::State& state) {
-    runCli(state, QStringLiteral("SELECT rowid FROM T ORDER BY C2 ASC, N1 DESC"));
+
+// Ours and the sqlite3 program in turn, the best of five each, so that both see the same load.
+void compare(benchmark::State& state, const std::function<void()>& prepare,
+             const std::function<void()>& ours, const std::function<void()>& reset,
+             const QString& statement) {
+    connection();
+    double best = 1e300, bestCli = 1e300;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            prepare();
+            best = std::min(best, millisOf(ours));
+            reset();
+            bestCli = std::min(bestCli, cliMillis(statement));
+        }
+    }
+    state.counters["ours_ms"] = best;
+    state.counters["sqlite3_ms"] = bestCli;
+    state.counters["ratio"] = best / bestCli;
 }
-void BM_Sqlite3_Where(benchmark::State& state) {
-    runCli(state, QStringLiteral("SELECT rowid FROM T WHERE F1 = 'a'"));
+
+void BM_FullFetchAndRecordCount(benchmark::State& state) {
+    auto rs = std::make_unique<db::Recordset>();
+    compare(
+        state, [] {},
+        [&] {
+            rs->open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+                     db::OpenOption::AsyncFetch);
+            benchmark::DoNotOptimize(rs->recordCount());
+        },
+        [&] { rs->close(); }, QStringLiteral("SELECT rowid FROM T"));
+}
+
+void BM_SortOnTwoFields(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static);
+    compare(
+        state, [] {},
+        [&] {
+            rs.setSort(QStringLiteral("C2 ASC, N1 DESC"));
+            benchmark::DoNotOptimize(rs.recordCount());
+        },
+        [&] { rs.setSort(QString()); },
+        QStringLiteral("SELECT rowid FROM T ORDER BY C2 ASC, N1 DESC"));
+}
+
+void BM_FilterOnOneField(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static);
+    compare(
+        state, [] {},
+        [&] {
+            rs.setFilter(QStringLiteral("F1 = 'a'"));
+            benchmark::DoNotOptimize(rs.recordCount());
+        },
+        [&] { rs.setFilter(QString()); }, QStringLiteral("SELECT rowid FROM T WHERE F1 = 'a'"));
 }
 
 #define TIMED(name, n) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(n)
 TIMED(BM_OpenToFirst100Rows, 20);
-TIMED(BM_FullFetchAndRecordCount, 3);
-TIMED(BM_SortOnTwoFields, 3);
-TIMED(BM_FilterOnOneField, 3);
+TIMED(BM_FullFetchAndRecordCount, 1);
+TIMED(BM_SortOnTwoFields, 1);
+TIMED(BM_FilterOnOneField, 1);
 TIMED(BM_FindOverTheWholeSet, 3);
 TIMED(BM_MoveLastAndBack, 100);
 TIMED(BM_CloneAndSeekBookmark, 100);
 TIMED(BM_MemoryAfterFullFetch, 1);
-TIMED(BM_Sqlite3_Step, 3);
-TIMED(BM_Sqlite3_OrderBy, 3);
-TIMED(BM_Sqlite3_Where, 3);
 
 // Keeps each run's time for the ratios printed at the end.
 class Collector : public benchmark::ConsoleReporter {
   public:
-    std::map<std::string, double> millis;
+    std::map<std::string, benchmark::UserCounters> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            millis[r.benchmark_name()] = r.GetAdjustedRealTime();
+            counters[r.benchmark_name()] = r.counters;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-double find(const Collector& c, const std::string& prefix) {
-    for (const auto& [name, ms] : c.millis) {
-        if (name.rfind(prefix, 0) == 0) {
-            return ms;
+double counter(const Collector& c, const std::string& prefix, const char* name) {
+    for (const auto& [benchmark, values] : c.counters) {
+        if (benchmark.rfind(prefix, 0) == 0 && values.count(name)) {
+            return values.at(name).value;
         }
     }
     return 0;
@@ -298,20 +311,19 @@ int main(int argc, char** argv) {
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     const struct {
-        const char* ours;
-        const char* theirs;
+        const char* benchmark;
         const char* label;
     } ratios[] = {
-        {"BM_FullFetchAndRecordCount", "BM_Sqlite3_Step", "full fetch / sqlite3 step"},
-        {"BM_SortOnTwoFields", "BM_Sqlite3_OrderBy", "Sort / sqlite3 ORDER BY"},
-        {"BM_FilterOnOneField", "BM_Sqlite3_Where", "Filter / sqlite3 WHERE"},
+        {"BM_FullFetchAndRecordCount", "full fetch / sqlite3 step"},
+        {"BM_SortOnTwoFields", "Sort / sqlite3 ORDER BY"},
+        {"BM_FilterOnOneField", "Filter / sqlite3 WHERE"},
     };
-    std::printf("\n%-28s %10s %10s %7s\n", "figure", "ours ms", "sqlite3 ms", "ratio");
+    std::printf("\n%-28s %10s %10s %7s\n", "figure (best of 5)", "ours ms", "sqlite3 ms", "ratio");
     for (const auto& r : ratios) {
-        const double ours = find(collector, r.ours);
-        const double theirs = find(collector, r.theirs);
-        std::printf("%-28s %10.1f %10.1f %7.2f\n", r.label, ours, theirs,
-                    theirs > 0 ? ours / theirs : 0.0);
+        std::printf("%-28s %10.1f %10.1f %7.2f\n", r.label,
+                    counter(collector, r.benchmark, "ours_ms"),
+                    counter(collector, r.benchmark, "sqlite3_ms"),
+                    counter(collector, r.benchmark, "ratio"));
     }
     benchmark::Shutdown();
     return 0;

@@ -31,24 +31,30 @@ const QStringList& children() {
 
 struct Slices {
     double longestMs = 0;
+    double longestCpuMs = 0;
     double totalMs = 0;
     int count = 0;
 
     template <typename F>
     void run(F&& userAction) {
+        EventClock& clock = EventClock::instance();
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuStart = EventClock::threadCpuNs();
         userAction();
         const double actionMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        EventClock::instance().reset();
+        const double actionCpuMs = static_cast<double>(EventClock::threadCpuNs() - cpuStart) / 1e6;
+        clock.reset();
         QCoreApplication::processEvents();
-        longestMs = std::max({longestMs, actionMs, EventClock::instance().longestMs()});
+        longestMs = std::max({longestMs, actionMs, clock.longestMs()});
+        longestCpuMs = std::max({longestCpuMs, actionCpuMs, clock.longestCpuMs()});
         totalMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
         ++count;
     }
 
     void report(benchmark::State& state, int runs) const {
         state.counters["longest_slice_ms"] = longestMs;
+        state.counters["longest_slice_cpu_ms"] = longestCpuMs;
         state.counters["total_ms"] = totalMs / runs;
         state.counters["slices"] = static_cast<double>(count) / runs;
     }
@@ -74,6 +80,7 @@ ui::TreeLoader memoryLoader() {
 }
 
 void OnDemandTreeExpand50k(benchmark::State& state) {
+    children();  // the loader's source, made before any timing
     Slices slices;
     int runs = 0;
     for (auto _ : state) {
@@ -98,6 +105,7 @@ void OnDemandTreeExpand50k(benchmark::State& state) {
 }
 
 void StandardModelFilledAtOnce50k(benchmark::State& state) {
+    children();
     Slices slices;
     int runs = 0;
     for (auto _ : state) {

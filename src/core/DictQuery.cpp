@@ -39,6 +39,14 @@ void ForEachRow(const DDConnection& conn, const QString& sql,
     run(conn, sql, onRow, false);
 }
 
+void LoadRows(const DDConnection& conn, const QString& sql,
+              const std::function<void(const DictRow&)>& onRow) {
+    if (!conn) {
+        return;
+    }
+    run(conn, sql, onRow, false);
+}
+
 bool FirstRow(const DDConnection& conn, const QString& sql,
               const std::function<void(const DictRow&)>& onRow) {
     return run(conn, sql, onRow, true);

@@ -18,6 +18,11 @@ using DictRow = std::function<QVariant(const QString& column)>;
 void ForEachRow(const DDConnection& conn, const QString& sql,
                 const std::function<void(const DictRow&)>& onRow);
 
+// For the start-up loaders: ForEachRow, except that a connection that failed to open (which
+// was reported then) leaves the loader's cache empty without a further message.
+void LoadRows(const DDConnection& conn, const QString& sql,
+              const std::function<void(const DictRow&)>& onRow);
+
 // Calls onRow with the first row, if any; returns whether there was one.
 bool FirstRow(const DDConnection& conn, const QString& sql,
               const std::function<void(const DictRow&)>& onRow);

@@ -30,7 +30,7 @@ namespace {
 // never stops the start-up.
 void loadTitles(Collection<QString>& cache, const DDConnection& conn, const QString& sql,
                 const QString& keyColumn, const QString& textColumn) {
-    ForEachRow(conn, sql, [&](const DictRow& row) {
+    LoadRows(conn, sql, [&](const DictRow& row) {
         const QString key = TextOf(row(keyColumn));
         if (!key.isEmpty()) {
             cache.tryAdd(key, TextOf(row(textColumn)));
@@ -68,31 +68,31 @@ void LoadGeoRecords() {
     sentinel.GeoID = QStringLiteral("0");
     sentinel.ID_Title1 = sentinel.ID_Title2 = sentinel.ID_Title3 = QStringLiteral("No title");
     gGeoRecs.Add(sentinel);
-    ForEachRow(gConnDDGeoRef,
-               QStringLiteral("select GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
-                              "POP1997 from DD_GEOREF order by GEO_ID"),
-               [](const DictRow& row) {
-                   GeoRecClass rec;
-                   rec.GeoID = TextOf(row(QStringLiteral("GEO_ID")));
-                   if (rec.GeoID.isEmpty()) {
-                       return;
-                   }
-                   rec.ID_Title1 = TextOf(row(QStringLiteral("TITLE1")));
-                   rec.ID_Title2 = TextOf(row(QStringLiteral("TITLE2")));
-                   rec.ID_Title3 = TextOf(row(QStringLiteral("TITLE3")));
-                   rec.ID_TextDef = TextOf(row(QStringLiteral("TEXTDEF")));
-                   rec.ID_MapDef = TextOf(row(QStringLiteral("MAPDEF")));
-                   rec.ID_Pop2002 = FormatPopulation(row(QStringLiteral("POP2002")));
-                   rec.ID_Pop1997 = FormatPopulation(row(QStringLiteral("POP1997")));
-                   // A repeated GEO_ID, or one of "0" (the sentinel's), keeps the first record.
-                   try {
-                       gGeoRecs.Add(rec);
-                   } catch (const AppError& e) {
-                       if (e.number() != err::DuplicateKey) {
-                           throw;
-                       }
-                   }
-               });
+    LoadRows(gConnDDGeoRef,
+             QStringLiteral("select GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
+                            "POP1997 from DD_GEOREF order by GEO_ID"),
+             [](const DictRow& row) {
+                 GeoRecClass rec;
+                 rec.GeoID = TextOf(row(QStringLiteral("GEO_ID")));
+                 if (rec.GeoID.isEmpty()) {
+                     return;
+                 }
+                 rec.ID_Title1 = TextOf(row(QStringLiteral("TITLE1")));
+                 rec.ID_Title2 = TextOf(row(QStringLiteral("TITLE2")));
+                 rec.ID_Title3 = TextOf(row(QStringLiteral("TITLE3")));
+                 rec.ID_TextDef = TextOf(row(QStringLiteral("TEXTDEF")));
+                 rec.ID_MapDef = TextOf(row(QStringLiteral("MAPDEF")));
+                 rec.ID_Pop2002 = FormatPopulation(row(QStringLiteral("POP2002")));
+                 rec.ID_Pop1997 = FormatPopulation(row(QStringLiteral("POP1997")));
+                 // A repeated GEO_ID, or one of "0" (the sentinel's), keeps the first record.
+                 try {
+                     gGeoRecs.Add(rec);
+                 } catch (const AppError& e) {
+                     if (e.number() != err::DuplicateKey) {
+                         throw;
+                     }
+                 }
+             });
 }
 
 void LoadSectorTitles() {
@@ -121,15 +121,15 @@ void LoadProgTitles() {
 
 void LoadSymbolTitles() {
     try {
-        ForEachRow(gConnDDSymbols,
-                   QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS "
-                                  "order by symbol"),
-                   [](const DictRow& row) {
-                       const QString key = SymbolKey(TextOf(row(QStringLiteral("symbol"))));
-                       if (!key.isEmpty()) {
-                           gSymbolTitles.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
-                       }
-                   });
+        LoadRows(gConnDDSymbols,
+                 QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS "
+                                "order by symbol"),
+                 [](const DictRow& row) {
+                     const QString key = SymbolKey(TextOf(row(QStringLiteral("symbol"))));
+                     if (!key.isEmpty()) {
+                         gSymbolTitles.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
+                     }
+                 });
     } catch (const AppError& e) {
         ShowError(e);
     }
@@ -156,15 +156,15 @@ void LoadGeoTypeTitles() {
 }
 
 void LoadProdTitles() {
-    ForEachRow(gConnDDProdServ,
-               QStringLiteral("select pscode, lscname from DD_PRODSERV order by pscode"),
-               [](const DictRow& row) {
-                   const QString code = TextOf(row(QStringLiteral("pscode")));
-                   if (!code.isEmpty()) {
-                       gProdTitles.tryAdd(
-                           code, code + QLatin1Char(' ') + TextOf(row(QStringLiteral("lscname"))));
-                   }
-               });
+    LoadRows(gConnDDProdServ,
+             QStringLiteral("select pscode, lscname from DD_PRODSERV order by pscode"),
+             [](const DictRow& row) {
+                 const QString code = TextOf(row(QStringLiteral("pscode")));
+                 if (!code.isEmpty()) {
+                     gProdTitles.tryAdd(
+                         code, code + QLatin1Char(' ') + TextOf(row(QStringLiteral("lscname"))));
+                 }
+             });
 }
 
 void LoadFieldValueList(const QString& fieldName, const QString& sector, const QString& table) {

@@ -65,11 +65,17 @@ void runStep(Step&& step) {
         ShowError();
         ui::setBusyPointer();
     }
-    // Keeps the splash painted while the dictionary loads.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DoEvents();  // keeps the splash painted while the dictionary loads
 }
 
 }  // namespace
+
+void DoEvents() {
+    const frmMain* main = frmMain::instance();
+    const bool starting = main == nullptr || !main->isVisible();
+    QCoreApplication::processEvents(starting ? QEventLoop::AllEvents
+                                             : QEventLoop::ExcludeUserInputEvents);
+}
 
 QString CommandLine() {
     if (g_commandLineForTest) {
@@ -114,10 +120,22 @@ void InitApplication() {
 
     runStep(NewLookupCaches);
     runStep([] { QDir::setCurrent(QCoreApplication::applicationDirPath()); });
-    runStep(
-        [] { gAppPath = withBackslash(fs::windowsPath(QCoreApplication::applicationDirPath())); });
+    runStep([] {
+        const QString folder = fs::windowsPath(QCoreApplication::applicationDirPath());
+        if (folder.isEmpty()) {
+            throw AppError(err::PathNotFound);  // on no drive of the table
+        }
+        gAppPath = withBackslash(folder);
+    });
     runStep([&] { SetStartModeFolders(commandLine); });
-    runStep([] { gTempDir = GetTempFolder(); });
+    runStep([] {
+        gTempDir = GetTempFolder();
+        if (gTempDir.isEmpty()) {
+            throw AppError(
+                err::PathNotFound,
+                QStringLiteral("No private temporary folder could be made in ") + QDir::tempPath());
+        }
+    });
     runStep([] { setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });
     runStep(CompactQuickReportDB);
@@ -145,7 +163,7 @@ void InitApplication() {
     });
     runStep([] {
         const QString seal = gAuxilDir + QStringLiteral("hwk_seal.png");
-        if (!fs::fileExists(seal)) {
+        if (gTempDir.isEmpty() || !fs::fileExists(seal)) {
             throw AppError(err::FileNotFound);  // also when the whole folder is missing
         }
         fs::copyFile(seal, gTempDir + QStringLiteral("hwk_seal.png"));
@@ -169,8 +187,9 @@ int Main(const std::function<void(frmMain&)>& shown) {
     try {
         auto splash = std::make_unique<frmSplash>();
         splash->show();
+        splash->activateWindow();
         splash->repaint();
-        QCoreApplication::processEvents();
+        DoEvents();
 
         frmMain main;
         QObject::connect(&channel, &InstanceChannel::activationRequested, &main,

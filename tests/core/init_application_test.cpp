@@ -18,12 +18,11 @@
 #include "mainwin/Launcher.h"
 #include "mainwin/PictureBox.h"
 #include "mainwin/frmMain.h"
-#include "support/ErrorOf.h"
-#include "support/QStringPrinter.h"
 #include "platform/fs/Drives.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/DialogProvider.h"
 #include "platform/ui/Hourglass.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <QAbstractItemModelTester>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/tree/OnDemandTreeModel.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
 
 namespace treetest {
 
@@ -74,15 +75,6 @@ inline std::unique_ptr<QAbstractItemModelTester> watch(ui::OnDemandTreeModel& mo
         &model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     tester->setUseFetchMore(false);
     return tester;
-}
-
-inline long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 }  // namespace treetest

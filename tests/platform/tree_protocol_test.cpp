@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/base/AppError.h"
 #include "tree_fixture.h"
 
 using treetest::childTexts;
-using treetest::errorOf;
 using treetest::MemoryLoader;
 using ui::ExpandState;
 using ui::FetchDirection;

@@ -37,6 +37,14 @@ class TreeView : public ::testing::Test {
     }
     QModelIndex indexOf(TreeNode& node) { return tree.nodes().indexOf(node); }
     QPoint centreOf(TreeNode& node) { return tree.visualRect(indexOf(node)).center(); }
+    // The user drags the scroll bar to one end, again and again, until the level is in.
+    void scrollUntilLoaded(TreeNode& level, bool toBottom) {
+        for (int passes = 0; tree.nodes().moreToCome(&level) && passes < 500; ++passes) {
+            toBottom ? tree.scrollToBottom() : tree.scrollToTop();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(level.childCount(), 1000);
+    }
 
     MemoryLoader source;
     OnDemandTree tree;
@@ -51,14 +59,20 @@ TEST_F(TreeView, LongLevelLoadsAsItScrollsIntoView) {
     EXPECT_GE(firstScreen, 20);
     EXPECT_LT(firstScreen, 100) << "only what is on screen is asked for";
 
-    int passes = 0;
-    while (tree.nodes().moreToCome(&level) && passes++ < 500) {
-        tree.scrollToBottom();
-        QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(level.childCount(), 1000);
+    scrollUntilLoaded(level, true);
     EXPECT_EQ(level.child(999)->text(), "row 0999");
-    EXPECT_FALSE(tree.nodes().moreToCome(&level));
+}
+
+TEST_F(TreeView, LevelLoadedBackwardsGrowsAsItScrollsUp) {
+    TreeNode& level = *tree.node(1);
+    tree.nodes().loadChildren(&level, ui::FetchDirection::Backward);
+    level.setExpanded(true);
+    settle();
+    EXPECT_EQ(level.child(level.childCount() - 1)->text(), "row 0999");
+    EXPECT_LT(level.childCount(), 200) << "the rows on screen keep their place";
+
+    scrollUntilLoaded(level, false);
+    EXPECT_EQ(level.child(0)->text(), "row 0000");
 }
 
 TEST_F(TreeView, ExpandedStateFollowsTheNode) {
@@ -90,6 +104,10 @@ TEST_F(TreeView, ClicksReachTheWindowWithTheNode) {
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).value<TreeNode*>(), &second);
     EXPECT_EQ(tree.selectedNode(), &second);
+    QSignalSpy doubleClicks(&tree, &OnDemandTree::nodeDoubleClicked);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, centreOf(second));
+    ASSERT_EQ(doubleClicks.count(), 1);
+    EXPECT_EQ(doubleClicks.at(0).at(0).value<TreeNode*>(), &second);
 
     // The right button reports where it was pressed; the hit test finds the node there.
     QSignalSpy buttons(&tree, &OnDemandTree::mouseButton);
@@ -133,8 +151,15 @@ TEST_F(TreeView, NodesTakeTheTreeFont) {
     const QFont font = tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>();
     EXPECT_EQ(font.pointSize(), 13);
     EXPECT_TRUE(font.bold());
-    node.setFontSize(9);
-    EXPECT_EQ(tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>().pointSize(), 9);
+    EXPECT_TRUE(tree.uniformRowHeights());
+    node.setFontSize(20);
+    EXPECT_EQ(tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>().pointSize(), 20);
+    // A taller row gets its own height.
+    EXPECT_FALSE(tree.uniformRowHeights());
+    EXPECT_GT(tree.visualRect(indexOf(node)).height(),
+              tree.visualRect(indexOf(*tree.node(2))).height());
+    tree.removeAll();
+    EXPECT_TRUE(tree.uniformRowHeights());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "platform/base/AppError.h"
@@ -12,6 +13,9 @@ namespace ui {
 OnDemandTree::OnDemandTree(QWidget* parent)
     : QTreeView(parent), m_model(new OnDemandTreeModel(this)) {
     setHeaderHidden(true);
+    // Rows of one height let the view lay out a long level several times faster; a node
+    // with a font size of its own turns that off until the tree is cleared.
+    setUniformRowHeights(true);
     setModel(m_model);
     QItemSelectionModel* viewOwn = selectionModel();
     setSelectionModel(m_model->selectionModel());
@@ -21,9 +25,17 @@ OnDemandTree::OnDemandTree(QWidget* parent)
 
     connect(m_model, &OnDemandTreeModel::expandedChanged, this, &OnDemandTree::syncExpanded);
     connect(m_model, &OnDemandTreeModel::loadFailed, this, &OnDemandTree::loadFailed);
+    connect(m_model, &OnDemandTreeModel::rowHeightsVaryChanged, this,
+            [this](bool vary) { setUniformRowHeights(!vary); });
     // The view caches whether a row shows an expander; a changed ExpandState needs a relayout.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this] { scheduleDelayedItemsLayout(); });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex& parent, int first, int) {
+                holdPlaceBeforeInsert(parent, first);
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { keepPlaceAfterInsert(first, last); });
     connect(this, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { viewExpanded(index, true); });
     connect(this, &QTreeView::collapsed, this,
@@ -31,6 +43,11 @@ OnDemandTree::OnDemandTree(QWidget* parent)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (TreeNode* node = m_model->nodeAt(index)) {
             emit nodeClicked(node);
+        }
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = m_model->nodeAt(index)) {
+            emit nodeDoubleClicked(node);
         }
     });
 }
@@ -78,6 +95,28 @@ void OnDemandTree::viewExpanded(const QModelIndex& index, bool expanded) {
     }
     m_syncing = false;
     scheduleEdgeFetch();
+}
+
+// A level loaded backwards grows at its top. The rows on screen keep their place, or the
+// new first row would stay in view and ask for the next chunk at once, and so on to the end.
+void OnDemandTree::holdPlaceBeforeInsert(const QModelIndex& parent, int first) {
+    TreeNode* node = m_model->nodeAt(parent);
+    m_keepPlace = false;
+    if (first != 0 || m_model->rowCount(parent) == 0 || (node && !isExpanded(parent)) ||
+        m_model->loadDirection(node) != FetchDirection::Backward) {
+        return;
+    }
+    const QRect edge = visualRect(m_model->index(0, 0, parent));
+    m_keepPlace = edge.isValid() && edge.top() < viewport()->height();
+}
+
+void OnDemandTree::keepPlaceAfterInsert(int first, int last) {
+    if (!m_keepPlace) {
+        return;
+    }
+    m_keepPlace = false;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + last - first + 1);
 }
 
 void OnDemandTree::scheduleEdgeFetch() {

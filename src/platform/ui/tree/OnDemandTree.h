@@ -10,7 +10,8 @@ namespace ui {
 // The load-on-demand tree control: a tree view over an OnDemandTreeModel. Opening a node asks
 // the window's loader for its first chunk of children at once; further chunks are asked for
 // while the end of what is loaded comes into view, one chunk per pass of the event loop, so a
-// level of any length never holds the window up.
+// level of any length never holds the window up. The widget's font (the grid font the
+// windows hand on) is every node's; a node's bold, italic and size apply on top of it.
 class OnDemandTree : public QTreeView {
     Q_OBJECT
 
@@ -56,6 +57,7 @@ class OnDemandTree : public QTreeView {
 
   signals:
     void nodeClicked(ui::TreeNode* node);
+    void nodeDoubleClicked(ui::TreeNode* node);
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x and y in viewport
     // pixels, the units nodeAt() takes.
     void mouseButton(int button, int shift, int x, int y);
@@ -73,6 +75,8 @@ class OnDemandTree : public QTreeView {
   private:
     void syncExpanded(TreeNode* node);
     void viewExpanded(const QModelIndex& index, bool expanded);
+    void holdPlaceBeforeInsert(const QModelIndex& parent, int first);
+    void keepPlaceAfterInsert(int first, int last);
     void scheduleEdgeFetch();
     void fetchAtEdge();
 
@@ -80,6 +84,7 @@ class OnDemandTree : public QTreeView {
     bool m_product = false;
     bool m_syncing = false;
     bool m_edgeFetchPending = false;
+    bool m_keepPlace = false;
 };
 
 }  // namespace ui

@@ -41,6 +41,10 @@ void OnDemandTreeModel::clear() {
     m_addOrder.clear();
     m_byKey.clear();
     endResetModel();
+    if (m_rowHeightsVary) {
+        m_rowHeightsVary = false;
+        emit rowHeightsVaryChanged(false);
+    }
 }
 
 void OnDemandTreeModel::reloadTopLevel() {
@@ -223,6 +227,13 @@ void OnDemandTreeModel::nodeChanged(TreeNode& node) {
     if (node.m_row >= 0 && node.m_parent) {
         const QModelIndex index = indexOf(node);
         emit dataChanged(index, index);
+    }
+}
+
+void OnDemandTreeModel::noteSizedNode() {
+    if (!m_rowHeightsVary) {
+        m_rowHeightsVary = true;
+        emit rowHeightsVaryChanged(true);
     }
 }
 

@@ -15,10 +15,11 @@
 
 namespace ui {
 
-// The nodes of an OnDemandTree and their loading. Children come from the loader in chunks
-// of loadSize(): the first chunk when a node is opened, the next ones as the view asks
-// (fetchMore), so a long level never arrives in one call. Selection lives in the model's own
-// selection model, so nodes answer isSelected() with or without a view.
+// The nodes of an OnDemandTree and their loading. Children come from the loader in chunks:
+// loadSize() of them when a node is opened, then, as the view asks (fetchMore), chunks that
+// grow with the level up to a cap, so a long level never arrives in one call. Selection
+// lives in the model's own selection model, so nodes answer isSelected() with or without a
+// view.
 class OnDemandTreeModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     bool loadOnDemand() const { return m_loadOnDemand; }
     void setLoadOnDemand(bool on) { m_loadOnDemand = on; }
     int loadSize() const { return m_loadSize; }
-    void setLoadSize(int size);  // the number wanted per request, 1 to 32767
+    void setLoadSize(int size);  // the number wanted on opening a node, 1 to 32767
     bool multiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool on);
 
@@ -56,6 +57,9 @@ class OnDemandTreeModel : public QAbstractItemModel {
     // Open the children of node (nullptr: the top level) going the given way, when they have
     // not been asked for yet; a level once started keeps its direction.
     void loadChildren(TreeNode* node, FetchDirection direction);
+    FetchDirection loadDirection(const TreeNode* node) const {
+        return (node ? *node : *m_root).m_direction;
+    }
     // Whether node's level still has children to come beyond the edge of what is loaded.
     bool moreToCome(const TreeNode* node) const;
     // node is the last loaded child (first, for a level loaded backwards) of a level that has
@@ -69,6 +73,8 @@ class OnDemandTreeModel : public QAbstractItemModel {
 
     void setImages(QList<QIcon> images);
     void setBaseFont(const QFont& font);
+    // Whether some node has a font size of its own since the last clear.
+    bool rowHeightsVary() const { return m_rowHeightsVary; }
 
     QModelIndex indexOf(const TreeNode& node) const;
     TreeNode* nodeAt(const QModelIndex& index) const;
@@ -90,6 +96,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
 
   signals:
     void expandedChanged(ui::TreeNode* node);
+    void rowHeightsVaryChanged(bool vary);
     void loadFailed(long number, const QString& description);
 
   private:
@@ -103,6 +110,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     void releaseKey(const QString& key) { m_byKey.remove(key); }
     void registerNode(TreeNode& node) { m_addOrder.push_back(&node); }
     void nodeChanged(TreeNode& node);
+    void noteSizedNode();
     void setExpanded(TreeNode& node, bool expanded);
     void setSelected(TreeNode& node, bool selected);
     bool isSelected(const TreeNode& node) const;
@@ -113,6 +121,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     bool m_multiSelect = false;
     int m_busy = 0;  // fetches running
     bool m_fetchHeld = false;
+    bool m_rowHeightsVary = false;
     std::unique_ptr<TreeNode> m_root;
     std::vector<TreeNode*> m_addOrder;
     QHash<QString, TreeNode*> m_byKey;

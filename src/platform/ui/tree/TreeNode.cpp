@@ -17,11 +17,6 @@ void TreeNode::changed() {
     m_model->nodeChanged(*this);
 }
 
-void TreeNode::setText(const QString& text) {
-    m_text = text;
-    changed();
-}
-
 void TreeNode::setKey(const QString& key) {
     if (key == m_key) {
         return;
@@ -33,11 +28,6 @@ void TreeNode::setKey(const QString& key) {
         m_model->releaseKey(m_key);
     }
     m_key = key;
-}
-
-void TreeNode::setExpandState(ExpandState state) {
-    m_expandState = state;
-    changed();
 }
 
 TreeNode* TreeNode::parent() const {
@@ -64,28 +54,11 @@ void TreeNode::setSelected(bool selected) {
     m_model->setSelected(*this, selected);
 }
 
-void TreeNode::setImage(int image) {
-    m_image = image;
-    changed();
-}
-
-void TreeNode::setBold(bool bold) {
-    m_bold = bold;
-    changed();
-}
-
-void TreeNode::setItalic(bool italic) {
-    m_italic = italic;
-    changed();
-}
-
 void TreeNode::setFontSize(qreal points) {
     m_fontSize = points;
-    changed();
-}
-
-void TreeNode::setForeColor(const QColor& color) {
-    m_foreColor = color;
+    if (points > 0) {
+        m_model->noteSizedNode();
+    }
     changed();
 }
 

@@ -32,7 +32,7 @@ class TreeNode {
     ~TreeNode();
 
     const QString& text() const { return m_text; }
-    void setText(const QString& text);
+    void setText(const QString& text) { assign(m_text, text); }
     // Unique within the tree; empty means no key. Raises err::KeyNotUnique when taken.
     const QString& key() const { return m_key; }
     void setKey(const QString& key);
@@ -40,7 +40,7 @@ class TreeNode {
     const QString& code() const { return m_code; }
     void setCode(const QString& code) { m_code = code; }
     ExpandState expandState() const { return m_expandState; }
-    void setExpandState(ExpandState state);
+    void setExpandState(ExpandState state) { assign(m_expandState, state); }
 
     int level() const { return m_level; }  // 1 at the top level
     TreeNode* parent() const;              // nullptr at the top level
@@ -58,17 +58,17 @@ class TreeNode {
     // Look: 1-based indexes into the tree's image list (0: none); a font size of 0 and an
     // invalid colour keep the tree's own.
     int image() const { return m_image; }
-    void setImage(int image);
+    void setImage(int image) { assign(m_image, image); }
     int selectedImage() const { return m_selectedImage; }
-    void setSelectedImage(int image) { m_selectedImage = image; }
+    void setSelectedImage(int image) { assign(m_selectedImage, image); }
     bool bold() const { return m_bold; }
-    void setBold(bool bold);
+    void setBold(bool bold) { assign(m_bold, bold); }
     bool italic() const { return m_italic; }
-    void setItalic(bool italic);
+    void setItalic(bool italic) { assign(m_italic, italic); }
     qreal fontSize() const { return m_fontSize; }
     void setFontSize(qreal points);
     QColor foreColor() const { return m_foreColor; }
-    void setForeColor(const QColor& color);
+    void setForeColor(const QColor& color) { assign(m_foreColor, color); }
 
   private:
     friend class OnDemandTreeModel;
@@ -78,7 +78,12 @@ class TreeNode {
     enum class Load { NotAsked, Loading, Partial, Complete };
 
     TreeNode(OnDemandTreeModel* model, TreeNode* parent, QString text, QString dataKey);
-    void changed();
+    void changed();  // tells the view, once the node is in it
+    template <typename T>
+    void assign(T& field, const T& value) {
+        field = value;
+        changed();
+    }
 
     OnDemandTreeModel* m_model;
     TreeNode* m_parent;  // the model's hidden root above the top level
