@@ -8,7 +8,6 @@
 #include "platform/db/Sqlite.h"
 #include "platform/db_fixture.h"
 
-using dbtest::errorOf;
 using dbtest::errorText;
 
 namespace {

@@ -7,8 +7,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
 
-using dbtest::errorOf;
-
 namespace {
 
 // ID, CODE, NAME, AMOUNT, FLAG
