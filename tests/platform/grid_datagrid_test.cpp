@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -330,6 +331,14 @@ TEST(DataGrid, ColumnLayoutReachesTheView) {
     grid.column(1).setCaption(QStringLiteral("Two\r\nlines"));
     EXPECT_EQ(grid.model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Two\nlines");
     EXPECT_EQ(grid.visibleColumns(), (QList<int>{0, 1, 3}));
+
+    grid.resize(150, 300);
+    grid.show();
+    QScrollBar* across = view.horizontalScrollBar();
+    across->setValue(across->maximum());
+    ASSERT_GT(across->value(), 0);
+    grid.setLeftColumn(0);
+    EXPECT_EQ(across->value(), 0);
 }
 
 }  // namespace
