@@ -221,6 +221,21 @@ TEST(DataGrid, BindingAnotherSourceCancelsTheFetchStillRunning) {
     EXPECT_EQ(grid.rowCount(), 5);
 }
 
+TEST(DataGrid, ASourceReleasedBeforeTheGridLeavesAnEmptyGrid) {
+    ui::DataGrid grid;
+    buildColumns(grid);
+    grid.resize(400, 300);
+    grid.show();
+    {
+        auto source = salesSource(10);
+        grid.setDataSource(source.get());
+        grid.grab();
+    }
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.dataSource(), nullptr);
+    grid.grab();
+}
+
 TEST(DataGrid, PaintsAScreenOfAHugeTableWithoutReadingItsRows) {
     Rig rig(2'000'000, QSize(800, 600));
     ui::DataGrid& grid = rig.grid;

@@ -10,10 +10,13 @@ RecordsetRowSource::RecordsetRowSource(db::Recordset& recordset, QObject* parent
     readFields();
     connect(&recordset, &db::Recordset::rowsFetched, this, &GridRowSource::rowsArrived);
     connect(&recordset, &db::Recordset::fetchCompleted, this, &GridRowSource::fetchComplete);
-    connect(&recordset, &db::Recordset::reopened, this, [this] {
+    // A re-open, Sort or Filter replaces the rows; a released recordset leaves none.
+    const auto reset = [this] {
         readFields();
         emit rowsReset();
-    });
+    };
+    connect(&recordset, &db::Recordset::reopened, this, reset);
+    connect(&recordset, &QObject::destroyed, this, reset);
 }
 
 db::Recordset* RecordsetRowSource::recordset() const {
