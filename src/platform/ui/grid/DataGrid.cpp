@@ -132,7 +132,9 @@ void DataGrid::setDataSource(db::Recordset& recordset) {
     RecordsetRowSource* previous = m_recordsetSource;
     m_recordsetSource = new RecordsetRowSource(recordset, this);
     setDataSource(m_recordsetSource);
-    delete previous;  // after the switch, which cancels its fetch
+    if (previous) {
+        previous->deleteLater();  // after the switch, which cancelled its fetch
+    }
 }
 
 GridRowSource* DataGrid::dataSource() const {
