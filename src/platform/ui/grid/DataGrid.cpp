@@ -5,7 +5,6 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTableView>
@@ -19,6 +18,7 @@
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/GridDelegate.h"
 #include "platform/ui/grid/GridHtmlExport.h"
+#include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
@@ -610,16 +610,12 @@ bool DataGrid::pageSetup() {
 }
 
 void DataGrid::printPreview(bool selectedOnly) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_print.pageLayout());
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, selectedOnly](QPrinter* target) { print(*target, selectedOnly); });
-    dialog.exec();
+    GridPreview preview(*this, selectedOnly && selectedRowCount() > 0, this);
+    preview.exec();
 }
 
 int DataGrid::print(QPrinter& printer, bool selectedOnly) {
-    return GridPrinter(*this).print(printer, selectedOnly && selectedRowCount() > 0);
+    return GridPrinter(*this, selectedOnly && selectedRowCount() > 0).print(printer);
 }
 
 bool DataGrid::exportHtml(const QString& path, bool selectedOnly, QString* error) {
