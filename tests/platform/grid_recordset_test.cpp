@@ -8,7 +8,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
-#include "platform/ui/grid/RecordsetRowSource.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ TEST_F(GridOnRecordset, BookmarksAndTheCurrentRowFollowTheRecordset) {
     grid.setCurrentRow(5);
     EXPECT_EQ(m_rs.absolutePosition(), 6);
     m_rs.setAbsolutePosition(42);
-    static_cast<ui::RecordsetRowSource*>(grid.dataSource())->recordsetMoved();
+    grid.syncCurrentRow();
     EXPECT_EQ(grid.currentRow(), 41);
 }
 

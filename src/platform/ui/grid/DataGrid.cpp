@@ -318,6 +318,12 @@ void DataGrid::setCurrentRow(qint64 row) {
     m_view->scrollTo(m_model->index(static_cast<int>(row), column));
 }
 
+void DataGrid::syncCurrentRow() {
+    if (GridRowSource* source = m_model->source()) {
+        onSourceCurrentChanged(source->currentRow());
+    }
+}
+
 int DataGrid::currentColumn() const {
     return m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
 }

@@ -94,6 +94,9 @@ class DataGrid : public QWidget {
     qint64 currentRow() const;  // -1 for none
     void setCurrentRow(qint64 row);
     int currentColumn() const;
+    // Brings the current row to the source's, after code moved the source: a recordset gives
+    // no notice of its moves (a source that signals currentRowChanged needs no call).
+    void syncCurrentRow();
     Bookmark bookmark(qint64 row) const;  // NoBookmark outside the rows
     qint64 rowOfBookmark(Bookmark bookmark) const;
     // Hit tests in this widget's coordinates: -1 outside the rows or the columns.

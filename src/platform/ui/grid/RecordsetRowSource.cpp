@@ -107,8 +107,4 @@ void RecordsetRowSource::setCurrentRow(qint64 row) {
     emit currentRowChanged(row);
 }
 
-void RecordsetRowSource::recordsetMoved() {
-    emit currentRowChanged(currentRow());
-}
-
 }  // namespace ui
