@@ -331,6 +331,51 @@ TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
     EXPECT_EQ(tipStyle.foreground, QColor(Qt::blue));
 }
 
+TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
+    Rig rig(500, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    grid.column(0).setVisible(true);
+    // The browse view's way: hide all, show the chosen, then freeze two in a pane at the left.
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setVisible(false);
+    }
+    grid.column(3).setVisible(true);
+    ui::GridSplit& frozen = grid.insertSplit(0);
+    ASSERT_EQ(grid.splitCount(), 2);
+    frozen.setSize(2);
+    frozen.setSizeMode(ui::SplitSizeMode::NumberOfColumns);
+    grid.split(1).setSize(5);
+    grid.split(1).setRecordSelectors(false);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        frozen.setColumnVisible(c, c == 0 || c == 1);
+    }
+    QTableView& left = frozen.view();
+    QTableView& right = grid.split(1).view();
+    EXPECT_EQ(&right, &grid.view());  // the grid's own pane, now the second
+    EXPECT_FALSE(left.isColumnHidden(0));
+    EXPECT_FALSE(left.isColumnHidden(1));
+    EXPECT_TRUE(left.isColumnHidden(3));
+    EXPECT_TRUE(right.isColumnHidden(0));
+    EXPECT_FALSE(right.isColumnHidden(3));
+    EXPECT_FALSE(grid.split(1).isColumnVisible(1));
+    EXPECT_EQ(left.width(), left.columnWidth(0) + left.columnWidth(1) +
+                                left.verticalHeader()->width() + 2 * left.frameWidth());
+    EXPECT_FALSE(right.verticalHeader()->isVisible());
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3}));  // prints and exports: the own pane
+
+    right.verticalScrollBar()->setValue(200);
+    EXPECT_EQ(left.verticalScrollBar()->value(), 200);
+    grid.selectRow(grid.bookmark(7));
+    EXPECT_TRUE(left.selectionModel()->isRowSelected(7, {}));
+
+    grid.rebind();  // the choice survives a re-bind
+    EXPECT_FALSE(left.isColumnHidden(1));
+    EXPECT_TRUE(left.isColumnHidden(3));
+    grid.removeColumn(1);
+    EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
+    EXPECT_EQ(dbtest::errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
+}
+
 TEST(DataGrid, ColumnLayoutReachesTheView) {
     Rig rig(3);
     ui::DataGrid& grid = rig.grid;
