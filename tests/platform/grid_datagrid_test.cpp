@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -220,6 +221,21 @@ TEST(DataGrid, BindingAnotherSourceCancelsTheFetchStillRunning) {
     EXPECT_EQ(grid.rowCount(), 5);
 }
 
+TEST(DataGrid, ASourceReleasedBeforeTheGridLeavesAnEmptyGrid) {
+    ui::DataGrid grid;
+    buildColumns(grid);
+    grid.resize(400, 300);
+    grid.show();
+    {
+        auto source = salesSource(10);
+        grid.setDataSource(source.get());
+        grid.grab();
+    }
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.dataSource(), nullptr);
+    grid.grab();
+}
+
 TEST(DataGrid, PaintsAScreenOfAHugeTableWithoutReadingItsRows) {
     Rig rig(2'000'000, QSize(800, 600));
     ui::DataGrid& grid = rig.grid;
@@ -315,6 +331,51 @@ TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
     EXPECT_EQ(tipStyle.foreground, QColor(Qt::blue));
 }
 
+TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
+    Rig rig(500, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    grid.column(0).setVisible(true);
+    // The browse view's way: hide all, show the chosen, then freeze two in a pane at the left.
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setVisible(false);
+    }
+    grid.column(3).setVisible(true);
+    ui::GridSplit& frozen = grid.insertSplit(0);
+    ASSERT_EQ(grid.splitCount(), 2);
+    frozen.setSize(2);
+    frozen.setSizeMode(ui::SplitSizeMode::NumberOfColumns);
+    grid.split(1).setSize(5);
+    grid.split(1).setRecordSelectors(false);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        frozen.setColumnVisible(c, c == 0 || c == 1);
+    }
+    QTableView& left = frozen.view();
+    QTableView& right = grid.split(1).view();
+    EXPECT_EQ(&right, &grid.view());  // the grid's own pane, now the second
+    EXPECT_FALSE(left.isColumnHidden(0));
+    EXPECT_FALSE(left.isColumnHidden(1));
+    EXPECT_TRUE(left.isColumnHidden(3));
+    EXPECT_TRUE(right.isColumnHidden(0));
+    EXPECT_FALSE(right.isColumnHidden(3));
+    EXPECT_FALSE(grid.split(1).isColumnVisible(1));
+    EXPECT_EQ(left.width(), left.columnWidth(0) + left.columnWidth(1) +
+                                left.verticalHeader()->width() + 2 * left.frameWidth());
+    EXPECT_FALSE(right.verticalHeader()->isVisible());
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3}));  // prints and exports: the own pane
+
+    right.verticalScrollBar()->setValue(200);
+    EXPECT_EQ(left.verticalScrollBar()->value(), 200);
+    grid.selectRow(grid.bookmark(7));
+    EXPECT_TRUE(left.selectionModel()->isRowSelected(7, {}));
+
+    grid.rebind();  // the choice survives a re-bind
+    EXPECT_FALSE(left.isColumnHidden(1));
+    EXPECT_TRUE(left.isColumnHidden(3));
+    grid.removeColumn(1);
+    EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
+    EXPECT_EQ(dbtest::errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
+}
+
 TEST(DataGrid, ColumnLayoutReachesTheView) {
     Rig rig(3);
     ui::DataGrid& grid = rig.grid;
@@ -330,6 +391,14 @@ TEST(DataGrid, ColumnLayoutReachesTheView) {
     grid.column(1).setCaption(QStringLiteral("Two\r\nlines"));
     EXPECT_EQ(grid.model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Two\nlines");
     EXPECT_EQ(grid.visibleColumns(), (QList<int>{0, 1, 3}));
+
+    grid.resize(150, 300);
+    grid.show();
+    QScrollBar* across = view.horizontalScrollBar();
+    across->setValue(across->maximum());
+    ASSERT_GT(across->value(), 0);
+    grid.setLeftColumn(0);
+    EXPECT_EQ(across->value(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/GridFakeSource.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPreview.h"
 
 namespace {
 
@@ -122,6 +123,35 @@ TEST_F(GridOutput, PrintsPagesWithTheFooterAndOnlyTheSelectedRowsWhenAsked) {
     EXPECT_FALSE(text.contains(QStringLiteral("Name 6")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
 #endif
+}
+
+TEST_F(GridOutput, PreviewShowsThePagesThePrintMakes) {
+    m_grid.printSettings().orientation = 2;
+    const int printed = printPdf(path("all.pdf"), false);
+    ui::GridPreview preview(m_grid, false);
+    EXPECT_EQ(preview.pageCount(), printed);
+    EXPECT_EQ(preview.pageText(), QStringLiteral("Page 1 of %1").arg(printed));
+    preview.showPage(printed + 5);
+    EXPECT_EQ(preview.currentPage(), printed - 1);
+    const QImage sheet = preview.renderPage(0, 72);
+    EXPECT_EQ(sheet.size(), QSize(792, 612));  // landscape letter at 72 dots per inch
+    EXPECT_NE(sheet.pixel(100, 50), QColor(Qt::white).rgb());  // the caption bar
+
+    m_grid.selectRow(m_grid.bookmark(1));
+    EXPECT_EQ(ui::GridPreview(m_grid, true).pageCount(), 1);
+}
+
+TEST(GridPreviewOfALongTable, PaintsALatePageWithoutReadingThePagesBeforeIt) {
+    GridFakeSource source({QStringLiteral("N")}, 2'000'000,
+                          [](qint64 id, int) { return QVariant(id); });
+    ui::DataGrid grid;
+    grid.setDataSource(&source);
+    ui::GridPreview preview(grid, false);
+    EXPECT_GT(preview.pageCount(), 20'000);
+    const qint64 before = source.valueReads;
+    preview.showPage(20'000);
+    EXPECT_LT(source.valueReads - before, 200);
+    EXPECT_EQ(preview.pageText(), QStringLiteral("Page 20001 of %1").arg(preview.pageCount()));
 }
 
 TEST_F(GridOutput, PrintSettingsShapeThePage) {

@@ -3,11 +3,11 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QFile>
+#include <memory>
 
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
-#include "platform/ui/grid/RecordsetRowSource.h"
 
 namespace {
 
@@ -77,8 +77,24 @@ TEST_F(GridOnRecordset, BookmarksAndTheCurrentRowFollowTheRecordset) {
     grid.setCurrentRow(5);
     EXPECT_EQ(m_rs.absolutePosition(), 6);
     m_rs.setAbsolutePosition(42);
-    static_cast<ui::RecordsetRowSource*>(grid.dataSource())->recordsetMoved();
+    grid.syncCurrentRow();
     EXPECT_EQ(grid.currentRow(), 41);
+}
+
+TEST_F(GridOnRecordset, AClosedOrReleasedRecordsetShowsNoRows) {
+    ui::DataGrid grid;
+    auto released = std::make_unique<db::Recordset>();
+    released->open(QStringLiteral("select * from T"), m_cn, db::CursorType::Static);
+    grid.setDataSource(*released);
+    ASSERT_EQ(grid.rowCount(), Rows);
+    released.reset();
+    EXPECT_EQ(grid.rowCount(), 0);
+
+    grid.setDataSource(m_rs);
+    settle();
+    m_rs.close();
+    EXPECT_EQ(grid.model().cellText(0, 0), "");  // nothing read from a closed recordset
+    EXPECT_EQ(grid.bookmark(0), ui::NoBookmark);
 }
 
 TEST_F(GridOnRecordset, ExportReadsEveryRowEvenWhileTheFetchRuns) {

@@ -1,11 +1,11 @@
 #include "platform/ui/grid/DataGrid.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTableView>
@@ -19,6 +19,7 @@
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/GridDelegate.h"
 #include "platform/ui/grid/GridHtmlExport.h"
+#include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
@@ -49,36 +50,30 @@ DataGrid::DataGrid(QWidget* parent)
       m_view(new QTableView(this)),
       m_delegate(new GridDelegate(*m_model, this)),
       m_captionBar(new CaptionBar(this)),
-      m_splitBar(new CaptionBar(this)) {
+      m_splitBar(new CaptionBar(this)),
+      m_panes(new QHBoxLayout) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_captionBar);
     layout->addWidget(m_splitBar);
-    layout->addWidget(m_view, 1);
+    layout->addLayout(m_panes, 1);
+    m_panes->setContentsMargins(0, 0, 0, 0);
+    m_panes->setSpacing(2);
+    m_panes->addWidget(m_view);
 
     m_view->setModel(m_model);
-    m_view->setItemDelegate(m_delegate);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->setWordWrap(false);
-    // Fixed row heights: the view then never measures rows, whatever their number.
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setMinimumSectionSize(1);
-    m_view->verticalHeader()->setFixedWidth(14);
-    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_view->viewport()->setMouseTracking(true);
-    m_view->viewport()->installEventFilter(this);
-    m_view->horizontalHeader()->viewport()->installEventFilter(this);
+    setUpView(m_view);
+    m_splits.push_back(std::unique_ptr<GridSplit>(new GridSplit(*this, m_view, true)));
     setGridFont(font());
 
     connect(m_model, &GridModel::columnChanged, this, [this](int column, bool layout) {
         if (layout) {
             applyColumnLayout(column);
         } else {
-            m_view->viewport()->update();
+            for (const auto& split : m_splits) {
+                split->view().viewport()->update();
+            }
         }
     });
     connect(m_model, &QAbstractItemModel::columnsInserted, this,
@@ -88,14 +83,56 @@ DataGrid::DataGrid(QWidget* parent)
                 }
             });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &DataGrid::onSectionResized);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
-    connect(m_view->verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this](int value) { onSliderMoved(ScrollTipBar::Vertical, value); });
     connect(m_view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
             [this](int value) { onSliderMoved(ScrollTipBar::Horizontal, value); });
+}
+
+// What every pane's view has in common; the views of further panes share the grid's own
+// model, selection and delegate.
+void DataGrid::setUpView(QTableView* view) {
+    if (view != m_view) {
+        QItemSelectionModel* own = view->selectionModel();
+        view->setSelectionModel(m_view->selectionModel());
+        delete own;
+    }
+    view->setItemDelegate(m_delegate);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setWordWrap(false);
+    view->setAlternatingRowColors(m_view->alternatingRowColors());
+    view->setShowGrid(m_view->showGrid());
+    view->setFont(m_view->font());
+    // Fixed row heights: the view then never measures rows, whatever their number.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setDefaultSectionSize(m_view->verticalHeader()->defaultSectionSize());
+    view->verticalHeader()->setFixedWidth(14);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->horizontalHeader()->setFont(m_view->horizontalHeader()->font());
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+    view->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &DataGrid::onSectionResized);
+    // The panes' rows scroll together.
+    connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this, view](int v) {
+        if (m_syncingScroll) {
+            return;
+        }
+        m_syncingScroll = true;
+        for (const auto& split : m_splits) {
+            if (&split->view() != view) {
+                split->view().verticalScrollBar()->setValue(v);
+            }
+        }
+        m_syncingScroll = false;
+    });
+    connect(view->verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
+            [this](int value) { onSliderMoved(ScrollTipBar::Vertical, value); });
 }
 
 DataGrid::~DataGrid() = default;
@@ -132,7 +169,9 @@ void DataGrid::setDataSource(db::Recordset& recordset) {
     RecordsetRowSource* previous = m_recordsetSource;
     m_recordsetSource = new RecordsetRowSource(recordset, this);
     setDataSource(m_recordsetSource);
-    delete previous;  // after the switch, which cancels its fetch
+    if (previous) {
+        previous->deleteLater();  // after the switch, which cancelled its fetch
+    }
 }
 
 GridRowSource* DataGrid::dataSource() const {
@@ -177,7 +216,90 @@ GridColumn& DataGrid::addColumn(int position) {
 }
 
 void DataGrid::removeColumn(int position) {
+    const GridColumn& removed = m_model->gridColumn(position);
+    for (const auto& split : m_splits) {
+        split->forget(&removed);
+    }
     m_model->removeGridColumn(position);
+}
+
+GridSplit& DataGrid::split(int index) {
+    if (index < 0 || index >= splitCount()) {
+        throw AppError(err::SubscriptOutOfRange);
+    }
+    return *m_splits[static_cast<size_t>(index)];
+}
+
+GridSplit& DataGrid::insertSplit(int position) {
+    position = qBound(0, position, splitCount());
+    auto* view = new QTableView(this);
+    view->setModel(m_model);
+    setUpView(view);
+    auto split = std::unique_ptr<GridSplit>(new GridSplit(*this, view, false));
+    // A new pane starts with the columns of the grid's own.
+    for (int c = 0; c < columnCount(); ++c) {
+        const GridColumn& column = m_model->gridColumn(c);
+        if (column.isVisible()) {
+            split->m_shown.insert(&column);
+        }
+        if (column.allowSizing()) {
+            split->m_sizable.insert(&column);
+        }
+    }
+    GridSplit& added = *split;
+    m_splits.insert(m_splits.begin() + position, std::move(split));
+    m_panes->insertWidget(position, view);
+    for (int c = 0; c < columnCount(); ++c) {
+        added.applyColumn(c);
+    }
+    view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
+    layoutSplits();
+    return added;
+}
+
+GridSplit* DataGrid::splitOf(QObject* viewport) const {
+    for (const auto& split : m_splits) {
+        if (split->view().viewport() == viewport ||
+            split->view().horizontalHeader()->viewport() == viewport) {
+            return split.get();
+        }
+    }
+    return nullptr;
+}
+
+void DataGrid::layoutSplits() {
+    for (size_t i = 0; i < m_splits.size(); ++i) {
+        GridSplit& split = *m_splits[i];
+        QTableView& view = split.view();
+        // One vertical scroll bar, at the right edge.
+        view.setVerticalScrollBarPolicy(i + 1 == m_splits.size() ? m_verticalBar
+                                                                 : Qt::ScrollBarAlwaysOff);
+        view.verticalHeader()->setVisible(split.recordSelectors());
+        int fixed = -1;
+        if (split.sizeMode() == SplitSizeMode::Exact) {
+            fixed = twipsToPixels(split.size(), dpi());
+        } else if (split.sizeMode() == SplitSizeMode::NumberOfColumns) {
+            fixed = 2 * view.frameWidth() +
+                    (split.recordSelectors() ? view.verticalHeader()->width() : 0);
+            const QHeaderView* header = view.horizontalHeader();
+            int taken = 0;
+            for (int visual = 0; visual < header->count() && taken < split.size(); ++visual) {
+                const int logical = header->logicalIndex(visual);
+                if (!header->isSectionHidden(logical)) {
+                    fixed += header->sectionSize(logical);
+                    ++taken;
+                }
+            }
+        }
+        if (fixed >= 0) {
+            view.setFixedWidth(fixed);
+            m_panes->setStretch(static_cast<int>(i), 0);
+        } else {
+            view.setMinimumWidth(0);
+            view.setMaximumWidth(QWIDGETSIZE_MAX);
+            m_panes->setStretch(static_cast<int>(i), qMax(1, split.size()));
+        }
+    }
 }
 
 int DataGrid::dpi() const {
@@ -188,15 +310,14 @@ void DataGrid::applyColumnLayout(int column) {
     if (column < 0 || column >= columnCount()) {
         return;
     }
-    const GridColumn& col = m_model->gridColumn(column);
     m_applyingLayout = true;
-    m_view->setColumnHidden(column, !col.isVisible());
-    if (col.isVisible()) {
-        m_view->setColumnWidth(column, twipsToPixels(col.width(), dpi()));
+    for (const auto& split : m_splits) {
+        split->applyColumn(column);
     }
-    m_view->horizontalHeader()->setSectionResizeMode(
-        column, col.allowSizing() ? QHeaderView::Interactive : QHeaderView::Fixed);
     m_applyingLayout = false;
+    if (m_splits.size() > 1) {
+        layoutSplits();
+    }
 }
 
 void DataGrid::applyAllColumns() {
@@ -250,27 +371,36 @@ qint64 DataGrid::approximateCount() const {
 }
 
 void DataGrid::setScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical) {
-    m_view->setHorizontalScrollBarPolicy(horizontal);
-    m_view->setVerticalScrollBarPolicy(vertical);
+    m_verticalBar = vertical;
+    for (const auto& split : m_splits) {
+        split->view().setHorizontalScrollBarPolicy(horizontal);
+    }
+    layoutSplits();
 }
 
 void DataGrid::setAlternatingRows(bool on) {
-    m_view->setAlternatingRowColors(on);
+    for (const auto& split : m_splits) {
+        split->view().setAlternatingRowColors(on);
+    }
 }
 bool DataGrid::alternatingRows() const {
     return m_view->alternatingRowColors();
 }
 void DataGrid::setGridLines(bool on) {
-    m_view->setShowGrid(on);
+    for (const auto& split : m_splits) {
+        split->view().setShowGrid(on);
+    }
 }
 bool DataGrid::gridLines() const {
     return m_view->showGrid();
 }
 
 void DataGrid::setGridFont(const QFont& font) {
-    m_view->setFont(font);
+    for (const auto& split : m_splits) {
+        split->view().setFont(font);
+        split->view().verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    }
     m_model->setCellFont(font);
-    m_view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     m_captionBar->setFont(font);
     m_splitBar->setFont(font);
     m_model->refresh();
@@ -279,7 +409,9 @@ QFont DataGrid::gridFont() const {
     return m_view->font();
 }
 void DataGrid::setHeadingFont(const QFont& font) {
-    m_view->horizontalHeader()->setFont(font);
+    for (const auto& split : m_splits) {
+        split->view().horizontalHeader()->setFont(font);
+    }
 }
 QFont DataGrid::headingFont() const {
     return m_view->horizontalHeader()->font();
@@ -294,7 +426,9 @@ void DataGrid::setLeftColumn(int column) {
 
 void DataGrid::redraw() {
     m_model->refresh();
-    m_view->viewport()->update();
+    for (const auto& split : m_splits) {
+        split->view().viewport()->update();
+    }
 }
 
 // ---- rows
@@ -316,6 +450,12 @@ void DataGrid::setCurrentRow(qint64 row) {
     m_view->scrollTo(m_model->index(static_cast<int>(row), column));
 }
 
+void DataGrid::syncCurrentRow() {
+    if (GridRowSource* source = m_model->source()) {
+        onSourceCurrentChanged(source->currentRow());
+    }
+}
+
 int DataGrid::currentColumn() const {
     return m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
 }
@@ -329,8 +469,9 @@ qint64 DataGrid::rowOfBookmark(Bookmark bookmark) const {
 }
 
 qint64 DataGrid::rowContaining(int y) const {
-    const QPoint at = m_view->viewport()->mapFrom(this, QPoint(0, y));
-    if (at.y() < 0 || at.y() >= m_view->viewport()->height()) {
+    const QWidget* viewport = m_view->viewport();
+    const QPoint at = viewport->mapFrom(this, QPoint(0, y));
+    if (at.y() < 0 || at.y() >= viewport->height()) {
         return -1;
     }
     const int row = m_view->rowAt(at.y());
@@ -338,11 +479,14 @@ qint64 DataGrid::rowContaining(int y) const {
 }
 
 int DataGrid::columnContaining(int x) const {
-    const QPoint at = m_view->viewport()->mapFrom(this, QPoint(x, 0));
-    if (at.x() < 0 || at.x() >= m_view->viewport()->width()) {
-        return -1;
+    for (const auto& split : m_splits) {
+        const QWidget* viewport = split->view().viewport();
+        const QPoint at = viewport->mapFrom(this, QPoint(x, viewport->height() / 2));
+        if (at.x() >= 0 && at.x() < viewport->width()) {
+            return split->view().columnAt(at.x());
+        }
     }
-    return m_view->columnAt(at.x());
+    return -1;
 }
 
 void DataGrid::onViewCurrentChanged() {
@@ -488,15 +632,16 @@ void DataGrid::onSliderMoved(ScrollTipBar bar, int value) {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
-    const bool onCells = watched == m_view->viewport();
-    const bool onHeading = watched == m_view->horizontalHeader()->viewport();
-    if (!onCells && !onHeading) {
+    GridSplit* split = splitOf(watched);
+    if (!split) {
         return QWidget::eventFilter(watched, event);
     }
+    QTableView& view = split->view();
+    const bool onCells = watched == view.viewport();
     switch (event->type()) {
         case QEvent::Paint:
             if (onCells) {
-                m_delegate->setTopRow(qMax(0, m_view->rowAt(0)));
+                m_delegate->setTopRow(qMax(0, view.rowAt(0)));
             }
             break;
         case QEvent::ToolTip: {
@@ -504,9 +649,9 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
             if (m_cellTips == CellTipMode::None) {
                 return true;
             }
-            const int column = onCells ? m_view->columnAt(help->pos().x())
-                                       : m_view->horizontalHeader()->logicalIndexAt(help->pos());
-            const qint64 row = onCells ? m_view->rowAt(help->pos().y()) : -1;
+            const int column = onCells ? view.columnAt(help->pos().x())
+                                       : view.horizontalHeader()->logicalIndexAt(help->pos());
+            const qint64 row = onCells ? view.rowAt(help->pos().y()) : -1;
             if (column < 0 || (onCells && row < 0)) {
                 QToolTip::hideText();
                 return true;
@@ -526,15 +671,14 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
             if (onCells) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 emit mouseMoved(mouse->buttons(), mouse->modifiers(),
-                                m_view->viewport()->mapTo(this, mouse->position().toPoint()));
+                                view.viewport()->mapTo(this, mouse->position().toPoint()));
             }
             break;
         case QEvent::MouseButtonPress:
             if (onCells) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                emit mouseButtonPressed(
-                    mouse->button(), mouse->modifiers(),
-                    m_view->viewport()->mapTo(this, mouse->position().toPoint()));
+                emit mouseButtonPressed(mouse->button(), mouse->modifiers(),
+                                        view.viewport()->mapTo(this, mouse->position().toPoint()));
             }
             break;
         default:
@@ -608,16 +752,12 @@ bool DataGrid::pageSetup() {
 }
 
 void DataGrid::printPreview(bool selectedOnly) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_print.pageLayout());
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, selectedOnly](QPrinter* target) { print(*target, selectedOnly); });
-    dialog.exec();
+    GridPreview preview(*this, selectedOnly && selectedRowCount() > 0, this);
+    preview.exec();
 }
 
 int DataGrid::print(QPrinter& printer, bool selectedOnly) {
-    return GridPrinter(*this).print(printer, selectedOnly && selectedRowCount() > 0);
+    return GridPrinter(*this, selectedOnly && selectedRowCount() > 0).print(printer);
 }
 
 bool DataGrid::exportHtml(const QString& path, bool selectedOnly, QString* error) {

@@ -3,14 +3,17 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/grid/GridColumn.h"
 #include "platform/ui/grid/GridModel.h"
 #include "platform/ui/grid/GridPrintSettings.h"
+#include "platform/ui/grid/GridSplit.h"
 #include "platform/ui/grid/GridTypes.h"
 
+class QHBoxLayout;
 class QPrinter;
 class QTableView;
 
@@ -56,6 +59,12 @@ class DataGrid : public QWidget {
     GridColumn& addColumn(int position);  // starts hidden
     void removeColumn(int position);
 
+    // Splits: panes side by side, each with its own choice of columns, the rows scrolling
+    // together. The grid starts with one, its own.
+    int splitCount() const { return static_cast<int>(m_splits.size()); }
+    GridSplit& split(int index);  // AppError 9 when out of range
+    GridSplit& insertSplit(int position);
+
     // Caption bars of the grid and of its first split.
     void setCaption(const QString& caption);
     QString caption() const;
@@ -94,6 +103,9 @@ class DataGrid : public QWidget {
     qint64 currentRow() const;  // -1 for none
     void setCurrentRow(qint64 row);
     int currentColumn() const;
+    // Brings the current row to the source's, after code moved the source: a recordset gives
+    // no notice of its moves (a source that signals currentRowChanged needs no call).
+    void syncCurrentRow();
     Bookmark bookmark(qint64 row) const;  // NoBookmark outside the rows
     qint64 rowOfBookmark(Bookmark bookmark) const;
     // Hit tests in this widget's coordinates: -1 outside the rows or the columns.
@@ -146,6 +158,10 @@ class DataGrid : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class GridSplit;
+    void setUpView(QTableView* view);
+    void layoutSplits();
+    GridSplit* splitOf(QObject* viewport) const;
     void applyColumnLayout(int column);
     void applyAllColumns();
     void onSectionResized(int column, int oldSize, int newSize);
@@ -157,10 +173,14 @@ class DataGrid : public QWidget {
 
     GridModel* m_model;
     RecordsetRowSource* m_recordsetSource = nullptr;  // child; for setDataSource(Recordset&)
-    QTableView* m_view;
+    QTableView* m_view;                               // the grid's own pane
     GridDelegate* m_delegate;
+    std::vector<std::unique_ptr<GridSplit>> m_splits;
+    Qt::ScrollBarPolicy m_verticalBar = Qt::ScrollBarAsNeeded;
+    bool m_syncingScroll = false;
     CaptionBar* m_captionBar;
     CaptionBar* m_splitBar;
+    QHBoxLayout* m_panes;
     CellTipMode m_cellTips = CellTipMode::None;
     int m_cellTipsWidth = 0;
     bool m_scrollTips = false;

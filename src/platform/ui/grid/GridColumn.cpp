@@ -37,7 +37,7 @@ void GridColumn::setWidth(int twips) {
 }
 
 void GridColumn::setNumberFormat(const QString& format) {
-    m_numberFormat = format;
+    m_numberFormat = NumberFormat(format);
     changed(false);
 }
 

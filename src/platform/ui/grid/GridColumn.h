@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/grid/GridTypes.h"
+#include "platform/ui/grid/NumberFormat.h"
 
 namespace ui {
 
@@ -35,7 +36,7 @@ class GridColumn {
     int width() const { return m_width; }  // twips
     void setWidth(int twips);
 
-    const QString& numberFormat() const { return m_numberFormat; }
+    const QString& numberFormat() const { return m_numberFormat.text(); }
     void setNumberFormat(const QString& format);
 
     // Value items: with translation on, a cell whose value equals an item's value shows the
@@ -88,7 +89,7 @@ class GridColumn {
     bool m_visible = false;
     bool m_allowSizing = true;
     int m_width = 1500;
-    QString m_numberFormat;
+    NumberFormat m_numberFormat;
     std::vector<ValueItem> m_items;
     QHash<QString, qsizetype> m_itemIndex;  // value text -> first item
     bool m_translate = false;

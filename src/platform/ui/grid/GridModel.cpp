@@ -212,7 +212,7 @@ QString GridModel::freshCellText(qint64 row, int column) const {
         return *title;
     }
     if (!col.numberFormat().isEmpty()) {
-        return formatNumber(value, col.numberFormat());
+        return col.m_numberFormat.format(value);
     }
     return plainText(value);
 }

@@ -8,17 +8,7 @@ namespace ui {
 
 namespace {
 
-// One section of a format, taken apart.
-struct Section {
-    QString prefix;  // literal text before the first digit placeholder
-    QString suffix;  // literal text after it
-    int intMin = 0;  // integer digits always shown ("0" placeholders from the first "0" on)
-    int decMin = 0;  // decimals always shown
-    int decMax = 0;  // decimals shown when significant
-    bool grouping = false;
-    bool point = false;  // the format has a decimal point, shown even without decimals
-    bool percent = false;
-};
+using Section = NumberFormat::Section;
 
 Section parseSection(const QString& text) {
     Section s;
@@ -227,25 +217,39 @@ std::optional<double> readNumber(const QVariant& value) {
     return v;
 }
 
-QString formatNumber(const QVariant& value, const QString& format, const QLocale& locale) {
+NumberFormat::NumberFormat(const QString& format) : m_text(format) {
+    const QString named = namedFormat(format);
+    m_general = named.isEmpty() || named.compare(u"General Number", Qt::CaseInsensitive) == 0;
+    if (m_general) {
+        return;
+    }
+    for (const QString& section : named.split(u';').mid(0, 3)) {
+        m_sections.push_back(parseSection(section));
+        m_present.push_back(!section.isEmpty());
+    }
+}
+
+QString NumberFormat::format(const QVariant& value, const QLocale& locale) const {
     const std::optional<double> number = readNumber(value);
     if (!number) {
         return value.isNull() ? QString() : value.toString();
     }
     const double v = *number;
-    const QString named = namedFormat(format);
-    if (named.isEmpty() || named.compare(u"General Number", Qt::CaseInsensitive) == 0) {
+    if (m_general) {
         return generalNumber(v, locale);
     }
-    const QStringList sections = named.split(u';');
     const Digits digits = digitsOf(std::fabs(v));
-    if (sections.size() >= 3 && isZero(digits) && !sections.at(2).isEmpty()) {
-        return applySection(parseSection(sections.at(2)), digits, false, locale);
+    if (m_sections.size() >= 3 && m_present[2] && isZero(digits)) {
+        return applySection(m_sections[2], digits, false, locale);
     }
-    if (v < 0 && sections.size() >= 2 && !sections.at(1).isEmpty()) {
-        return applySection(parseSection(sections.at(1)), digits, false, locale);
+    if (v < 0 && m_sections.size() >= 2 && m_present[1]) {
+        return applySection(m_sections[1], digits, false, locale);
     }
-    return applySection(parseSection(sections.at(0)), digits, v < 0, locale);
+    return applySection(m_sections[0], digits, v < 0, locale);
+}
+
+QString formatNumber(const QVariant& value, const QString& format, const QLocale& locale) {
+    return NumberFormat(format).format(value, locale);
 }
 
 }  // namespace ui

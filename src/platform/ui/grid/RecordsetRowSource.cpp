@@ -10,10 +10,13 @@ RecordsetRowSource::RecordsetRowSource(db::Recordset& recordset, QObject* parent
     readFields();
     connect(&recordset, &db::Recordset::rowsFetched, this, &GridRowSource::rowsArrived);
     connect(&recordset, &db::Recordset::fetchCompleted, this, &GridRowSource::fetchComplete);
-    connect(&recordset, &db::Recordset::reopened, this, [this] {
+    // A re-open, Sort or Filter replaces the rows; a released recordset leaves none.
+    const auto reset = [this] {
         readFields();
         emit rowsReset();
-    });
+    };
+    connect(&recordset, &db::Recordset::reopened, this, reset);
+    connect(&recordset, &QObject::destroyed, this, reset);
 }
 
 db::Recordset* RecordsetRowSource::recordset() const {
@@ -102,10 +105,6 @@ void RecordsetRowSource::setCurrentRow(qint64 row) {
     }
     m_recordset->setAbsolutePosition(row + 1);
     emit currentRowChanged(row);
-}
-
-void RecordsetRowSource::recordsetMoved() {
-    emit currentRowChanged(currentRow());
 }
 
 }  // namespace ui

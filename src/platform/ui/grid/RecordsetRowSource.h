@@ -33,10 +33,6 @@ class RecordsetRowSource : public GridRowSource {
     qint64 currentRow() const override;
     void setCurrentRow(qint64 row) override;
 
-    // The recordset was moved by code (a go-to command, a find): the grid's current row
-    // follows. The recordset itself gives no notice of its moves.
-    void recordsetMoved();
-
   private:
     void readFields();
     bool isStaticOpen() const;

@@ -1,9 +1,11 @@
 // The data grid on a large table beside plain Qt (QTableView on QSqlQueryModel) in one run:
 // binding and the first screen, jumps, memory per row, and memory of HTML export and PDF
-// printing at two table sizes.
+// printing at two table sizes. Both read the same SQLite file: the grid through db::Recordset,
+// plain Qt through its SQL driver.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,7 +22,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/GridFakeSource.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
@@ -64,29 +68,9 @@ QVariant rowValue(qint64 id, int field) {
     }
 }
 
-const QStringList Fields{QStringLiteral("GEO_ID"), QStringLiteral("NAICS2002"),
-                         QStringLiteral("ESTAB"), QStringLiteral("ESTAB_F"),
-                         QStringLiteral("PAYANN")};
-
-// A fake source that also samples the heap while the grid reads it.
-class SampledSource : public GridFakeSource {
-  public:
-    SampledSource(qint64 rows, HeapPeak* peak)
-        : GridFakeSource(Fields, rows, rowValue), m_peak(peak) {}
-    QVariant value(qint64 row, int field) override {
-        if (m_peak) {
-            m_peak->sample();
-        }
-        return GridFakeSource::value(row, field);
-    }
-
-  private:
-    HeapPeak* m_peak;
-};
-
 // Columns as the table window builds them: row number, codes, a hidden raw value with its
 // formatted value column, a formatted payroll column.
-void buildColumns(ui::DataGrid& grid) {
+void buildColumns(ui::DataGrid& grid, HeapPeak* peak) {
     const auto add = [&grid](const QString& caption, const QString& field, int twips) -> auto& {
         ui::GridColumn& column = grid.addColumn(grid.columnCount());
         column.setCaption(caption);
@@ -102,7 +86,12 @@ void buildColumns(ui::DataGrid& grid) {
     add(QStringLiteral("Establishments"), QString(), 1250).setNumberFormat(QStringLiteral("#,##0"));
     add(QStringLiteral("Payroll"), QStringLiteral("PAYANN"), 1500)
         .setNumberFormat(QStringLiteral("#,##0.00"));
-    grid.events().unboundColumnFetch = [&grid](ui::Bookmark bookmark, int column, QVariant& v) {
+    // Called for every row shown, printed or exported: where the heap is sampled.
+    grid.events().unboundColumnFetch = [&grid, peak](ui::Bookmark bookmark, int column,
+                                                     QVariant& v) {
+        if (peak) {
+            peak->sample();
+        }
         if (column == 0) {
             v = grid.rowOfBookmark(bookmark) + 1;
         } else {
@@ -119,12 +108,65 @@ void buildColumns(ui::DataGrid& grid) {
     };
 }
 
-struct GridRig {
-    explicit GridRig(qint64 rows, HeapPeak* peak = nullptr) : source(rows, peak) {
-        buildColumns(grid);
-        grid.resize(1200, 800);
+// ---- plain Qt over the same rows in SQLite
+
+db::Connection openDatabase(const QString& path) {
+    db::Connection cn;
+    cn.setCursorLocation(db::CursorLocation::Client);
+    cn.open(QStringLiteral("Data Source=") + path);
+    return cn;
+}
+
+// One table "big" of LargeRows rows, made once per run with the database layer.
+QString databasePath() {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.mdb"));
+    if (QFile::exists(path)) {
+        return path;
     }
-    SampledSource source;
+    db::createDatabase(path);
+    db::createTable(path, QStringLiteral("big"),
+                    {{QStringLiteral("GEO_ID"), db::type::Text, 12},
+                     {QStringLiteral("NAICS2002"), db::type::Text, 10},
+                     {QStringLiteral("ESTAB"), db::type::Integer},
+                     {QStringLiteral("ESTAB_F"), db::type::Text, 1},
+                     {QStringLiteral("PAYANN"), db::type::Double}});
+    db::Connection cn = openDatabase(path);
+    cn.beginTrans();
+    db::Command insert = cn.prepare(QStringLiteral("INSERT INTO big VALUES (?, ?, ?, ?, ?)"));
+    for (qint64 id = 0; id < LargeRows; ++id) {
+        insert.execute(
+            {rowValue(id, 0), rowValue(id, 1), rowValue(id, 2), rowValue(id, 3), rowValue(id, 4)});
+    }
+    cn.commitTrans();
+    return path;
+}
+
+QString firstRows(qint64 rows) {
+    return QStringLiteral("select * from big where rowid <= %1").arg(rows);
+}
+
+// The grid window's way: a client-side static recordset fetched in the background, bound to
+// the grid with its columns built in code.
+struct GridRig {
+    explicit GridRig(qint64 rows, HeapPeak* peak = nullptr)
+        : cn(openDatabase(databasePath())) {
+        buildColumns(grid, peak);
+        grid.resize(1200, 800);
+        grid.show();
+        open(rows);
+    }
+    void open(qint64 rows) {
+        rs.open(rows == LargeRows ? QStringLiteral("select * from big") : firstRows(rows), cn,
+                db::CursorType::Static, db::LockType::ReadOnly, db::OpenOption::AsyncFetch);
+        grid.setDataSource(rs);
+    }
+    void fetchAll() {
+        rs.recordCount();
+        QCoreApplication::processEvents();
+    }
+    db::Connection cn;
+    db::Recordset rs;
     ui::DataGrid grid;
 };
 
@@ -132,44 +174,13 @@ void screen(ui::DataGrid& grid) {
     grid.grab();  // paints, and so formats, every visible cell
 }
 
-// ---- plain Qt over the same rows in SQLite
-
-QString sqlitePath(qint64 rows) {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big%1.db").arg(rows));
-    if (QFile::exists(path)) {
-        return path;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
-    db.setDatabaseName(path);
-    db.open();
-    QSqlQuery q(db);
-    q.exec(
-        QStringLiteral("create table big (GEO_ID text, NAICS2002 text, ESTAB integer, "
-                       "ESTAB_F text, PAYANN real)"));
-    db.transaction();
-    q.prepare(QStringLiteral("insert into big values (?, ?, ?, ?, ?)"));
-    for (qint64 id = 0; id < rows; ++id) {
-        for (int f = 0; f < 5; ++f) {
-            q.bindValue(f, rowValue(id, f));
-        }
-        q.exec();
-    }
-    db.commit();
-    q.finish();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("make"));
-    return path;
-}
-
-QSqlDatabase plainDatabase(qint64 rows) {
-    const QString name = QStringLiteral("plain%1").arg(rows);
+QSqlDatabase plainDatabase() {
+    const QString name = QStringLiteral("plain");
     if (QSqlDatabase::contains(name)) {
         return QSqlDatabase::database(name);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(sqlitePath(rows));
+    db.setDatabaseName(databasePath());
     db.open();
     return db;
 }
@@ -195,17 +206,19 @@ struct PlainRig {
 // ---- binding and the first screen
 
 void BM_Grid_BindFirstScreen(benchmark::State& state) {
+    databasePath();
     for (auto _ : state) {
-        GridRig rig(LargeRows);
-        rig.grid.show();
-        rig.grid.setDataSource(&rig.source);
-        screen(rig.grid);
+        auto rig = std::make_unique<GridRig>(LargeRows);  // opens, binds
+        screen(rig->grid);
+        state.PauseTiming();
+        rig.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Grid_BindFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Plain_BindFirstScreen(benchmark::State& state) {
-    QSqlDatabase db = plainDatabase(LargeRows);
+    QSqlDatabase db = plainDatabase();
     for (auto _ : state) {
         PlainRig rig(db);
         rig.view.grab();
@@ -217,12 +230,11 @@ BENCHMARK(BM_Plain_BindFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5
 
 void BM_Grid_JumpToLastRow(benchmark::State& state) {
     GridRig rig(LargeRows);
-    rig.grid.show();
-    rig.grid.setDataSource(&rig.source);
-    screen(rig.grid);
+    rig.fetchAll();
     for (auto _ : state) {
         state.PauseTiming();
         rig.grid.setCurrentRow(0);
+        screen(rig.grid);
         rig.grid.redraw();  // nothing remembered: the jump formats its screen
         state.ResumeTiming();
         rig.grid.setCurrentRow(LargeRows - 1);
@@ -233,8 +245,7 @@ BENCHMARK(BM_Grid_JumpToLastRow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Grid_JumpToRandomRows(benchmark::State& state) {
     GridRig rig(LargeRows);
-    rig.grid.show();
-    rig.grid.setDataSource(&rig.source);
+    rig.fetchAll();
     QRandomGenerator random(7);
     for (auto _ : state) {
         rig.grid.setCurrentRow(random.bounded(static_cast<int>(LargeRows)));
@@ -244,7 +255,7 @@ void BM_Grid_JumpToRandomRows(benchmark::State& state) {
 BENCHMARK(BM_Grid_JumpToRandomRows)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Plain_JumpToLastRow(benchmark::State& state) {
-    QSqlDatabase db = plainDatabase(LargeRows);
+    QSqlDatabase db = plainDatabase();
     for (auto _ : state) {
         PlainRig rig(db);
         rig.fetchAll();
@@ -255,7 +266,7 @@ void BM_Plain_JumpToLastRow(benchmark::State& state) {
 BENCHMARK(BM_Plain_JumpToLastRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Plain_JumpToRandomRows(benchmark::State& state) {
-    QSqlDatabase db = plainDatabase(LargeRows);
+    QSqlDatabase db = plainDatabase();
     PlainRig rig(db);
     rig.fetchAll();
     QRandomGenerator random(7);
@@ -269,27 +280,35 @@ BENCHMARK(BM_Plain_JumpToRandomRows)->Unit(benchmark::kMillisecond)->Iterations(
 // ---- memory per row over the rows
 
 void BM_Grid_MemoryPerRow(benchmark::State& state) {
+    const QString path = databasePath();
     for (auto _ : state) {
-        auto source = std::make_unique<SampledSource>(LargeRows, nullptr);
+        const size_t start = heapInUse();
+        db::Connection cn = openDatabase(path);
+        db::Recordset rs;
+        rs.open(QStringLiteral("select * from big"), cn, db::CursorType::Static,
+                db::LockType::ReadOnly, db::OpenOption::AsyncFetch);
+        rs.recordCount();
+        QCoreApplication::processEvents();
         const size_t before = heapInUse();
-        {
-            ui::DataGrid grid;
-            buildColumns(grid);
-            grid.resize(1200, 800);
-            grid.show();
-            grid.setDataSource(source.get());
-            screen(grid);
-            grid.setCurrentRow(LargeRows - 1);
-            screen(grid);
-            state.counters["bytes_per_row"] =
-                static_cast<double>(heapInUse() - before) / static_cast<double>(LargeRows);
-        }
+        ui::DataGrid grid;
+        buildColumns(grid, nullptr);
+        grid.resize(1200, 800);
+        grid.show();
+        grid.setDataSource(rs);
+        screen(grid);
+        grid.setCurrentRow(LargeRows - 1);
+        screen(grid);
+        const auto perRow = [](size_t bytes) {
+            return static_cast<double>(bytes) / static_cast<double>(LargeRows);
+        };
+        state.counters["bytes_per_row"] = perRow(heapInUse() - before);
+        state.counters["recordset_bytes_per_row"] = perRow(before - start);
     }
 }
 BENCHMARK(BM_Grid_MemoryPerRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Plain_MemoryPerRow(benchmark::State& state) {
-    QSqlDatabase db = plainDatabase(LargeRows);
+    QSqlDatabase db = plainDatabase();
     for (auto _ : state) {
         const size_t before = heapInUse();
         PlainRig rig(db);
@@ -331,7 +350,7 @@ void gridOutput(benchmark::State& state, Output output) {
     for (auto _ : state) {
         HeapPeak peak;
         GridRig rig(state.range(0), &peak);
-        rig.grid.setDataSource(&rig.source);
+        rig.fetchAll();
         peak.restart();
         output(rig.grid, state);
         state.counters["peak_kb"] = peak.kilobytes();
@@ -349,11 +368,11 @@ BENCHMARK(BM_Grid_HtmlExport)->Apply(outputSizes);
 // The same for plain Qt: a SQL model over the first rows of the table, walked to the end.
 template <typename Output>
 void plainOutput(benchmark::State& state, Output output) {
-    QSqlDatabase db = plainDatabase(state.range(0));
+    QSqlDatabase db = plainDatabase();
     for (auto _ : state) {
         HeapPeak peak;
         QSqlQueryModel model;
-        model.setQuery(QStringLiteral("select * from big"), db);
+        model.setQuery(firstRows(state.range(0)), db);
         output(model, peak, state);
         state.counters["peak_kb"] = peak.kilobytes();
     }
