@@ -8,10 +8,10 @@
 
 #include "core/StatusLine.h"
 
+#include "mainwin/Launcher.h"
 #include "mainwin/MainMenus.h"
 
 class CProgres;
-class Launcher;
 class QAction;
 class QLabel;
 class QMdiArea;
