@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include "core/DDConnections.h"
 #include "core/ErrorBox.h"
@@ -202,7 +205,15 @@ TEST_F(MainWindowTest, DroppedFilesOpenEachInTurn) {
         ASSERT_FALSE(dropped.last().isEmpty());
     }
     ScriptedDialogs dialogs;
-    m_main->dropFiles(files);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) {
+        urls << QUrl::fromLocalFile(file);
+    }
+    data.setUrls(urls);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the panel: the application's drag manager takes part only in real drags.
+    static_cast<QObject*>(m_main->picMain())->event(&drop);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(gCurrentFile, dropped.last());
     EXPECT_EQ(recentEntries(), QStringList({dropped[2], dropped[1], dropped[0]}));
