@@ -98,7 +98,9 @@ TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
     }
     QStringList menus;
     for (QAction* menu : m_main->menuBar()->actions()) {
-        menus << menu->text();
+        if (menu->isVisible()) {
+            menus << menu->text();
+        }
     }
     EXPECT_EQ(menus, QStringList({"&File", "&Information", "&Window", "&Help"}));
     EXPECT_EQ(m_main->menus().item(QStringLiteral("mnuFileOpen"))->shortcut(),
@@ -122,6 +124,21 @@ TEST_F(MainWindowTest, CommandsWithoutAFunctionShowTheNothingBox) {
         EXPECT_EQ(dialogs.last().text, QStringLiteral("nothing")) << name;
         EXPECT_EQ(dialogs.last().title, QCoreApplication::applicationName()) << name;
     }
+}
+
+TEST_F(MainWindowTest, AtLeastOneLayoutStaysChecked) {
+    MainMenus& menus = m_main->menus();
+    for (int i = 1; i < 4; ++i) {
+        menus.item(QStringLiteral("mnuVSComp(%1)").arg(i))->trigger();
+    }
+    QAction* map = menus.item(QStringLiteral("mnuVSComp(0)"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    map->trigger();
+    EXPECT_TRUE(map->isChecked());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("You must keep at least one layout checked"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Error in laylout"));
+    EXPECT_EQ(dialogs.last().style, ui::MsgStyle::Information);
 }
 
 TEST_F(MainWindowTest, LauncherComesBackWhenTheLastChildWindowCloses) {
