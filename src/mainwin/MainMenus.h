@@ -61,6 +61,3 @@ class MainMenus : public QObject {
 
 // The "nothing" box of commands without a function.
 void ShowNothingBox();
-
-// Child-window arrangement codes of the Window menu.
-enum class ArrangeCode { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };

@@ -10,6 +10,7 @@
 
 #include "mainwin/Launcher.h"
 #include "mainwin/MainMenus.h"
+#include "mainwin/WindowArrangement.h"
 
 class CProgres;
 class QAction;
