@@ -1,6 +1,7 @@
 #include "Codes.h"
 
 #include "Geography.h"
+#include "Table.h"
 
 namespace sample {
 namespace {
@@ -126,11 +127,8 @@ const char* const kProductFootnotes =
 
 std::vector<CodeText> pairs(const char* text) {
     std::vector<CodeText> out;
-    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
-        const int bar = int(line.indexOf(QLatin1Char('|')));
-        if (bar > 0)
-            out.push_back({line.left(bar), line.mid(bar + 1)});
-    }
+    for (const QStringList& f : tableLines(text))
+        out.push_back({f[0], f.mid(1).join(QLatin1Char('|'))});
     return out;
 }
 
@@ -141,11 +139,8 @@ const std::vector<ValidValue>& validValues() {
         std::vector<ValidValue> l;
         for (const auto& [code, text] : geoTypeTitles())
             l.push_back({QStringLiteral("geotype"), code, text, {}});
-        for (const QString& line : QString::fromUtf8(kValidValues).split(QLatin1Char('\n'))) {
-            const QStringList f = line.split(QLatin1Char('|'));
-            if (f.size() == 4)
-                l.push_back({f[0], f[1], f[2], f[3].split(QLatin1Char(' '), Qt::SkipEmptyParts)});
-        }
+        for (const QStringList& f : tableLines(kValidValues))
+            l.push_back({f[0], f[1], f[2], f[3].split(QLatin1Char(' '), Qt::SkipEmptyParts)});
         return l;
     }();
     return list;

@@ -12,408 +12,78 @@
 namespace sample {
 namespace {
 
-const QStringList kStateLevels{"01", "02"};
+// The catalogue, one file a line:
+// name|folder|programme|sector|series|progress|cdnum|disc|geography types|keys (Industry,
+// Product lines, Revenue lines, construction Kinds)|industry sectors ("all": the total and
+// every covered sector)|deepest level|dimensions|data items|share published|rtype|xtab1|
+// options (E every sector, I island areas, H history)|long name (group: series: file)
+const char* const kCatalogue =
+    R"(VL0200A1|Sector00|VL|00|GA|1|1|1|01 02|I|all|6|OPTAX|ESTAB EMP PAYANT RCPTOT|1|OPTAX|||All sectors: Geographic Area Series: Summary Statistics for the United States and States
+VL0200A2|Sector00|VL|00|GA|1|1|1|01 02 03|I|all|3||ESTAB EMP PAYANN RCPTOT|1||||All sectors: Geographic Area Series: Summary Statistics for Counties
+VL0200Z1|Sector00|VL|00|ZC|1|1|1|14|I|all|6||ESTAB EMP PAYANN|0.6||||All sectors: ZIP Code Statistics: Establishments, Employment and Payroll by ZIP Code
+VL0200SL1|Sector00|PL|00|SL|1|1|1|01 02|P|all|6||ESTAB RCPTOT COMPANY PRODQSHP PRODVAL|0.8|PSCODE|||All sectors: Subject Series: Product Lines by Industry for the United States and States
+VL0223A1|Sector23|VL|23|GA|1|1|1|01 02|I|23|6||ESTAB EMP PAYANN VALCON|1||||Construction: Geographic Area Series: Industry Statistics for the United States and States
+VL0223K1|Sector23|VL|23|SS|1|1|1|01 02|K|23|6|CONTYPE|ESTAB VALCON|1|CONKB|CONTYPE||Construction: Subject Series: Value of Construction Work by Kind of Business and Type of Construction
+VL0223R1|Sector23|VL|23|GA|2|1|1|01 12|I|23|4||ESTAB EMP VALCON|1||||Construction: Geographic Area Series: Industry Statistics for Census Regions
+VL0231A1|Sector31|VL|31|GA|1|1|1|01 02 03 07 08 09 10|I|31|6||ESTAB EMP PAYANN VALSHP|0.9||||Manufacturing: Geographic Area Series: Industry Statistics for States, Metropolitan Areas and Counties
+VL0231I1|Sector31|VL|31|IS|1|1|1|01|I|31|6|EMPSZES|ESTAB EMP PAYANN VALSHP|1|EMPSZES|||Manufacturing: Industry Series: Industry Statistics by Employment Size of Establishment
+VL0231X1|Sector31|VL|31|GA|1|2|2|01 05|I|31|4||ESTAB EMP PAYANN RCPTOT|1||||Manufacturing: Geographic Area Series: Industry Statistics for Places
+VL0242A1|Sector42|VL|42|GA|1|1|1|01 02 08|I|42|6||ESTAB EMP PAYANN RCPTOT|1||||Wholesale Trade: Geographic Area Series: Industry Statistics for States and Metropolitan Areas
+VL0244A1|Sector44|VL|44|GA|1|1|1|01 02 03 04 05 08|I|44|6||ESTAB EMP PAYANN RCPTOT|0.9||||Retail Trade: Geographic Area Series: Industry Statistics for States, Counties, Places and Consolidated Cities
+VL0244H1|Sector44|VL|44|CS|1|1|1|01 02|I|44|4||ESTAB ESTAB97 RCPTOT RCPTOT97|1|||H|Retail Trade: Comparative Statistics: 2002 and 1997 for the United States and States
+VL0254A1|Sector54|VL|54|GA|1|1|1|01 02 03|I|54|6|OPTAX|ESTAB EMP PAYANN RCPTOT|0.9|OPTAX|||Professional, Scientific, and Technical Services: Geographic Area Series: Statistics by Tax Status
+VL0254L1|Sector54|VL|54|SL|2|1|1|01 02|R|54|6||ESTAB RCPTOT PCTRCPT|1|REVLINE|||Professional, Scientific, and Technical Services: Subject Series: Revenue Lines
+VL0272A1|Sector72|VL|72|GA|1|1|1|01 02 03 05|I|72|6||ESTAB EMP PAYANN RCPTOT|0.9||||Accommodation and Food Services: Geographic Area Series: Statistics for States, Counties and Places
+VL0272P1|Sector72|VL|72|GA|1|2|2|04 06|I|72|4||ESTAB EMP PAYANN RCPTOT|1||||Accommodation and Food Services: Geographic Area Series: Places within Counties and Consolidated Cities
+VL0281A1|Sector81|VL|81|GA|1|1|1|01 02|I|81|6|OPTAX|ESTAB EMP PAYANN RCPTOT|1|OPTAX|||Other Services: Geographic Area Series: Statistics by Tax Status for the United States and States
+VL0200W1|Sector00|VL|00|GA|1| WEB|0|10|I|all|2||ESTAB EMP PAYANN RCPTOT|1||||All sectors: Geographic Area Series: Summary Statistics for Metropolitan Divisions (Internet release)
+KS0200A1|KSM|KS|00|OS|1|1|1|01 02|I|all|3|OPTAX RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE EMP PAYANN|1|RACE_GROUP|X|E|Survey of Business Owners: Company Summary: Owner Groups for the United States and States
+KS0200M1|KSM|KS|00|OS|2|1|1|01 07 08|I|00|6|RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE|1|RACE_GROUP|||Survey of Business Owners: Metropolitan Areas: Owner Groups for Metropolitan and Combined Statistical Areas
+ZQ0200A1|Nonemp|ZQ|00|NE|1|1|1|01 02 03|I|all|4||ESTAB RCPTOT|1||||Nonemployer Statistics: Geographic Area Series: Establishments and Receipts for the United States, States and Counties
+ZQ0200Z1|Nonemp|ZQ|00|NE|3||0|14|I|00|6||ESTAB RCPTOT|1||||Nonemployer Statistics: ZIP Code Statistics: Establishments and Receipts by ZIP Code
+IA0200A1|IA|IA|00|IA|1|1|1|02 03 05 08 13|I|all|3||ESTAB EMP PAYANN RCPTOT|1|||I|Island Areas: Geographic Area Series: Statistics for Island Areas, Municipios and Commercial Regions
+IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico)";
+
+// Headings of a field that differ in one file: file|field|heading|long heading
+const char* const kFileHeadings =
+    R"(VL0200Z1|EMP|Employees (or size class)|Paid employees; a size class where the figure is withheld
+VL0254L1|RCPTOT|Line sales ($1,000)|Sales of the revenue line ($1,000)
+KS0200A1|RCPTOT|Sales, all firms ($1,000)|Sales, receipts, or value of shipments of all firms ($1,000))";
 
 std::vector<DataFile> buildCatalogue() {
-    const QStringList all = QStringList{"00"} + coveredSectors();
+    auto words = [](const QString& s) { return s.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
     std::vector<DataFile> l;
-    auto add = [&l](DataFile f) { l.push_back(std::move(f)); };
-    const QStringList basic{"ESTAB", "EMP", "PAYANN", "RCPTOT"};
-
-    DataFile f;
-    f = {};
-    f.shortName = "VL0200A1";
-    f.dbdir = "Sector00";
-    f.program = "VL";
-    f.sector = "00";
-    f.series = "GA";
-    f.longName =
-        "All sectors: Geographic Area Series: Summary Statistics for the United States and States";
-    f.geoTypes = kStateLevels;
-    f.keySectors = all;
-    f.dims = {"OPTAX"};
-    f.values = {"ESTAB", "EMP", "PAYANT", "RCPTOT"};
-    f.rtype = "OPTAX";
-    add(f);
-
-    f = {};
-    f.shortName = "VL0200A2";
-    f.dbdir = "Sector00";
-    f.program = "VL";
-    f.sector = "00";
-    f.series = "GA";
-    f.longName = "All sectors: Geographic Area Series: Summary Statistics for Counties";
-    f.geoTypes = {"01", "02", "03"};
-    f.keySectors = all;
-    f.maxLevel = 3;
-    f.values = basic;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0200Z1";
-    f.dbdir = "Sector00";
-    f.program = "VL";
-    f.sector = "00";
-    f.series = "ZC";
-    f.longName =
-        "All sectors: ZIP Code Statistics: Establishments, Employment and Payroll by ZIP Code";
-    f.geoTypes = {"14"};
-    f.keySectors = all;
-    f.values = {"ESTAB", "EMP", "PAYANN"};
-    f.keep = 0.6;
-    f.headings["EMP"] = {"Employees (or size class)",
-                         "Paid employees; a size class where the figure is withheld"};
-    add(f);
-
-    f = {};
-    f.shortName = "VL0200SL1";
-    f.dbdir = "Sector00";
-    f.program = "PL";
-    f.sector = "00";
-    f.series = "SL";
-    f.longName =
-        "All sectors: Subject Series: Product Lines by Industry for the United States and States";
-    f.geoTypes = kStateLevels;
-    f.keys = Keys::ProductLine;
-    f.keySectors = all;
-    f.values = {"ESTAB", "RCPTOT", "COMPANY", "PRODQSHP", "PRODVAL"};
-    f.rtype = "PSCODE";
-    f.keep = 0.8;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0223A1";
-    f.dbdir = "Sector23";
-    f.program = "VL";
-    f.sector = "23";
-    f.series = "GA";
-    f.longName =
-        "Construction: Geographic Area Series: Industry Statistics for the United States and "
-        "States";
-    f.geoTypes = kStateLevels;
-    f.keySectors = {"23"};
-    f.values = {"ESTAB", "EMP", "PAYANN", "VALCON"};
-    add(f);
-
-    f = {};
-    f.shortName = "VL0223K1";
-    f.dbdir = "Sector23";
-    f.program = "VL";
-    f.sector = "23";
-    f.series = "SS";
-    f.longName =
-        "Construction: Subject Series: Value of Construction Work by Kind of Business and Type of "
-        "Construction";
-    f.geoTypes = kStateLevels;
-    f.keys = Keys::ConstructionKind;
-    f.keySectors = {"23"};
-    f.dims = {"CONTYPE"};
-    f.values = {"ESTAB", "VALCON"};
-    f.rtype = "CONKB";
-    f.xtab1 = "CONTYPE";
-    add(f);
-
-    f = {};
-    f.shortName = "VL0223R1";
-    f.dbdir = "Sector23";
-    f.program = "VL";
-    f.sector = "23";
-    f.series = "GA";
-    f.longName = "Construction: Geographic Area Series: Industry Statistics for Census Regions";
-    f.geoTypes = {"01", "12"};
-    f.keySectors = {"23"};
-    f.maxLevel = 4;
-    f.values = {"ESTAB", "EMP", "VALCON"};
-    f.progress = "2";
-    add(f);
-
-    f = {};
-    f.shortName = "VL0231A1";
-    f.dbdir = "Sector31";
-    f.program = "VL";
-    f.sector = "31";
-    f.series = "GA";
-    f.longName =
-        "Manufacturing: Geographic Area Series: Industry Statistics for States, Metropolitan Areas "
-        "and Counties";
-    f.geoTypes = {"01", "02", "03", "07", "08", "09", "10"};
-    f.keySectors = {"31"};
-    f.values = {"ESTAB", "EMP", "PAYANN", "VALSHP"};
-    f.keep = 0.9;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0231I1";
-    f.dbdir = "Sector31";
-    f.program = "VL";
-    f.sector = "31";
-    f.series = "IS";
-    f.longName =
-        "Manufacturing: Industry Series: Industry Statistics by Employment Size of Establishment";
-    f.geoTypes = {"01"};
-    f.keySectors = {"31"};
-    f.dims = {"EMPSZES"};
-    f.values = {"ESTAB", "EMP", "PAYANN", "VALSHP"};
-    f.rtype = "EMPSZES";
-    add(f);
-
-    f = {};
-    f.shortName = "VL0231X1";
-    f.dbdir = "Sector31";
-    f.program = "VL";
-    f.sector = "31";
-    f.series = "GA";
-    f.longName = "Manufacturing: Geographic Area Series: Industry Statistics for Places";
-    f.geoTypes = {"01", "05"};
-    f.keySectors = {"31"};
-    f.maxLevel = 4;
-    f.values = basic;
-    f.cdnum = "2";
-    f.disc = 2;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0242A1";
-    f.dbdir = "Sector42";
-    f.program = "VL";
-    f.sector = "42";
-    f.series = "GA";
-    f.longName =
-        "Wholesale Trade: Geographic Area Series: Industry Statistics for States and Metropolitan "
-        "Areas";
-    f.geoTypes = {"01", "02", "08"};
-    f.keySectors = {"42"};
-    f.values = basic;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0244A1";
-    f.dbdir = "Sector44";
-    f.program = "VL";
-    f.sector = "44";
-    f.series = "GA";
-    f.longName =
-        "Retail Trade: Geographic Area Series: Industry Statistics for States, Counties, Places "
-        "and Consolidated Cities";
-    f.geoTypes = {"01", "02", "03", "04", "05", "08"};
-    f.keySectors = {"44"};
-    f.values = basic;
-    f.keep = 0.9;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0244H1";
-    f.dbdir = "Sector44";
-    f.program = "VL";
-    f.sector = "44";
-    f.series = "CS";
-    f.longName =
-        "Retail Trade: Comparative Statistics: 2002 and 1997 for the United States and States";
-    f.geoTypes = kStateLevels;
-    f.keySectors = {"44"};
-    f.maxLevel = 4;
-    f.history = true;
-    f.values = {"ESTAB", "ESTAB97", "RCPTOT", "RCPTOT97"};
-    add(f);
-
-    f = {};
-    f.shortName = "VL0254A1";
-    f.dbdir = "Sector54";
-    f.program = "VL";
-    f.sector = "54";
-    f.series = "GA";
-    f.longName =
-        "Professional, Scientific, and Technical Services: Geographic Area Series: Statistics by "
-        "Tax Status";
-    f.geoTypes = {"01", "02", "03"};
-    f.keySectors = {"54"};
-    f.dims = {"OPTAX"};
-    f.values = basic;
-    f.rtype = "OPTAX";
-    f.keep = 0.9;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0254L1";
-    f.dbdir = "Sector54";
-    f.program = "VL";
-    f.sector = "54";
-    f.series = "SL";
-    f.longName = "Professional, Scientific, and Technical Services: Subject Series: Revenue Lines";
-    f.geoTypes = kStateLevels;
-    f.keys = Keys::RevenueLine;
-    f.keySectors = {"54"};
-    f.values = {"ESTAB", "RCPTOT", "PCTRCPT"};
-    f.rtype = "REVLINE";
-    f.progress = "2";
-    f.headings["RCPTOT"] = {"Line sales ($1,000)", "Sales of the revenue line ($1,000)"};
-    add(f);
-
-    f = {};
-    f.shortName = "VL0272A1";
-    f.dbdir = "Sector72";
-    f.program = "VL";
-    f.sector = "72";
-    f.series = "GA";
-    f.longName =
-        "Accommodation and Food Services: Geographic Area Series: Statistics for States, Counties "
-        "and Places";
-    f.geoTypes = {"01", "02", "03", "05"};
-    f.keySectors = {"72"};
-    f.values = basic;
-    f.keep = 0.9;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0272P1";
-    f.dbdir = "Sector72";
-    f.program = "VL";
-    f.sector = "72";
-    f.series = "GA";
-    f.longName =
-        "Accommodation and Food Services: Geographic Area Series: Places within Counties and "
-        "Consolidated Cities";
-    f.geoTypes = {"04", "06"};
-    f.keySectors = {"72"};
-    f.maxLevel = 4;
-    f.values = basic;
-    f.cdnum = "2";
-    f.disc = 2;
-    add(f);
-
-    f = {};
-    f.shortName = "VL0281A1";
-    f.dbdir = "Sector81";
-    f.program = "VL";
-    f.sector = "81";
-    f.series = "GA";
-    f.longName =
-        "Other Services: Geographic Area Series: Statistics by Tax Status for the United States "
-        "and States";
-    f.geoTypes = kStateLevels;
-    f.keySectors = {"81"};
-    f.dims = {"OPTAX"};
-    f.values = basic;
-    f.rtype = "OPTAX";
-    add(f);
-
-    f = {};
-    f.shortName = "VL0200W1";
-    f.dbdir = "Sector00";
-    f.program = "VL";
-    f.sector = "00";
-    f.series = "GA";
-    f.longName =
-        "All sectors: Geographic Area Series: Summary Statistics for Metropolitan Divisions "
-        "(Internet release)";
-    f.geoTypes = {"10"};
-    f.keySectors = all;
-    f.maxLevel = 2;
-    f.values = basic;
-    f.cdnum = " WEB";
-    f.disc = 0;
-    add(f);
-
-    f = {};
-    f.shortName = "KS0200A1";
-    f.dbdir = "KSM";
-    f.program = "KS";
-    f.sector = "00";
-    f.series = "OS";
-    f.longName =
-        "Survey of Business Owners: Company Summary: Owner Groups for the United States and States";
-    f.geoTypes = kStateLevels;
-    f.keySectors = all;
-    f.everySector = true;
-    f.maxLevel = 3;
-    f.dims = {"OPTAX", "RACE_GROUP"};
-    f.values = {"FIRMS", "RCPTOT", "FIRMSE", "RCPTOTE", "EMP", "PAYANN"};
-    f.rtype = "RACE_GROUP";
-    f.xtab1 = "X";
-    f.headings["RCPTOT"] = {"Sales, all firms ($1,000)",
-                            "Sales, receipts, or value of shipments of all firms ($1,000)"};
-    add(f);
-
-    f = {};
-    f.shortName = "KS0200M1";
-    f.dbdir = "KSM";
-    f.program = "KS";
-    f.sector = "00";
-    f.series = "OS";
-    f.longName =
-        "Survey of Business Owners: Metropolitan Areas: Owner Groups for Metropolitan and Combined "
-        "Statistical Areas";
-    f.geoTypes = {"01", "07", "08"};
-    f.keySectors = {"00"};
-    f.dims = {"RACE_GROUP"};
-    f.values = {"FIRMS", "RCPTOT", "FIRMSE", "RCPTOTE"};
-    f.rtype = "RACE_GROUP";
-    f.progress = "2";
-    add(f);
-
-    f = {};
-    f.shortName = "ZQ0200A1";
-    f.dbdir = "Nonemp";
-    f.program = "ZQ";
-    f.sector = "00";
-    f.series = "NE";
-    f.longName =
-        "Nonemployer Statistics: Geographic Area Series: Establishments and Receipts for the "
-        "United States, States and Counties";
-    f.geoTypes = {"01", "02", "03"};
-    f.keySectors = all;
-    f.maxLevel = 4;
-    f.values = {"ESTAB", "RCPTOT"};
-    add(f);
-
-    f = {};
-    f.shortName = "ZQ0200Z1";
-    f.dbdir = "Nonemp";
-    f.program = "ZQ";
-    f.sector = "00";
-    f.series = "NE";
-    f.longName =
-        "Nonemployer Statistics: ZIP Code Statistics: Establishments and Receipts by ZIP Code";
-    f.geoTypes = {"14"};
-    f.keySectors = {"00"};
-    f.values = {"ESTAB", "RCPTOT"};
-    f.progress = "3";
-    f.cdnum = "";
-    f.disc = 0;
-    add(f);
-
-    f = {};
-    f.shortName = "IA0200A1";
-    f.dbdir = "IA";
-    f.program = "IA";
-    f.sector = "00";
-    f.series = "IA";
-    f.longName =
-        "Island Areas: Geographic Area Series: Statistics for Island Areas, Municipios and "
-        "Commercial Regions";
-    f.geoTypes = {"02", "03", "05", "08", "13"};
-    f.islandAreas = true;
-    f.keySectors = all;
-    f.maxLevel = 3;
-    f.values = basic;
-    add(f);
-
-    f = {};
-    f.shortName = "IA0200P1";
-    f.dbdir = "IA";
-    f.program = "IA";
-    f.sector = "00";
-    f.series = "IA";
-    f.longName = "Island Areas: Subject Series: Product Lines for Puerto Rico";
-    f.geoTypes = {"02"};
-    f.islandAreas = true;
-    f.keys = Keys::ProductLine;
-    f.keySectors = {"00"};
-    f.values = {"ESTAB", "RCPTOT"};
-    f.progress = "3";
-    f.cdnum = "";
-    f.disc = 0;
-    add(f);
+    for (const QStringList& c : tableLines(kCatalogue)) {
+        DataFile f;
+        f.shortName = c[0];
+        f.dbdir = c[1];
+        f.program = c[2];
+        f.sector = c[3];
+        f.series = c[4];
+        f.progress = c[5];
+        f.cdnum = c[6];
+        f.disc = c[7].toInt();
+        f.geoTypes = words(c[8]);
+        f.keys = c[9] == "P"   ? Keys::ProductLine
+                 : c[9] == "R" ? Keys::RevenueLine
+                 : c[9] == "K" ? Keys::ConstructionKind
+                               : Keys::Industry;
+        f.keySectors = c[10] == "all" ? QStringList{"00"} + coveredSectors() : words(c[10]);
+        f.maxLevel = c[11].toInt();
+        f.dims = words(c[12]);
+        f.values = words(c[13]);
+        f.keep = c[14].toDouble();
+        f.rtype = c[15];
+        f.xtab1 = c[16];
+        f.everySector = c[17].contains('E');
+        f.islandAreas = c[17].contains('I');
+        f.history = c[17].contains('H');
+        f.longName = c[18];
+        for (const QStringList& h : tableLines(kFileHeadings))
+            if (h[0] == f.shortName)
+                f.headings[h[1]] = {h[2], h[3]};
+        l.push_back(f);
+    }
     return l;
 }
 
@@ -599,7 +269,9 @@ void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withh
     const qint64 est = std::max<qint64>(1, qint64(std::llround(estab)));
     const qint64 emp = std::max<qint64>(est, qint64(std::llround(est * p.size * noise(0.35))));
     const double payroll = emp * p.wage * std::uniform_real_distribution<double>(0.85, 1.15)(m_rng);
-    const double sales = emp * p.productivity * noise(0.25);
+    // Nonemployers are one-person businesses with small receipts.
+    const double sales = m_file.program == QLatin1String("ZQ") ? est * 45.0 * noise(0.4)
+                                                               : emp * p.productivity * noise(0.25);
     for (const QString& name : m_file.values) {
         double value = 0;
         bool money = true;
@@ -609,11 +281,12 @@ void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withh
         } else if (name == QLatin1String("ESTAB97")) {
             value = std::round(est * std::uniform_real_distribution<double>(0.8, 1.05)(m_rng));
             money = false;
-        } else if (name == QLatin1String("FIRMSE") || name == QLatin1String("COMPANY")) {
+        } else if (name == QLatin1String("FIRMSE")) {  // about a quarter of firms employ
             value = std::max(
                 1.0, std::round(est * std::uniform_real_distribution<double>(0.2, 0.35)(m_rng)));
-            if (name == QLatin1String("COMPANY"))
-                value = std::max(1.0, std::round(est * 0.85));
+            money = false;
+        } else if (name == QLatin1String("COMPANY")) {
+            value = std::max(1.0, std::round(est * 0.85));
             money = false;
         } else if (name == QLatin1String("EMP")) {
             value = double(emp);
@@ -691,6 +364,12 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
         b.set("GEO_ID", area.geoId);
         b.set("GEOTYPE", area.geoType);
         b.set("ST", area.st.isEmpty() ? QStringLiteral("00") : area.st);
+        if (m_table.columnIndex("COUNTY") >= 0) {
+            auto orNull = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+            b.set("COUNTY", orNull(area.county))
+                .set("MSA", orNull(area.msa))
+                .set("CSA", orNull(area.csa));
+        }
         for (const auto& [column, value] : key.codes)
             b.set(column, value);
         for (const auto& [dim, code] : combo)
@@ -730,6 +409,14 @@ const std::vector<DataFile>& dataFiles() {
 
 QStringList fieldNames(const DataFile& f) {
     QStringList names{"GEO_ID", "GEOTYPE", "ST"};
+    // Below the states, the grid's geography tree selects areas by these codes.
+    for (const char* type : {"03", "05", "06", "07", "08", "09", "10"})
+        if (f.geoTypes.contains(QLatin1String(type))) {
+            names << "COUNTY"
+                  << "MSA"
+                  << "CSA";
+            break;
+        }
     switch (f.keys) {
         case Keys::Industry:
             names << "NAICS2002";
@@ -798,23 +485,24 @@ void generateLargeRows(const DataFile& f, qint64 rows,
     FileContents contents;
     const std::vector<Key> keys = keysOf(f);
     const std::vector<const Area*> zips = areasOf(f);
+    qint64 written = 0;
+    auto limited = [&](const Row& r) {
+        if (written < rows) {
+            sink(r);
+            ++written;
+        }
+    };
     // Whole passes over every area and industry until the count is reached; later passes
     // repeat earlier keys, which a benchmark table may do.
-    while (contents.rows < rows) {
-        const qint64 before = contents.rows;
+    while (written < rows) {
+        const qint64 before = written;
         for (const Key& key : keys)
             for (const Area* area : zips) {
-                maker.make(
-                    *area, key,
-                    [&](const Row& r) {
-                        if (contents.rows < rows)
-                            sink(r);
-                    },
-                    contents);
-                if (contents.rows >= rows)
+                maker.make(*area, key, limited, contents);
+                if (written >= rows)
                     return;
             }
-        if (contents.rows == before)
+        if (written == before)
             return;
     }
 }

@@ -2,16 +2,20 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "Table.h"
 
-struct sqlite3;
+namespace db {
+class Connection;
+}
 
 namespace sample {
 
 using RowSink = std::function<void(const Row&)>;
 
-// Writes the tables of one database file of the disc, replacing any earlier file.
+// Writes the tables of one database file of the disc through the db layer, replacing any
+// earlier file.
 class DatabaseWriter {
   public:
     explicit DatabaseWriter(const QString& path);
@@ -26,12 +30,7 @@ class DatabaseWriter {
     void write(const Table& definition, const std::function<void(const RowSink&)>& produce);
 
   private:
-    void execute(const QString& sql);
-    void create(const Table& table);
-    void makeIndexes(const Table& table);
-
-    QString m_path;
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<db::Connection> m_connection;
 };
 
 // Writes a database holding the given tables.

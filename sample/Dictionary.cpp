@@ -18,6 +18,18 @@ QString mdb(const QString& auxil, const QString& name) {
     return auxil + QLatin1Char('/') + name + QStringLiteral(".mdb");
 }
 
+// A database of one table of codes and their texts, named like the database.
+template <typename List>
+void writeCodeTable(const QString& auxil, const QString& name, std::pair<QString, int> code,
+                    std::pair<QString, int> text, const List& list) {
+    Table t;
+    t.name = name;
+    t.text(code.first, code.second).text(text.first, text.second);
+    for (const auto& [c, x] : list)
+        t.rows.push_back({c, x});
+    writeDatabase(mdb(auxil, name), {t});
+}
+
 // The sector columns a file's sector stands for: all covered sectors for "00".
 QStringList sectorsOfFile(const DataFile& f) {
     return f.sector == QLatin1String("00") ? coveredSectors() : QStringList{f.sector};
@@ -342,10 +354,8 @@ void writeSynonyms(const QString& auxil) {
     t.name = "naicssyn";
     t.text("naics", 8).text("sic", 5).text("ndxtext", 120);
     t.indexes = {"naics", "sic", "ndxtext"};
-    for (const QString& line : QString::fromUtf8(kSynonyms).split(QLatin1Char('\n'))) {
-        const QStringList f = line.split(QLatin1Char('|'));
+    for (const QStringList& f : tableLines(kSynonyms))
         t.rows.push_back({f[0], f[1], f[2]});
-    }
     writeDatabase(mdb(auxil, "DD_VALSYN"), {t});
 }
 
@@ -407,21 +417,11 @@ void writeReportDatabase(const QString& auxil) {
 }
 
 void writeSymbols(const QString& auxil) {
-    Table t;
-    t.name = "DD_SYMBOLS";
-    t.text("symbol", 1).text("lscname", 255);
-    for (const CodeText& s : symbols())
-        t.rows.push_back({s.code, s.text});
-    writeDatabase(mdb(auxil, "DD_SYMBOLS"), {t});
+    writeCodeTable(auxil, "DD_SYMBOLS", {"symbol", 1}, {"lscname", 255}, symbols());
 }
 
 void writeSurveys(const QString& auxil) {
-    Table sect;
-    sect.name = "DD_SURVINSTSECT";
-    sect.text("Sector", 2).text("instname", 120);
-    for (const auto& [code, name] : sectorInstruments())
-        sect.rows.push_back({code, name});
-    writeDatabase(mdb(auxil, "DD_SURVINSTSECT"), {sect});
+    writeCodeTable(auxil, "DD_SURVINSTSECT", {"Sector", 2}, {"instname", 120}, sectorInstruments());
 
     Table par;
     par.name = "DD_SURVINSTPAR";
@@ -440,21 +440,11 @@ void writeSurveys(const QString& auxil) {
 }
 
 void writeSeries(const QString& auxil) {
-    Table t;
-    t.name = "DD_PUBSER";
-    t.text("Series", 2).text("LongTitl", 120);
-    for (const auto& [code, title] : publicationSeries())
-        t.rows.push_back({code, title});
-    writeDatabase(mdb(auxil, "DD_PUBSER"), {t});
+    writeCodeTable(auxil, "DD_PUBSER", {"Series", 2}, {"LongTitl", 120}, publicationSeries());
 }
 
 void writeUnits(const QString& auxil) {
-    Table t;
-    t.name = "DD_UNITS";
-    t.text("UOMCode", 4).text("UOMText", 60);
-    for (const CodeText& u : units())
-        t.rows.push_back({u.code, u.text});
-    writeDatabase(mdb(auxil, "DD_UNITS"), {t});
+    writeCodeTable(auxil, "DD_UNITS", {"UOMCode", 4}, {"UOMText", 60}, units());
 }
 
 void writeFileDescriptions(const QString& auxil) {
@@ -476,8 +466,7 @@ void writeFileDescriptions(const QString& auxil) {
     writeDatabase(mdb(auxil, "FileDesc"), {t});
 }
 
-void writeDictionary(const QString& auxil, const Contents& contents) {
-    writeCatalogue(auxil, contents);
+void writeDictionary(const QString& auxil) {
     writeFileFields(auxil);
     writeFieldDictionary(auxil);
     writeFootnotes(auxil);

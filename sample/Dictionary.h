@@ -10,7 +10,8 @@ namespace sample {
 
 using Contents = QMap<QString, FileContents>;  // by short name
 
-void writeDictionary(const QString& auxil, const Contents& contents);
+// Every database but the catalogue, which needs the data files' contents.
+void writeDictionary(const QString& auxil);
 
 void writeCatalogue(const QString& auxil, const Contents& contents);  // DD_CDQPXFILE
 void writeFileFields(const QString& auxil);                           // DD_CDQPXFILEFLD

@@ -14,6 +14,9 @@ const char* const kFields =
     R"(GEO_ID|Geographic area|Geographic identifier code|Geographic area name|G|DD_GEOREF|0|101|T20
 GEOTYPE|Geo type|Geographic type code|Meaning of geographic type|G|DD_VALIDVAL|0|101|T2
 ST|State|State FIPS code||G||0|110|T2
+COUNTY|County|County FIPS code||G||0|000|T3
+MSA|Metro area|Metropolitan or micropolitan statistical area code||G||0|000|T5
+CSA|Combined area|Combined statistical area code||G||0|000|T3
 NAICS2002|NAICS code|2002 NAICS code|Meaning of 2002 NAICS code|I|DD_NAICS2002|0|111|T8
 PSCODE|Product code|Product or service code|Meaning of product code|I|DD_PRODSERV|0|110|T10
 CONKB|Kind of business|Construction kind of business code|Meaning of kind of business code|I|DD_VALIDVAL|0|111|T4
@@ -44,10 +47,7 @@ PCTRCPT|Percent of sales|Line sales as percent of total sales of establishments|
 
 std::vector<Field> build() {
     std::vector<Field> out;
-    for (const QString& line : QString::fromUtf8(kFields).split(QLatin1Char('\n'))) {
-        const QStringList f = line.split(QLatin1Char('|'));
-        if (f.size() != 9)
-            continue;
+    for (const QStringList& f : tableLines(kFields)) {
         Field d;
         d.name = f[0];
         d.colhead = f[1];

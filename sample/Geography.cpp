@@ -1,5 +1,7 @@
 #include "Geography.h"
 
+#include "Table.h"
+
 #include <QMap>
 #include <QStringList>
 #include <algorithm>
@@ -218,14 +220,6 @@ const char* const kZipRanges = R"(06|90001|96162|900
 50|05001|05907|90
 72|00601|00988|120)";
 
-std::vector<QStringList> lines(const char* text) {
-    std::vector<QStringList> out;
-    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            out.push_back(line.split(QLatin1Char('|')));
-    return out;
-}
-
 qint64 thousands(const QString& k) {
     return k.toLongLong() * 1000;
 }
@@ -237,7 +231,7 @@ struct StateInfo {
 QMap<QString, StateInfo>& stateInfo() {
     static QMap<QString, StateInfo> map = [] {
         QMap<QString, StateInfo> m;
-        for (const QStringList& f : lines(kStates))
+        for (const QStringList& f : tableLines(kStates))
             m.insert(f[0], {f[1], f[2]});
         return m;
     }();
@@ -255,7 +249,7 @@ std::vector<Area> build() {
     QMap<QString, QString> countyMsa;
     qint64 nationPop = 0;
 
-    for (const QStringList& f : lines(kStates)) {
+    for (const QStringList& f : tableLines(kStates)) {
         Area a;
         a.geoId = QStringLiteral("04000US") + f[0];
         a.geoType = QStringLiteral("02");
@@ -280,7 +274,15 @@ std::vector<Area> build() {
         us.mapDef = QStringLiteral("US");
         out.push_back(us);
     }
-    for (const QStringList& f : lines(kRegions)) {
+    {
+        // The island areas' group in the trees is titled from this record.
+        Area ia;
+        ia.geoId = QStringLiteral("04000IA");
+        ia.geoType = QStringLiteral("02");
+        ia.title1 = ia.title2 = ia.title3 = QStringLiteral("Island Areas");
+        out.push_back(ia);
+    }
+    for (const QStringList& f : tableLines(kRegions)) {
         Area a;
         a.geoId = QStringLiteral("02000US") + f[0];
         a.geoType = QStringLiteral("12");
@@ -288,9 +290,10 @@ std::vector<Area> build() {
         a.title1 = a.title2 + QStringLiteral(", United States");
         a.pop2002 = regionPop.value(f[0]);
         a.mapDef = QStringLiteral("REG") + f[0];
+        a.textDef = QStringLiteral("GEO_REG") + f[0];
         out.push_back(a);
     }
-    for (const QStringList& f : lines(kCounties)) {
+    for (const QStringList& f : tableLines(kCounties)) {
         Area a;
         a.geoId = QStringLiteral("05000US") + f[0] + f[1];
         a.geoType = QStringLiteral("03");
@@ -301,13 +304,14 @@ std::vector<Area> build() {
         a.title1 = f[2] + QStringLiteral(", ") + stateInfo().value(f[0]).name;
         a.pop2002 = thousands(f[3]);
         a.mapDef = QStringLiteral("CO") + f[0] + f[1];
+        a.textDef = QStringLiteral("GEO_CO") + f[0] + f[1];
         countyMsa.insert(f[0] + f[1], f[4]);
         if (!a.msa.isEmpty())
             cbsaPop[a.msa] += a.pop2002;
         out.push_back(a);
     }
     QMap<QString, QString> cbsaCsa;
-    for (const QStringList& f : lines(kCbsas))
+    for (const QStringList& f : tableLines(kCbsas))
         cbsaCsa.insert(f[0], f[3]);
     for (auto it = cbsaPop.cbegin(); it != cbsaPop.cend(); ++it)
         if (!cbsaCsa.value(it.key()).isEmpty())
@@ -316,7 +320,7 @@ std::vector<Area> build() {
     for (Area& a : out)
         if (a.geoType == QLatin1String("03"))
             a.csa = cbsaCsa.value(a.msa);
-    for (const QStringList& f : lines(kCbsas)) {
+    for (const QStringList& f : tableLines(kCbsas)) {
         Area a;
         a.geoId =
             (f[1] == QLatin1String("08") ? QStringLiteral("32000US") : QStringLiteral("31000US")) +
@@ -334,7 +338,7 @@ std::vector<Area> build() {
         a.mapDef = QStringLiteral("CBSA") + f[0];
         out.push_back(a);
     }
-    for (const QStringList& f : lines(kCsas)) {
+    for (const QStringList& f : tableLines(kCsas)) {
         Area a;
         a.geoId = QStringLiteral("33000US") + f[0];
         a.geoType = QStringLiteral("07");
@@ -344,13 +348,14 @@ std::vector<Area> build() {
         a.title1 = f[1] + QStringLiteral(" Combined Statistical Area");
         a.pop2002 = csaPop.value(f[0]);
         a.mapDef = QStringLiteral("CSA") + f[0];
+        a.textDef = QStringLiteral("GEO_CSA") + f[0];
         out.push_back(a);
     }
     QMap<QString, qint64> countyPop;
     for (const Area& a : out)
         if (a.geoType == QLatin1String("03"))
             countyPop.insert(a.st + a.county, a.pop2002);
-    for (const QStringList& f : lines(kDivisions)) {
+    for (const QStringList& f : tableLines(kDivisions)) {
         Area a;
         a.geoId = QStringLiteral("31400US") + f[0];
         a.geoType = QStringLiteral("10");
@@ -361,9 +366,10 @@ std::vector<Area> build() {
         for (const QString& c : f[3].split(QLatin1Char(' ')))
             a.pop2002 += countyPop.value(c);
         a.mapDef = QStringLiteral("MD") + f[0];
+        a.textDef = QStringLiteral("GEO_MD") + f[0];
         out.push_back(a);
     }
-    for (const QStringList& f : lines(kPlaces)) {
+    for (const QStringList& f : tableLines(kPlaces)) {
         const QString state = stateInfo().value(f[0]).name;
         Area a;
         a.geoId = QStringLiteral("E6000US") + f[0] + f[1];
@@ -380,7 +386,7 @@ std::vector<Area> build() {
         inCounty.geoType = QStringLiteral("06");
         out.push_back(inCounty);
     }
-    for (const QStringList& f : lines(kConsCities)) {
+    for (const QStringList& f : tableLines(kConsCities)) {
         Area a;
         a.geoId = QStringLiteral("17000US") + f[0] + f[1];
         a.geoType = QStringLiteral("04");
@@ -390,7 +396,7 @@ std::vector<Area> build() {
         a.pop2002 = thousands(f[3]);
         out.push_back(a);
     }
-    for (const QStringList& f : lines(kCommRegions)) {
+    for (const QStringList& f : tableLines(kCommRegions)) {
         Area a;
         a.geoId = QStringLiteral("E2000US72") + f[0];
         a.geoType = QStringLiteral("13");
@@ -399,7 +405,7 @@ std::vector<Area> build() {
         a.title1 = f[1] + QStringLiteral(", Puerto Rico");
         out.push_back(a);
     }
-    for (const QStringList& f : lines(kZipRanges)) {
+    for (const QStringList& f : tableLines(kZipRanges)) {
         const int first = f[1].toInt(), last = f[2].toInt(), count = f[3].toInt();
         const double step = double(last - first) / count;
         std::uniform_real_distribution<double> within(0.0, 0.999);

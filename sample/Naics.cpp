@@ -1,5 +1,7 @@
 #include "Naics.h"
 
+#include "Table.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -320,15 +322,12 @@ Industry makeIndustry(const QString& code, const QString& title) {
 
 // Parses "code|title" lines; `marked` receives whether the title ended in "*".
 void parse(const char* text, const std::function<void(Industry, bool)>& take) {
-    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
-        const int bar = int(line.indexOf(QLatin1Char('|')));
-        if (bar < 0)
-            continue;
-        QString title = line.mid(bar + 1);
+    for (const QStringList& f : tableLines(text)) {
+        QString title = f[1];
         const bool marked = title.endsWith(QLatin1Char('*'));
         if (marked)
             title.chop(1);
-        take(makeIndustry(line.left(bar), title), marked);
+        take(makeIndustry(f[0], title), marked);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Products.h"
 
+#include "Table.h"
+
 #include <algorithm>
 
 namespace sample {
@@ -80,10 +82,7 @@ QString sectorOf(const QString& industry) {
 const std::vector<Product>& products() {
     static const std::vector<Product> list = [] {
         std::vector<Product> l;
-        for (const QString& line : QString::fromUtf8(kProducts).split(QLatin1Char('\n'))) {
-            const QStringList f = line.split(QLatin1Char('|'));
-            if (f.size() < 9)
-                continue;
+        for (const QStringList& f : tableLines(kProducts)) {
             Product p;
             p.code = f[0];
             p.title = f[1];

@@ -59,6 +59,14 @@ Row Table::emptyRow() const {
     return row;
 }
 
+std::vector<QStringList> tableLines(const char* text) {
+    std::vector<QStringList> out;
+    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            out.push_back(line.split(QLatin1Char('|')));
+    return out;
+}
+
 RowBuilder& RowBuilder::set(const QString& column, const QVariant& value) {
     const int i = m_table.columnIndex(column);
     if (i < 0) {

@@ -21,7 +21,7 @@ QString textType(int size);
 inline const QString kLong = QStringLiteral("LONG");
 inline const QString kDouble = QStringLiteral("DOUBLE");
 inline const QString kYesNo = QStringLiteral("YESNO");
-inline const QString kMemo = QStringLiteral("TEXT COLLATE NOCASE");
+inline const QString kMemo = QStringLiteral("MEMO COLLATE NOCASE");
 
 struct Table {
     QString name;
@@ -52,6 +52,9 @@ class RowBuilder {
     const Table& m_table;
     Row m_row;
 };
+
+// The lines of a text table, each split at "|"; blank lines are skipped.
+std::vector<QStringList> tableLines(const char* text);
 
 // Appends a row built by the callback.
 template <typename Fill>

@@ -4,8 +4,10 @@
 //                                            copy of the dictionary
 //   tarvo02-sample --large [rows] <folder>   one large data file for the benchmarks
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 
@@ -24,17 +26,20 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Pictures are drawn without a display.
+    // Pictures are drawn without a display; a private runtime folder keeps Qt from warning
+    // about a missing one in build environments.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     try {
         if (args.size() >= 2 && args[0] == QLatin1String("--second-disc")) {
             const QString root = QDir(args[1]).absolutePath();
             sample::clearFolder(root);
-            const sample::Contents contents = sample::writeDataRoot(root, 2);
-            sample::writeProgramFolder(root + QStringLiteral("/Auxil"),
-                                       root + QStringLiteral("/Help"), contents);
+            sample::writeDisc(root, 2, root + QStringLiteral("/Auxil"),
+                              root + QStringLiteral("/Help"));
         } else if (args.size() >= 2 && args[0] == QLatin1String("--large")) {
             qint64 rows = 2000000;
             bool numeric = false;
@@ -52,8 +57,7 @@ int main(int argc, char* argv[]) {
             const QString out = QDir(args[0]).absolutePath();
             for (const char* part : {"/disc", "/Auxil", "/Help"})
                 sample::clearFolder(out + QLatin1String(part));
-            const sample::Contents contents = sample::writeDataRoot(out + "/disc", 1);
-            sample::writeProgramFolder(out + "/Auxil", out + "/Help", contents);
+            sample::writeDisc(out + "/disc", 1, out + "/Auxil", out + "/Help");
         } else {
             return usage();
         }

@@ -5,6 +5,7 @@
 #include "core/DictQuery.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
 
 namespace {
 
@@ -165,10 +166,11 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
     }
     // The key column is named by the caller: only a column of the table enters the SQL.
     const QString key = OpenConnection(*conn).checkedField(tableName, keyField);
-    const QString sql = QStringLiteral("select %1 from %2 where %3 = ?")
-                            .arg(columns.join(QStringLiteral(", ")), tableName, key);
+    const QString sql =
+        QStringLiteral("select %1 from %2 where %3 = %4")
+            .arg(columns.join(QStringLiteral(", ")), tableName, key, db::quote(code));
     QString result = kCodeNotAvailable;
-    FirstRow(*conn, sql, {code},
+    FirstRow(*conn, sql,
              [&](const DictRow& row) { result = CodeAvailabilityText(kind, code, row); });
     return result;
 }

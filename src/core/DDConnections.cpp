@@ -31,48 +31,54 @@ struct DictDatabase {
     DDConnection* conn;
     const char* file;
     bool writable;
+    db::ConnectOption option;
 };
+
+constexpr auto kAsync = db::ConnectOption::Async;
+constexpr auto kSync = db::ConnectOption::Unspecified;
 
 // The order of opening and closing.
 const DictDatabase kDatabases[] = {
-    {&gConnDDCDQpxFileFld, "DD_CDQPXFILEFLD", false},
-    {&gConnDDCDQpxFile, "DD_CDQPXFILE", false},
-    {&gConnDDFootnotes, "DD_FOOTNOTES", false},
-    {&gConnDDGeoRef, "DD_GEOREF", false},
-    {&gConnHelpFile, "HelpFile", false},
-    {&gConnDDValidVal, "DD_VALIDVAL", false},
-    {&gConnDDNaics2002, "DD_NAICS2002", false},
-    {&gConnDDNaics2002Bdg, "DD_NAICS2002BDG", false},
-    {&gConnDDNaics1997, "DD_NAICS1997", false},
-    {&gConnDDNaics1997Bdg, "DD_NAICS1997BDG", false},
-    {&gConnDDValSyn, "DD_VALSYN", false},
-    {&gConnDDProdServ, "DD_PRODSERV", false},
-    {&gConnQuickRpt, "QuickRpt", true},
-    {&gConnDDSymbols, "DD_SYMBOLS", false},
-    {&gConnDDSurvInstSect, "DD_SURVINSTSECT", false},
-    {&gConnDDPubSer, "DD_PUBSER", false},
-    {&gConnDDField, "DD_FIELD", false},
-    {&gConnDDUnits, "DD_UNITS", false},
+    {&gConnDDCDQpxFileFld, "DD_CDQPXFILEFLD", false, kAsync},
+    {&gConnDDCDQpxFile, "DD_CDQPXFILE", false, kAsync},
+    {&gConnDDFootnotes, "DD_FOOTNOTES", false, kAsync},
+    {&gConnDDGeoRef, "DD_GEOREF", false, kSync},
+    {&gConnHelpFile, "HelpFile", false, kAsync},
+    {&gConnDDValidVal, "DD_VALIDVAL", false, kAsync},
+    {&gConnDDNaics2002, "DD_NAICS2002", false, kAsync},
+    {&gConnDDNaics2002Bdg, "DD_NAICS2002BDG", false, kAsync},
+    {&gConnDDNaics1997, "DD_NAICS1997", false, kAsync},
+    {&gConnDDNaics1997Bdg, "DD_NAICS1997BDG", false, kAsync},
+    {&gConnDDValSyn, "DD_VALSYN", false, kSync},
+    {&gConnDDProdServ, "DD_PRODSERV", false, kAsync},
+    {&gConnQuickRpt, "QuickRpt", true, kAsync},
+    {&gConnDDSymbols, "DD_SYMBOLS", false, kSync},
+    {&gConnDDSurvInstSect, "DD_SURVINSTSECT", false, kAsync},
+    {&gConnDDPubSer, "DD_PUBSER", false, kAsync},
+    {&gConnDDField, "DD_FIELD", false, kAsync},
+    {&gConnDDUnits, "DD_UNITS", false, kAsync},
 };
 
 // A new connection to one database of the Auxil folder, read-only unless writable. Tables
 // linked into the database (AttachDDTable) are seen through it from the moment it opens.
-DDConnection openDictionary(const QString& name, bool writable) {
+DDConnection openDictionary(const QString& name, bool writable, db::ConnectOption option) {
     auto conn = std::make_shared<db::Connection>();
     conn->setCursorLocation(db::CursorLocation::Client);
     if (!writable) {
         conn->setMode(db::ConnectMode::Read);
     }
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + gAuxilDir + name +
-               QStringLiteral(".mdb;"));
+                   QStringLiteral(".mdb;"),
+               option);
     return conn;
 }
 
 // Opens one connection into slot; a failure is reported once and leaves the slot closed.
-void openInto(DDConnection& slot, const QString& name, bool writable) {
+void openInto(DDConnection& slot, const QString& name, bool writable,
+              db::ConnectOption option = kAsync) {
     slot.reset();
     try {
-        slot = openDictionary(name, writable);
+        slot = openDictionary(name, writable, option);
     } catch (const AppError& e) {
         ShowError(e);
     }
@@ -86,7 +92,7 @@ bool IsOpen(const DDConnection& conn) {
 
 void OpenDDConnections() {
     for (const DictDatabase& d : kDatabases) {
-        openInto(*d.conn, QLatin1String(d.file), d.writable);
+        openInto(*d.conn, QLatin1String(d.file), d.writable, d.option);
     }
 }
 

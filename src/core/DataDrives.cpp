@@ -1,6 +1,5 @@
 #include "core/DataDrives.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -137,7 +136,7 @@ bool FindDataDrives() {
         }
     }
 
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DoEvents();
     SetStatus(gDriveLetter, 0);
     ui::restorePointer();
     return true;

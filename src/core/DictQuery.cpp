@@ -1,41 +1,27 @@
 #include "core/DictQuery.h"
 
-#include <QHash>
-
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Session.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Recordset.h"
 
 namespace {
 
 // Runs the query and stops after the first row when firstOnly.
-bool run(const DDConnection& conn, const QString& sql, const QVariantList& params,
+bool run(const DDConnection& conn, const QString& sql,
          const std::function<void(const DictRow&)>& onRow, bool firstOnly) {
-    auto session = OpenConnection(conn).session();
-    db::sqlite::Statement statement(session->handle(), session->rewrite(sql));
-    statement.bindAll(params);
-    QHash<QString, int> columns;
-    for (int i = 0; i < statement.columnCount(); ++i) {
-        columns.insert(QString::fromUtf8(sqlite3_column_name(statement.get(), i)).toCaseFolded(),
-                       i);
-    }
-    const DictRow row = [&](const QString& column) {
-        const auto it = columns.constFind(column.toCaseFolded());
-        if (it == columns.cend()) {
-            throw AppError(err::ItemNotFound, AppError::standardDescription(err::ItemNotFound) +
-                                                  QStringLiteral(" (%1)").arg(column));
-        }
-        return statement.value(*it);
-    };
+    db::Recordset rs;
+    rs.open(sql, OpenConnection(conn), db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+    const DictRow row = [&](const QString& column) { return rs.field(column).value(); };
     bool any = false;
-    while (statement.step()) {
+    while (!rs.eof()) {
         any = true;
         onRow(row);
         if (firstOnly) {
             break;
         }
+        rs.moveNext();
     }
+    rs.close();
     return any;
 }
 
@@ -48,14 +34,22 @@ db::Connection& OpenConnection(const DDConnection& conn) {
     return *conn;
 }
 
-void ForEachRow(const DDConnection& conn, const QString& sql, const QVariantList& params,
+void ForEachRow(const DDConnection& conn, const QString& sql,
                 const std::function<void(const DictRow&)>& onRow) {
-    run(conn, sql, params, onRow, false);
+    run(conn, sql, onRow, false);
 }
 
-bool FirstRow(const DDConnection& conn, const QString& sql, const QVariantList& params,
+void LoadRows(const DDConnection& conn, const QString& sql,
               const std::function<void(const DictRow&)>& onRow) {
-    return run(conn, sql, params, onRow, true);
+    if (!conn) {
+        return;
+    }
+    run(conn, sql, onRow, false);
+}
+
+bool FirstRow(const DDConnection& conn, const QString& sql,
+              const std::function<void(const DictRow&)>& onRow) {
+    return run(conn, sql, onRow, true);
 }
 
 QString TextOf(const QVariant& v) {

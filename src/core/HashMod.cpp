@@ -9,6 +9,7 @@
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
 
 Collection<QString> gNaicsTitles;
 GeoRecCols gGeoRecs;
@@ -28,9 +29,8 @@ namespace {
 // empty key is skipped and a repeated key keeps the first entry, so a flawed dictionary row
 // never stops the start-up.
 void loadTitles(Collection<QString>& cache, const DDConnection& conn, const QString& sql,
-                const QString& keyColumn, const QString& textColumn,
-                const QVariantList& params = {}) {
-    ForEachRow(conn, sql, params, [&](const DictRow& row) {
+                const QString& keyColumn, const QString& textColumn) {
+    LoadRows(conn, sql, [&](const DictRow& row) {
         const QString key = TextOf(row(keyColumn));
         if (!key.isEmpty()) {
             cache.tryAdd(key, TextOf(row(textColumn)));
@@ -68,31 +68,31 @@ void LoadGeoRecords() {
     sentinel.GeoID = QStringLiteral("0");
     sentinel.ID_Title1 = sentinel.ID_Title2 = sentinel.ID_Title3 = QStringLiteral("No title");
     gGeoRecs.Add(sentinel);
-    ForEachRow(gConnDDGeoRef,
-               QStringLiteral("select GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
-                              "POP1997 from DD_GEOREF order by GEO_ID"),
-               {}, [](const DictRow& row) {
-                   GeoRecClass rec;
-                   rec.GeoID = TextOf(row(QStringLiteral("GEO_ID")));
-                   if (rec.GeoID.isEmpty()) {
-                       return;
-                   }
-                   rec.ID_Title1 = TextOf(row(QStringLiteral("TITLE1")));
-                   rec.ID_Title2 = TextOf(row(QStringLiteral("TITLE2")));
-                   rec.ID_Title3 = TextOf(row(QStringLiteral("TITLE3")));
-                   rec.ID_TextDef = TextOf(row(QStringLiteral("TEXTDEF")));
-                   rec.ID_MapDef = TextOf(row(QStringLiteral("MAPDEF")));
-                   rec.ID_Pop2002 = FormatPopulation(row(QStringLiteral("POP2002")));
-                   rec.ID_Pop1997 = FormatPopulation(row(QStringLiteral("POP1997")));
-                   // A repeated GEO_ID, or one of "0" (the sentinel's), keeps the first record.
-                   try {
-                       gGeoRecs.Add(rec);
-                   } catch (const AppError& e) {
-                       if (e.number() != err::DuplicateKey) {
-                           throw;
-                       }
-                   }
-               });
+    LoadRows(gConnDDGeoRef,
+             QStringLiteral("select GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
+                            "POP1997 from DD_GEOREF order by GEO_ID"),
+             [](const DictRow& row) {
+                 GeoRecClass rec;
+                 rec.GeoID = TextOf(row(QStringLiteral("GEO_ID")));
+                 if (rec.GeoID.isEmpty()) {
+                     return;
+                 }
+                 rec.ID_Title1 = TextOf(row(QStringLiteral("TITLE1")));
+                 rec.ID_Title2 = TextOf(row(QStringLiteral("TITLE2")));
+                 rec.ID_Title3 = TextOf(row(QStringLiteral("TITLE3")));
+                 rec.ID_TextDef = TextOf(row(QStringLiteral("TEXTDEF")));
+                 rec.ID_MapDef = TextOf(row(QStringLiteral("MAPDEF")));
+                 rec.ID_Pop2002 = FormatPopulation(row(QStringLiteral("POP2002")));
+                 rec.ID_Pop1997 = FormatPopulation(row(QStringLiteral("POP1997")));
+                 // A repeated GEO_ID, or one of "0" (the sentinel's), keeps the first record.
+                 try {
+                     gGeoRecs.Add(rec);
+                 } catch (const AppError& e) {
+                     if (e.number() != err::DuplicateKey) {
+                         throw;
+                     }
+                 }
+             });
 }
 
 void LoadSectorTitles() {
@@ -121,15 +121,15 @@ void LoadProgTitles() {
 
 void LoadSymbolTitles() {
     try {
-        ForEachRow(gConnDDSymbols,
-                   QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS "
-                                  "order by symbol"),
-                   {}, [](const DictRow& row) {
-                       const QString key = SymbolKey(TextOf(row(QStringLiteral("symbol"))));
-                       if (!key.isEmpty()) {
-                           gSymbolTitles.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
-                       }
-                   });
+        LoadRows(gConnDDSymbols,
+                 QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS "
+                                "order by symbol"),
+                 [](const DictRow& row) {
+                     const QString key = SymbolKey(TextOf(row(QStringLiteral("symbol"))));
+                     if (!key.isEmpty()) {
+                         gSymbolTitles.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
+                     }
+                 });
     } catch (const AppError& e) {
         ShowError(e);
     }
@@ -156,15 +156,15 @@ void LoadGeoTypeTitles() {
 }
 
 void LoadProdTitles() {
-    ForEachRow(gConnDDProdServ,
-               QStringLiteral("select pscode, lscname from DD_PRODSERV order by pscode"), {},
-               [](const DictRow& row) {
-                   const QString code = TextOf(row(QStringLiteral("pscode")));
-                   if (!code.isEmpty()) {
-                       gProdTitles.tryAdd(
-                           code, code + QLatin1Char(' ') + TextOf(row(QStringLiteral("lscname"))));
-                   }
-               });
+    LoadRows(gConnDDProdServ,
+             QStringLiteral("select pscode, lscname from DD_PRODSERV order by pscode"),
+             [](const DictRow& row) {
+                 const QString code = TextOf(row(QStringLiteral("pscode")));
+                 if (!code.isEmpty()) {
+                     gProdTitles.tryAdd(
+                         code, code + QLatin1Char(' ') + TextOf(row(QStringLiteral("lscname"))));
+                 }
+             });
 }
 
 void LoadFieldValueList(const QString& fieldName, const QString& sector, const QString& table) {
@@ -175,7 +175,6 @@ void LoadFieldValueList(const QString& fieldName, const QString& sector, const Q
     const db::Connection& cn = OpenConnection(conn);
     const QString tableId = cn.checkedTable(table);
     QString sql;
-    QVariantList params;
     if (footnotes) {
         sql = QStringLiteral("select distinct %1 as fldvalue, %1 as lscname from %2 order by 1")
                   .arg(cn.checkedField(table, QStringLiteral("footid")), tableId);
@@ -185,13 +184,12 @@ void LoadFieldValueList(const QString& fieldName, const QString& sector, const Q
             cn.checkedField(table, QStringLiteral("Sector") + sector);
         }
         sql = QStringLiteral(
-                  "select distinct fldvalue, lscname from %1 where fldname = ?%2 "
+                  "select distinct fldvalue, lscname from %1 where fldname = %2%3 "
                   "order by fldvalue")
-                  .arg(tableId, condition);
-        params << fieldName;
+                  .arg(tableId, db::quote(fieldName), condition);
     }
     bool first = true;
-    ForEachRow(conn, sql, params, [&](const DictRow& row) {
+    ForEachRow(conn, sql, [&](const DictRow& row) {
         if (first) {
             gFieldValues.add(QStringLiteral("NA"));
             first = false;

@@ -26,8 +26,8 @@ extern Collection<QString> gFieldValues;      // the coded-value tree prepared l
 // Replaces every cache, gFieldHeadings and gDataFieldNames by a new, empty collection.
 void NewLookupCaches();
 
-// Loaders; each expects its cache empty and its dictionary connection open. A failing
-// query raises AppError to the caller.
+// Loaders; each expects its cache empty. A database that failed to open (reported then)
+// leaves its cache empty; a failing query raises AppError to the caller.
 void LoadNaicsTitles();
 void LoadGeoRecords();
 void LoadSectorTitles();  // reports nothing: a failing query leaves the cache empty

@@ -46,6 +46,17 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kPrtInfo = QStringLiteral("PrtInfo");
 const QString kRecentFile = QStringLiteral("RecentFile");
 
+// Left, top, width and height, and the screen resolution each is measured in.
+const std::array<QString, 4> kPlacementKeys{QStringLiteral("MainLeft"), QStringLiteral("MainTop"),
+                                            QStringLiteral("MainWidth"),
+                                            QStringLiteral("MainHeight")};
+
+std::array<double, 4> placementDpi(const QWidget& window) {
+    const double x = window.logicalDpiX();
+    const double y = window.logicalDpiY();
+    return {x, y, x, y};
+}
+
 QString recentKey(int i) {
     return QStringLiteral("Recent%1").arg(i);
 }
@@ -94,16 +105,12 @@ void LoadWindowSettings() {
     if (main == nullptr) {
         return;
     }
-    const double dpiX = main->logicalDpiX();
-    const double dpiY = main->logicalDpiY();
-    const int left =
-        twipsToPixels(getAppSettingNumber(kSettings, QStringLiteral("MainLeft")), dpiX);
-    const int top = twipsToPixels(getAppSettingNumber(kSettings, QStringLiteral("MainTop")), dpiY);
-    const int width =
-        twipsToPixels(getAppSettingNumber(kSettings, QStringLiteral("MainWidth")), dpiX);
-    const int height =
-        twipsToPixels(getAppSettingNumber(kSettings, QStringLiteral("MainHeight")), dpiY);
-    main->setPlacement(QRect(left, top, width, height));
+    const std::array<double, 4> dpi = placementDpi(*main);
+    std::array<int, 4> pixels{};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[i]), dpi[i]);
+    }
+    main->setPlacement(QRect(pixels[0], pixels[1], pixels[2], pixels[3]));
 
     main->setGridFont(getAppSetting(kSettings, QStringLiteral("FontName")));
     // Held as text, as stored; a size that is no number falls back to the default.
@@ -126,17 +133,14 @@ void SaveWindowSettings() {
     if (main == nullptr) {
         return;
     }
-    const double dpiX = main->logicalDpiX();
-    const double dpiY = main->logicalDpiY();
+    const std::array<double, 4> dpi = placementDpi(*main);
     const QRect placement = main->placement();
-    saveAppSetting(kSettings, QStringLiteral("MainLeft"),
-                   QString::number(pixelsToTwips(placement.left(), dpiX)));
-    saveAppSetting(kSettings, QStringLiteral("MainTop"),
-                   QString::number(pixelsToTwips(placement.top(), dpiY)));
-    saveAppSetting(kSettings, QStringLiteral("MainWidth"),
-                   QString::number(pixelsToTwips(placement.width(), dpiX)));
-    saveAppSetting(kSettings, QStringLiteral("MainHeight"),
-                   QString::number(pixelsToTwips(placement.height(), dpiY)));
+    const std::array<int, 4> pixels{placement.left(), placement.top(), placement.width(),
+                                    placement.height()};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        saveAppSetting(kSettings, kPlacementKeys[i],
+                       QString::number(pixelsToTwips(pixels[i], dpi[i])));
+    }
     saveAppSetting(kSettings, QStringLiteral("FontName"), main->GridFont());
     saveAppSetting(kSettings, QStringLiteral("FontSize"), main->FontSize());
 }

@@ -15,17 +15,17 @@ void LoadSymbolArrays() {
     gSymbolTexts.fill(QString());
     int i = 0;
     int extra = 0;
-    ForEachRow(gConnDDSymbols,
-               QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS order by symbol"),
-               {}, [&](const DictRow& row) {
-                   if (i == kSymbolCount) {
-                       ++extra;
-                       return;
-                   }
-                   gSymbols[i] = TextOf(row(QStringLiteral("symbol")));
-                   gSymbolTexts[i] = TextOf(row(QStringLiteral("lscname")));
-                   ++i;
-               });
+    LoadRows(gConnDDSymbols,
+             QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS order by symbol"),
+             [&](const DictRow& row) {
+                 if (i == kSymbolCount) {
+                     ++extra;
+                     return;
+                 }
+                 gSymbols[i] = TextOf(row(QStringLiteral("symbol")));
+                 gSymbolTexts[i] = TextOf(row(QStringLiteral("lscname")));
+                 ++i;
+             });
     if (extra > 0) {
         ShowError(AppError(err::SubscriptOutOfRange,
                            QStringLiteral("The symbol table holds %1 symbols; only the first %2 "
@@ -37,24 +37,24 @@ void LoadSymbolArrays() {
 
 void LoadFieldHeadings() {
     try {
-        ForEachRow(gConnDDField,
-                   QStringLiteral("select distinct fldname, colhead as shrttext, fldtype "
-                                  "from DD_FIELD order by fldname"),
-                   {}, [](const DictRow& row) {
-                       const QString name = TextOf(row(QStringLiteral("fldname")));
-                       const QString heading = TextOf(row(QStringLiteral("shrttext")));
-                       // A key already present keeps its first entry.
-                       if (!name.isEmpty()) {
-                           gFieldHeadings.tryAdd(name, heading);
-                       }
-                       if (!heading.isEmpty()) {
-                           gFieldHeadings.tryAdd(heading, name);
-                       }
-                       if (!name.isEmpty() &&
-                           TextOf(row(QStringLiteral("fldtype"))).toUpper() != QLatin1String("F")) {
-                           gDataFieldNames.tryAdd(name, name);
-                       }
-                   });
+        LoadRows(gConnDDField,
+                 QStringLiteral("select distinct fldname, colhead as shrttext, fldtype "
+                                "from DD_FIELD order by fldname"),
+                 [](const DictRow& row) {
+                     const QString name = TextOf(row(QStringLiteral("fldname")));
+                     const QString heading = TextOf(row(QStringLiteral("shrttext")));
+                     // A key already present keeps its first entry.
+                     if (!name.isEmpty()) {
+                         gFieldHeadings.tryAdd(name, heading);
+                     }
+                     if (!heading.isEmpty()) {
+                         gFieldHeadings.tryAdd(heading, name);
+                     }
+                     if (!name.isEmpty() &&
+                         TextOf(row(QStringLiteral("fldtype"))).toUpper() != QLatin1String("F")) {
+                         gDataFieldNames.tryAdd(name, name);
+                     }
+                 });
     } catch (const AppError& e) {
         ShowError(e);
     }

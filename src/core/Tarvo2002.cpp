@@ -5,10 +5,14 @@
 #include <memory>
 
 #include "core/AppHelpFile.h"
+#include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/ErrorBox.h"
+#include "core/HashMod.h"
 #include "core/InstanceChannel.h"
 #include "core/StartModes.h"
+#include "core/StartupUpkeep.h"
+#include "core/SymbolArrays.h"
 #include "core/TempFolder.h"
 #include "finder/FinderCriteria.h"
 #include "mainwin/frmMain.h"
@@ -61,11 +65,17 @@ void runStep(Step&& step) {
         ShowError();
         ui::setBusyPointer();
     }
-    // Keeps the splash painted while the dictionary loads.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DoEvents();  // keeps the splash painted while the dictionary loads
 }
 
 }  // namespace
+
+void DoEvents() {
+    const frmMain* main = frmMain::instance();
+    const bool starting = main == nullptr || !main->isVisible();
+    QCoreApplication::processEvents(starting ? QEventLoop::AllEvents
+                                             : QEventLoop::ExcludeUserInputEvents);
+}
 
 QString CommandLine() {
     if (g_commandLineForTest) {
@@ -108,16 +118,44 @@ void InitApplication() {
     const QString commandLine = CommandLine();
     const StartMode& mode = startModeFor(commandLine);
 
-    // The data-dictionary caches are created anew here once their module is in.
+    runStep(NewLookupCaches);
     runStep([] { QDir::setCurrent(QCoreApplication::applicationDirPath()); });
-    runStep(
-        [] { gAppPath = withBackslash(fs::windowsPath(QCoreApplication::applicationDirPath())); });
+    runStep([] {
+        const QString folder = fs::windowsPath(QCoreApplication::applicationDirPath());
+        if (folder.isEmpty()) {
+            throw AppError(err::PathNotFound);  // on no drive of the table
+        }
+        gAppPath = withBackslash(folder);
+    });
     runStep([&] { SetStartModeFolders(commandLine); });
-    runStep([] { gTempDir = GetTempFolder(); });
+    runStep([] {
+        gTempDir = GetTempFolder();
+        if (gTempDir.isEmpty()) {
+            throw AppError(
+                err::PathNotFound,
+                QStringLiteral("No private temporary folder could be made in ") + QDir::tempPath());
+        }
+    });
     runStep([] { setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });
-    // Report-database upkeep, dictionary connections, symbol arrays, lookup caches and field
-    // headings run here in their order once their module is in.
+    runStep(CompactQuickReportDB);
+    runStep([] {
+        AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
+                      QStringLiteral("DD_VALIDVAL"));
+    });
+    runStep(OpenDDConnections);
+    runStep(OpenDDStartupConnections);
+    runStep(LoadSymbolArrays);
+    if (mode.loadGeoRecords) {
+        runStep(LoadGeoRecords);
+    }
+    for (void (*load)() :
+         {LoadGeoTypeTitles, LoadProdTitles, LoadNaicsTitles, LoadSectorTitles, LoadSeriesTitles,
+          LoadProgTitles, LoadSymbolTitles, LoadUnitTitles, LoadRaceGroupTitles}) {
+        runStep(load);
+    }
+    runStep(LoadFieldHeadings);
+    runStep(CloseSurvInstParConnection);
     runStep([&] {
         if (frmMain* main = frmMain::instance()) {
             main->setLauncherPicture(gAuxilDir + mode.launcherPicture);
@@ -125,7 +163,7 @@ void InitApplication() {
     });
     runStep([] {
         const QString seal = gAuxilDir + QStringLiteral("hwk_seal.png");
-        if (!fs::fileExists(seal)) {
+        if (gTempDir.isEmpty() || !fs::fileExists(seal)) {
             throw AppError(err::FileNotFound);  // also when the whole folder is missing
         }
         fs::copyFile(seal, gTempDir + QStringLiteral("hwk_seal.png"));
@@ -149,8 +187,9 @@ int Main(const std::function<void(frmMain&)>& shown) {
     try {
         auto splash = std::make_unique<frmSplash>();
         splash->show();
+        splash->activateWindow();
         splash->repaint();
-        QCoreApplication::processEvents();
+        DoEvents();
 
         frmMain main;
         QObject::connect(&channel, &InstanceChannel::activationRequested, &main,

@@ -43,6 +43,11 @@ bool CheckPrevInstance(InstanceChannel& channel);
 // picture and the seal copy. A failing step is reported and the next one still runs.
 void InitApplication();
 
+// Lets pending window events run. While the main window is not yet shown only the splash
+// takes input (a key closes it); afterwards user input waits, so a click cannot start another
+// command in the middle of this one.
+void DoEvents();
+
 // Sets gRootSuffix and every folder but gTempDir from the start mode that `commandLine`
 // selects, gDriveLetter and gAppPath.
 void SetStartModeFolders(const QString& commandLine);

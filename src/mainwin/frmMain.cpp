@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,7 @@
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/ErrorBox.h"
+#include "core/HeadCols.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/CProgres.h"
@@ -102,6 +104,7 @@ bool frmMain::Form_Load() {
     InitApplication();
     LoadWindowSettings();
     LoadMRUMenu();
+    gHeadCols = {};
     showStatusText(kIdleStatus + QLatin1Char(' ') + gDriveLetter + gRootSuffix);
     ui::restorePointer();
     return true;

@@ -37,6 +37,7 @@ frmSplash::frmSplash(QWidget* parent)
       m_lblPlatform(makeLabel(this, "lblPlatform", 9.75, kDarkBlue)),
       m_lblCompany(makeLabel(this, "lblCompany", 8.25, Qt::white)) {
     setObjectName(QStringLiteral("frmSplash"));
+    setFocusPolicy(Qt::StrongFocus);  // keys reach the window itself
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
     setFixedSize(twipsToPixels(7380, dpiX), twipsToPixels(4245, dpiY));

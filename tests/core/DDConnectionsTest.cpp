@@ -14,25 +14,10 @@
 #include "support/ScriptedDialogs.h"
 
 using dictfixture::makeDb;
+using dictfixture::openCount;
 using dictfixture::queryText;
 
 namespace {
-
-const DDConnection* const kOpenedAtStart[] = {
-    &gConnDDCDQpxFileFld, &gConnDDCDQpxFile,    &gConnDDFootnotes,    &gConnDDGeoRef,
-    &gConnHelpFile,       &gConnDDValidVal,     &gConnDDNaics2002,    &gConnDDNaics2002Bdg,
-    &gConnDDNaics1997,    &gConnDDNaics1997Bdg, &gConnDDValSyn,       &gConnDDProdServ,
-    &gConnQuickRpt,       &gConnDDSymbols,      &gConnDDSurvInstSect, &gConnDDPubSer,
-    &gConnDDField,        &gConnDDUnits,
-};
-
-int openCount() {
-    int n = 0;
-    for (const DDConnection* c : kOpenedAtStart) {
-        n += IsOpen(*c) ? 1 : 0;
-    }
-    return n;
-}
 
 using DictFolder = dictfixture::DictFolder;
 
@@ -94,7 +79,7 @@ TEST_F(DictFolder, ValidValuesLinkWritesNothingIntoTheFieldDatabase) {
     OpenDDConnections();
     EXPECT_TRUE(dialogs.shown().empty());
     QString code;
-    FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"), {},
+    FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
              [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
     EXPECT_EQ(code, "x");
     QFile f(file("DD_FIELD"));

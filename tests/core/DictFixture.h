@@ -69,6 +69,23 @@ inline const char* const kDictionaryFiles[] = {
     "DD_PUBSER",       "DD_FIELD",     "DD_UNITS",        "DD_SURVINSTPAR",
 };
 
+// The connections OpenDDConnections makes, and how many of them are open.
+inline const DDConnection* const kOpenedAtStart[] = {
+    &gConnDDCDQpxFileFld, &gConnDDCDQpxFile,    &gConnDDFootnotes,    &gConnDDGeoRef,
+    &gConnHelpFile,       &gConnDDValidVal,     &gConnDDNaics2002,    &gConnDDNaics2002Bdg,
+    &gConnDDNaics1997,    &gConnDDNaics1997Bdg, &gConnDDValSyn,       &gConnDDProdServ,
+    &gConnQuickRpt,       &gConnDDSymbols,      &gConnDDSurvInstSect, &gConnDDPubSer,
+    &gConnDDField,        &gConnDDUnits,
+};
+
+inline int openCount() {
+    int n = 0;
+    for (const DDConnection* c : kOpenedAtStart) {
+        n += IsOpen(*c) ? 1 : 0;
+    }
+    return n;
+}
+
 // An Auxil folder of one small database per dictionary file, each with a one-column table of
 // its name; gAuxilDir points at it while the test runs. Tests replace tables as they need.
 class DictFolder : public ::testing::Test {

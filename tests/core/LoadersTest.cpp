@@ -5,6 +5,7 @@
 #include "core/HashMod.h"
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
+#include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -29,15 +30,6 @@ QStringList symbolRows(int count) {
                     .arg(i, 2, 10, QLatin1Char('0'));
     }
     return rows;
-}
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 class Loaders : public dictfixture::DictFolder {

@@ -7,11 +7,10 @@
 #include "core/DataDrives.h"
 #include "core/RecordedStatus.h"
 #include "core/Tarvo2002.h"
-#include "support/ErrorOf.h"
-#include "support/QStringPrinter.h"
 #include "platform/fs/Drives.h"
 #include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {

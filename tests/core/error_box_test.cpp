@@ -5,10 +5,9 @@
 #include "core/ErrorBox.h"
 #include "core/RecordedStatus.h"
 #include "core/StatusLine.h"
-#include "support/ErrorOf.h"
-#include "support/QStringPrinter.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 TEST(SetStatus, TextsAndPointer) {

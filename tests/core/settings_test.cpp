@@ -6,9 +6,8 @@
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "mainwin/frmMain.h"
-#include "support/ErrorOf.h"
-#include "support/QStringPrinter.h"
 #include "platform/registry/Settings.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "core/StartModes.h"
 #include "core/Tarvo2002.h"
-#include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 
 namespace {

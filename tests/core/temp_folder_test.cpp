@@ -9,9 +9,8 @@
 #include <unistd.h>
 
 #include "core/TempFolder.h"
-#include "support/ErrorOf.h"
-#include "support/QStringPrinter.h"
 #include "platform/fs/Paths.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 

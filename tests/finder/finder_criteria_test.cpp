@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "finder/FinderCriteria.h"
-#include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 
 TEST(FinderCriteria, BeforeLoadStartDefaultsAndReset) {

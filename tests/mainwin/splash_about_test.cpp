@@ -9,7 +9,6 @@
 #include "mainwin/VersionText.h"
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmSplash.h"
-#include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 
 TEST(VersionText, ThirdNumberTakesNoPart) {

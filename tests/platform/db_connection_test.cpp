@@ -161,3 +161,43 @@ TEST(DbDatabase, CreatedTablesCompareTextWithoutCaseAndReportTypes) {
     EXPECT_EQ(fields[4].type, db::type::YesNo);
     EXPECT_EQ(db::tableNames(fx.path()), QStringList{QStringLiteral("T")});
 }
+
+TEST(DbDialect, FunctionsOfTheQueries) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {});
+    db::Connection cn = fx.open();
+    struct Case {
+        const char* expression;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"len('Éclair')", 6},
+        {"mid('031110', 2, 3)", "311"},
+        {"mid('abc', 2)", "bc"},
+        {"left('0400000US01', 7)", "0400000"},
+        {"right('0400000US01', 2)", "01"},
+        {"ucase('éa')", "ÉA"},
+        {"lcase('ÉA')", "éa"},
+        {"val(' 12 34abc')", 1234},
+        {"val('1.5e2x')", 150},
+        {"val('x')", 0},
+        {"cstr(2.5)", "2.5"},
+        {"iif(1 = 1, 'y', 'n')", "y"},
+        {"len(NULL) IS NULL", 1},
+        {"'31' like '3*'", 1},
+        {"'a_b' like 'a!_b' escape '!'", 1},
+    };
+    for (const Case& c : cases) {
+        db::sqlite::Statement s(
+            cn.session()->handle(),
+            cn.session()->rewrite(QStringLiteral("SELECT ") + QString::fromUtf8(c.expression)));
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.value(0).toString(), c.expected.toString()) << c.expression;
+    }
+    EXPECT_EQ(errorOf([&] {
+                  db::sqlite::Statement s(cn.session()->handle(),
+                                          QStringLiteral("SELECT mid('a', 0)"));
+                  s.step();
+              }),
+              err::ProviderFailure);
+}

@@ -153,25 +153,8 @@ void Connection::rollbackTrans() {
     s->transactionLevel = level - 1;
 }
 
-namespace {
-
-QString realTableName(sqlite3* h, const QString& name) {
-    sqlite::Statement find(
-        h, QStringLiteral("SELECT name FROM (SELECT name, type FROM sqlite_temp_master UNION ALL "
-                          "SELECT name, type FROM sqlite_master) WHERE type IN ('table', 'view') "
-                          "AND name = ?1 COLLATE NOCASE"));
-    find.bind(1, name);
-    if (!find.step()) {
-        throw AppError(err::TableNotFound,
-                       QStringLiteral("Cannot find the input table or query '%1'.").arg(name));
-    }
-    return find.value(0).toString();
-}
-
-}  // namespace
-
 QString Connection::checkedTable(const QString& name) const {
-    return quoteIdentifier(realTableName(session()->handle(), name));
+    return quoteIdentifier(sqlite::tableName(session()->handle(), name));
 }
 
 QString Connection::checkedField(const QString& table, const QString& field) const {
@@ -179,7 +162,7 @@ QString Connection::checkedField(const QString& table, const QString& field) con
     sqlite::Statement columns(s->handle(),
                               QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE name = "
                                              "?2 COLLATE NOCASE"));
-    columns.bind(1, realTableName(s->handle(), table));
+    columns.bind(1, sqlite::tableName(s->handle(), table));
     columns.bind(2, field);
     if (!columns.step()) {
         throw AppError(err::ItemNotFound, AppError::standardDescription(err::ItemNotFound) +

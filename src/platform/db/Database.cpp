@@ -22,24 +22,6 @@ namespace {
     throw AppError(err::ObjectExists, QStringLiteral("Object '%1' already exists.").arg(name));
 }
 
-bool hasTable(sqlite3* h, const QString& name) {
-    sqlite::Statement find(h, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN "
-                                             "('table', 'view') AND name = ?1 COLLATE NOCASE"));
-    find.bind(1, name);
-    return find.step();
-}
-
-QString realTableName(sqlite3* h, const QString& table) {
-    sqlite::Statement find(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
-                                             "('table', 'view') AND name = ?1 COLLATE NOCASE"));
-    find.bind(1, table);
-    if (!find.step()) {
-        throw AppError(err::TableNotFound,
-                       QStringLiteral("Cannot find the input table or query '%1'.").arg(table));
-    }
-    return find.value(0).toString();
-}
-
 void syncFile(const QString& hostPath) {
     const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY);
     if (fd >= 0) {
@@ -62,7 +44,7 @@ void createTable(const QString& databasePath, const QString& table, const QList<
                        QStringLiteral("Table '%1' must have at least one field.").arg(table));
     }
     auto h = sqlite::openFile(fs::hostPath(databasePath), false, databasePath);
-    if (hasTable(h.get(), table)) {
+    if (!sqlite::findTable(h.get(), table).isEmpty()) {
         alreadyExists(table);
     }
     QStringList columns;
@@ -89,7 +71,7 @@ QList<FieldDef> tableFields(const QString& databasePath, const QString& table) {
     auto h = sqlite::openFile(fs::hostPath(databasePath), true, databasePath);
     sqlite::Statement info(
         h.get(), QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"));
-    info.bind(1, realTableName(h.get(), table));
+    info.bind(1, sqlite::tableName(h.get(), table));
     QList<FieldDef> fields;
     while (info.step()) {
         const FieldType t = fieldTypeOfDeclared(info.value(1).toString());
@@ -102,12 +84,12 @@ void linkTable(const QString& targetPath, const QString& name, const QString& so
                const QString& sourceTable) {
     const QString target = fs::hostPath(targetPath);
     auto targetHandle = sqlite::openFile(target, true, targetPath);
-    if (hasTable(targetHandle.get(), name)) {
+    if (!sqlite::findTable(targetHandle.get(), name).isEmpty()) {
         alreadyExists(name);
     }
     const QString source = fs::hostPath(sourcePath);
     auto sourceHandle = sqlite::openFile(source, true, sourcePath);
-    const QString realSource = realTableName(sourceHandle.get(), sourceTable);
+    const QString realSource = sqlite::tableName(sourceHandle.get(), sourceTable);
     if (!detail::addLink(target, {name, detail::canonicalPath(source), realSource})) {
         alreadyExists(name);
     }

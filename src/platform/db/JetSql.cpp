@@ -218,7 +218,8 @@ void midFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, s.mid(qsizetype(qMin<qint64>(start - 1, s.size())), qsizetype(count)));
 }
 
-void leftFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+// left(s, n) and right(s, n); the user data tells which.
+void sideFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
@@ -228,36 +229,18 @@ void leftFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
         return;
     }
-    resultText(ctx, textArg(argv[0]).left(qsizetype(n)));
+    const QString s = textArg(argv[0]);
+    resultText(ctx, sqlite3_user_data(ctx) ? s.right(qsizetype(n)) : s.left(qsizetype(n)));
 }
 
-void rightFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+// ucase(s) and lcase(s), letters beyond ASCII included; the user data tells which.
+void caseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
     }
-    const qint64 n = sqlite3_value_int64(argv[1]);
-    if (n < 0) {
-        sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
-        return;
-    }
-    resultText(ctx, textArg(argv[0]).right(qsizetype(n)));
-}
-
-void ucaseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultText(ctx, textArg(argv[0]).toUpper());
-}
-
-void lcaseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultText(ctx, textArg(argv[0]).toLower());
+    resultText(ctx,
+               sqlite3_user_data(ctx) ? textArg(argv[0]).toUpper() : textArg(argv[0]).toLower());
 }
 
 // Val: the number at the start of a text, blanks ignored; 0 when there is none.
@@ -327,19 +310,23 @@ bool likeMatch(QStringView pattern, QStringView text, QChar escape) {
 }
 
 void registerDialect(sqlite3* h) {
+    static int yes = 1;
     struct Fn {
         const char* name;
         int args;
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        void* data;
     };
-    static const Fn functions[] = {
-        {"like", 2, likeFunction},   {"like", 3, likeFunction},   {"len", 1, lenFunction},
-        {"mid", 2, midFunction},     {"mid", 3, midFunction},     {"left", 2, leftFunction},
-        {"right", 2, rightFunction}, {"ucase", 1, ucaseFunction}, {"lcase", 1, lcaseFunction},
-        {"val", 1, valFunction},     {"cstr", 1, cstrFunction},
+    const Fn functions[] = {
+        {"like", 2, likeFunction, nullptr},  {"like", 3, likeFunction, nullptr},
+        {"len", 1, lenFunction, nullptr},    {"mid", 2, midFunction, nullptr},
+        {"mid", 3, midFunction, nullptr},    {"leftstr", 2, sideFunction, nullptr},
+        {"rightstr", 2, sideFunction, &yes}, {"ucase", 1, caseFunction, &yes},
+        {"lcase", 1, caseFunction, nullptr}, {"val", 1, valFunction, nullptr},
+        {"cstr", 1, cstrFunction, nullptr},
     };
     for (const Fn& f : functions) {
-        sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, f.data,
                                    f.fn, nullptr, nullptr, nullptr);
     }
 }

@@ -22,7 +22,8 @@ bool likeMatch(QStringView pattern, QStringView text, QChar escape = QChar());
 
 // Registers on a connection: like(pattern, text[, escape]) with the rules above (so the LIKE
 // operator follows them), len, mid, left, right, ucase, lcase, val and cstr with their Basic
-// meanings (positions from 1). iif and trim are SQLite's own.
+// meanings (positions from 1; left and right as leftstr and rightstr, which the statement
+// rewriting of SqlText.h maps them to). iif and trim are SQLite's own.
 void registerDialect(sqlite3* h);
 
 }  // namespace db

@@ -68,7 +68,10 @@ void Recordset::open(const QString& source, const Connection& connection, Cursor
                      LockType lock, OpenOption option) {
     close();
     auto session = connection.session();
-    const QString text = source.trimmed();
+    QString text = source.trimmed();
+    while (text.endsWith(QLatin1Char(';'))) {
+        text.chop(1);
+    }
     const QString statement = isTableName(text)
                                   ? QStringLiteral("SELECT * FROM ") +
                                         connection.checkedTable(sql::tokenize(text).front().text)
@@ -158,6 +161,7 @@ void Recordset::settle() const {
 }
 
 bool Recordset::bof() const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireOpen();
     if (m_stream) {
         return m_stream->isEmpty();
@@ -166,22 +170,23 @@ bool Recordset::bof() const {
     if (m_pos < 0) {
         return true;
     }
-    m_rows->waitFor(1);
-    return m_rows->fetchedCount() == 0;
+    rows->waitFor(1);
+    return rows->fetchedCount() == 0;
 }
 
 bool Recordset::eof() const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireOpen();
     if (m_stream) {
         return m_stream->atEnd();
     }
     settle();
     if (m_pos < 0) {
-        m_rows->waitFor(1);
-        return m_rows->fetchedCount() == 0;
+        rows->waitFor(1);
+        return rows->fetchedCount() == 0;
     }
-    m_rows->waitFor(m_pos + 1);
-    return m_pos >= m_rows->fetchedCount();
+    rows->waitFor(m_pos + 1);
+    return m_pos >= rows->fetchedCount();
 }
 
 void Recordset::requireRow() const {
@@ -210,14 +215,15 @@ void Recordset::moveFirst() {
 }
 
 void Recordset::moveLast() {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireOpen();
     commitPending();
     if (m_stream) {
         throw AppError(err::NotSupported);
     }
     settle();
-    m_rows->waitComplete();
-    m_pos = qMax<qint64>(0, m_rows->fetchedCount() - 1);
+    rows->waitComplete();
+    m_pos = qMax<qint64>(0, rows->fetchedCount() - 1);
 }
 
 void Recordset::moveNext() {
@@ -242,31 +248,32 @@ void Recordset::movePrevious() {
     --m_pos;
 }
 
-void Recordset::move(qint64 rows) {
+void Recordset::move(qint64 count) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireOpen();
     commitPending();
-    if (rows == 0) {
+    if (count == 0) {
         return;
     }
-    if ((rows > 0 && eof()) || (rows < 0 && bof())) {
+    if ((count > 0 && eof()) || (count < 0 && bof())) {
         throw AppError(err::NoCurrentRecord);
     }
     if (m_stream) {
-        if (rows < 0) {
+        if (count < 0) {
             throw AppError(err::NotSupported);
         }
-        for (qint64 i = 0; i < rows && !m_stream->atEnd(); ++i) {
+        for (qint64 i = 0; i < count && !m_stream->atEnd(); ++i) {
             m_stream->next();
         }
         return;
     }
-    const qint64 target = m_pos + rows;
+    const qint64 target = m_pos + count;
     if (target < 0) {
         m_pos = -1;
         return;
     }
-    m_rows->waitFor(target + 1);
-    m_pos = qMin(target, m_rows->fetchedCount());
+    rows->waitFor(target + 1);
+    m_pos = qMin(target, rows->fetchedCount());
 }
 
 qint64 Recordset::absolutePosition() const {
@@ -284,26 +291,28 @@ qint64 Recordset::absolutePosition() const {
 }
 
 void Recordset::setAbsolutePosition(qint64 position) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireStatic();
     commitPending();
     settle();
     if (position < 1) {
         badArguments();
     }
-    m_rows->waitFor(position);
-    if (position > m_rows->fetchedCount()) {
+    rows->waitFor(position);
+    if (position > rows->fetchedCount()) {
         badArguments();
     }
     m_pos = position - 1;
 }
 
 qint64 Recordset::recordCount() const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireOpen();
     if (m_stream) {
         return -1;
     }
-    m_rows->waitComplete();
-    return m_rows->fetchedCount();
+    rows->waitComplete();
+    return rows->fetchedCount();
 }
 
 int Recordset::fieldCount() const {
@@ -343,12 +352,13 @@ Field Recordset::field(const QString& name) {
 }
 
 QVariant Recordset::currentValue(int index) const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireOpen();
     if (m_adding) {
         return m_newRow[size_t(index)];
     }
     requireRow();
-    return m_stream ? m_stream->value(index) : m_rows->value(m_pos, index);
+    return m_stream ? m_stream->value(index) : rows->value(m_pos, index);
 }
 
 Bookmark Recordset::bookmark() const {
@@ -358,10 +368,11 @@ Bookmark Recordset::bookmark() const {
 }
 
 void Recordset::setBookmark(Bookmark bookmark) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireStatic();
     commitPending();
     settle();
-    const qint64 row = m_rows->rowOfKey(bookmark, m_pos);
+    const qint64 row = rows->rowOfKey(bookmark, m_pos);
     if (row < 0) {
         badArguments();
     }
@@ -369,9 +380,10 @@ void Recordset::setBookmark(Bookmark bookmark) {
 }
 
 BookmarkOrder Recordset::compareBookmarks(Bookmark a, Bookmark b) const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireStatic();
-    const qint64 ra = m_rows->rowOfKey(a, m_pos);
-    const qint64 rb = m_rows->rowOfKey(b, ra);
+    const qint64 ra = rows->rowOfKey(a, m_pos);
+    const qint64 rb = rows->rowOfKey(b, ra);
     if (ra < 0 || rb < 0) {
         badArguments();
     }
@@ -386,16 +398,17 @@ QString Recordset::fieldExpression(const QString& name) const {
 
 bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection direction,
                      std::optional<Bookmark> start) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireStatic();
     commitPending();
     settle();
     const QString condition = sql::translateCriteria(
         criteria, [this](const QString& name) { return fieldExpression(name); });
-    m_rows->waitComplete();
-    const qint64 n = m_rows->fetchedCount();
+    rows->waitComplete();
+    const qint64 n = rows->fetchedCount();
     qint64 from = m_pos;
     if (start) {
-        from = m_rows->rowOfKey(*start, m_pos);
+        from = rows->rowOfKey(*start, m_pos);
         if (from < 0) {
             badArguments();
         }
@@ -408,10 +421,10 @@ bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection d
     if (!forward && pos >= n) {
         pos = n - 1;
     }
-    const std::vector<qint64> hits = m_rows->matchingKeys(condition);
+    const std::vector<qint64> hits = rows->matchingKeys(condition);
     if (!hits.empty()) {
         for (; pos >= 0 && pos < n; pos += forward ? 1 : -1) {
-            if (std::binary_search(hits.begin(), hits.end(), m_rows->keyAt(pos))) {
+            if (std::binary_search(hits.begin(), hits.end(), rows->keyAt(pos))) {
                 m_pos = pos;
                 return true;
             }
@@ -422,15 +435,17 @@ bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection d
 }
 
 void Recordset::setSort(const QString& sort) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireStatic();
     commitPending();
     const QString sql =
         sql::translateSort(sort, [this](const QString& name) { return fieldExpression(name); });
-    m_rows->setOrder(sql, m_rows->filterSql(), sort.trimmed(), m_rows->filterText());
+    rows->setOrder(sql, rows->filterSql(), sort.trimmed(), rows->filterText());
     settle();
 }
 
 void Recordset::setFilter(const QString& criteria) {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireStatic();
     commitPending();
     const QString text = criteria.trimmed();
@@ -438,7 +453,7 @@ void Recordset::setFilter(const QString& criteria) {
         text.isEmpty() ? QString() : sql::translateCriteria(text, [this](const QString& name) {
             return fieldExpression(name);
         });
-    m_rows->setOrder(m_rows->sortSql(), sql, m_rows->sortText(), text);
+    rows->setOrder(rows->sortSql(), sql, rows->sortText(), text);
     settle();
 }
 
@@ -453,6 +468,7 @@ void Recordset::addNew() {
 }
 
 void Recordset::update() {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireOpen();
     if (!m_adding) {
         return;
@@ -460,9 +476,9 @@ void Recordset::update() {
     m_adding = false;
     std::vector<QVariant> row;
     row.swap(m_newRow);
-    const qint64 key = m_rows->insert(row);
+    const qint64 key = rows->insert(row);
     settle();
-    m_pos = m_rows->rowOfKey(key, m_rows->fetchedCount() - 1);
+    m_pos = rows->rowOfKey(key, rows->fetchedCount() - 1);
 }
 
 void Recordset::cancelUpdate() {
@@ -494,8 +510,9 @@ Bookmark Recordset::bookmarkAt(qint64 row) const {
 }
 
 qint64 Recordset::rowOfBookmark(Bookmark bookmark) const {
+    const auto rows = m_rows;  // alive even if a slot closes this recordset
     requireStatic();
-    return m_rows->rowOfKey(bookmark, m_pos);
+    return rows->rowOfKey(bookmark, m_pos);
 }
 
 }  // namespace db

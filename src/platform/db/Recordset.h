@@ -105,7 +105,7 @@ class Recordset : public QObject {
     void moveLast();  // waits for the whole fetch
     void moveNext();
     void movePrevious();
-    void move(qint64 rows);
+    void move(qint64 count);
     qint64 absolutePosition() const;  // 1-based, or PositionBOF / PositionEOF
     void setAbsolutePosition(qint64 position);
     qint64 recordCount() const;  // waits for the whole fetch; -1 for ForwardOnly

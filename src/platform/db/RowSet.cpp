@@ -92,6 +92,26 @@ void collect(sqlite3* source, sqlite3* writer, const QString& sql, int firstBatc
 
 }  // namespace
 
+std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement) {
+    const int columns = query.columnCount();
+    if (columns == 0) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("The statement returns no rows: %1").arg(statement));
+    }
+    std::vector<FieldInfo> fields;
+    for (int i = 0; i < columns; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(query.get(), i));
+        const char* declared = sqlite3_column_decltype(query.get(), i);
+        f.type = declared ? fieldTypeOfDeclared(QString::fromUtf8(declared)) : FieldType{-1, 0};
+        if (const char* origin = sqlite3_column_origin_name(query.get(), i)) {
+            f.origin = QString::fromUtf8(origin);
+        }
+        fields.push_back(f);
+    }
+    return fields;
+}
+
 struct RowSet::Fetch {
     quint64 generation = 0;
     std::mutex mutex;
@@ -108,25 +128,7 @@ struct RowSet::Fetch {
 RowSet::RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement)
     : m_session(std::move(session)), m_statement(sqliteStatement) {
     sqlite::Statement query(m_session->handle(), m_statement);
-    const int columns = query.columnCount();
-    if (columns == 0) {
-        throw AppError(err::ProviderFailure,
-                       QStringLiteral("The statement returns no rows: %1").arg(m_statement));
-    }
-    for (int i = 0; i < columns; ++i) {
-        FieldInfo f;
-        f.name = QString::fromUtf8(sqlite3_column_name(query.get(), i));
-        const char* declared = sqlite3_column_decltype(query.get(), i);
-        if (declared) {
-            f.type = fieldTypeOfDeclared(QString::fromUtf8(declared));
-        } else {
-            f.type.code = -1;  // from the first value
-        }
-        if (const char* origin = sqlite3_column_origin_name(query.get(), i)) {
-            f.origin = QString::fromUtf8(origin);
-        }
-        m_fields.push_back(f);
-    }
+    m_fields = fieldsOf(query, m_statement);
     analyse(m_statement);
     if (m_base) {
         try {

@@ -37,6 +37,10 @@ struct FieldInfo {
     QString expression;  // SQL for the field in key queries (Find, Sort, Filter)
 };
 
+// The fields of a prepared query, typed from their declarations; a computed field has type
+// code -1 until its first value is seen.
+std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement);
+
 class RowSet : public QObject {
     Q_OBJECT
   public:

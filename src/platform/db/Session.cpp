@@ -86,8 +86,12 @@ void Session::attachOn(sqlite3* h, const Attachment& a) {
 
 QString Session::attachFile(const QString& fileReference) {
     QString host = fs::hostPath(fileReference);
-    if (!QFileInfo(host).isFile() && QFileInfo(host + QStringLiteral(".mdb")).isFile()) {
-        host += QStringLiteral(".mdb");
+    if (!QFileInfo(host).isFile()) {
+        // The engine supplies the extension of a file named without one.
+        const QString withExtension = fs::hostPath(fileReference + QStringLiteral(".mdb"));
+        if (QFileInfo(withExtension).isFile()) {
+            host = withExtension;
+        }
     }
     QString display = fileReference;
     if (!QFileInfo(host).isFile() &&

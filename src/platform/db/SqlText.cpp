@@ -161,7 +161,11 @@ QString rewriteDialect(const QString& statement,
     for (int i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         const bool afterDot = i > 0 && tokens[i - 1].isSymbol(".");
-        if (!afterDot && (t.isWord("TRUE") || t.isWord("FALSE"))) {
+        const bool call = i + 1 < tokens.size() && tokens[i + 1].isSymbol("(");
+        if (!afterDot && call && (t.isWord("LEFT") || t.isWord("RIGHT"))) {
+            // Keywords to SQLite (LEFT JOIN): the functions go by other names.
+            replace(t, t.text + QStringLiteral("str"));
+        } else if (!afterDot && (t.isWord("TRUE") || t.isWord("FALSE"))) {
             replace(t, t.isWord("TRUE") ? QStringLiteral("-1") : QStringLiteral("0"));
         } else if (t.kind == Token::Identifier && t.closed && i + 1 < tokens.size() &&
                    tokens[i + 1].isSymbol(".") &&

@@ -31,7 +31,8 @@ struct Token {
 
 QList<Token> tokenize(const QString& text);
 
-// The dialect's forms that SQLite does not read: TRUE/FALSE as -1/0, and a table of another
+// The dialect's forms that SQLite does not read: TRUE/FALSE as -1/0, Left(...)/Right(...) as
+// leftstr/rightstr (LEFT and RIGHT are keywords to SQLite), and a table of another
 // database file named by its path ("[D:\Auxil\DD_X].DD_X", "D:\Auxil\DD_X.DD_X"), whose file
 // `attach` makes reachable under the schema name it returns.
 QString rewriteDialect(const QString& statement,

@@ -72,6 +72,23 @@ void configure(sqlite3* h) {
 
 }  // namespace
 
+QString findTable(sqlite3* h, const QString& name) {
+    Statement find(h, QStringLiteral("SELECT name FROM (SELECT name, type FROM sqlite_temp_master "
+                                     "UNION ALL SELECT name, type FROM sqlite_master) WHERE type "
+                                     "IN ('table', 'view') AND name = ?1 COLLATE NOCASE"));
+    find.bind(1, name);
+    return find.step() ? find.value(0).toString() : QString();
+}
+
+QString tableName(sqlite3* h, const QString& name) {
+    const QString found = findTable(h, name);
+    if (found.isEmpty()) {
+        throw AppError(err::TableNotFound,
+                       QStringLiteral("Cannot find the input table or query '%1'.").arg(name));
+    }
+    return found;
+}
+
 QString errorText(sqlite3* h) {
     return QString::fromUtf8(sqlite3_errmsg(h));
 }

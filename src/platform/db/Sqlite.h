@@ -30,6 +30,12 @@ Handle createFile(const QString& hostPath);
 // A private scratch database in a temporary file that SQLite removes on close.
 Handle openScratch();
 
+// The stored spelling of a table or view (main or temporary), letter case ignored; empty when
+// there is none.
+QString findTable(sqlite3* h, const QString& name);
+// The same, raising 3078 "Cannot find the input table or query" when there is none.
+QString tableName(sqlite3* h, const QString& name);
+
 [[noreturn]] void fail(sqlite3* h, int rc, const QString& context = {});
 // Runs statements that return no rows.
 void exec(sqlite3* h, const QString& sql);

@@ -4,18 +4,7 @@ namespace db::detail {
 
 Stream::Stream(std::shared_ptr<Session> session, const QString& sqliteStatement)
     : m_session(std::move(session)), m_query(m_session->handle(), sqliteStatement) {
-    const int columns = m_query.columnCount();
-    if (columns == 0) {
-        throw AppError(err::ProviderFailure,
-                       QStringLiteral("The statement returns no rows: %1").arg(sqliteStatement));
-    }
-    for (int i = 0; i < columns; ++i) {
-        FieldInfo f;
-        f.name = QString::fromUtf8(sqlite3_column_name(m_query.get(), i));
-        const char* declared = sqlite3_column_decltype(m_query.get(), i);
-        f.type = declared ? fieldTypeOfDeclared(QString::fromUtf8(declared)) : FieldType{-1, 0};
-        m_fields.push_back(f);
-    }
+    m_fields = fieldsOf(m_query, sqliteStatement);
     m_row.resize(m_fields.size());
     restart();
     m_empty = m_atEnd;

@@ -1,0 +1,330 @@
+// Recordset figures on a generated 2,000,000 x 20 table, beside the sqlite3 program doing the
+// same reads on the same file. TARVO02_BENCH_ROWS changes the row count; the table is kept in
+// the temporary folder and reused by later runs.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <malloc.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+namespace {
+
+qint64 rowCount() {
+    const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
+    return env.isEmpty() ? 2000000 : env.toLongLong();
+}
+
+QString dataFile() {
+    QDir dir(QDir::temp().filePath(QStringLiteral("tarvo-bench")));
+    dir.mkpath(QStringLiteral("."));
+    return dir.filePath(QStringLiteral("big-%1.mdb").arg(rowCount()));
+}
+
+QString connectionText() {
+    return QStringLiteral("Data Source=%1;").arg(dataFile());
+}
+
+// 8 text codes, 6 numbers and 6 one-letter flags a row.
+void generate() {
+    const QString path = dataFile();
+    if (QFile::exists(path)) {
+        return;
+    }
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    db::createDatabase(partial);
+    QList<db::FieldDef> fields;
+    for (int i = 1; i <= 8; ++i) {
+        fields.append({QStringLiteral("C%1").arg(i), db::type::Text, 12});
+    }
+    for (int i = 1; i <= 6; ++i) {
+        fields.append(
+            {QStringLiteral("N%1").arg(i), i <= 3 ? db::type::Integer : db::type::Double});
+    }
+    for (int i = 1; i <= 6; ++i) {
+        fields.append({QStringLiteral("F%1").arg(i), db::type::Text, 1});
+    }
+    db::createTable(partial, QStringLiteral("T"), fields);
+    db::Connection cn;
+    cn.open(QStringLiteral("Data Source=%1").arg(partial));
+    cn.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    cn.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    QStringList marks;
+    for (int i = 0; i < 20; ++i) {
+        marks << QStringLiteral("?");
+    }
+    cn.beginTrans();
+    auto insert =
+        cn.prepare(QStringLiteral("INSERT INTO T VALUES (%1)").arg(marks.join(QLatin1Char(','))));
+    QRandomGenerator random(2002);
+    const char* flags = "abcdefgDSX";
+    const qint64 rows = rowCount();
+    for (qint64 r = 0; r < rows; ++r) {
+        QVariantList v;
+        v.reserve(20);
+        v << QStringLiteral("0500000US%1").arg(r % 3142, 5, 10, QLatin1Char('0'))
+          << QString::number(31 + random.bounded(60) * 1000 + random.bounded(1000))
+          << QStringLiteral("%1").arg(random.bounded(14) + 1, 2, 10, QLatin1Char('0'))
+          << QStringLiteral("%1").arg(random.bounded(56), 2, 10, QLatin1Char('0'));
+        for (int i = 0; i < 4; ++i) {
+            v << QString::number(random.bounded(100000), 36).toUpper();
+        }
+        for (int i = 0; i < 3; ++i) {
+            v << int(random.bounded(1000000));
+        }
+        for (int i = 0; i < 3; ++i) {
+            v << random.generateDouble() * 1e6;
+        }
+        for (int i = 0; i < 6; ++i) {
+            v << QString(QLatin1Char(flags[random.bounded(10)]));
+        }
+        insert.execute(v);
+    }
+    cn.commitTrans();
+    cn.close();
+    QFile::rename(partial, path);
+}
+
+db::Connection& connection() {
+    static db::Connection cn = [] {
+        generate();
+        db::Connection c;
+        c.setCursorLocation(db::CursorLocation::Client);
+        c.setMode(db::ConnectMode::Read);
+        c.open(connectionText());
+        return c;
+    }();
+    return cn;
+}
+
+const QString Query = QStringLiteral("select * from T");
+
+void readFirstRows(db::Recordset& rs, qint64 rows) {
+    for (qint64 r = 0; r < rows; ++r) {
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            benchmark::DoNotOptimize(rs.valueAt(r, c));
+        }
+    }
+}
+
+void BM_OpenToFirst100Rows(benchmark::State& state) {
+    for (auto _ : state) {
+        db::Recordset rs;
+        rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+                db::OpenOption::AsyncFetch);
+        readFirstRows(rs, 100);
+        state.PauseTiming();
+        rs.close();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FindOverTheWholeSet(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static);
+    rs.moveLast();
+    const QString target = rs.field(QStringLiteral("C5")).value().toString();
+    for (auto _ : state) {
+        rs.moveFirst();
+        benchmark::DoNotOptimize(rs.find(QStringLiteral("C5 = '%1'").arg(target)));
+    }
+}
+
+void BM_MoveLastAndBack(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static);
+    for (auto _ : state) {
+        rs.moveLast();
+        benchmark::DoNotOptimize(rs.field(0).value());
+        rs.moveFirst();
+        benchmark::DoNotOptimize(rs.field(0).value());
+    }
+}
+
+void BM_CloneAndSeekBookmark(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static);
+    rs.setSort(QStringLiteral("C3"));
+    rs.setAbsolutePosition(rs.recordCount() / 2);
+    const db::Bookmark middle = rs.bookmark();
+    for (auto _ : state) {
+        auto clone = rs.clone();
+        clone->setBookmark(middle);
+        benchmark::DoNotOptimize(clone->field(0).value());
+    }
+}
+
+// Bytes the allocator has handed out and not taken back: unlike the resident size, this does
+// not keep what earlier benchmarks freed.
+qint64 heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+
+void BM_MemoryAfterFullFetch(benchmark::State& state) {
+    connection();
+    for (auto _ : state) {
+        const qint64 before = heapInUse();
+        const qint64 sqliteBefore = sqlite3_memory_used();
+        db::Recordset rs;
+        rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+                db::OpenOption::AsyncFetch);
+        const qint64 rows = rs.recordCount();
+        rs.setAbsolutePosition(rows / 2);
+        readFirstRows(rs, 100);
+        const qint64 grown = heapInUse() - before;
+        const qint64 sqliteGrown = sqlite3_memory_used() - sqliteBefore;
+        state.counters["bytes_per_row"] = double(grown - sqliteGrown) / double(rows);
+        state.counters["sqlite_MB"] = double(sqliteGrown) / 1e6;
+    }
+}
+
+// The sqlite3 program stepping the same statement, its rows thrown away.
+double cliMillis(const QString& statement) {
+    QElapsedTimer t;
+    t.start();
+    QProcess cli;
+    cli.setStandardOutputFile(QProcess::nullDevice());
+    cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), dataFile(), statement});
+    if (!cli.waitForFinished(-1) || cli.exitCode() != 0) {
+        return -1;
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double millisOf(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Ours and the sqlite3 program in turn, the best of five each, so that both see the same load.
+void compare(benchmark::State& state, const std::function<void()>& prepare,
+             const std::function<void()>& ours, const std::function<void()>& reset,
+             const QString& statement) {
+    connection();
+    double best = 1e300, bestCli = 1e300;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            prepare();
+            best = std::min(best, millisOf(ours));
+            reset();
+            bestCli = std::min(bestCli, cliMillis(statement));
+        }
+    }
+    state.counters["ours_ms"] = best;
+    state.counters["sqlite3_ms"] = bestCli;
+    state.counters["ratio"] = best / bestCli;
+}
+
+void BM_FullFetchAndRecordCount(benchmark::State& state) {
+    auto rs = std::make_unique<db::Recordset>();
+    compare(
+        state, [] {},
+        [&] {
+            rs->open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+                     db::OpenOption::AsyncFetch);
+            benchmark::DoNotOptimize(rs->recordCount());
+        },
+        [&] { rs->close(); }, QStringLiteral("SELECT rowid FROM T"));
+}
+
+void BM_SortOnTwoFields(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static);
+    compare(
+        state, [] {},
+        [&] {
+            rs.setSort(QStringLiteral("C2 ASC, N1 DESC"));
+            benchmark::DoNotOptimize(rs.recordCount());
+        },
+        [&] { rs.setSort(QString()); },
+        QStringLiteral("SELECT rowid FROM T ORDER BY C2 ASC, N1 DESC"));
+}
+
+void BM_FilterOnOneField(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static);
+    compare(
+        state, [] {},
+        [&] {
+            rs.setFilter(QStringLiteral("F1 = 'a'"));
+            benchmark::DoNotOptimize(rs.recordCount());
+        },
+        [&] { rs.setFilter(QString()); }, QStringLiteral("SELECT rowid FROM T WHERE F1 = 'a'"));
+}
+
+#define TIMED(name, n) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(n)
+TIMED(BM_OpenToFirst100Rows, 20);
+TIMED(BM_FullFetchAndRecordCount, 1);
+TIMED(BM_SortOnTwoFields, 1);
+TIMED(BM_FilterOnOneField, 1);
+TIMED(BM_FindOverTheWholeSet, 3);
+TIMED(BM_MoveLastAndBack, 100);
+TIMED(BM_CloneAndSeekBookmark, 100);
+TIMED(BM_MemoryAfterFullFetch, 1);
+
+// Keeps each run's time for the ratios printed at the end.
+class Collector : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, benchmark::UserCounters> counters;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            counters[r.benchmark_name()] = r.counters;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+double counter(const Collector& c, const std::string& prefix, const char* name) {
+    for (const auto& [benchmark, values] : c.counters) {
+        if (benchmark.rfind(prefix, 0) == 0 && values.count(name)) {
+            return values.at(name).value;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QElapsedTimer t;
+    t.start();
+    connection();
+    std::printf("table: %lld rows in %s (ready in %.1f s)\n", rowCount(), qPrintable(dataFile()),
+                t.elapsed() / 1000.0);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    const struct {
+        const char* benchmark;
+        const char* label;
+    } ratios[] = {
+        {"BM_FullFetchAndRecordCount", "full fetch / sqlite3 step"},
+        {"BM_SortOnTwoFields", "Sort / sqlite3 ORDER BY"},
+        {"BM_FilterOnOneField", "Filter / sqlite3 WHERE"},
+    };
+    std::printf("\n%-28s %10s %10s %7s\n", "figure (best of 5)", "ours ms", "sqlite3 ms", "ratio");
+    for (const auto& r : ratios) {
+        std::printf("%-28s %10.1f %10.1f %7.2f\n", r.label,
+                    counter(collector, r.benchmark, "ours_ms"),
+                    counter(collector, r.benchmark, "sqlite3_ms"),
+                    counter(collector, r.benchmark, "ratio"));
+    }
+    benchmark::Shutdown();
+    return 0;
+}

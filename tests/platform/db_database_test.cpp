@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include "platform/db/Database.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/PersistXml.h"
+#include "platform/db/Recordset.h"
+#include "platform/db_fixture.h"
+
+using dbtest::errorOf;
+using dbtest::errorText;
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qlonglong count(db::Connection& cn, const QString& sql) {
+    db::Recordset rs;
+    rs.open(sql, cn);
+    return rs.field(0).value().toLongLong();
+}
+
+}  // namespace
+
+TEST(DbDatabase, LinkedTableIsSeenByLaterConnectionsAndLeavesTheFileAlone) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("field.mdb"), {{1, "GEOTYPE", "x", 0.0, 0}});
+    db::createDatabase(fx.path(QStringLiteral("valid.mdb")));
+    db::createTable(fx.path(QStringLiteral("valid.mdb")), QStringLiteral("DD_VALIDVAL"),
+                    {{QStringLiteral("fldname"), db::type::Text, 20},
+                     {QStringLiteral("fldvalue"), db::type::Text, 10}});
+    {
+        db::Connection src = fx.open(QStringLiteral("valid.mdb"));
+        src.execute(
+            QStringLiteral("insert into DD_VALIDVAL values ('geotype', '01'), "
+                           "('GEOTYPE', '02')"));
+    }
+    const QString target = fx.path(QStringLiteral("field.mdb"));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = contentOf(target);
+
+    db::linkTable(target, QStringLiteral("DD_VALIDVAL"), fx.path(QStringLiteral("valid.mdb")),
+                  QStringLiteral("dd_validval"));
+    db::Connection cn = fx.open(QStringLiteral("field.mdb"), db::ConnectMode::Read);
+    EXPECT_EQ(count(cn, QStringLiteral("select count(*) from T inner join dd_validval v on "
+                                       "v.fldname = T.CODE")),
+              2)
+        << "the link joins with the target's tables, text compared without case";
+    db::Recordset rs;
+    rs.open(QStringLiteral("DD_VALIDVAL"), cn, db::CursorType::Static, db::LockType::ReadOnly,
+            db::OpenOption::AsyncFetch);
+    EXPECT_EQ(rs.recordCount(), 2) << "the background reader sees the link too";
+    EXPECT_EQ(contentOf(target), before);
+
+    EXPECT_EQ(errorOf([&] {
+                  db::linkTable(target, QStringLiteral("dd_validVAL"),
+                                fx.path(QStringLiteral("valid.mdb")),
+                                QStringLiteral("DD_VALIDVAL"));
+              }),
+              err::ObjectExists);
+    EXPECT_EQ(errorText([&] {
+                  db::linkTable(target, QStringLiteral("t"), fx.path(QStringLiteral("valid.mdb")),
+                                QStringLiteral("DD_VALIDVAL"));
+              }),
+              QStringLiteral("Object 't' already exists."));
+    EXPECT_EQ(errorOf([&] {
+                  db::linkTable(target, QStringLiteral("X"), fx.path(QStringLiteral("no.mdb")),
+                                QStringLiteral("DD_VALIDVAL"));
+              }),
+              err::ProviderFailure);
+    EXPECT_EQ(errorOf([&] {
+                  db::linkTable(target, QStringLiteral("X"), fx.path(QStringLiteral("valid.mdb")),
+                                QStringLiteral("NOPE"));
+              }),
+              err::TableNotFound);
+}
+
+TEST(DbDatabase, QueriesReachATableOfAnotherFileByItsPath) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("data.mdb"), {{1, "31", "a", 1.0, 0}, {2, "42", "b", 2.0, 0}});
+    fx.createTable(QStringLiteral("DD_X.mdb"), {{7, "31", "Manufacturing", 0.0, 0}});
+    db::Connection cn = fx.open(QStringLiteral("data.mdb"), db::ConnectMode::Read);
+    const QString external = QStringLiteral("[%1/DD_X].T").arg(fx.dir());
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT distinct T.CODE, X.NAME from T left join %1 X on T.CODE = "
+                           "X.CODE order by T.CODE")
+                .arg(external),
+            cn, db::CursorType::Static, db::LockType::ReadOnly, db::OpenOption::AsyncFetch);
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field(QStringLiteral("name")).value().toString(), QStringLiteral("Manufacturing"));
+    rs.moveNext();
+    EXPECT_FALSE(rs.field(QStringLiteral("NAME")).value().isValid());
+    EXPECT_EQ(
+        errorOf([&] { rs.open(QStringLiteral("select * from [%1/missing].T").arg(fx.dir()), cn); }),
+        err::ProviderFailure);
+}
+
+TEST(DbDatabase, CompactShrinksInPlaceAndAFailureLeavesTheOriginal) {
+    dbtest::Fixture fx;
+    QList<QVariantList> rows;
+    for (int i = 0; i < 5000; ++i) {
+        rows.append({i, "c", QString(30, QLatin1Char('x')), 1.0, 0});
+    }
+    fx.createTable(QStringLiteral("QuickRpt.mdb"), rows);
+    {
+        db::Connection cn = fx.open(QStringLiteral("QuickRpt.mdb"));
+        cn.execute(QStringLiteral("delete from T where ID >= 10"));
+    }
+    const QString path = fx.path(QStringLiteral("QuickRpt.mdb"));
+    const qint64 before = QFileInfo(path).size();
+    db::compactDatabase(path);
+    EXPECT_LT(QFileInfo(path).size(), before / 4);
+    db::Connection cn = fx.open(QStringLiteral("QuickRpt.mdb"));
+    EXPECT_EQ(count(cn, QStringLiteral("select count(*) from T")), 10);
+
+    const QString broken = fx.path(QStringLiteral("broken.mdb"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, 'z'));
+    f.close();
+    EXPECT_EQ(errorOf([&] { db::compactDatabase(broken); }), err::ProviderFailure);
+    EXPECT_EQ(contentOf(broken), QByteArray(5000, 'z'));
+    EXPECT_EQ(errorOf([&] { db::compactDatabase(fx.path(QStringLiteral("none.mdb"))); }),
+              err::ProviderFailure);
+    EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no copy left behind";
+}
+
+TEST(DbDatabase, SavesTheRowsAsPersistedXml) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"),
+                   {{1, "31", "A & <B> 'c'", 1.5, -1}, {2, QVariant(), "Ünï", QVariant(), 0}});
+    db::Connection cn = fx.open();
+    db::Recordset rs;
+    rs.open(QStringLiteral("select ID, CODE, NAME as [Full Name], AMOUNT, FLAG from T"), cn,
+            db::CursorType::Static);
+    rs.setSort(QStringLiteral("ID DESC"));
+    rs.moveLast();
+    const QString out = fx.path(QStringLiteral("out.xml"));
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file");
+    old.close();
+    db::saveXml(rs, out);
+    EXPECT_EQ(rs.absolutePosition(), 2) << "the current row stays";
+
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QStringList types, rows;
+    QString renamed;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const auto a = xml.attributes();
+        if (xml.qualifiedName() == QLatin1String("s:AttributeType") &&
+            a.hasAttribute(QStringLiteral("rs:name"))) {
+            renamed = a.value(QStringLiteral("name")).toString() + QLatin1Char('=') +
+                      a.value(QStringLiteral("rs:name")).toString();
+        } else if (xml.qualifiedName() == QLatin1String("s:datatype")) {
+            types << a.value(QStringLiteral("dt:type")).toString();
+        } else if (xml.qualifiedName() == QLatin1String("z:row")) {
+            QStringList cells;
+            for (const auto& attr : a) {
+                cells << attr.qualifiedName().toString() + QLatin1Char('=') +
+                             attr.value().toString();
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(types, (QStringList{"int", "string", "string", "float", "boolean"}));
+    EXPECT_EQ(renamed, QStringLiteral("c2=Full Name"));
+    EXPECT_EQ(rows, (QStringList{"ID=2|c2=Ünï|FLAG=False",
+                                 "ID=1|CODE=31|c2=A & <B> 'c'|AMOUNT=1.5|FLAG=True"}));
+}
