@@ -9,6 +9,7 @@
 
 #include "core/DictQuery.h"
 #include "core/Help.h"
+#include "platform/db/JetSql.h"
 
 namespace {
 
@@ -133,7 +134,8 @@ QString helpKeyFor(const QString& group, const QString& caption, const QString& 
 
 void SetFormHelpIDs(QWidget* window, const QString& group) {
     std::vector<std::pair<QString, long>> rows;
-    ForEachRow(gConnHelpFile, QStringLiteral("Select * from helpfile where formname = ?"), {group},
+    ForEachRow(gConnHelpFile,
+               QStringLiteral("Select * from helpfile where formname = ") + db::quote(group),
                [&](const DictRow& row) {
                    rows.emplace_back(TextOf(row(QStringLiteral("controlname"))),
                                      row(QStringLiteral("MapId")).toLongLong());
@@ -158,7 +160,8 @@ void SetFormHelpIDs(QWidget* window, const QString& group) {
 
 long GetHelpMapID(const QString& key) {
     long mapId = 0;
-    FirstRow(gConnHelpFile, QStringLiteral("select mapid from helpfile where controlname = ?"),
-             {key}, [&](const DictRow& row) { mapId = row(QStringLiteral("mapid")).toLongLong(); });
+    FirstRow(gConnHelpFile,
+             QStringLiteral("select mapid from helpfile where controlname = ") + db::quote(key),
+             [&](const DictRow& row) { mapId = row(QStringLiteral("mapid")).toLongLong(); });
     return mapId;
 }
