@@ -260,19 +260,26 @@ TEST_F(MainWindowTest, WindowArrangement) {
 
 namespace {
 
-// Records the order in which windows close.
+// Records the order in which windows close; one may ask the main window to close meanwhile.
 class Recorder : public QWidget {
   public:
-    Recorder(const QString& name, QStringList& log) : m_log(log) { setObjectName(name); }
+    Recorder(const QString& name, QStringList& log, frmMain* closeMain = nullptr)
+        : m_log(log), m_closeMain(closeMain) {
+        setObjectName(name);
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override {
         m_log << objectName();
+        if (m_closeMain != nullptr) {
+            m_closeMain->TerminateProgram();  // turned away by the guard
+        }
         QWidget::closeEvent(event);
     }
 
   private:
     QStringList& m_log;
+    frmMain* m_closeMain;
 };
 
 }  // namespace
@@ -280,7 +287,9 @@ class Recorder : public QWidget {
 TEST_F(MainWindowTest, ShutdownSavesClosesConnectionsAndUnloadsLastFirst) {
     QStringList closed;
     for (const char* name : {"first", "second", "third"}) {
-        auto* window = new Recorder(QString::fromLatin1(name), closed);
+        const QString title = QString::fromLatin1(name);
+        auto* window =
+            new Recorder(title, closed, title == QLatin1String("second") ? m_main.get() : nullptr);
         window->setAttribute(Qt::WA_DeleteOnClose);
         m_main->showChildWindow(window);
     }
