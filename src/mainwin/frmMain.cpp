@@ -231,6 +231,12 @@ void frmMain::cmdMain_Click(int index) {
 }
 
 QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
+    // A window already open comes to the front.
+    if (auto* open = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        open->show();
+        m_mdi->setActiveSubWindow(open);
+        return open;
+    }
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (launcherRule) {

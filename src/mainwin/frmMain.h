@@ -71,7 +71,8 @@ class frmMain : public QMainWindow, public StatusLine {
     void lblMain_Click(int index) { cmdMain_Click(index); }
 
     // Opens a child window maximised in the frame. With `launcherRule`, the launcher comes
-    // back when this window closes as the last child window.
+    // back when this window closes as the last child window. A window already open comes to
+    // the front.
     QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule = true);
     void Arrange(ArrangeCode how);
 

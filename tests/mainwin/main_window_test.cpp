@@ -149,6 +149,7 @@ TEST_F(MainWindowTest, LauncherComesBackWhenTheLastChildWindowCloses) {
     EXPECT_FALSE(m_main->launcherVisible());
 
     QMdiSubWindow* finder = openChild("finder");
+    EXPECT_EQ(m_main->showChildWindow(finder->widget()), finder);  // one window, shown again
     QMdiSubWindow* grid = openChild("grid");
     // A dialog that stays loaded but hidden does not count.
     QDialog hiddenDialog(m_main.get());
