@@ -114,6 +114,12 @@ TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
     EXPECT_EQ(first->y(), 100);
     EXPECT_EQ(launcher->cmdMain(2)->y() - first->y(), 4 * first->height());
     EXPECT_GT(launcher->lblMain(0)->x(), first->x() + first->width());
+
+    // A label does what its button does.
+    QTest::mouseClick(launcher->lblMain(0), Qt::LeftButton);
+    EXPECT_TRUE(m_main->launcherVisible());
+    QTest::mouseClick(launcher->lblMain(2), Qt::LeftButton);
+    EXPECT_FALSE(m_main->launcherVisible());
 }
 
 TEST_F(MainWindowTest, CommandsWithoutAFunctionShowTheNothingBox) {
