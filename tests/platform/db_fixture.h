@@ -6,18 +6,11 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
 
 // Small databases built inside the tests.
 namespace dbtest {
-
-inline long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 inline QString errorText(const std::function<void()>& f) {
     try {

@@ -56,6 +56,10 @@ QString AppError::standardDescription(long number) {
                 "ordinal.");
         case err::DialogCancelled:
             return QStringLiteral("Cancel was selected.");
+        case err::ElementNotFound:
+            return QStringLiteral("Element not found");
+        case err::KeyNotUnique:
+            return QStringLiteral("Key is not unique in collection");
         case err::ProviderFailure:
             return QStringLiteral("Unspecified error");
         default:
