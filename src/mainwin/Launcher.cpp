@@ -28,7 +28,7 @@ const std::array<Entry, 3> kEntries{{
     {"Quick &Reports", 5955, 1155, QStyle::SP_FileDialogDetailedView},
     {"&Search Geographic Area, Industry, Product Line, or Data Item", 8715, 1635,
      QStyle::SP_FileDialogContentsView},
-    {"Reference &Maps", 6795, 735, QStyle::SP_DirOpenIcon},
+    {"Reference &Maps", 6795, 735, QStyle::SP_FileDialogListView},
 }};
 
 QStringList localFiles(const QMimeData* data) {

@@ -101,6 +101,49 @@ MainMenus::MainMenus(frmMain& main, std::array<QAction*, 8>& mru) : QObject(&mai
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     help->addSeparator();
     add(help, "mnuHelpAbout", QStringLiteral("&About Tarvo02..."), &MainMenus::mnuHelpAbout_Click);
+
+    buildHiddenItems(window, help);
+}
+
+void MainMenus::buildHiddenItems(QMenu* window, QMenu* help) {
+    // Never shown, so never chosen; kept with their handlers for the windows that share them.
+    QMenu* view = m_main.menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    view->menuAction()->setVisible(false);
+    QMenu* toolbar = view->addMenu(QStringLiteral("&Toolbar"));
+    for (const auto& [name, caption] :
+         {std::pair{"mnuVShowIcons", "Show Icons"}, std::pair{"mnuVHideIcons", "Hide Icons"},
+          std::pair{"mnuVHideText", "Hide Text"}}) {
+        toolbar->addAction(QLatin1String(caption))->setObjectName(QLatin1String(name));
+    }
+    add(toolbar, "mnuVShowText", QStringLiteral("Show Text"), &MainMenus::mnuVShowText_Click);
+    QMenu* layout = view->addMenu(QStringLiteral("&Layout"));
+    const char* const layouts[] = {"Show Map", "Show Plot", "Show Data Items",
+                                   "Show Selection Box"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* item = layout->addAction(QLatin1String(layouts[i]));
+        item->setObjectName(QStringLiteral("mnuVSComp(%1)").arg(i));
+        item->setCheckable(true);
+        item->setChecked(true);
+        connect(item, &QAction::triggered, this, [this, i] { mnuVSComp_Click(i); });
+        m_layoutItems[static_cast<size_t>(i)] = item;
+    }
+    QAction* arrange = add(window, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons"),
+                           &MainMenus::mnuWindowArrangeIcons_Click);
+    arrange->setVisible(false);
+    window->removeAction(arrange);  // above the window list, which is rebuilt
+    window->insertAction(m_windowListStart, arrange);
+    for (const auto& [name, caption] :
+         {std::pair{"mnuHContents", "&Contents"}, std::pair{"mnuHIndex", "&Index"},
+          std::pair{"mnuHFind", "&Find"}, std::pair{"mnuHHistory", "&History"}}) {
+        QAction* item = help->addAction(QLatin1String(caption));
+        item->setObjectName(QLatin1String(name));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [] { ShowNothingBox(); });
+    }
+    add(help, "mnuHVelmar", QStringLiteral("&Tarvo Velmar Home Page"),
+        &MainMenus::mnuCTarvoHome_Click)
+        ->setVisible(false);
 }
 
 QAction* MainMenus::add(QMenu* menu, const char* name, const QString& caption,
@@ -186,6 +229,39 @@ void MainMenus::mnuWindowTileVertical_Click() {
 void MainMenus::mnuCTarvoHome_Click() {
     ui::Hourglass busy;
     QDesktopServices::openUrl(QUrl(kHomePage));
+}
+
+void MainMenus::mnuWindowArrangeIcons_Click() {
+    // Minimised child windows line up along the bottom of the frame.
+    int x = 0;
+    for (QMdiSubWindow* sub : m_main.mdiArea()->subWindowList()) {
+        if (sub->isMinimized()) {
+            sub->move(x, m_main.mdiArea()->viewport()->height() - sub->height());
+            x += sub->width();
+        }
+    }
+}
+
+void MainMenus::mnuVShowText_Click() {
+    item(QStringLiteral("mnuVHideText"))->setVisible(true);
+    item(QStringLiteral("mnuVHideIcons"))->setVisible(true);
+    item(QStringLiteral("mnuVShowText"))->setVisible(false);
+}
+
+void MainMenus::mnuVSComp_Click(int index) {
+    // QAction has already reversed the chosen item's mark.
+    int mask = 0;
+    for (size_t i = 0; i < m_layoutItems.size(); ++i) {
+        if (m_layoutItems[i]->isChecked()) {
+            mask |= 1 << i;
+        }
+    }
+    if (mask == 0) {
+        QAction* chosen = m_layoutItems.at(static_cast<size_t>(index));
+        chosen->setChecked(!chosen->isChecked());
+        ui::msgBox(QStringLiteral("You must keep at least one layout checked"),
+                   ui::MsgStyle::Information, QStringLiteral("Error in laylout"));
+    }
 }
 
 void MainMenus::mnuHWhat_Click() {

@@ -43,18 +43,21 @@ class MainMenus : public QObject {
     void mnuCData_Click();
     void mnuHWhat_Click();
     void mnuHelpAbout_Click();
+    // Items of menus that are never shown.
+    void mnuWindowArrangeIcons_Click();
+    void mnuVShowText_Click();
+    void mnuVSComp_Click(int index);
 
   private:
     QAction* add(QMenu* menu, const char* name, const QString& caption,
                  void (MainMenus::*handler)());
     void fillWindowList(QMenu* menu);
+    void buildHiddenItems(QMenu* window, QMenu* help);
 
     frmMain& m_main;
     QAction* m_windowListStart = nullptr;
+    std::array<QAction*, 4> m_layoutItems{};
 };
 
 // The "nothing" box of commands without a function.
 void ShowNothingBox();
-
-// Child-window arrangement codes of the Window menu.
-enum class ArrangeCode { Cascade = 0, TileHorizontal = 1, TileVertical = 2 };

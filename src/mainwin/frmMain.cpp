@@ -22,6 +22,7 @@
 #include "mainwin/CProgres.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/LoadedWindows.h"
+#include "mainwin/WindowArrangement.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -233,6 +234,12 @@ void frmMain::cmdMain_Click(int index) {
 }
 
 QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
+    // A window already open comes to the front.
+    if (auto* open = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        open->show();
+        m_mdi->setActiveSubWindow(open);
+        return open;
+    }
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (launcherRule) {
@@ -256,31 +263,7 @@ void frmMain::childClosed(QObject* subWindow) {
 }
 
 void frmMain::Arrange(ArrangeCode how) {
-    if (how == ArrangeCode::Cascade) {
-        m_mdi->cascadeSubWindows();
-        return;
-    }
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (sub->isVisible() && !sub->isMinimized()) {
-            windows << sub;
-        }
-    }
-    if (windows.isEmpty()) {
-        return;
-    }
-    const QRect area = m_mdi->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (how == ArrangeCode::TileHorizontal) {
-            const int top = area.height() * i / n;
-            windows[i]->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
-        } else {
-            const int left = area.width() * i / n;
-            windows[i]->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
-        }
-    }
+    ArrangeChildWindows(*m_mdi, how);
 }
 
 void frmMain::mnuFileOpen_Click() {

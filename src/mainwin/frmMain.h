@@ -9,10 +9,11 @@
 
 #include "core/StatusLine.h"
 
+#include "mainwin/Launcher.h"
 #include "mainwin/MainMenus.h"
+#include "mainwin/WindowArrangement.h"
 
 class CProgres;
-class Launcher;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -71,7 +72,8 @@ class frmMain : public QMainWindow, public StatusLine {
     void lblMain_Click(int index) { cmdMain_Click(index); }
 
     // Opens a child window maximised in the frame. With `launcherRule`, the launcher comes
-    // back when this window closes as the last child window.
+    // back when this window closes as the last child window. A window already open comes to
+    // the front.
     QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule = true);
     void Arrange(ArrangeCode how);
 

@@ -11,6 +11,7 @@
 #include "core/Help.h"
 #include "mainwin/LoadedWindows.h"
 #include "mainwin/frmMain.h"
+#include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -74,8 +75,15 @@ frmPreferences::frmPreferences(QWidget* parent)
     m_chkFormat->setToolTip(
         QStringLiteral("The format flag can only be changed when the grid screens are closed"));
 
-    for (QCheckBox* box : {m_chkFormat, m_chkShowRow, m_chkToolTips, m_chkMergeCol, m_chkGreenline,
-                           m_chkGridline, m_chkLayout}) {
+    m_boxes = {{{m_chkFormat, &DisplayPrefs::FormatFlag},
+                {m_chkShowRow, &DisplayPrefs::ShowRowFlag},
+                {m_chkToolTips, &DisplayPrefs::ToolTipsFlag},
+                {m_chkMergeCol, &DisplayPrefs::MergeColFlag},
+                {m_chkGreenline, &DisplayPrefs::GreenLineFlag},
+                {m_chkGridline, &DisplayPrefs::GridLineFlag},
+                {m_chkLayout, &DisplayPrefs::LayoutFlag}}};
+    for (const auto& entry : m_boxes) {
+        QCheckBox* box = entry.first;
         connect(box, &QCheckBox::clicked, this, [this, box] { boxClicked(box); });
     }
     connect(m_cmdOK, &QPushButton::clicked, this, &frmPreferences::onOK);
@@ -85,26 +93,12 @@ frmPreferences::frmPreferences(QWidget* parent)
 }
 
 short& frmPreferences::flagOf(QCheckBox* box) {
-    DisplayPrefs& prefs = displayPrefs();
-    if (box == m_chkFormat) {
-        return prefs.FormatFlag;
+    for (const auto& [candidate, flag] : m_boxes) {
+        if (candidate == box) {
+            return displayPrefs().*flag;
+        }
     }
-    if (box == m_chkShowRow) {
-        return prefs.ShowRowFlag;
-    }
-    if (box == m_chkToolTips) {
-        return prefs.ToolTipsFlag;
-    }
-    if (box == m_chkMergeCol) {
-        return prefs.MergeColFlag;
-    }
-    if (box == m_chkGreenline) {
-        return prefs.GreenLineFlag;
-    }
-    if (box == m_chkGridline) {
-        return prefs.GridLineFlag;
-    }
-    return prefs.LayoutFlag;
+    throw AppError(err::InvalidArgument);
 }
 
 void frmPreferences::boxClicked(QCheckBox* box) {
@@ -123,15 +117,11 @@ void frmPreferences::setBox(QCheckBox* box, short value) {
 }
 
 void frmPreferences::showEvent(QShowEvent* event) {
-    // Read live: the merge box's click step may change the grid-lines flag on the way.
-    const DisplayPrefs& prefs = displayPrefs();
-    setBox(m_chkFormat, prefs.FormatFlag);
-    setBox(m_chkShowRow, prefs.ShowRowFlag);
-    setBox(m_chkToolTips, prefs.ToolTipsFlag);
-    setBox(m_chkMergeCol, prefs.MergeColFlag);
-    setBox(m_chkGreenline, prefs.GreenLineFlag);
-    setBox(m_chkGridline, prefs.GridLineFlag);
-    setBox(m_chkLayout, prefs.LayoutFlag);
+    // Flags read one by one: the merge box's click step may change the grid-lines flag on the
+    // way.
+    for (const auto& [box, flag] : m_boxes) {
+        setBox(box, displayPrefs().*flag);
+    }
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+#include <utility>
 
 #include "mainwin/DisplayPrefs.h"
 
@@ -53,6 +55,8 @@ class frmPreferences : public QDialog {
     QPushButton* m_cmdCancel;
     QPushButton* m_cmdFont;
     QPushButton* m_cmdHelp;
+    // The boxes and their flags, in the order activation sets them.
+    std::array<std::pair<QCheckBox*, short DisplayPrefs::*>, 7> m_boxes{};
 };
 
 // The preferences' font step: the main window's GlobalFont becomes `font` and every open

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include "core/DDConnections.h"
 #include "core/ErrorBox.h"
@@ -104,7 +107,9 @@ TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
     }
     QStringList menus;
     for (QAction* menu : m_main->menuBar()->actions()) {
-        menus << menu->text();
+        if (menu->isVisible()) {
+            menus << menu->text();
+        }
     }
     EXPECT_EQ(menus, QStringList({"&File", "&Information", "&Window", "&Help"}));
     EXPECT_EQ(m_main->menus().item(QStringLiteral("mnuFileOpen"))->shortcut(),
@@ -118,6 +123,12 @@ TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
     EXPECT_EQ(first->y(), 100);
     EXPECT_EQ(launcher->cmdMain(2)->y() - first->y(), 4 * first->height());
     EXPECT_GT(launcher->lblMain(0)->x(), first->x() + first->width());
+
+    // A label does what its button does.
+    QTest::mouseClick(launcher->lblMain(0), Qt::LeftButton);
+    EXPECT_TRUE(m_main->launcherVisible());
+    QTest::mouseClick(launcher->lblMain(2), Qt::LeftButton);
+    EXPECT_FALSE(m_main->launcherVisible());
 }
 
 TEST_F(MainWindowTest, CommandsWithoutAFunctionShowTheNothingBox) {
@@ -130,6 +141,21 @@ TEST_F(MainWindowTest, CommandsWithoutAFunctionShowTheNothingBox) {
     }
 }
 
+TEST_F(MainWindowTest, AtLeastOneLayoutStaysChecked) {
+    MainMenus& menus = m_main->menus();
+    for (int i = 1; i < 4; ++i) {
+        menus.item(QStringLiteral("mnuVSComp(%1)").arg(i))->trigger();
+    }
+    QAction* map = menus.item(QStringLiteral("mnuVSComp(0)"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    map->trigger();
+    EXPECT_TRUE(map->isChecked());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("You must keep at least one layout checked"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Error in laylout"));
+    EXPECT_EQ(dialogs.last().style, ui::MsgStyle::Information);
+}
+
 TEST_F(MainWindowTest, LauncherComesBackWhenTheLastChildWindowCloses) {
     // Quick Reports leaves the launcher; the search entry hides it.
     m_main->cmdMain_Click(0);
@@ -138,6 +164,7 @@ TEST_F(MainWindowTest, LauncherComesBackWhenTheLastChildWindowCloses) {
     EXPECT_FALSE(m_main->launcherVisible());
 
     QMdiSubWindow* finder = openChild("finder");
+    EXPECT_EQ(m_main->showChildWindow(finder->widget()), finder);  // one window, shown again
     QMdiSubWindow* grid = openChild("grid");
     // A dialog that stays loaded but hidden does not count.
     QDialog hiddenDialog(m_main.get());
@@ -211,7 +238,15 @@ TEST_F(MainWindowTest, DroppedFilesOpenEachInTurn) {
         ASSERT_FALSE(dropped.last().isEmpty());
     }
     ScriptedDialogs dialogs;
-    m_main->dropFiles(files);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) {
+        urls << QUrl::fromLocalFile(file);
+    }
+    data.setUrls(urls);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the panel: the application's drag manager takes part only in real drags.
+    static_cast<QObject*>(m_main->picMain())->event(&drop);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(gCurrentFile, dropped.last());
     EXPECT_EQ(recentEntries(), QStringList({dropped[2], dropped[1], dropped[0]}));
@@ -241,19 +276,26 @@ TEST_F(MainWindowTest, WindowArrangement) {
 
 namespace {
 
-// Records the order in which windows close.
+// Records the order in which windows close; one may ask the main window to close meanwhile.
 class Recorder : public QWidget {
   public:
-    Recorder(const QString& name, QStringList& log) : m_log(log) { setObjectName(name); }
+    Recorder(const QString& name, QStringList& log, frmMain* closeMain = nullptr)
+        : m_log(log), m_closeMain(closeMain) {
+        setObjectName(name);
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override {
         m_log << objectName();
+        if (m_closeMain != nullptr) {
+            m_closeMain->TerminateProgram();  // turned away by the guard
+        }
         QWidget::closeEvent(event);
     }
 
   private:
     QStringList& m_log;
+    frmMain* m_closeMain;
 };
 
 }  // namespace
@@ -261,7 +303,9 @@ class Recorder : public QWidget {
 TEST_F(MainWindowTest, ShutdownSavesClosesConnectionsAndUnloadsLastFirst) {
     QStringList closed;
     for (const char* name : {"first", "second", "third"}) {
-        auto* window = new Recorder(QString::fromLatin1(name), closed);
+        const QString title = QString::fromLatin1(name);
+        auto* window =
+            new Recorder(title, closed, title == QLatin1String("second") ? m_main.get() : nullptr);
         window->setAttribute(Qt::WA_DeleteOnClose);
         m_main->showChildWindow(window);
     }

@@ -92,6 +92,13 @@ TEST_F(PreferencesTest, MergeTicksGridLinesOkKeepsItCancelDoesNot) {
     EXPECT_TRUE(dialog.chkGridline()->isChecked());
     QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
     EXPECT_EQ(stored(), QStringLiteral("1,0,1,0,0,1,1"));
+
+    // What OK stored is what the next start reads.
+    DisplayPrefs reread;
+    reread.GridLineFlag = 0;
+    reread.load();
+    reread.Cancelled = displayPrefs().Cancelled;
+    EXPECT_EQ(reread, displayPrefs());
 }
 
 TEST_F(PreferencesTest, CancelDropsEveryChange) {
