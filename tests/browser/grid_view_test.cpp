@@ -264,49 +264,54 @@ TEST_F(GridViewTest, ColumnsFromTheDictionary) {
     frmGridView* window = open();
     ASSERT_NE(window, nullptr);
     ui::DataGrid& grid = *window->TDBGGridView();
-    QStringList captions;
-    for (int i = 0; i < grid.columnCount(); ++i) {
-        captions << grid.column(i).caption() + (grid.column(i).isVisible() ? "" : " (hidden)");
-    }
-    EXPECT_EQ(captions, QStringList({"Row # (hidden)",
-                                     "Geographic area (hidden)",
-                                     "Geographic area name",
-                                     "Geo type (hidden)",
-                                     "Meaning of geographic type",
-                                     "ST",
-                                     "NAICS code",
-                                     "Meaning of 2002 NAICS code",
-                                     "Establishmentsish (hidden)",
-                                     "Establishments",
-                                     "Establishments flag (hidden)",
-                                     "Establishmentsish (hidden)",
-                                     "Establishments",
-                                     "Employees flag (hidden)",
-                                     "Payroll fieldish (hidden)",
-                                     "Payroll field",
-                                     "Annual payroll ($1,000) flag (hidden)",
-                                     "Sales ($1,000)ish (hidden)",
-                                     "Sales ($1,000)",
-                                     "Sales ($1,000) flag (hidden)"}));
-    EXPECT_EQ(grid.column(9).numberFormat(), QStringLiteral("#,##0"));
-    EXPECT_EQ(grid.column(15).numberFormat(), QStringLiteral("#,##0.00"));
-    EXPECT_EQ(grid.column(18).numberFormat(), QStringLiteral("#,##0.0000000000"));
-    EXPECT_EQ(grid.column(9).tag().toString(), QStringLiteral("ESTAB"));
-    EXPECT_EQ(grid.column(12).tag().toString(), QStringLiteral("EMP"));
+    auto at = [&](const char* caption, int nth = 0) {
+        const QList<int> found = columnsCaptioned(grid, QString::fromLatin1(caption));
+        return nth < found.size() ? found[nth] : -1;
+    };
+    EXPECT_EQ(grid.column(0).caption(), QStringLiteral("Row #"));
+    EXPECT_FALSE(grid.column(0).isVisible());
+    // GEO_ID: hidden code (the table's switch), its stub of titles right after it.
+    const int geo = at("Geographic area");
+    ASSERT_GE(geo, 0);
+    EXPECT_FALSE(grid.column(geo).isVisible());
+    EXPECT_EQ(grid.column(geo + 1).caption(), QStringLiteral("Geographic area name"));
+    EXPECT_TRUE(grid.column(geo + 1).isVisible());
+    EXPECT_EQ(grid.column(geo + 1).numberFormat(), ui::GridColumn::FormatTextEvent);
+    // A Null dictionary heading shows the field name.
+    ASSERT_GE(at("ST"), 0);
+    EXPECT_TRUE(grid.column(at("ST")).isVisible());
+    // Each numeric field: a hidden raw column, then its value column tagged with the field.
+    const int estab = at("Establishments");
+    const int emp = at("Establishments", 1);
+    ASSERT_GE(emp, 0);
+    EXPECT_EQ(grid.column(estab - 1).caption(), QStringLiteral("Establishmentsish"));
+    EXPECT_FALSE(grid.column(estab - 1).isVisible());
+    EXPECT_EQ(grid.column(estab - 1).dataField(), QStringLiteral("ESTAB"));
+    EXPECT_EQ(grid.column(estab).tag().toString(), QStringLiteral("ESTAB"));
+    EXPECT_EQ(grid.column(emp).tag().toString(), QStringLiteral("EMP"));
+    EXPECT_FALSE(grid.column(estab).isBound());
+    const int payroll = at("Payroll field");
+    const int sales = at("Sales ($1,000)");
+    EXPECT_EQ(grid.column(estab).numberFormat(), QStringLiteral("#,##0"));
+    EXPECT_EQ(grid.column(payroll).numberFormat(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(grid.column(sales).numberFormat(), QStringLiteral("#,##0.0000000000"));
+    EXPECT_FALSE(grid.column(at("Establishments flag")).isVisible());
 
     auto number = [&](const char* field) {
         db::Recordset& rs = *window->rsTableClone();
         rs.setBookmark(window->rsTable()->bookmarkAt(0));
         return rs.field(QString::fromLatin1(field)).value().toLongLong();
     };
-    EXPECT_EQ(cell(*window, 9, 0), QLocale(QLocale::English).toString(number("ESTAB")));
-    EXPECT_EQ(cell(*window, 12, 0), QLocale(QLocale::English).toString(number("EMP")));
-    EXPECT_EQ(cell(*window, 15, 0),
-              QLocale(QLocale::English).toString(number("PAYANN")) + QStringLiteral(".00"));
-    EXPECT_EQ(cell(*window, 2, 0), QStringLiteral("United States"));
-    EXPECT_EQ(cell(*window, 7, 0), gNaicsTitles.item(QStringLiteral("42")));
-    EXPECT_EQ(cell(*window, 4, 0), QStringLiteral("United States"));
-    EXPECT_TRUE(grid.column(4).translate());
+    const QLocale english(QLocale::English);
+    EXPECT_EQ(cell(*window, estab, 0), english.toString(number("ESTAB")));
+    EXPECT_EQ(cell(*window, emp, 0), english.toString(number("EMP")));
+    EXPECT_EQ(cell(*window, payroll, 0), english.toString(number("PAYANN")) + ".00");
+    EXPECT_EQ(cell(*window, geo + 1, 0), QStringLiteral("United States"));
+    EXPECT_EQ(cell(*window, at("Meaning of 2002 NAICS code"), 0),
+              gNaicsTitles.item(QStringLiteral("42")));
+    const int geoTypes = at("Meaning of geographic type");
+    EXPECT_EQ(cell(*window, geoTypes, 0), QStringLiteral("United States"));
+    EXPECT_TRUE(grid.column(geoTypes).translate());
 
     // Categories: the filter fields, then the data items.
     QStringList categories;

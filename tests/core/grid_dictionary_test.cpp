@@ -31,7 +31,8 @@ TEST(GridRecordsets, CountsOpensAndChecksTheTable) {
     const QString host = disc.hostDataFile("Sector42", "VL0242A1");
     db::Connection cn;
     cn.open(QStringLiteral("Data Source=") + host);
-    EXPECT_EQ(CountRows(cn, "VL0242A1", ""), 1988);
+    EXPECT_EQ(CountRows(cn, "VL0242A1", ""),
+              dictfixture::queryText(host, "select count(*) from VL0242A1").toLong());
     EXPECT_EQ(CountRows(cn, "vl0242a1", " where GEO_ID = '01000US'"), 28);
     EXPECT_EQ(CountRows(cn, "VL0242A1", " where GEO_ID = 'nowhere'"), 0);
     // A name from outside never reaches the statement unchecked.

@@ -11,6 +11,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
@@ -114,11 +115,11 @@ TEST(DataGrid, ColumnCollectionFindsByPositionAndByCaptionWithoutCase) {
     EXPECT_EQ(grid.column(4).index(), 4);
     grid.removeColumn(1);
     EXPECT_EQ(grid.column(QStringLiteral("SaLeS")).index(), 3);
-    EXPECT_EQ(dbtest::errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(dbtest::errorOf([&] { grid.column(QStringLiteral("nothing")); }),
+    EXPECT_EQ(errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { grid.column(QStringLiteral("nothing")); }),
               err::InvalidArgument);
     EXPECT_EQ(grid.findColumn(QStringLiteral("nothing")), nullptr);
-    EXPECT_EQ(dbtest::errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
 }
 
 TEST(DataGrid, BindingWithoutColumnsMakesOnePerFieldAndReBindKeepsColumnsBuiltInCode) {
@@ -373,7 +374,7 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     EXPECT_TRUE(left.isColumnHidden(3));
     grid.removeColumn(1);
     EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
-    EXPECT_EQ(dbtest::errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
 }
 
 TEST(DataGrid, ColumnLayoutReachesTheView) {
