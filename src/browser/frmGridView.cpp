@@ -18,6 +18,7 @@
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/ErrorBox.h"
+#include "core/FormFont.h"
 #include "core/GridRecordsets.h"
 #include "core/HashMod.h"
 #include "core/HeadCols.h"
@@ -312,9 +313,48 @@ void frmGridView::Form_Activate() {
         close();
         return;
     }
+    SetPrefs(*m_grid, QStringLiteral("1"));
+    SetGridButtons();
     setProgress(99);
     showRowStatus();
     setProgress(0);
+}
+
+void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
+    try {
+        const DisplayPrefs& prefs = displayPrefs();
+        m_footNotes = 0;
+        if (const frmMain* main = frmMain::instance()) {
+            ApplyFormFont(this, main->GlobalFont());
+        }
+        grid.setAlternatingRows(prefs.GreenLineFlag != 0);
+        grid.setGridLines(prefs.GridLineFlag != 0);
+        grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
+                                                 : ui::CellTipMode::None);
+        if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
+            rowNumbers->setVisible(prefs.ShowRowFlag == 1);
+            if (prefs.ShowRowFlag == 1) {
+                grid.setLeftColumn(0);
+            }
+        }
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            grid.column(i).setMerge(prefs.MergeColFlag != 0);
+            grid.column(i).setVerticalCentre(true);
+        }
+        grid.redraw();
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+void frmGridView::SetGridButtons() {
+    for (int i = 0; i < m_grid->columnCount(); ++i) {
+        const QString field = m_grid->column(i).dataField();
+        if (field == QLatin1String("NPC") || field == QLatin1String("MATFUEL")) {
+            m_footNotes = -1;
+        }
+    }
+    ui::restorePointer();
 }
 
 void frmGridView::showRowStatus() {

@@ -58,6 +58,12 @@ class frmGridView : public QWidget, public FileFlags {
     QString SQLString() const { return m_sqlString; }
     void setSQLString(const QString& sql) { m_sqlString = sql; }
 
+    // Applies the display preferences to `grid` (this window's grid): fonts, shading, grid
+    // lines, cell tips, the row-number column, merging. `HeadType` has no effect.
+    void SetPrefs(ui::DataGrid& grid, const QString& HeadType);
+    // Follows the grid's columns: footnote colouring when a product-line column is there.
+    void SetGridButtons();
+
     // The initial condition for the finder's geography and industry codes (" where ..." or
     // empty). Codes go in as quoted literals; the industry field is checked against the table.
     QString getSQLString(const QString& GeoNum, const QString& NaicsNum,
