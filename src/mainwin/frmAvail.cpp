@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Help.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "finder/FinderCriteria.h"
@@ -108,6 +109,8 @@ frmAvail::frmAvail(QWidget* parent)
     connect(m_cmdView, &QPushButton::clicked, this, &frmAvail::cmdView_Click);
     connect(m_cmdDataAvail, &QPushButton::clicked, this, &frmAvail::cmdDataAvail_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmAvail::cmdCancel_Click);
+
+    EnableF1Popups(this);
 
     // Load.
     state().cancelled = true;

@@ -214,3 +214,16 @@ TEST(OpenDataFile, DriveNotReadyRetriesAsItIs) {
     EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("Could not find file")));
     EXPECT_EQ(reinit.count(), 0);
 }
+
+// A file name without a "." gives no table name: the error box, nothing opened.
+TEST(OpenDataFile, NameWithoutExtension) {
+    SampleDisc disc;
+    disc.start();
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    QString path = QStringLiteral("D:\\Tarvo02\\Data\\Sector42\\VL0242A1");
+    db::Connection cn;
+    EXPECT_FALSE(OpenDataFile(path, cn));
+    EXPECT_FALSE(cn.isOpen());
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("The following Error occurred:")));
+}
