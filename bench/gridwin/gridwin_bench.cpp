@@ -1,0 +1,175 @@
+// The grid window on a large table: File > Open to the first formatted screen (the file opened,
+// the rows counted, the background fetch started, the columns built from the dictionary), a
+// jump to the last row, and screens of value cells read at random rows. The table comes from
+// the sample generator's large file (TARVO02_BENCH_ROWS rows, default 1,000,000), kept in the
+// temporary folder and reused by later runs; the dictionary is a copy of the build's.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "browser/frmGridView.h"
+#include "core/DDConnections.h"
+#include "core/DataDrives.h"
+#include "core/HeadCols.h"
+#include "core/Tarvo2002.h"
+#include "finder/FinderCriteria.h"
+#include "mainwin/frmMain.h"
+#include "platform/db/Recordset.h"
+#include "platform/fs/Drives.h"
+#include "platform/ui/grid/DataGrid.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("VL0200B1");
+constexpr int kScreenRows = 40;
+
+qint64 rowCount() {
+    const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
+    return env.isEmpty() ? 1000000 : env.toLongLong();
+}
+
+QString largeFile() {
+    const QString folder =
+        QDir::temp().filePath(QStringLiteral("tarvo-gridwin-bench-%1").arg(rowCount()));
+    const QString path = folder + QLatin1Char('/') + kTable + QStringLiteral(".mdb");
+    if (!QFile::exists(path)) {
+        QDir().mkpath(folder);
+        QProcess::execute(QStringLiteral(TARVO02_BUILD_DIR "/tarvo02-sample"),
+                          {QStringLiteral("--large"), QString::number(rowCount()), folder});
+    }
+    return path;
+}
+
+void exec(const QString& file, const char* sql) {
+    sqlite3* h = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &h);
+    sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// The program started on a data drive holding the dictionary and the large table.
+class Program {
+  public:
+    Program() {
+        const QString root = m_drive.path() + QStringLiteral("/Tarvo02");
+        QDir().mkpath(root + QStringLiteral("/Auxil"));
+        QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
+        QFile marker(root + QStringLiteral("/Tarvo02.txt"));
+        marker.open(QIODevice::WriteOnly);
+        const QDir auxil(QStringLiteral(TARVO02_BUILD_DIR "/Auxil"));
+        for (const QString& name : auxil.entryList(QDir::Files)) {
+            QFile::copy(auxil.filePath(name), root + QStringLiteral("/Auxil/") + name);
+        }
+        exec(root + QStringLiteral("/Auxil/DD_CDQPXFILE.mdb"),
+             "insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, series) "
+             "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
+        const QString data = root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb";
+        QFile::link(largeFile(), data);
+        fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
+        gDataDrives = Collection<QString>();
+        gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
+        gDriveLetter = QStringLiteral("D");
+        setCommandLineForTest(QStringLiteral("TARVO02"));
+        InitApplication();
+        finderCriteria().reset();
+        m_main = std::make_unique<frmMain>();
+        gHeadCols = {};
+        m_main->resize(1400, 900);
+        m_main->show();
+        m_path = QStringLiteral("D:\\Tarvo02\\Data\\Sector00\\") + kTable + ".mdb";
+    }
+    ~Program() {
+        m_main.reset();
+        CloseDDConnections();
+        setCommandLineForTest(std::nullopt);
+        fs::loadDrives();
+    }
+
+    frmGridView* open() {
+        gCurrentFile = m_path;
+        return ShowGridView();
+    }
+
+  private:
+    QTemporaryDir m_drive;
+    std::unique_ptr<frmMain> m_main;
+    QString m_path;
+};
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+// Formats one screen of the grid's visible columns from `row` on, as painting does.
+void formatScreen(ui::DataGrid& grid, qint64 row) {
+    const QList<int> columns = grid.visibleColumns();
+    for (qint64 r = row; r < row + kScreenRows && r < grid.rowCount(); ++r) {
+        for (const int c : columns) {
+            benchmark::DoNotOptimize(grid.displayText(r, c));
+        }
+    }
+}
+
+void close(frmGridView* window) {
+    window->parentWidget()->close();
+    QCoreApplication::processEvents();
+}
+
+void BM_OpenToFirstScreen(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        frmGridView* window = p.open();
+        formatScreen(*window->TDBGGridView(), 0);
+        state.PauseTiming();
+        close(window);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rowCount());
+}
+BENCHMARK(BM_OpenToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_JumpToLastRow(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    ui::DataGrid& grid = *window->TDBGGridView();
+    window->rsTable()->recordCount();  // the whole fetch, outside the timing
+    for (auto _ : state) {
+        grid.setCurrentRow(grid.rowCount() - 1);
+        formatScreen(grid, grid.rowCount() - kScreenRows);
+        state.PauseTiming();
+        grid.setCurrentRow(0);
+        grid.redraw();
+        state.ResumeTiming();
+    }
+    close(window);
+}
+BENCHMARK(BM_JumpToLastRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Value cells (flag overlay, number format) and row numbers of a screen at a random row.
+void BM_ScreenAtRandomRow(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    ui::DataGrid& grid = *window->TDBGGridView();
+    window->rsTable()->recordCount();
+    QRandomGenerator random(7);
+    for (auto _ : state) {
+        formatScreen(grid, random.bounded(grid.rowCount() - kScreenRows));
+        state.PauseTiming();
+        grid.redraw();
+        state.ResumeTiming();
+    }
+    close(window);
+}
+BENCHMARK(BM_ScreenAtRandomRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
