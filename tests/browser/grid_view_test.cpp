@@ -16,6 +16,7 @@
 #include "finder/FinderCriteria.h"
 #include "mainwin/frmAvail.h"
 #include "mainwin/frmMain.h"
+#include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
@@ -219,8 +220,10 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         EXPECT_EQ(m_main->statusText(), m_path);
         EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(),
                   "1 of " + QString::number(count()));
+        EXPECT_FALSE(m_main->launcherVisible());
         window->parentWidget()->close();
         EXPECT_TRUE(m_main->panel(QStringLiteral("pnlRecs"))->text().isEmpty());
+        EXPECT_TRUE(m_main->launcherVisible());
     }
     {
         ScriptedDialogs dialogs;
@@ -413,4 +416,32 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     EXPECT_EQ(window->rsTable()->absolutePosition(), 1);  // the tip did not move the row
     EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Horizontal, estab),
               QStringLiteral("Establishments"));
+}
+
+// Without the format preference every field is headed by its name and shown, numeric fields
+// still get value columns, and there are no stub columns or categories.
+TEST_F(GridViewTest, UnformattedColumns) {
+    start();
+    displayPrefs().FormatFlag = 0;
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    db::Recordset& rs = *window->rsTable();
+    QStringList expected{"Row #"};
+    for (const QString& field : rs.fieldNames()) {
+        const int type = rs.field(field).type();
+        expected << (type == db::type::Integer || type == db::type::Double ? field + "ish" : field);
+        if (type == db::type::Integer || type == db::type::Double) {
+            expected << field;
+        }
+    }
+    QStringList captions;
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        captions << grid.column(i).caption();
+        if (i > 0 && grid.column(i).isBound() && !captions.last().endsWith("ish")) {
+            EXPECT_TRUE(grid.column(i).isVisible()) << captions.last().toStdString();
+        }
+    }
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(window->cboCategory()->count(), 0);
 }
