@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QLocale>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -31,7 +30,6 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EventClock app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

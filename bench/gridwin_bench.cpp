@@ -32,6 +32,11 @@ namespace {
 const QString kTable = QStringLiteral("VL0200B1");
 constexpr int kScreenRows = 40;
 
+// The build folder: the benchmarks run from its bench/ folder.
+QString buildDir() {
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+}
+
 qint64 rowCount() {
     const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
     return env.isEmpty() ? 1000000 : env.toLongLong();
@@ -43,7 +48,7 @@ QString largeFile() {
     const QString path = folder + QLatin1Char('/') + kTable + QStringLiteral(".mdb");
     if (!QFile::exists(path)) {
         QDir().mkpath(folder);
-        QProcess::execute(QStringLiteral(TARVO02_BUILD_DIR "/tarvo02-sample"),
+        QProcess::execute(buildDir() + QStringLiteral("/tarvo02-sample"),
                           {QStringLiteral("--large"), QString::number(rowCount()), folder});
     }
     return path;
@@ -65,7 +70,7 @@ class Program {
         QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
         QFile marker(root + QStringLiteral("/Tarvo02.txt"));
         marker.open(QIODevice::WriteOnly);
-        const QDir auxil(QStringLiteral(TARVO02_BUILD_DIR "/Auxil"));
+        const QDir auxil(buildDir() + QStringLiteral("/Auxil"));
         for (const QString& name : auxil.entryList(QDir::Files)) {
             QFile::copy(auxil.filePath(name), root + QStringLiteral("/Auxil/") + name);
         }
