@@ -368,7 +368,7 @@ void frmGridView::showRowStatus() {
 }
 
 void frmGridView::closeEvent(QCloseEvent* event) {
-    ui::Hourglass busy;
+    ui::setBusyPointer();
     if (!m_cancelled) {
         m_grid->setDataSource(static_cast<ui::GridRowSource*>(nullptr));
         m_rsTableClone.reset();
@@ -380,6 +380,7 @@ void frmGridView::closeEvent(QCloseEvent* event) {
             main->setLauncherVisible(true);
         }
     }
+    ui::restorePointer();
     event->accept();
 }
 
