@@ -445,3 +445,23 @@ TEST_F(GridViewTest, UnformattedColumns) {
     EXPECT_EQ(captions, expected);
     EXPECT_EQ(window->cboCategory()->count(), 0);
 }
+
+// A table that is only on the third data drive opens there without a word.
+TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
+    SampleDisc disc({"D", "E", "F"});
+    const QString onF = disc.addDataFile("Sector42", kTable, "F");
+    disc.start();
+    frmMain main;
+    gHeadCols = {};
+    main.show();
+    ScriptedDialogs dialogs;
+    dialogs.expectFileOpen(SampleDisc::dataPath("Sector42", kTable, "D"));
+    main.mnuFileOpen_Click();
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().first()->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentTblName(), kTable);
+    EXPECT_EQ(gCurrentFile, onF);
+    EXPECT_EQ(gDriveLetter, QStringLiteral("F"));
+    EXPECT_GT(window->MaxRow().toLong(), 0);
+}
