@@ -241,6 +241,7 @@ TEST_F(DbRecordset, BookmarksSurviveSortFilterAndClone) {
 
     rs.setSort(QStringLiteral("FLAG DESC, code DESC"));
     EXPECT_EQ(ids(rs), (QList<int>{5, 4, 2, 3, 1}));
+    EXPECT_EQ(rs.clone()->sort(), QStringLiteral("FLAG DESC, code DESC"));
     rs.setBookmark(three);
     EXPECT_EQ(id(rs), 3);
     EXPECT_EQ(rs.absolutePosition(), 4);
