@@ -1,0 +1,147 @@
+#include "core/DataDrives.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/ErrorBox.h"
+#include "core/Settings.h"
+#include "core/StartModes.h"
+#include "core/Tarvo2002.h"
+#include "platform/fs/CdDoor.h"
+#include "platform/fs/Drives.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MsgBox.h"
+
+Collection<QString> gDataDrives;
+
+namespace {
+
+const QString kDrivesSection = QStringLiteral("Drives");
+
+bool hasMarker(const QString& letter, const QString& suffix) {
+    try {
+        return fs::fileExists(letter + suffix + kMarkerFile);
+    } catch (...) {
+        return false;  // not ready, not mapped: no data drive
+    }
+}
+
+// The host folder that the data drive is rooted at so that its marker folder (letter & the
+// mode's search folder) is `markerFolder`; empty when the folder cannot serve this mode.
+QString driveRootFor(const QString& markerFolder, const QString& searchSuffix) {
+    QString root = QDir::cleanPath(markerFolder);
+    const QStringList tail =
+        searchSuffix.mid(2).split(QLatin1Char('\\'), Qt::SkipEmptyParts);  // after ":\"
+    for (auto it = tail.crbegin(); it != tail.crend(); ++it) {
+        const QDir dir(root);
+        if (dir.isRoot() || dir.dirName().compare(*it, Qt::CaseInsensitive) != 0) {
+            return QString();
+        }
+        root = QFileInfo(root).path();
+    }
+    return root;
+}
+
+// The letter rooted at `root`: the table's own when it has one, else the first free letter
+// from D on, mapped and kept in the settings.
+QString letterForRoot(const QString& root) {
+    const QList<fs::Drive> table = fs::drives();
+    for (const fs::Drive& drive : table) {
+        if (QDir::cleanPath(drive.folder) == root) {
+            return QString(drive.letter);
+        }
+    }
+    for (char c = 'D'; c <= 'Z'; ++c) {
+        const QChar letter = QLatin1Char(c);
+        if (fs::driveFolder(letter).isEmpty()) {
+            saveAppSetting(kDrivesSection, QString(letter), root);
+            fs::loadDrives();
+            return QString(letter);
+        }
+    }
+    return QString();
+}
+
+// The folder the user chose, when it holds the marker: sets gDriveLetter and gRootSuffix.
+bool takeChosenFolder(const QString& chosen, const QString& searchSuffix) {
+    QString host;
+    try {
+        host = fs::hostPath(chosen);
+    } catch (...) {
+        return false;
+    }
+    if (!QFileInfo(QDir(host).filePath(kMarkerFile)).isFile()) {
+        return false;
+    }
+    const QString root = driveRootFor(host, searchSuffix);
+    if (root.isEmpty()) {
+        return false;
+    }
+    const QString letter = letterForRoot(root);
+    if (letter.isEmpty()) {
+        return false;
+    }
+    gDriveLetter = letter;
+    gRootSuffix = searchSuffix;
+    return true;
+}
+
+}  // namespace
+
+QString candidateLetters(const QStringList& drives) {
+    QString letters;
+    for (const QString& drive : drives) {
+        for (const QChar c : drive) {
+            const QChar upper = c.toUpper();
+            if (upper >= QLatin1Char('C') && upper <= QLatin1Char('Z')) {
+                letters += upper;
+            }
+        }
+    }
+    return letters;
+}
+
+bool FindDataDrives() {
+    ui::setBusyPointer();
+    gDataDrives = Collection<QString>();
+    const QString candidates = candidateLetters(fs::driveLetters());
+    const StartMode& mode = startModeFor(CommandLine());
+    gRootSuffix = mode.searchSuffix;
+
+    for (const QChar c : candidates) {
+        gDriveLetter = QString(c);
+        if (hasMarker(gDriveLetter, gRootSuffix)) {
+            gDataDrives.tryAdd(gDriveLetter, gDriveLetter);
+        }
+    }
+    gDataDir.clear();
+
+    if (!gDataDrives.isEmpty()) {
+        gDriveLetter = gDataDrives.item(1);
+    } else {
+        ui::restorePointer();
+        for (;;) {
+            ui::msgBox(QStringLiteral("Can't find the data.\n\n") + candidates,
+                       ui::MsgStyle::OKOnly);
+            const QString chosen = ui::browseForFolder(QStringLiteral("Select a Directory"));
+            if (chosen.isEmpty()) {
+                return false;
+            }
+            gDataDir = chosen;
+            if (takeChosenFolder(chosen, mode.searchSuffix)) {
+                break;
+            }
+        }
+    }
+
+    DoEvents();
+    SetStatus(gDriveLetter, 0);
+    ui::restorePointer();
+    return true;
+}
+
+void EjectCD() {
+    fs::ejectCD();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "core/GeoRecCols.h"
+#include "platform/base/Collection.h"
+
+// Lookup caches: code tables of the data dictionary read once into memory, so that a cell or
+// tree node turns a code into its title without a query. Start-up makes each one empty and
+// runs its loader; they are read-only until the next start-up run. A loader keeps the first
+// entry under a key and skips a row whose key is Null.
+extern Collection<QString> gNaicsTitles;      // NAICS 2002 code -> long title
+extern GeoRecCols gGeoRecs;                   // GEO_ID -> record (none in the TARVOTRQ mode)
+extern Collection<QString> gSectorTitles;     // sector code -> sector name
+extern Collection<QString> gSeriesTitles;     // series code -> series title
+extern Collection<QString> gProgTitles;       // programme code -> survey name
+extern Collection<QString> gSymbolTitles;     // SymbolKey(symbol) -> the symbol's meaning
+extern Collection<QString> gUnitTitles;       // unit-of-measure code -> text
+extern Collection<QString> gRaceGroupTitles;  // owner-group value -> text
+extern Collection<QString> gGeoTypeTitles;    // geography type "01".."14" -> text
+extern Collection<QString> gProdTitles;       // product code -> code, blank and title
+extern Collection<QString> gFieldValues;      // the coded-value tree prepared last
+
+// Replaces every cache, gFieldHeadings and gDataFieldNames by a new, empty collection.
+void NewLookupCaches();
+
+// Loaders; each expects its cache empty. A database that failed to open (reported then)
+// leaves its cache empty; a failing query raises AppError to the caller.
+void LoadNaicsTitles();
+void LoadGeoRecords();
+void LoadSectorTitles();  // reports nothing: a failing query leaves the cache empty
+void LoadSeriesTitles();
+void LoadProgTitles();    // reads the programme-names connection of the start-up
+void LoadSymbolTitles();  // a failing query shows the error box; start-up goes on
+void LoadUnitTitles();
+void LoadRaceGroupTitles();
+void LoadGeoTypeTitles();
+void LoadProdTitles();
+
+// Rebuilds gFieldValues for one coded field: "NA" under the empty key first, then each value
+// of the field (of the sector, unless sector is empty or "00") under its code. A field without
+// values leaves it empty. table is the field's stub table (DD_VALIDVAL, or DD_FOOTNOTES for
+// the field FOOTID). Raises 3078 for a table, 3265 for a sector column the dictionary lacks.
+void LoadFieldValueList(const QString& fieldName, const QString& sector, const QString& table);
+
+// The title of a coded value in gFieldValues; "NA" for the empty value (a Null cell) when the
+// list has entries. None when the list has no entry for it. The empty key cannot be stored in a
+// collection, so the "NA" entry stands first without a key.
+std::optional<QString> FieldValueTitle(const QString& value);
+
+// The condition that keeps the valid values flagged for one sector: "" for "" and "00",
+// otherwise " and Sector31 <> 0". A sector that is not letters and digits raises 5.
+QString SectorCondition(const QString& sector);
+
+// gSymbolTitles' key of a symbol: its first character's code in the Windows-1252 code page,
+// in decimal ("D" -> "68", "(" -> "40"); empty for an empty symbol.
+QString SymbolKey(const QString& symbol);
+
+// A population as the geography records show it: digits grouped by commas ("1,000"); zero,
+// Null and empty give an empty text.
+QString FormatPopulation(const QVariant& value);

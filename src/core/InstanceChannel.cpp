@@ -1,0 +1,73 @@
+#include "core/InstanceChannel.h"
+
+#include <QCryptographicHash>
+#include <QLocalSocket>
+
+#include "core/TempFolder.h"
+#include "platform/registry/Settings.h"
+
+namespace {
+const QByteArray kRaise = QByteArrayLiteral("raise\n");
+constexpr int kConnectMs = 2000;
+}  // namespace
+
+InstanceChannel::InstanceChannel(QString name, QObject* parent)
+    : QObject(parent), m_name(std::move(name)) {
+    connect(&m_server, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
+}
+
+QString InstanceChannel::defaultName() {
+    const QString folder = privateTempFolder();
+    if (folder.isEmpty()) {
+        return QString();
+    }
+    const QByteArray settings = registry::configFolder().toUtf8();
+    const QByteArray tag =
+        QCryptographicHash::hash(settings, QCryptographicHash::Sha1).toHex().left(12);
+    return folder + QStringLiteral("/instance-") + QString::fromLatin1(tag);
+}
+
+bool InstanceChannel::handOverToRunningCopy() {
+    if (m_name.isEmpty()) {
+        return false;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(kConnectMs)) {
+        return false;
+    }
+    socket.write(kRaise);
+    const bool sent = socket.waitForBytesWritten(kConnectMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+bool InstanceChannel::listen() {
+    if (m_name.isEmpty()) {
+        return false;
+    }
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (m_server.listen(m_name)) {
+        return true;
+    }
+    // Nobody answered before, so the socket is left from a copy that did not end cleanly.
+    QLocalServer::removeServer(m_name);
+    return m_server.listen(m_name);
+}
+
+void InstanceChannel::acceptConnections() {
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto check = [this, socket] {
+            if (socket->bytesAvailable() >= kRaise.size()) {
+                if (socket->readAll().startsWith(kRaise)) {
+                    emit activationRequested();
+                }
+                socket->disconnectFromServer();
+                socket->deleteLater();
+            }
+        };
+        connect(socket, &QLocalSocket::readyRead, this, check);
+        check();  // the request may have arrived with the connection
+    }
+}

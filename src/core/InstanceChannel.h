@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+// One running copy per user and settings folder: the first copy listens on a local socket in
+// its private temporary folder; a later copy asks it to come to the front and ends.
+class InstanceChannel : public QObject {
+    Q_OBJECT
+  public:
+    explicit InstanceChannel(QString name = defaultName(), QObject* parent = nullptr);
+
+    // True when a running copy took the request to come to the front.
+    bool handOverToRunningCopy();
+    // Listens for later copies; false when the channel cannot be opened (then every copy runs).
+    bool listen();
+
+    // In the private temporary folder, per settings folder, so copies run with separate
+    // settings (tests) do not meet.
+    static QString defaultName();
+
+  signals:
+    void activationRequested();
+
+  private:
+    void acceptConnections();
+
+    QString m_name;
+    QLocalServer m_server;
+};

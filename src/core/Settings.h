@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// Per-user settings of the main window, the grid's printing and the recent files, stored as
+// text under the application title.
+
+inline const QString kAppTitle = QStringLiteral("Tarvo02");
+
+// Setting text under kAppTitle; the key's default from settingDefault() when absent.
+QString getAppSetting(const QString& section, const QString& key);
+// Whole number under kAppTitle; the key's default when absent or not a number, so a damaged
+// value never stops the start.
+int getAppSettingNumber(const QString& section, const QString& key);
+void saveAppSetting(const QString& section, const QString& key, const QString& value);
+// The one place that knows every key's default; empty for unknown keys.
+QString settingDefault(const QString& section, const QString& key);
+
+// The grid's print settings: margins in twips, Windows printer codes for orientation (1
+// portrait, 2 landscape) and paper size (1 letter), and three print options always on.
+struct GridPrintSettings {
+    int marginTop = 720;
+    int marginBottom = 720;
+    int marginLeft = 720;
+    int marginRight = 720;
+    int pageOrientation = 1;
+    int pageSize = 1;
+    bool repeatColumnHeaders = false;
+    bool pageNumbers = false;
+    bool gridLines = false;
+
+    bool operator==(const GridPrintSettings&) const = default;
+};
+
+// Places the main window, sets its grid font and loads the display preferences.
+void LoadWindowSettings();
+// Writes the main window's placement and grid font.
+void SaveWindowSettings();
+// Fills `settings` from section "PrtInfo" and switches the three print options on.
+void LoadPrintSettings(GridPrintSettings& settings);
+
+// The recent-file entries of the main window's File menu.
+void LoadMRUMenu();
+// Whether `item` is exactly (letter case counts) the caption of one entry.
+bool IsInMRU(const QString& item);
+// Adds a path not yet in the list on top; a known one keeps its place. Refreshes the menu.
+void AddToMRU(const QString& item);
+// Shifts the list down by one (the oldest drops out) and stores `item` as the newest.
+void PushMRU(const QString& item);
+
+constexpr int kMRUCount = 8;

@@ -1,0 +1,50 @@
+#include "core/StartupUpkeep.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/DDConnections.h"
+#include "core/ErrorBox.h"
+#include "core/Tarvo2002.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+
+void CompactQuickReportDB() {
+    // Replacing the file under the program's own connection would lose what it writes later.
+    if (IsOpen(gConnQuickRpt)) {
+        return;
+    }
+    try {
+        const QString live = fs::hostPath(gAuxilDir + QStringLiteral("QuickRpt.mdb"));
+        const QString leftOver = fs::hostPath(gAuxilDir + QStringLiteral("Quick2Rpt.mdb"));
+        if (QFileInfo::exists(leftOver)) {
+            if (QFileInfo::exists(live)) {
+                // Beside an intact database the copy may be unfinished: drop it.
+                QFile::remove(leftOver);
+            } else if (!QFile::rename(leftOver, live)) {
+                // An earlier run ended between removing the database and renaming its copy.
+                throw AppError(err::PathFileAccess);
+            }
+        }
+        db::compactDatabase(live);
+    } catch (const AppError& e) {
+        // The provider's general failure: the database is in use elsewhere or the folder is
+        // not writable; the report database stays as it was and start-up goes on silently.
+        if (e.number() != err::ProviderFailure) {
+            ShowError(e);
+        }
+    }
+}
+
+void AttachDDTable(const QString& targetDb, const QString& sourceDb, const QString& table) {
+    try {
+        db::linkTable(gAuxilDir + targetDb + QStringLiteral(".mdb"), table,
+                      gAuxilDir + sourceDb + QStringLiteral(".mdb"), table);
+    } catch (const AppError& e) {
+        // 3012: the link exists from an earlier start with this Auxil folder.
+        if (e.number() != err::ObjectExists) {
+            ShowError(e);
+        }
+    }
+}

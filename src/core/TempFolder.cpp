@@ -1,0 +1,73 @@
+#include "core/TempFolder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/fs/Paths.h"
+
+namespace {
+
+// Ours, a real folder (not a link) and closed to everyone else; tightens our own folder.
+bool isPrivateFolder(const QByteArray& path) {
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        return false;
+    }
+    if ((st.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString makePrivateFolder(const QString& base) {
+    const QByteArray fixed =
+        QFile::encodeName(QStringLiteral("%1/tarvo02-%2").arg(base).arg(getuid()));
+    if (mkdir(fixed.constData(), 0700) == 0 || (errno == EEXIST && isPrivateFolder(fixed))) {
+        return QFile::decodeName(fixed);
+    }
+    // Someone else holds the fixed name: a fresh unique folder instead.
+    QByteArray pattern =
+        QFile::encodeName(QStringLiteral("%1/tarvo02-%2-XXXXXX").arg(base).arg(getuid()));
+    if (mkdtemp(pattern.data()) != nullptr) {
+        return QFile::decodeName(pattern);
+    }
+    return QString();
+}
+
+QString privateTempFolder() {
+    // Made once per run: a fallback folder must not change between calls.
+    static const QString folder = makePrivateFolder(QDir::tempPath());
+    if (folder.isEmpty()) {
+        return folder;
+    }
+    // A temp cleaner may have removed it since; made again only as our own private folder.
+    const QByteArray path = QFile::encodeName(folder);
+    if (mkdir(path.constData(), 0700) != 0 && !(errno == EEXIST && isPrivateFolder(path))) {
+        return QString();
+    }
+    return folder;
+}
+
+QString GetTempFolder() {
+    const QString host = privateTempFolder();
+    if (host.isEmpty()) {
+        return QString();
+    }
+    QString path = fs::windowsPath(host);
+    if (path.isEmpty()) {
+        return QString();
+    }
+    if (!path.endsWith(QLatin1Char('\\'))) {
+        path += QLatin1Char('\\');
+    }
+    return path;
+}

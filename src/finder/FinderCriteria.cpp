@@ -1,0 +1,27 @@
+#include "finder/FinderCriteria.h"
+
+void FinderCriteria::reset() {
+    GeoCode.clear();
+    IndCode.clear();
+    DataItem.clear();
+    dataType.clear();
+    GeoCodeLabel = kAnyGeographicArea;
+    IndCodeLabel = kAnyIndustryOrProduct;
+    DataItemLabel = kAnyDataItem;
+    DataTypeLabel = kAnyOtherDimensions;
+    HistFlag = 0;
+    SQLWhere.clear();
+    CRSQLWhere.clear();
+    ProgCode.clear();
+}
+
+void FinderCriteria::setStartDefaults() {
+    ProgCode = QStringLiteral("'VL'");
+    NaicsFldName = QStringLiteral("NAICS2002");
+    FieldName = QStringLiteral("NAICS2002");
+}
+
+FinderCriteria& finderCriteria() {
+    static FinderCriteria criteria;
+    return criteria;
+}

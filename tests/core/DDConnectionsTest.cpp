@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/DDConnections.h"
+#include "core/DictFixture.h"
+#include "core/DictQuery.h"
+#include "core/StartupUpkeep.h"
+#include "core/Tarvo2002.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "support/ScriptedDialogs.h"
+
+using dictfixture::makeDb;
+using dictfixture::openCount;
+using dictfixture::queryText;
+
+namespace {
+
+using DictFolder = dictfixture::DictFolder;
+
+}  // namespace
+
+TEST_F(DictFolder, EveryDatabaseOpensWithoutMessage) {
+    ScriptedDialogs dialogs;
+    OpenDDConnections();
+    OpenDDStartupConnections();
+    EXPECT_EQ(openCount(), 18);
+    EXPECT_TRUE(IsOpen(gConnDDSurvInstPar));
+    EXPECT_TRUE(dialogs.shown().empty());
+    // Only the report database is writable.
+    EXPECT_NO_THROW(gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('a')")));
+    EXPECT_THROW(gConnDDUnits->execute(QStringLiteral("insert into DD_UNITS values ('a')")),
+                 AppError);
+
+    CloseSurvInstParConnection();
+    EXPECT_FALSE(gConnDDSurvInstPar);
+    CloseDDConnections();
+    EXPECT_EQ(openCount(), 0);
+}
+
+TEST_F(DictFolder, MissingDatabaseCostsOneBoxAndOnlyItsConnection) {
+    ASSERT_TRUE(QFile::remove(file("DD_UNITS")));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    OpenDDConnections();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("DD_UNITS")));
+    EXPECT_FALSE(IsOpen(gConnDDUnits));
+    EXPECT_EQ(openCount(), 17);
+    CloseDDConnections();  // silent for the one that never opened
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(DictFolder, MissingProgrammeDatabaseIsReportedOnce) {
+    ASSERT_TRUE(QFile::remove(file("DD_SURVINSTPAR")));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    OpenDDConnections();
+    OpenDDStartupConnections();
+    CloseSurvInstParConnection();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(IsOpen(gConnDDPubSer));
+}
+
+TEST_F(DictFolder, ValidValuesLinkWritesNothingIntoTheFieldDatabase) {
+    ScriptedDialogs dialogs;
+    const QByteArray before = [&] {
+        QFile f(file("DD_FIELD"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
+                  QStringLiteral("DD_VALIDVAL"));
+    AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
+                  QStringLiteral("DD_VALIDVAL"));  // a later start: nothing shown
+    OpenDDConnections();
+    EXPECT_TRUE(dialogs.shown().empty());
+    QString code;
+    FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
+             [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
+    EXPECT_EQ(code, "x");
+    QFile f(file("DD_FIELD"));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(DictFolder, LinkToMissingSourceIsReported) {
+    ASSERT_TRUE(QFile::remove(file("DD_VALIDVAL")));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
+                  QStringLiteral("DD_VALIDVAL"));
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+namespace {
+
+// A report database with free space to reclaim, and its row count.
+void makeReportDb(const QString& path) {
+    makeDb(path, {"create table rpt (v text)",
+                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                  "insert into rpt select printf('%0500d', i) from n",
+                  "delete from rpt where rowid > 10"});
+}
+
+QString rowCount(const QString& path) {
+    return queryText(path, QStringLiteral("select count(*) from rpt"));
+}
+
+}  // namespace
+
+TEST_F(DictFolder, CompactionShrinksAndKeepsTheReportDatabase) {
+    const QString live = file("QuickRpt");
+    QFile::remove(live);
+    makeReportDb(live);
+    const qint64 before = QFileInfo(live).size();
+    ScriptedDialogs dialogs;
+
+    // While the program holds it open it is left alone.
+    OpenDDConnections();
+    CompactQuickReportDB();
+    EXPECT_EQ(QFileInfo(live).size(), before);
+    CloseDDConnections();
+
+    CompactQuickReportDB();
+    EXPECT_LT(QFileInfo(live).size(), before);
+    EXPECT_EQ(rowCount(live), "10");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(DictFolder, InterruptedCompactionLosesNothing) {
+    const QString live = file("QuickRpt");
+    const QString copy = file("Quick2Rpt");
+    ScriptedDialogs dialogs;
+
+    // Interrupted while the copy was written: the unfinished copy goes, the database stays.
+    QFile::remove(live);
+    makeReportDb(live);
+    {
+        QFile partial(copy);
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write("SQLite format 3\0 truncated", 26);
+    }
+    CompactQuickReportDB();
+    EXPECT_EQ(rowCount(live), "10");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    // Interrupted after the database was removed and before the copy was renamed.
+    ASSERT_TRUE(QFile::rename(live, copy));
+    CompactQuickReportDB();
+    EXPECT_EQ(rowCount(live), "10");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    // A compaction that fails midway leaves the database byte for byte.
+    QFile::remove(live);
+    {
+        QFile notADatabase(live);
+        ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+        notADatabase.write(QByteArray(4096, 'x'));
+    }
+    CompactQuickReportDB();
+    EXPECT_EQ(QFileInfo(live).size(), 4096);
+    EXPECT_TRUE(dialogs.shown().empty());
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include "core/DDConnections.h"
+#include "core/Tarvo2002.h"
+
+// Small dictionary databases for the loader tests, written with the engine directly.
+namespace dictfixture {
+
+// Creates (or extends) the database file at path with the given statements.
+inline void makeDb(const QString& path, const QStringList& statements) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    sqlite3_exec(h, "pragma synchronous = off", nullptr, nullptr, nullptr);
+    for (const QString& sql : statements) {
+        char* msg = nullptr;
+        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+        EXPECT_EQ(rc, SQLITE_OK) << sql.toStdString() << ": " << (msg ? msg : "");
+        sqlite3_free(msg);
+    }
+    sqlite3_close(h);
+}
+
+// One value of one query, as text ("" for none).
+inline QString queryText(const QString& path, const QString& sql) {
+    sqlite3* h = nullptr;
+    QString result;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return result;
+}
+
+// The sample disc's Auxil folder copied into a temporary folder, to alter or remove files.
+class AuxilCopy {
+  public:
+    AuxilCopy() {
+        const QDir source(QStringLiteral(TARVO02_BUILD_DIR "/Auxil"));
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), m_dir.filePath(name));
+        }
+    }
+    // The folder as gAuxilDir holds it: ending in a separator.
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+inline const char* const kDictionaryFiles[] = {
+    "DD_CDQPXFILEFLD", "DD_CDQPXFILE", "DD_FOOTNOTES",    "DD_GEOREF",      "HelpFile",
+    "DD_VALIDVAL",     "DD_NAICS2002", "DD_NAICS2002BDG", "DD_NAICS1997",   "DD_NAICS1997BDG",
+    "DD_VALSYN",       "DD_PRODSERV",  "QuickRpt",        "DD_SYMBOLS",     "DD_SURVINSTSECT",
+    "DD_PUBSER",       "DD_FIELD",     "DD_UNITS",        "DD_SURVINSTPAR",
+};
+
+// The connections OpenDDConnections makes, and how many of them are open.
+inline const DDConnection* const kOpenedAtStart[] = {
+    &gConnDDCDQpxFileFld, &gConnDDCDQpxFile,    &gConnDDFootnotes,    &gConnDDGeoRef,
+    &gConnHelpFile,       &gConnDDValidVal,     &gConnDDNaics2002,    &gConnDDNaics2002Bdg,
+    &gConnDDNaics1997,    &gConnDDNaics1997Bdg, &gConnDDValSyn,       &gConnDDProdServ,
+    &gConnQuickRpt,       &gConnDDSymbols,      &gConnDDSurvInstSect, &gConnDDPubSer,
+    &gConnDDField,        &gConnDDUnits,
+};
+
+inline int openCount() {
+    int n = 0;
+    for (const DDConnection* c : kOpenedAtStart) {
+        n += IsOpen(*c) ? 1 : 0;
+    }
+    return n;
+}
+
+// An Auxil folder of one small database per dictionary file, each with a one-column table of
+// its name; gAuxilDir points at it while the test runs. Tests replace tables as they need.
+class DictFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_savedAuxil = gAuxilDir;
+        gAuxilDir = m_dir.path() + QLatin1Char('/');
+        for (const char* name : kDictionaryFiles) {
+            makeDb(file(name), {QStringLiteral("create table %1 (code text)").arg(name)});
+        }
+        makeDb(file("DD_VALIDVAL"), {"insert into DD_VALIDVAL values ('x')"});
+    }
+    void TearDown() override {
+        CloseSurvInstParConnection();
+        CloseDDConnections();
+        gAuxilDir = m_savedAuxil;
+    }
+    QString file(const char* name) const {
+        return m_dir.filePath(QLatin1String(name) + QStringLiteral(".mdb"));
+    }
+    // Replaces the table of a database file by one built from the statements.
+    void replaceTable(const char* name, const QStringList& statements) {
+        QStringList all{QStringLiteral("drop table if exists %1").arg(QLatin1String(name))};
+        makeDb(file(name), all + statements);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_savedAuxil;
+};
+
+}  // namespace dictfixture

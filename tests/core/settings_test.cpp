@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTemporaryDir>
+
+#include "core/Settings.h"
+#include "core/Twips.h"
+#include "mainwin/frmMain.h"
+#include "platform/registry/Settings.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+// A main window (not started) and an empty settings folder.
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        registry::setConfigFolder(m_dir.path());
+    }
+    void TearDown() override { registry::setConfigFolder(QString()); }
+
+    static void set(const char* section, const char* key, const QString& value) {
+        saveAppSetting(QString::fromLatin1(section), QString::fromLatin1(key), value);
+    }
+    static QString recent(int i) {
+        return getAppSetting(QStringLiteral("RecentFile"), QStringLiteral("Recent%1").arg(i));
+    }
+    QStringList captions() const {
+        QStringList list;
+        for (int i = 0; i < kMRUCount; ++i) {
+            list << (m_main.mnuFileMRU(i)->isVisible() ? m_main.mruCaption(i)
+                                                       : QStringLiteral("-"));
+        }
+        return list;
+    }
+    QRect placementTwips() const {
+        const QRect r = m_main.placement();
+        const double x = m_main.logicalDpiX();
+        const double y = m_main.logicalDpiY();
+        return QRect(pixelsToTwips(r.left(), x), pixelsToTwips(r.top(), y),
+                     pixelsToTwips(r.width(), x), pixelsToTwips(r.height(), y));
+    }
+
+    QTemporaryDir m_dir;
+    frmMain m_main;
+};
+
+// Twips survive the round trip through pixels to within one pixel.
+void expectNearTwips(int actual, int expected) {
+    EXPECT_NEAR(actual, expected, 16) << expected;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, EmptyRegistryGivesTheDefaults) {
+    LoadWindowSettings();
+    LoadMRUMenu();
+    const QRect r = placementTwips();
+    expectNearTwips(r.left(), 0);
+    expectNearTwips(r.top(), 0);
+    expectNearTwips(r.width(), 12000);
+    expectNearTwips(r.height(), 10100);
+    EXPECT_EQ(m_main.GridFont(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(m_main.FontSize(), QStringLiteral("10"));
+    EXPECT_EQ(m_main.GlobalFont().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(m_main.GlobalFont().pointSizeF(), 10.0);
+    EXPECT_EQ(captions(), QStringList({"", "-", "-", "-", "-", "-", "-", "-"}));
+
+    GridPrintSettings print;
+    print.marginTop = 1;
+    LoadPrintSettings(print);
+    GridPrintSettings expected;
+    expected.repeatColumnHeaders = expected.pageNumbers = expected.gridLines = true;
+    EXPECT_EQ(print, expected);
+}
+
+TEST_F(SettingsTest, StoredValuesAndValuesThatAreNoNumbers) {
+    set("Settings", "MainLeft", QStringLiteral("1440"));
+    set("Settings", "MainTop", QStringLiteral(" 720 "));
+    set("Settings", "MainWidth", QStringLiteral("wide"));
+    set("Settings", "MainHeight", QStringLiteral("7200.4"));
+    set("Settings", "FontName", QStringLiteral("Arial"));
+    set("Settings", "FontSize", QStringLiteral("big"));
+    set("PrtInfo", "MarginTop", QStringLiteral("360"));
+    set("PrtInfo", "MarginLeft", QStringLiteral(""));
+    set("PrtInfo", "PageOrientation", QStringLiteral("2"));
+    set("PrtInfo", "PageSize", QStringLiteral("9e99"));
+
+    LoadWindowSettings();
+    const QRect r = placementTwips();
+    expectNearTwips(r.left(), 1440);
+    expectNearTwips(r.top(), 720);
+    expectNearTwips(r.width(), 12000);
+    expectNearTwips(r.height(), 7200);
+    EXPECT_EQ(m_main.GridFont(), QStringLiteral("Arial"));
+    EXPECT_EQ(m_main.FontSize(), QStringLiteral("10"));
+
+    GridPrintSettings print;
+    LoadPrintSettings(print);
+    EXPECT_EQ(print.marginTop, 360);
+    EXPECT_EQ(print.marginBottom, 720);
+    EXPECT_EQ(print.marginLeft, 720);
+    EXPECT_EQ(print.pageOrientation, 2);
+    EXPECT_EQ(print.pageSize, 1);
+}
+
+TEST_F(SettingsTest, SaveWindowSettingsWritesPlacementAndFont) {
+    set("Settings", "FontName", QStringLiteral("Courier"));
+    set("Settings", "FontSize", QStringLiteral("12"));
+    set("Settings", "MainWidth", QStringLiteral("9000"));
+    LoadWindowSettings();
+    m_main.setPlacement(QRect(QPoint(96, 48), m_main.placement().size()));
+    SaveWindowSettings();
+    EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft")),
+              QString::number(pixelsToTwips(96, m_main.logicalDpiX())));
+    EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("MainTop")),
+              QString::number(pixelsToTwips(48, m_main.logicalDpiY())));
+    expectNearTwips(getAppSettingNumber(QStringLiteral("Settings"), QStringLiteral("MainWidth")),
+                    9000);
+    EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("FontName")),
+              QStringLiteral("Courier"));
+    EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("FontSize")),
+              QStringLiteral("12"));
+}
+
+TEST_F(SettingsTest, RecentFileSequences) {
+    struct Case {
+        const char* name;
+        QStringList opened;
+        QStringList list;  // Recent0 .. Recent7
+    };
+    const auto file = [](int i) { return QStringLiteral("D:\\Data\\F%1\\F%1.mdb").arg(i); };
+    QStringList nine;
+    for (int i = 1; i <= 9; ++i) {
+        nine << file(i);
+    }
+    const Case cases[] = {
+        {"new file on top", {file(1), file(2)}, {file(2), file(1), "", "", "", "", "", ""}},
+        {"known file keeps its place",
+         {file(1), file(2), file(3), file(1)},
+         {file(3), file(2), file(1), "", "", "", "", ""}},
+        {"ninth file drops the oldest",
+         nine,
+         {file(9), file(8), file(7), file(6), file(5), file(4), file(3), file(2)}},
+        {"letter case makes another entry",
+         {file(1), file(1).toLower()},
+         {file(1).toLower(), file(1), "", "", "", "", "", ""}},
+        {"an & in a path is no access key",
+         {"D:\\R&D\\x.mdb", "D:\\R&D\\x.mdb"},
+         {"D:\\R&D\\x.mdb", "", "", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry::deleteSetting(kAppTitle, QStringLiteral("RecentFile"));
+        frmMain main;  // a fresh menu for each sequence
+        for (const QString& path : c.opened) {
+            AddToMRU(path);
+        }
+        QStringList stored;
+        QStringList shown;
+        for (int i = 0; i < kMRUCount; ++i) {
+            stored << recent(i);
+            shown << (main.mnuFileMRU(i)->isVisible() ? main.mruCaption(i) : QString());
+        }
+        EXPECT_EQ(stored, c.list);
+        EXPECT_EQ(shown, c.list);
+        EXPECT_TRUE(main.mnuFileMRU(0)->isVisible());
+        EXPECT_TRUE(IsInMRU(c.opened.last()));
+        EXPECT_EQ(main.mnuFileMRU(0)->text().count(QLatin1Char('&')) % 2, 0);
+    }
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/TempFolder.h"
+#include "platform/fs/Paths.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 0777;
+}
+
+QString fixedName(const QString& base) {
+    return QStringLiteral("%1/tarvo02-%2").arg(base).arg(getuid());
+}
+
+}  // namespace
+
+TEST(TempFolder, PrivateFolderUnderTheBase) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& base)> plant;
+        bool usesFixedName;
+    };
+    const Case cases[] = {
+        {"made fresh", [](const QString&) {}, true},
+        {"our own open folder is closed",
+         [](const QString& base) {
+             QDir().mkpath(fixedName(base));
+             chmod(QFile::encodeName(fixedName(base)).constData(), 0777);
+         },
+         true},
+        {"a planted link is not followed",
+         [](const QString& base) {
+             QDir().mkpath(base + QStringLiteral("/elsewhere"));
+             QFile::link(base + QStringLiteral("/elsewhere"), fixedName(base));
+         },
+         false},
+        {"a planted file is not used",
+         [](const QString& base) {
+             QFile f(fixedName(base));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        c.plant(dir.path());
+        const QString folder = makePrivateFolder(dir.path());
+        ASSERT_FALSE(folder.isEmpty());
+        EXPECT_EQ(folder == fixedName(dir.path()), c.usesFixedName) << folder.toStdString();
+        EXPECT_TRUE(folder.startsWith(dir.path() + QStringLiteral("/tarvo02-")));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_FALSE(QFileInfo(folder).isSymLink());
+        EXPECT_EQ(modeOf(folder), 0700u);
+    }
+}
+
+TEST(TempFolder, GetTempFolderIsTheWindowsPathEndingInBackslash) {
+    const QString path = GetTempFolder();
+    ASSERT_TRUE(path.endsWith(QLatin1Char('\\'))) << path.toStdString();
+    EXPECT_EQ(fs::hostPath(path.chopped(1)), privateTempFolder());
+}
