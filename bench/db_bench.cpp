@@ -1,11 +1,11 @@
 // Recordset figures on a generated 2,000,000 x 20 table, beside the sqlite3 program doing the
-// same reads on the same file. TARVO02_BENCH_ROWS changes the row count; the table is kept in
-// the temporary folder and reused by later runs.
+// same reads on the same file (the counters ours_ms, sqlite3_ms and their ratio).
+// TARVO02_BENCH_ROWS changes the row count; the table is kept in the temporary folder and reused by
+// later runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <malloc.h>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <functional>
-#include <map>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -99,7 +98,11 @@ void generate() {
 
 db::Connection& connection() {
     static db::Connection cn = [] {
+        QElapsedTimer t;
+        t.start();
         generate();
+        std::fprintf(stderr, "table: %lld rows in %s (ready in %.1f s)\n", rowCount(),
+                     qPrintable(dataFile()), double(t.elapsed()) / 1000.0);
         db::Connection c;
         c.setCursorLocation(db::CursorLocation::Client);
         c.setMode(db::ConnectMode::Read);
@@ -277,54 +280,4 @@ TIMED(BM_MoveLastAndBack, 100);
 TIMED(BM_CloneAndSeekBookmark, 100);
 TIMED(BM_MemoryAfterFullFetch, 1);
 
-// Keeps each run's time for the ratios printed at the end.
-class Collector : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, benchmark::UserCounters> counters;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            counters[r.benchmark_name()] = r.counters;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-double counter(const Collector& c, const std::string& prefix, const char* name) {
-    for (const auto& [benchmark, values] : c.counters) {
-        if (benchmark.rfind(prefix, 0) == 0 && values.count(name)) {
-            return values.at(name).value;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QElapsedTimer t;
-    t.start();
-    connection();
-    std::printf("table: %lld rows in %s (ready in %.1f s)\n", rowCount(), qPrintable(dataFile()),
-                t.elapsed() / 1000.0);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    const struct {
-        const char* benchmark;
-        const char* label;
-    } ratios[] = {
-        {"BM_FullFetchAndRecordCount", "full fetch / sqlite3 step"},
-        {"BM_SortOnTwoFields", "Sort / sqlite3 ORDER BY"},
-        {"BM_FilterOnOneField", "Filter / sqlite3 WHERE"},
-    };
-    std::printf("\n%-28s %10s %10s %7s\n", "figure (best of 5)", "ours ms", "sqlite3 ms", "ratio");
-    for (const auto& r : ratios) {
-        std::printf("%-28s %10.1f %10.1f %7.2f\n", r.label,
-                    counter(collector, r.benchmark, "ours_ms"),
-                    counter(collector, r.benchmark, "sqlite3_ms"),
-                    counter(collector, r.benchmark, "ratio"));
-    }
-    benchmark::Shutdown();
-    return 0;
-}

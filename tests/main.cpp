@@ -2,11 +2,17 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     // Headless on every machine; a fixed locale so number texts do not vary.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Settings never reach the user's real config folder from a test.
+    QTemporaryDir config;
+    if (!qEnvironmentVariableIsSet("TARVO02_CONFIG_DIR")) {
+        qputenv("TARVO02_CONFIG_DIR", config.path().toUtf8());
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);

@@ -7,11 +7,11 @@ class QMdiArea;
 // The MDI frame of the program.
 class frmMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit frmMain(QWidget* parent = nullptr);
 
     QMdiArea* mdiArea() const { return m_mdi; }
 
-private:
+  private:
     QMdiArea* m_mdi;
 };

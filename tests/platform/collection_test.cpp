@@ -1,20 +1,7 @@
 #include <gtest/gtest.h>
-#include <functional>
 
 #include "platform/base/Collection.h"
-
-namespace {
-
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
+#include "support/ErrorOf.h"
 
 TEST(Collection, KeepsOrderAndIgnoresCaseOfKeys) {
     Collection<QString> c;

@@ -4,11 +4,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db_fixture.h"
 
-using dbtest::errorOf;
 using dbtest::errorText;
 
 namespace {
@@ -200,4 +200,38 @@ TEST(DbDialect, FunctionsOfTheQueries) {
                   s.step();
               }),
               err::ProviderFailure);
+}
+
+TEST(DbConnection, DamagedFilesRaiseErrorsAndNeverCrash) {
+    dbtest::Fixture fx;
+    QList<QVariantList> rows;
+    for (int i = 0; i < 2000; ++i) {
+        rows.append({i, QString::number(i % 50), QStringLiteral("name %1").arg(i), i * 1.5, 0});
+    }
+    fx.createTable(QStringLiteral("good.mdb"), rows);
+    QFile good(fx.path(QStringLiteral("good.mdb")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    int failures = 0;
+    for (qsizetype offset = 100; offset < bytes.size(); offset += 1531) {
+        QByteArray damaged = bytes;
+        for (qsizetype i = offset; i < qMin(offset + 48, damaged.size()); ++i) {
+            damaged[i] = char((i * 37) & 0xff);
+        }
+        const QString path = fx.path(QStringLiteral("damaged.mdb"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+        failures += errorOf([&] {
+                        db::Connection cn = fx.open(QStringLiteral("damaged.mdb"));
+                        db::Recordset rs;
+                        rs.open(QStringLiteral("select * from T order by NAME"), cn,
+                                db::CursorType::Static);
+                        rs.setFilter(QStringLiteral("CODE = '7'"));
+                        rs.moveLast();
+                        rs.field(2).value();
+                    }) != 0;
+    }
+    EXPECT_GT(failures, 0);
 }

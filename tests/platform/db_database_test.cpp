@@ -10,7 +10,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
 
-using dbtest::errorOf;
 using dbtest::errorText;
 
 namespace {

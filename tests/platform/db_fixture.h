@@ -6,18 +6,11 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
 
 // Small databases built inside the tests.
 namespace dbtest {
-
-inline long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 inline QString errorText(const std::function<void()>& f) {
     try {
@@ -29,7 +22,7 @@ inline QString errorText(const std::function<void()>& f) {
 }
 
 inline QString connectionText(const QString& path) {
-    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
+    return QStringLiteral("PROVIDER=Engine.4.0;Data Source=%1;").arg(path);
 }
 
 // A database file in a temporary folder with one table "T":

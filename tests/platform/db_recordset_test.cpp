@@ -7,8 +7,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
 
-using dbtest::errorOf;
-
 namespace {
 
 // ID, CODE, NAME, AMOUNT, FLAG
@@ -377,4 +375,24 @@ TEST(DbRecordsetAsync, FirstRowsThenTheRestThenCancelAndReopen) {
     rs.setSort(QStringLiteral("ID DESC"));
     EXPECT_EQ(rs.field(0).value(), QVariant(50000));
     EXPECT_EQ(rs.recordCount(), 1000);
+}
+
+TEST_F(DbRecordset, AsyncOpenSeesThisConnectionsTransactionAndTemporaryTables) {
+    const auto openAsync = [&](db::Recordset& rs, const QString& sql) {
+        rs.open(sql, cn, db::CursorType::Static, db::LockType::ReadOnly,
+                db::OpenOption::AsyncFetch);
+    };
+    cn.beginTrans();
+    cn.execute(QStringLiteral("insert into T (ID) values (6)"));
+    db::Recordset rs;
+    openAsync(rs, QStringLiteral("select * from T"));
+    EXPECT_EQ(rs.recordCount(), 6);
+    openAsync(rs, QStringLiteral("select distinct FLAG from T"));
+    EXPECT_EQ(rs.recordCount(), 3) << "-1, 0 and the new row's Null";
+    cn.rollbackTrans();
+    cn.execute(QStringLiteral("create temp table Scratch as select ID from T where ID < 3"));
+    openAsync(rs, QStringLiteral("select * from Scratch"));
+    EXPECT_EQ(rs.recordCount(), 2);
+    openAsync(rs, QStringLiteral("select count(*) from Scratch"));
+    EXPECT_EQ(rs.field(0).value().toInt(), 2);
 }

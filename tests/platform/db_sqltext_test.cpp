@@ -3,8 +3,6 @@
 #include "platform/db/SqlText.h"
 #include "platform/db_fixture.h"
 
-using dbtest::errorOf;
-
 TEST(DbSqlText, RewritesTrueFalseAndExternalReferencesOutsideLiterals) {
     struct Case {
         const char* in;

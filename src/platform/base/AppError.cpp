@@ -15,6 +15,8 @@ QString AppError::standardDescription(long number) {
             return QStringLiteral("Subscript out of range");
         case err::FileNotFound:
             return QStringLiteral("File not found");
+        case err::FileAlreadyExists:
+            return QStringLiteral("File already exists");
         case err::DeviceUnavailable:
             return QStringLiteral("Device unavailable");
         case err::PermissionDenied:
@@ -28,7 +30,8 @@ QString AppError::standardDescription(long number) {
         case err::NoSuchMember:
             return QStringLiteral("Object doesn't support this property or method");
         case err::DuplicateKey:
-            return QStringLiteral("This key is already associated with an element of this collection");
+            return QStringLiteral(
+                "This key is already associated with an element of this collection");
         case err::BadArguments:
             return QStringLiteral(
                 "Arguments are of the wrong type, are out of acceptable range, or are in conflict "
@@ -53,6 +56,10 @@ QString AppError::standardDescription(long number) {
                 "ordinal.");
         case err::DialogCancelled:
             return QStringLiteral("Cancel was selected.");
+        case err::ElementNotFound:
+            return QStringLiteral("Element not found");
+        case err::KeyNotUnique:
+            return QStringLiteral("Key is not unique in collection");
         case err::ProviderFailure:
             return QStringLiteral("Unspecified error");
         default:

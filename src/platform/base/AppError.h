@@ -7,7 +7,7 @@
 // The one error type of the program: a number the callers branch on and a description
 // that the common error box shows.
 class AppError : public std::exception {
-public:
+  public:
     AppError(long number, QString description);
     explicit AppError(long number);  // with the standard description of that number
 
@@ -17,7 +17,7 @@ public:
 
     static QString standardDescription(long number);
 
-private:
+  private:
     long m_number;
     QString m_description;
     std::string m_what;
@@ -28,6 +28,7 @@ namespace err {
 constexpr long InvalidArgument = 5;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long FileNotFound = 53;
+constexpr long FileAlreadyExists = 58;
 constexpr long DeviceUnavailable = 68;
 constexpr long PermissionDenied = 70;
 constexpr long PathFileAccess = 75;
@@ -46,5 +47,7 @@ constexpr long ItemNotFound = 3265;
 constexpr long ObjectClosed = 3704;
 constexpr long ObjectOpen = 3705;
 constexpr long DialogCancelled = 32755;
+constexpr long ElementNotFound = 35601;  // tree control: no node under that key
+constexpr long KeyNotUnique = 35602;     // tree control: the key is taken by another node
 constexpr long ProviderFailure = -2147467259;  // 0x80004005
 }  // namespace err

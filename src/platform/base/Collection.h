@@ -12,7 +12,7 @@
 // from 1. Entries may also be added without a key.
 template <typename T>
 class Collection {
-public:
+  public:
     struct Entry {
         QString key;  // as given; empty when added without a key
         T item;
@@ -75,7 +75,7 @@ public:
     auto begin() const { return m_entries.cbegin(); }
     auto end() const { return m_entries.cend(); }
 
-private:
+  private:
     static QString fold(const QString& key) { return key.toCaseFolded(); }
 
     size_t position(const QString& key) const {

@@ -33,9 +33,16 @@ void syncFile(const QString& hostPath) {
 }  // namespace
 
 void createDatabase(const QString& path) {
-    auto h = sqlite::createFile(fs::hostPath(path));
-    // SQLite writes nothing until the first change; an empty file would not open again.
-    sqlite::exec(h.get(), QStringLiteral("PRAGMA user_version = 1"));
+    const QString host = fs::hostPath(path);
+    auto h = sqlite::createFile(host);
+    try {
+        // SQLite writes nothing until the first change; an empty file would not open again.
+        sqlite::exec(h.get(), QStringLiteral("PRAGMA user_version = 1"));
+    } catch (...) {
+        h.reset();
+        QFile::remove(host);
+        throw;
+    }
 }
 
 void createTable(const QString& databasePath, const QString& table, const QList<FieldDef>& fields) {

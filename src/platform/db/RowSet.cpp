@@ -350,26 +350,43 @@ void RowSet::fetch(bool async, int firstRows) {
 
     const bool materialise = !m_base && !m_materialised;
     const QString sql = materialise ? m_statement : keyQuery(QString(), true);
-    if (!async) {
-        sqlite3* source = (m_base || materialise) ? m_session->handle() : m_scratch.get();
-        try {
-            collect(source, materialise ? m_scratch.get() : nullptr, sql, 4096,
-                    [this](std::vector<qint64>& keys) {
-                        append(keys);
-                        return true;
-                    });
-        } catch (...) {
-            m_complete = true;
-            m_materialised = m_materialised || materialise;
-            throw;
+    // A background reader has a connection of its own, which sees neither the changes of an
+    // open transaction nor this connection's temporary tables: such reads run here.
+    const bool readsSession = m_base || materialise;
+    if (async && !(readsSession && !sqlite3_get_autocommit(m_session->handle()))) {
+        startFetch(sql, materialise, firstRows, generation);
+        waitFor(firstRows);
+        if (!m_complete || !m_lastError || !m_keys.empty()) {
+            if (m_complete && m_lastError) {
+                const AppError e = *m_lastError;
+                m_lastError.reset();
+                throw e;
+            }
+            return;
         }
+        m_lastError.reset();  // the reader could not run it at all: try here
+        m_complete = false;
+        m_materialised = m_materialised && !materialise;
+    }
+    sqlite3* source = readsSession ? m_session->handle() : m_scratch.get();
+    try {
+        collect(source, materialise ? m_scratch.get() : nullptr, sql, 4096,
+                [this](std::vector<qint64>& keys) {
+                    append(keys);
+                    return true;
+                });
+    } catch (...) {
         m_complete = true;
         m_materialised = m_materialised || materialise;
-        resolveComputedTypes();
-        emit fetchEnded(0, QString());
-        return;
+        throw;
     }
+    m_complete = true;
+    m_materialised = m_materialised || materialise;
+    resolveComputedTypes();
+    emit fetchEnded(0, QString());
+}
 
+void RowSet::startFetch(const QString& sql, bool materialise, int firstRows, quint64 generation) {
     m_fetch = std::make_unique<Fetch>();
     Fetch* f = m_fetch.get();
     f->generation = generation;
@@ -424,12 +441,6 @@ void RowSet::fetch(bool async, int firstRows) {
         }
     });
     m_materialised = m_materialised || materialise;
-    waitFor(firstRows);
-    if (m_complete && m_lastError) {
-        const AppError e = *m_lastError;
-        m_lastError.reset();
-        throw e;
-    }
 }
 
 void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {

@@ -102,6 +102,7 @@ class RowSet : public QObject {
     void analyse(const QString& statement);
     void prepareScratch(sqlite::Statement& query);
     QString keyQuery(const QString& condition, bool ordered) const;
+    void startFetch(const QString& sql, bool materialise, int firstRows, quint64 generation);
     void takeArrived(quint64 generation, bool wait, qint64 until);
     void append(const std::vector<qint64>& keys);
     void resolveComputedTypes();

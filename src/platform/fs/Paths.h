@@ -8,15 +8,20 @@
 // pass through unchanged, for tools and tests.
 namespace fs {
 
-// Host path for a Windows-style path: the drive letter through the drive table, "\" to "/",
-// every existing component matched without regard to letter case; components that do not
-// exist yet keep their spelling. Throws AppError 68 when the letter is not mapped or its
-// folder is absent, and 76 when ".." would leave the drive's folder.
+// Host path for a Windows-style path: the drive letter through the drive table, "\" and "/"
+// both separate, every existing component matched without regard to letter case (an exact
+// match first); components that do not exist yet keep their spelling. "." is dropped; ".."
+// goes up, but never above the drive's folder. "D:x" means "D:\x"; a path without a drive
+// resolves against the current folder, and one starting with "\" against the root of the
+// current folder's drive. An empty path stays empty. Throws AppError 68 when the letter is
+// not mapped or its folder is absent, and 76 when ".." would leave the drive's folder.
 QString hostPath(const QString& path);
 
-// The Windows-style path of a host path, on the drive whose folder holds it; empty if none.
+// The Windows-style path of a host path, on the drive whose folder holds it (the longest
+// such folder), with "\" separators and a trailing "\" kept when given; empty if none.
 QString windowsPath(const QString& hostPath);
 
+// False, never an error, when the path cannot be resolved.
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 

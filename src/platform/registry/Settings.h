@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/registry/IniText.h"
+
+// Per-user settings, stored as text by application name, section and key; one INI file per
+// application in the settings folder. Sections may contain "\" ("SetFTP\Pos"). Names
+// compare without regard to letter case. Settings are never worth a crash: a nonsensical
+// file reads as whatever lines of it parse (and is rewritten so at the next save); a file
+// that cannot be read at all reads as defaults and is left alone (saves return false).
+namespace registry {
+
+QString getSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+
+// Writes through to the file at once (a temporary file renamed into place). On false the
+// value still holds for the running program but did not reach the disk.
+bool saveSetting(const QString& app, const QString& section, const QString& key,
+                 const QString& value);
+
+// Removing what is not there is no failure.
+bool deleteSetting(const QString& app, const QString& section);
+bool deleteSetting(const QString& app, const QString& section, const QString& key);
+
+// Keys and values of a section in their stored order; empty when the section is absent.
+QList<Entry> getAllSettings(const QString& app, const QString& section);
+
+// The settings folder: the test hook's folder when set, else $TARVO02_CONFIG_DIR, else
+// $XDG_CONFIG_HOME/Tarvo02 (~/.config/Tarvo02 by default).
+QString configFolder();
+// Test hook: use `folder` from now on (empty: back to the default) and forget what was read.
+void setConfigFolder(const QString& folder);
+// Host path of an application's settings file.
+QString settingsFile(const QString& app);
+
+}  // namespace registry

@@ -1,0 +1,272 @@
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "platform/base/AppError.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/FileFilter.h"
+
+namespace ui {
+
+namespace {
+
+QWidget* ownerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return QApplication::activeWindow();
+}
+
+// A modal dialog in a headless run would wait forever for a click.
+void refuseHeadless(const QString& dialog) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        qFatal("Unscripted dialog in a headless run (install a scripted responder): %s",
+               qPrintable(dialog));
+    }
+}
+
+// The user answers a dialog with the arrow, even while the program shows the hourglass.
+class ArrowWhileShown {
+  public:
+    ArrowWhileShown() : m_busy(QGuiApplication::overrideCursor() != nullptr) {
+        if (m_busy) {
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+    }
+    ~ArrowWhileShown() {
+        if (m_busy) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    ArrowWhileShown(const ArrowWhileShown&) = delete;
+    ArrowWhileShown& operator=(const ArrowWhileShown&) = delete;
+
+  private:
+    bool m_busy;
+};
+
+// The host folder of a program path; empty (the current folder) when it names none.
+QString hostFolder(const QString& path) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    try {
+        return fs::hostPath(path);
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+// The program's form of a chosen host path; the host path itself off every drive.
+QString programPath(const QString& host) {
+    if (host.isEmpty()) {
+        return {};
+    }
+    const QString path = fs::windowsPath(host);
+    return path.isEmpty() ? host : path;
+}
+
+QMessageBox::StandardButton standardButton(Answer a) {
+    switch (a) {
+        case Answer::OK:
+            return QMessageBox::Ok;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Abort:
+            return QMessageBox::Abort;
+        case Answer::Retry:
+            return QMessageBox::Retry;
+        case Answer::Ignore:
+            return QMessageBox::Ignore;
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(MsgStyle style) {
+    switch (iconOf(style)) {
+        case MsgStyle::Critical:
+            return QMessageBox::Critical;
+        case MsgStyle::Question:
+            return QMessageBox::Question;
+        case MsgStyle::Exclamation:
+            return QMessageBox::Warning;
+        case MsgStyle::Information:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+FileDialogResult runFileDialog(const FileDialogRequest& request, bool save) {
+    refuseHeadless(
+        QStringLiteral("%1 dialog \"%2\"")
+            .arg(save ? QStringLiteral("file save") : QStringLiteral("file open"), request.title));
+    ArrowWhileShown arrow;
+    QFileDialog dialog(ownerWindow());
+    setUpFileDialog(dialog, request, save);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {QString(), request.filterIndex};
+    }
+    return {programPath(dialog.selectedFiles().constFirst()), chosenFilterIndex(dialog, request)};
+}
+
+class QtDialogs final : public DialogProvider {
+  public:
+    Answer msgBox(const QString& text, MsgStyle style, const QString& title) override {
+        refuseHeadless(QStringLiteral("message box \"%1\": %2").arg(title, text));
+        ArrowWhileShown arrow;
+        QMessageBox box(ownerWindow());
+        setUpMessageBox(box, text, style, title);
+        box.exec();
+        return pressedAnswer(box, style);
+    }
+
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override {
+        refuseHeadless(QStringLiteral("input box \"%1\": %2").arg(title, prompt));
+        ArrowWhileShown arrow;
+        QInputDialog dialog(ownerWindow());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    }
+
+    FileDialogResult showOpen(const FileDialogRequest& request) override {
+        return runFileDialog(request, false);
+    }
+
+    FileDialogResult showSave(const FileDialogRequest& request) override {
+        return runFileDialog(request, true);
+    }
+
+    std::optional<FontChoice> showFont(const FontDialogRequest& request) override {
+        refuseHeadless(QStringLiteral("font dialog (%1)").arg(request.font.name));
+        ArrowWhileShown arrow;
+        QFont initial(request.font.name);
+        if (request.font.size > 0) {
+            initial.setPointSizeF(request.font.size);
+        }
+        initial.setBold(request.font.bold);
+        initial.setItalic(request.font.italic);
+        initial.setUnderline(request.font.underline);
+        initial.setStrikeOut(request.font.strikeout);
+        QFontDialog dialog(initial, ownerWindow());
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        const QFont f = dialog.selectedFont();
+        // Qt always offers the effects; without them asked for, they stay as they were.
+        return FontChoice{f.family(),
+                          f.pointSizeF(),
+                          f.bold(),
+                          f.italic(),
+                          request.effects ? f.underline() : request.font.underline,
+                          request.effects ? f.strikeOut() : request.font.strikeout};
+    }
+
+    QString browseForFolder(const QString& title) override {
+        refuseHeadless(QStringLiteral("folder dialog \"%1\"").arg(title));
+        ArrowWhileShown arrow;
+        QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (!QFileInfo(start).isDir()) {
+            start = QDir::homePath();
+        }
+        QFileDialog dialog(ownerWindow(), title, start);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        return programPath(dialog.selectedFiles().constFirst());
+    }
+};
+
+}  // namespace
+
+DialogProvider& qtDialogs() {
+    static QtDialogs dialogs;
+    return dialogs;
+}
+
+void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save) {
+    // Qt's own dialog everywhere: it shows the filter descriptions as the program words them
+    // and matches patterns without regard to letter case, as the program expects.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setWindowTitle(!request.title.isEmpty() ? request.title
+                          : save                   ? QStringLiteral("Save As")
+                                                   : QStringLiteral("Open"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && request.mustExist ? QFileDialog::ExistingFile
+                                                  : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    const QString folder = hostFolder(request.initialFolder);
+    if (!folder.isEmpty()) {
+        dialog.setDirectory(folder);
+    }
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const qsizetype index = request.filterIndex - 1;
+        dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
+    }
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+}
+
+void setUpMessageBox(QMessageBox& box, const QString& text, MsgStyle style, const QString& title) {
+    box.setWindowTitle(title);
+    // Texts come from data and paths too: never read them as HTML.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setIcon(messageIcon(style));
+    const std::vector<Answer> answers = answersOf(style);
+    for (Answer a : answers) {
+        box.addButton(standardButton(a));
+    }
+    const auto defaultIndex = size_t(defaultButtonOf(style));
+    box.setDefaultButton(standardButton(answers[defaultIndex < answers.size() ? defaultIndex : 0]));
+    if (offers(style, Answer::Cancel)) {
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+}
+
+Answer pressedAnswer(const QMessageBox& box, MsgStyle style) {
+    const std::vector<Answer> answers = answersOf(style);
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (Answer a : answers) {
+        if (standardButton(a) == pressed) {
+            return a;
+        }
+    }
+    // Closed without a button: what Esc gives.
+    return offers(style, Answer::Cancel) ? Answer::Cancel : answers.back();
+}
+
+int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request) {
+    // With the details hidden, Qt's dialog names the chosen filter by its description only.
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList filters = dialog.nameFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const QString& f = filters[i];
+        if (f == selected || f.left(f.lastIndexOf(QLatin1String(" ("))).simplified() == selected) {
+            return int(i + 1);
+        }
+    }
+    return request.filterIndex;
+}
+
+}  // namespace ui

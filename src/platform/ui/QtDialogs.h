@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/DialogProvider.h"
+
+class QFileDialog;
+class QMessageBox;
+
+namespace ui {
+
+// The real dialogs: modal, over the active window. In a headless run (the "offscreen"
+// platform) nobody could answer them, so showing one there is a fatal error naming the
+// dialog, instead of a hang.
+DialogProvider& qtDialogs();
+
+// How the real message box is set up (the buttons the style names, its default button, Cancel
+// on Esc, the text as plain text) and the answer read from the button that closed it.
+void setUpMessageBox(QMessageBox& box, const QString& text, MsgStyle style, const QString& title);
+Answer pressedAnswer(const QMessageBox& box, MsgStyle style);
+
+// How the real file dialog is set up from a request, and the 1-based filter index read back
+// when it closes; apart so that the mapping can be checked without showing the dialog.
+void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save);
+int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request);
+
+}  // namespace ui

@@ -1,0 +1,195 @@
+#include "platform/ui/tree/OnDemandTree.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "platform/base/AppError.h"
+
+namespace ui {
+
+OnDemandTree::OnDemandTree(QWidget* parent)
+    : QTreeView(parent), m_model(new OnDemandTreeModel(this)) {
+    setHeaderHidden(true);
+    // Rows of one height let the view lay out a long level several times faster; a node
+    // with a font size of its own turns that off until the tree is cleared.
+    setUniformRowHeights(true);
+    setModel(m_model);
+    QItemSelectionModel* viewOwn = selectionModel();
+    setSelectionModel(m_model->selectionModel());
+    delete viewOwn;
+    setMultiSelect(false);
+    m_model->setBaseFont(font());
+
+    connect(m_model, &OnDemandTreeModel::expandedChanged, this, &OnDemandTree::syncExpanded);
+    connect(m_model, &OnDemandTreeModel::loadFailed, this, &OnDemandTree::loadFailed);
+    connect(m_model, &OnDemandTreeModel::rowHeightsVaryChanged, this,
+            [this](bool vary) { setUniformRowHeights(!vary); });
+    // The view caches whether a row shows an expander; a changed ExpandState needs a relayout.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this] { scheduleDelayedItemsLayout(); });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex& parent, int first, int) {
+                holdPlaceBeforeInsert(parent, first);
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { keepPlaceAfterInsert(first, last); });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { viewExpanded(index, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { viewExpanded(index, false); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = m_model->nodeAt(index)) {
+            emit nodeClicked(node);
+        }
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = m_model->nodeAt(index)) {
+            emit nodeDoubleClicked(node);
+        }
+    });
+}
+
+void OnDemandTree::setMultiSelect(bool on) {
+    m_model->setMultiSelect(on);
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+}
+
+void OnDemandTree::ensureNodeVisible(TreeNode& node) {
+    scrollTo(m_model->indexOf(node));
+}
+
+void OnDemandTree::syncExpanded(TreeNode* node) {
+    if (m_syncing) {
+        return;
+    }
+    m_syncing = true;
+    m_model->holdFetches(true);
+    const QModelIndex index = m_model->indexOf(*node);
+    if (node->isExpanded()) {
+        expand(index);
+    } else {
+        collapse(index);
+    }
+    m_model->holdFetches(false);
+    m_syncing = false;
+    scheduleEdgeFetch();
+}
+
+void OnDemandTree::viewExpanded(const QModelIndex& index, bool expanded) {
+    TreeNode* node = m_model->nodeAt(index);
+    if (m_syncing || !node) {
+        return;
+    }
+    // The user opened the node: errors cannot travel up through the event loop.
+    m_syncing = true;
+    try {
+        node->setExpanded(expanded);
+    } catch (const AppError& e) {
+        emit loadFailed(e.number(), e.description());
+    } catch (const std::exception& e) {
+        emit loadFailed(err::ProviderFailure, QString::fromLocal8Bit(e.what()));
+    }
+    m_syncing = false;
+    scheduleEdgeFetch();
+}
+
+// A level loaded backwards grows at its top. The rows on screen keep their place, or the
+// new first row would stay in view and ask for the next chunk at once, and so on to the end.
+void OnDemandTree::holdPlaceBeforeInsert(const QModelIndex& parent, int first) {
+    TreeNode* node = m_model->nodeAt(parent);
+    m_keepPlace = false;
+    if (first != 0 || m_model->rowCount(parent) == 0 || (node && !isExpanded(parent)) ||
+        m_model->loadDirection(node) != FetchDirection::Backward) {
+        return;
+    }
+    const QRect edge = visualRect(m_model->index(0, 0, parent));
+    m_keepPlace = edge.isValid() && edge.top() < viewport()->height();
+}
+
+void OnDemandTree::keepPlaceAfterInsert(int first, int last) {
+    if (!m_keepPlace) {
+        return;
+    }
+    m_keepPlace = false;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + last - first + 1);
+}
+
+void OnDemandTree::scheduleEdgeFetch() {
+    if (m_edgeFetchPending) {
+        return;
+    }
+    m_edgeFetchPending = true;
+    QTimer::singleShot(0, this, &OnDemandTree::fetchAtEdge);
+}
+
+// One chunk per pass: the rows on screen that end a partly loaded level ask for the next
+// chunk of that level, and the pass repeats while such a row stays in view.
+void OnDemandTree::fetchAtEdge() {
+    m_edgeFetchPending = false;
+    const int bottom = viewport()->height();
+    for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid(); index = indexBelow(index)) {
+        if (visualRect(index).top() > bottom) {
+            break;
+        }
+        TreeNode* node = m_model->nodeAt(index);
+        if (node && m_model->isLoadEdge(*node)) {
+            m_model->fetchMore(index.parent());
+            scheduleEdgeFetch();
+            return;
+        }
+    }
+}
+
+void OnDemandTree::mousePressEvent(QMouseEvent* event) {
+    int button = 0;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            button = 1;
+            break;
+        case Qt::RightButton:
+            button = 2;
+            break;
+        case Qt::MiddleButton:
+            button = 4;
+            break;
+        default:
+            break;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
+                      (mods & Qt::AltModifier ? 4 : 0);
+    const QPoint at = event->position().toPoint();
+    QTreeView::mousePressEvent(event);
+    if (button != 0) {
+        emit mouseButton(button, shift, at.x(), at.y());
+    }
+}
+
+void OnDemandTree::keyPressEvent(QKeyEvent* event) {
+    emit keyPressed(event->key());
+    QTreeView::keyPressEvent(event);
+}
+
+void OnDemandTree::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        m_model->setBaseFont(font());
+    }
+    QTreeView::changeEvent(event);
+}
+
+void OnDemandTree::updateGeometries() {
+    QTreeView::updateGeometries();
+    scheduleEdgeFetch();
+}
+
+void OnDemandTree::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+    scheduleEdgeFetch();
+}
+
+}  // namespace ui

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/registry/Settings.h"
+
+using registry::Entry;
+
+namespace {
+
+const QString kApp = QStringLiteral("Tarvo02");
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        registry::setConfigFolder(m_dir.path());
+    }
+    void TearDown() override { registry::setConfigFolder(QString()); }
+
+    // Forget the cached file, so the next read comes from disk.
+    void reload() { registry::setConfigFolder(m_dir.path()); }
+
+    void writeFile(const QByteArray& text) {
+        QFile f(registry::settingsFile(kApp));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        reload();
+    }
+
+    QByteArray readFile() {
+        QFile f(registry::settingsFile(kApp));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(RegistryTest, AwkwardTextComesBackUnchangedAsValueKeyAndSection) {
+    const QStringList cases = {
+        QStringLiteral("plain"),
+        QStringLiteral("a=b=c"),
+        QStringLiteral("x;y#z"),
+        QStringLiteral("D:\\Data\\EC0200A1\\EC0200A1.mdb"),
+        QStringLiteral("end\\"),
+        QStringLiteral("\\u0041 is not an escape"),
+        QStringLiteral("100% sure %41 %4"),
+        QStringLiteral("\\n stays two characters"),
+        QStringLiteral("  both ends  "),
+        QStringLiteral(" "),
+        QStringLiteral("tab\tinside\t"),
+        QStringLiteral("line1\nline2\r\nline3"),
+        QStringLiteral("[not a section]"),
+        QStringLiteral("; not a comment"),
+        QStringLiteral("Ünïcødé 日本 😀"),
+        QStringLiteral("ctrl\x01\x7f"),
+    };
+    for (const QString& text : cases) {
+        ASSERT_TRUE(registry::saveSetting(kApp, QStringLiteral("Values"), text, text));
+        ASSERT_TRUE(registry::saveSetting(kApp, text, QStringLiteral("k"), QStringLiteral("v")));
+    }
+    ASSERT_TRUE(
+        registry::saveSetting(kApp, QStringLiteral("Values"), QStringLiteral("empty"), QString()));
+    reload();
+    for (const QString& text : cases) {
+        EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("Values"), text), text)
+            << qPrintable(text);
+        EXPECT_EQ(registry::getSetting(kApp, text, QStringLiteral("k")), QStringLiteral("v"))
+            << qPrintable(text);
+    }
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("Values"), QStringLiteral("empty"),
+                                   QStringLiteral("default")),
+              QString());
+
+    const QByteArray file = readFile();
+    EXPECT_TRUE(std::all_of(file.begin(), file.end(), [](char c) {
+        return c == '\n' || (c >= 0x20 && c < 0x7f);
+    })) << "the file stays plain ASCII, one entry per line";
+}
+
+TEST_F(RegistryTest, KeysKeepOrderAndNamesIgnoreLetterCase) {
+    const QString s = QStringLiteral("RecentFile");
+    for (const char* key : {"Recent2", "Recent0", "Recent1"}) {
+        registry::saveSetting(kApp, s, QString::fromLatin1(key), QString::fromLatin1(key));
+    }
+    registry::saveSetting(kApp, s, QStringLiteral("RECENT0"), QStringLiteral("new"));
+    reload();
+    const QList<Entry> expected = {
+        {"Recent2", "Recent2"}, {"Recent0", "new"}, {"Recent1", "Recent1"}};
+    EXPECT_EQ(registry::getAllSettings(kApp, QStringLiteral("recentfile")), expected);
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("RECENTFILE"), QStringLiteral("recent1")),
+              QStringLiteral("Recent1"));
+    EXPECT_EQ(registry::getSetting(kApp, s, QStringLiteral("Recent7"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_TRUE(registry::getAllSettings(kApp, QStringLiteral("Absent")).isEmpty());
+}
+
+TEST_F(RegistryTest, SectionsWithBackslashAreTheirOwn) {
+    registry::saveSetting(kApp, QStringLiteral("SetFTP"), QStringLiteral("Left"),
+                          QStringLiteral("1"));
+    registry::saveSetting(kApp, QStringLiteral("SetFTP\\Pos"), QStringLiteral("Left"),
+                          QStringLiteral("2"));
+    registry::saveSetting(kApp, QStringLiteral("SetFTP\\Pos\\Sub"), QStringLiteral("Left"),
+                          QStringLiteral("3"));
+    reload();
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("SetFTP"), QStringLiteral("Left")), "1");
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("setftp\\pos"), QStringLiteral("Left")),
+              "2");
+    EXPECT_EQ(
+        registry::getSetting(kApp, QStringLiteral("SetFTP\\Pos\\Sub"), QStringLiteral("Left")),
+        "3");
+    ASSERT_TRUE(registry::deleteSetting(kApp, QStringLiteral("SetFTP\\Pos")));
+    reload();
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("SetFTP\\Pos"), QStringLiteral("Left")),
+              "");
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("SetFTP"), QStringLiteral("Left")), "1");
+    EXPECT_EQ(
+        registry::getSetting(kApp, QStringLiteral("SetFTP\\Pos\\Sub"), QStringLiteral("Left")),
+        "3");
+}
+
+TEST_F(RegistryTest, DeleteKeyAndSection) {
+    const QString s = QStringLiteral("Prefs");
+    registry::saveSetting(kApp, s, QStringLiteral("a"), QStringLiteral("1"));
+    registry::saveSetting(kApp, s, QStringLiteral("b"), QStringLiteral("2"));
+    registry::saveSetting(kApp, QStringLiteral("Other"), QStringLiteral("a"), QStringLiteral("3"));
+
+    EXPECT_TRUE(registry::deleteSetting(kApp, s, QStringLiteral("A")));
+    EXPECT_TRUE(registry::deleteSetting(kApp, s, QStringLiteral("missing")));
+    EXPECT_TRUE(registry::deleteSetting(kApp, QStringLiteral("NoSuchSection")));
+    reload();
+    EXPECT_EQ(registry::getAllSettings(kApp, s), (QList<Entry>{{"b", "2"}}));
+
+    EXPECT_TRUE(registry::deleteSetting(kApp, s));
+    reload();
+    EXPECT_TRUE(registry::getAllSettings(kApp, s).isEmpty());
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("Other"), QStringLiteral("a")), "3");
+}
+
+TEST_F(RegistryTest, DamagedFilesReadAsDefaultsOrWhatParses) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QList<Entry> settings;  // of section "Settings"
+    };
+    const QList<Case> cases = {
+        {"empty", QByteArray(), {}},
+        {"truncated", QByteArray("[Settings]\nMainLeft=12\nMainTo"), {{"MainLeft", "12"}}},
+        {"binary", QByteArray("\x00\xff\xfe[\x01=\x02\n\x89PNG\r\n\x1a", 13), {}},
+        {"keys before any section",
+         QByteArray("MainLeft=1\n[Settings]\nMainTop=2\n"),
+         {{"MainTop", "2"}}},
+        {"broken header ends the section",
+         QByteArray("[Settings]\na=1\n[Prefs\nb=2\n[Settings]\nc=3\n"),
+         {{"a", "1"}, {"c", "3"}}},
+        {"hand-edited blanks, comments and CRLF",
+         QByteArray("; mine\r\n  [Settings]  \r\n# note\r\n FontName =  Arial \r\nnonsense\r\n"),
+         {{"FontName", "Arial"}}},
+        {"hand-edited path and percent stay as typed",
+         QByteArray("[Settings]\np=D:\\Data\\new\\tables.mdb\nq=50% %zz\n"),
+         {{"p", "D:\\Data\\new\\tables.mdb"}, {"q", "50% %zz"}}},
+        {"duplicate key: the later value, the first place",
+         QByteArray("[Settings]\na=1\nb=2\nA=3\n"),
+         {{"a", "3"}, {"b", "2"}}},
+        {"byte-order mark", QByteArray("\xEF\xBB\xBF[Settings]\r\na=1\r\n"), {{"a", "1"}}},
+        {"utf-8 typed by hand",
+         QByteArray("[Settings]\nFontName=Sans Ünï\n"),
+         {{"FontName", QStringLiteral("Sans Ünï")}}},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.text);
+        EXPECT_EQ(registry::getAllSettings(kApp, QStringLiteral("Settings")), c.settings) << c.name;
+        EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("Settings"), QStringLiteral("Absent"),
+                                       QStringLiteral("dflt")),
+                  QStringLiteral("dflt"))
+            << c.name;
+        // A save over a damaged file keeps what parsed and adds the new key.
+        EXPECT_TRUE(registry::saveSetting(kApp, QStringLiteral("Settings"), QStringLiteral("New"),
+                                          QStringLiteral("1")));
+        reload();
+        EXPECT_EQ(registry::getAllSettings(kApp, QStringLiteral("Settings")),
+                  (c.settings + QList<Entry>{{"New", "1"}}))
+            << c.name;
+    }
+}
+
+TEST_F(RegistryTest, UnusableFolderOrFileFailsQuietly) {
+    // The settings "file" is a folder: reads give defaults, saves report failure.
+    ASSERT_TRUE(QDir().mkpath(registry::settingsFile(kApp)));
+    reload();
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "d");
+    EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "v")
+        << "the value holds for the running program";
+
+    // Too large to be ours: read as defaults and left alone.
+    ASSERT_TRUE(QDir().rmdir(registry::settingsFile(kApp)));
+    const QByteArray big = QByteArray("[S]\nk=big\n") + QByteArray(5 * 1024 * 1024, '\n');
+    writeFile(big);
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "d");
+    EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
+    EXPECT_EQ(readFile(), big);
+
+    // The settings folder cannot be created: below a plain file.
+    QFile blocker(m_dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    registry::setConfigFolder(m_dir.filePath(QStringLiteral("plain/sub")));
+    EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
+    EXPECT_FALSE(registry::deleteSetting(kApp, QStringLiteral("S")));
+    EXPECT_FALSE(registry::saveSetting(kApp, QString(), QStringLiteral("k"), "v"));
+}
+
+TEST_F(RegistryTest, SaveLeavesOnlyTheSettingsFile) {
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(registry::saveSetting(kApp, QStringLiteral("S"), QString::number(i), "v"));
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Tarvo02.ini")});
+}
+
+TEST(RegistryFolder, HookThenEnvironmentThenXdg) {
+    const QByteArray oldCustom = qgetenv("TARVO02_CONFIG_DIR");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("TARVO02_CONFIG_DIR");
+    qputenv("XDG_CONFIG_HOME", "/xdg");
+    EXPECT_EQ(registry::configFolder(), QStringLiteral("/xdg/Tarvo02"));
+    qputenv("TARVO02_CONFIG_DIR", "/custom");
+    EXPECT_EQ(registry::configFolder(), QStringLiteral("/custom"));
+    registry::setConfigFolder(QStringLiteral("/hook"));
+    EXPECT_EQ(registry::configFolder(), QStringLiteral("/hook"));
+    EXPECT_EQ(registry::settingsFile(QStringLiteral("../x/y")), QStringLiteral("/hook/_._x_y.ini"))
+        << "an application name cannot leave the folder";
+    registry::setConfigFolder(QString());
+    oldCustom.isNull() ? qunsetenv("TARVO02_CONFIG_DIR") : qputenv("TARVO02_CONFIG_DIR", oldCustom);
+    oldXdg.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldXdg);
+}

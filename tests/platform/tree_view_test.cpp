@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/ui/tree/OnDemandTree.h"
+#include "tree_fixture.h"
+
+using treetest::MemoryLoader;
+using ui::OnDemandTree;
+using ui::TreeNode;
+
+namespace {
+
+// Runs the zero-delay passes the tree schedules; no waiting on a clock.
+void settle() {
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+class TreeView : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        source.lists[""] = {"Long", "Short", "Third"};
+        for (int i = 0; i < 1000; ++i) {
+            source.lists["Long"] << QStringLiteral("row %1").arg(i, 4, 10, QChar('0'));
+        }
+        source.lists["Short"] = {"s1", "s2"};
+        tree.setLoader(source.loader());
+        tree.setLoadSize(20);
+        tree.resize(240, 300);
+        tree.show();
+        tree.reloadTopLevel();
+        settle();
+    }
+    QModelIndex indexOf(TreeNode& node) { return tree.nodes().indexOf(node); }
+    QPoint centreOf(TreeNode& node) { return tree.visualRect(indexOf(node)).center(); }
+    // The user drags the scroll bar to one end, again and again, until the level is in.
+    void scrollUntilLoaded(TreeNode& level, bool toBottom) {
+        for (int passes = 0; tree.nodes().moreToCome(&level) && passes < 500; ++passes) {
+            toBottom ? tree.scrollToBottom() : tree.scrollToTop();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(level.childCount(), 1000);
+    }
+
+    MemoryLoader source;
+    OnDemandTree tree;
+};
+
+TEST_F(TreeView, LongLevelLoadsAsItScrollsIntoView) {
+    TreeNode& level = *tree.node(1);
+    tree.expand(indexOf(level));  // as a click on the expander does
+    settle();
+    EXPECT_TRUE(level.isExpanded());
+    const int firstScreen = level.childCount();
+    EXPECT_GE(firstScreen, 20);
+    EXPECT_LT(firstScreen, 100) << "only what is on screen is asked for";
+
+    scrollUntilLoaded(level, true);
+    EXPECT_EQ(level.child(999)->text(), "row 0999");
+}
+
+TEST_F(TreeView, LevelLoadedBackwardsGrowsAsItScrollsUp) {
+    TreeNode& level = *tree.node(1);
+    tree.nodes().loadChildren(&level, ui::FetchDirection::Backward);
+    level.setExpanded(true);
+    settle();
+    EXPECT_EQ(level.child(level.childCount() - 1)->text(), "row 0999");
+    EXPECT_LT(level.childCount(), 200) << "the rows on screen keep their place";
+
+    scrollUntilLoaded(level, false);
+    EXPECT_EQ(level.child(0)->text(), "row 0000");
+}
+
+TEST_F(TreeView, ExpandedStateFollowsTheNode) {
+    // Opened in code, a long level shows its first chunk and asks no more until it is seen.
+    TreeNode& level = *tree.node(1);
+    tree.setLoadSize(30);
+    tree.resize(240, 120);
+    source.log.clear();
+    level.setExpanded(true);
+    EXPECT_TRUE(tree.isExpanded(indexOf(level)));
+    EXPECT_EQ(source.log, QStringList({"prepare Long", "fetch Long from - fwd"}));
+    EXPECT_EQ(level.childCount(), 30);
+    level.setExpanded(false);
+
+    TreeNode& shortList = *tree.node(2);
+    shortList.setExpanded(true);
+    EXPECT_TRUE(tree.isExpanded(indexOf(shortList)));
+    EXPECT_EQ(shortList.childCount(), 2);
+    shortList.setExpanded(false);
+    EXPECT_FALSE(tree.isExpanded(indexOf(shortList)));
+    tree.expand(indexOf(shortList));
+    EXPECT_TRUE(shortList.isExpanded());
+}
+
+TEST_F(TreeView, ClicksReachTheWindowWithTheNode) {
+    TreeNode& second = *tree.node(2);
+    QSignalSpy clicks(&tree, &OnDemandTree::nodeClicked);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centreOf(second));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<TreeNode*>(), &second);
+    EXPECT_EQ(tree.selectedNode(), &second);
+    QSignalSpy doubleClicks(&tree, &OnDemandTree::nodeDoubleClicked);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, centreOf(second));
+    ASSERT_EQ(doubleClicks.count(), 1);
+    EXPECT_EQ(doubleClicks.at(0).at(0).value<TreeNode*>(), &second);
+
+    // The right button reports where it was pressed; the hit test finds the node there.
+    QSignalSpy buttons(&tree, &OnDemandTree::mouseButton);
+    QTest::mousePress(tree.viewport(), Qt::RightButton, Qt::ShiftModifier, centreOf(second));
+    ASSERT_EQ(buttons.count(), 1);
+    const QList<QVariant> args = buttons.at(0);
+    EXPECT_EQ(args.at(0).toInt(), 2);
+    EXPECT_EQ(args.at(1).toInt(), 1);
+    EXPECT_EQ(tree.nodeAt(QPoint(args.at(2).toInt(), args.at(3).toInt())), &second);
+    EXPECT_EQ(tree.nodeAt(QPoint(5, 290)), nullptr);
+}
+
+TEST_F(TreeView, MultiSelectTakesCtrlClicksInTreeOrder) {
+    tree.setMultiSelect(true);
+    TreeNode& first = *tree.node(1);
+    TreeNode& third = *tree.node(3);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centreOf(third));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(first));
+    const auto selected = tree.selectedNodes();
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0], &first);
+    EXPECT_EQ(selected[1], &third);
+
+    tree.setMultiSelect(false);
+    EXPECT_EQ(tree.selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(TreeView, LoaderErrorOnUserExpansionIsReported) {
+    tree.setLoader({nullptr, [](ui::FetchBuffer&) { throw AppError(err::DiskOrNetwork); }});
+    QSignalSpy failures(&tree, &OnDemandTree::loadFailed);
+    tree.expand(indexOf(*tree.node(2)));
+    settle();
+    ASSERT_GE(failures.count(), 1);
+    EXPECT_EQ(failures.at(0).at(0).value<long>(), err::DiskOrNetwork);
+}
+
+TEST_F(TreeView, NodesTakeTheTreeFont) {
+    tree.setFont(QFont(QStringLiteral("Serif"), 13));
+    TreeNode& node = *tree.node(1);
+    node.setBold(true);
+    const QFont font = tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>();
+    EXPECT_EQ(font.pointSize(), 13);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(tree.uniformRowHeights());
+    node.setFontSize(20);
+    EXPECT_EQ(tree.nodes().data(indexOf(node), Qt::FontRole).value<QFont>().pointSize(), 20);
+    // A taller row gets its own height.
+    EXPECT_FALSE(tree.uniformRowHeights());
+    EXPECT_GT(tree.visualRect(indexOf(node)).height(),
+              tree.visualRect(indexOf(*tree.node(2))).height());
+    tree.removeAll();
+    EXPECT_TRUE(tree.uniformRowHeights());
+}
+
+}  // namespace
