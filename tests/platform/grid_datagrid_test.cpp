@@ -9,8 +9,8 @@
 
 #include "platform/GridFakeSource.h"
 #include "platform/base/AppError.h"
-#include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
@@ -114,11 +114,10 @@ TEST(DataGrid, ColumnCollectionFindsByPositionAndByCaptionWithoutCase) {
     EXPECT_EQ(grid.column(4).index(), 4);
     grid.removeColumn(1);
     EXPECT_EQ(grid.column(QStringLiteral("SaLeS")).index(), 3);
-    EXPECT_EQ(dbtest::errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(dbtest::errorOf([&] { grid.column(QStringLiteral("nothing")); }),
-              err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { grid.column(QStringLiteral("nothing")); }), err::InvalidArgument);
     EXPECT_EQ(grid.findColumn(QStringLiteral("nothing")), nullptr);
-    EXPECT_EQ(dbtest::errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
 }
 
 TEST(DataGrid, BindingWithoutColumnsMakesOnePerFieldAndReBindKeepsColumnsBuiltInCode) {
@@ -380,7 +379,7 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     grid.removeColumn(1);
     EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
     EXPECT_EQ(grid.visibleColumns(), (QList<int>{2}));
-    EXPECT_EQ(dbtest::errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
 }
 
 TEST(DataGrid, ColumnLayoutReachesTheView) {

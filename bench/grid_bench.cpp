@@ -146,8 +146,7 @@ QString firstRows(qint64 rows) {
 // The grid window's way: a client-side static recordset fetched in the background, bound to
 // the grid with its columns built in code.
 struct GridRig {
-    explicit GridRig(qint64 rows, HeapPeak* peak = nullptr)
-        : cn(openDatabase(databasePath())) {
+    explicit GridRig(qint64 rows, HeapPeak* peak = nullptr) : cn(openDatabase(databasePath())) {
         buildColumns(grid, peak);
         grid.resize(1200, 800);
         grid.show();
