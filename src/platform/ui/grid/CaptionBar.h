@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "platform/ui/grid/GridTypes.h"
+
+namespace ui {
+
+// A caption bar above the grid or its first split: centred text over an optional picture
+// stretched to the bar. Hidden while the caption is empty.
+class CaptionBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CaptionBar(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    void setCaptionStyle(const CaptionStyle& style);
+    const CaptionStyle& captionStyle() const { return m_style; }
+    // The font the bar paints with: the widget's font with the style's size and weight.
+    QFont captionFont() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Paints a caption bar of this look into a rectangle: on screen and on printed pages.
+    static void paintCaption(QPainter& painter, const QRect& rect, const QString& text,
+                             const QFont& font, const QColor& foreground, const QPixmap& picture);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString m_text;
+    CaptionStyle m_style;
+    QPixmap m_picture;
+};
+
+}  // namespace ui

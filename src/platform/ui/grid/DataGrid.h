@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/grid/GridColumn.h"
+#include "platform/ui/grid/GridModel.h"
+#include "platform/ui/grid/GridPrintSettings.h"
+#include "platform/ui/grid/GridSplit.h"
+#include "platform/ui/grid/GridTypes.h"
+
+class QHBoxLayout;
+class QPrinter;
+class QTableView;
+
+namespace db {
+class Recordset;
+}
+
+namespace ui {
+
+class CaptionBar;
+class GridDelegate;
+class GridRowSource;
+class RecordsetRowSource;
+
+// The data grid of the table windows: a caption bar, the first split's caption bar and a table
+// view over a GridModel bound to a row source. Its columns are built in code by the owner (or
+// one per field when the source is bound to a grid without columns); unbound cells, code
+// titles, cell styles and tips come from the owner through events(). Column positions count
+// from 0, widths and margins are twips. The owner names it (setObjectName) as its window
+// names the control.
+class DataGrid : public QWidget {
+    Q_OBJECT
+  public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // Binding. The source is not owned. A grid without columns gets one bound column per field;
+    // otherwise the columns built in code stay as the layout. Binding another source cancels
+    // the previous one's background fetch. rebind() reads the same source anew (columns kept).
+    void setDataSource(GridRowSource* source);
+    // Binds to a static recordset through a row source the grid keeps; the same recordset
+    // bound again (after a re-open) keeps its row source.
+    void setDataSource(db::Recordset& recordset);
+    GridRowSource* dataSource() const;
+    void rebind();
+
+    // Column collection.
+    int columnCount() const;
+    GridColumn& column(int index);  // AppError 9 when out of range
+    const GridColumn& column(int index) const;
+    GridColumn& column(const QString& caption);  // first match, case ignored; AppError 5
+    GridColumn* findColumn(const QString& caption);
+    GridColumn& addColumn(int position);  // starts hidden
+    void removeColumn(int position);
+    // Order shown, from 0; printing and HTML export follow it. Kept across re-binds.
+    void setDisplayPosition(int column, int position);
+    int displayPosition(int column) const;
+
+    // Splits: panes side by side, each with its own choice of columns, the rows scrolling
+    // together. The grid starts with one, its own.
+    int splitCount() const { return static_cast<int>(m_splits.size()); }
+    GridSplit& split(int index);  // AppError 9 when out of range
+    GridSplit& insertSplit(int position);
+
+    // Caption bars of the grid and of its first split.
+    void setCaption(const QString& caption);
+    QString caption() const;
+    void setCaptionStyle(const CaptionStyle& style);
+    const CaptionStyle& captionStyle() const;
+    void setSplitCaption(const QString& caption);
+    QString splitCaption() const;
+    void setSplitCaptionStyle(const CaptionStyle& style);
+    const CaptionStyle& splitCaptionStyle() const;
+
+    void setApproximateCount(qint64 count);
+    qint64 approximateCount() const;
+    void setScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical);
+    void setCellTips(CellTipMode mode) { m_cellTips = mode; }
+    CellTipMode cellTips() const { return m_cellTips; }
+    void setCellTipsWidth(int twips) { m_cellTipsWidth = twips; }  // 0 automatic
+    int cellTipsWidth() const { return m_cellTipsWidth; }
+    void setScrollTips(bool on) { m_scrollTips = on; }
+    bool scrollTips() const { return m_scrollTips; }
+    void setAlternatingRows(bool on);
+    bool alternatingRows() const;
+    void setGridLines(bool on);
+    bool gridLines() const;
+    void setGridFont(const QFont& font);
+    QFont gridFont() const;
+    void setHeadingFont(const QFont& font);
+    QFont headingFont() const;
+
+    // Scrolls so that the column is the leftmost one shown.
+    void setLeftColumn(int column);
+    // Forgets remembered cell texts and repaints (after the data behind the events changed).
+    void redraw();
+
+    // Rows: positions from 0 in the source's order.
+    qint64 rowCount() const;
+    qint64 currentRow() const;  // -1 for none
+    void setCurrentRow(qint64 row);
+    int currentColumn() const;
+    // Brings the current row to the source's, after code moved the source: a recordset gives
+    // no notice of its moves (a source that signals currentRowChanged needs no call).
+    void syncCurrentRow();
+    Bookmark bookmark(qint64 row) const;  // NoBookmark outside the rows
+    qint64 rowOfBookmark(Bookmark bookmark) const;
+    // Hit tests in this widget's coordinates: -1 outside the rows or the columns.
+    qint64 rowContaining(int y) const;
+    int columnContaining(int x) const;
+
+    // Rows selected through the record selectors, in row order.
+    qsizetype selectedRowCount() const;
+    QList<Bookmark> selectedBookmarks() const;
+    void selectRow(Bookmark bookmark);
+    void clearSelectedRows();
+
+    GridEvents& events();
+
+    // The tip for a cell (row -1: the heading) after the cell-tip event; empty for none.
+    QString cellTip(int column, qint64 row);
+    // The tip while a scroll box is dragged to position (a row or a column).
+    QString scrollTip(ScrollTipBar bar, qint64 position, CellStyle* style = nullptr);
+
+    // Printing of all rows, or of the selected ones when selectedOnly and rows are selected.
+    GridPrintSettings& printSettings() { return m_print; }
+    const GridPrintSettings& printSettings() const { return m_print; }
+    bool pageSetup();  // modal; false when cancelled
+    void printPreview(bool selectedOnly);
+    int print(QPrinter& printer, bool selectedOnly);  // pages printed
+    // HTML table of the visible columns for all rows or the selected ones; false on failure.
+    bool exportHtml(const QString& path, bool selectedOnly, QString* error = nullptr);
+
+    // Read access for exports: visible columns in display order, and a walk over the rows
+    // (all, waiting for rows still arriving, or the selected ones) with each row's texts read
+    // fresh, so nothing but the visited row is held. The visitor returns false to stop; the
+    // walk returns false when stopped.
+    QList<int> visibleColumns() const;
+    bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit) const;
+    QString displayText(qint64 row, int column) const;  // not remembered
+    // Rows that forEachRow visits: the selected rows, or all rows once the fetch has ended.
+    qint64 outputRowCount(bool selectedOnly) const;
+
+    GridModel& model() { return *m_model; }
+    const GridModel& model() const { return *m_model; }
+    QTableView& view() const { return *m_view; }
+
+  signals:
+    void rowColChanged();
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
+    void mouseButtonPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                            QPoint position);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend class GridSplit;
+    void setUpView(QTableView* view);
+    void layoutSplits();
+    GridSplit* splitOf(QObject* viewport) const;
+    void applyColumnLayout(int column);
+    void applyAllColumns();
+    void applyDisplayOrder();
+    void onSectionResized(int column, int oldSize, int newSize);
+    void onViewCurrentChanged();
+    void onSourceCurrentChanged(qint64 row);
+    void onSliderMoved(ScrollTipBar bar, int value);
+    std::vector<std::pair<qint64, qint64>> selectedIntervals() const;  // [first, last]
+    int dpi() const;
+
+    GridModel* m_model;
+    RecordsetRowSource* m_recordsetSource = nullptr;  // child; for setDataSource(Recordset&)
+    QTableView* m_view;                               // the grid's own pane
+    GridDelegate* m_delegate;
+    std::vector<std::unique_ptr<GridSplit>> m_splits;
+    std::vector<const GridColumn*> m_displayOrder;  // empty while the columns stand in order
+    Qt::ScrollBarPolicy m_verticalBar = Qt::ScrollBarAsNeeded;
+    bool m_syncingScroll = false;
+    CaptionBar* m_captionBar;
+    CaptionBar* m_splitBar;
+    QHBoxLayout* m_panes;
+    CellTipMode m_cellTips = CellTipMode::None;
+    int m_cellTipsWidth = 0;
+    bool m_scrollTips = false;
+    bool m_applyingLayout = false;
+    bool m_syncingCurrent = false;
+    GridPrintSettings m_print;
+};
+
+}  // namespace ui

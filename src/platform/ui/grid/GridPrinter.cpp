@@ -1,0 +1,291 @@
+#include "platform/ui/grid/GridPrinter.h"
+
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/ui/grid/CaptionBar.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/NumberFormat.h"
+#include "platform/ui/grid/Twips.h"
+
+namespace ui {
+
+namespace {
+
+// Dots per inch of the page layout; painting scales it to the device.
+constexpr int LayoutDpi = 1200;
+
+// Fonts in layout dots: their metrics are then the same whatever device paints them.
+QFont layoutFont(QFont font, const CaptionStyle* style = nullptr) {
+    double points = font.pointSizeF();
+    if (points <= 0) {
+        points = font.pixelSize() * 72.0 / 96.0;
+    }
+    if (style && style->fontSize > 0) {
+        points = style->fontSize;
+    }
+    if (style) {
+        font.setBold(style->bold);
+    }
+    font.setPixelSize(qMax(1, static_cast<int>(std::lround(points * LayoutDpi / 72.0))));
+    return font;
+}
+
+QString footerText(QString footer, int page, int pages) {
+    footer.replace(QStringLiteral("\\p"), QString::number(page), Qt::CaseSensitive);
+    footer.replace(QStringLiteral("\\P"), QString::number(pages), Qt::CaseSensitive);
+    return footer;
+}
+
+}  // namespace
+
+GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
+    : m_grid(grid), m_selectedOnly(selectedOnly) {
+    const GridPrintSettings& settings = grid.printSettings();
+    m_pageLayout = settings.pageLayout();
+    const QRectF area = m_pageLayout.paintRect(QPageLayout::Inch);
+    m_area = QSize(static_cast<int>(area.width() * LayoutDpi),
+                   static_cast<int>(area.height() * LayoutDpi));
+
+    m_cellFont = layoutFont(grid.gridFont());
+    m_boldFont = m_cellFont;
+    m_boldFont.setBold(true);
+    m_headingFont = layoutFont(grid.headingFont());
+    m_gridCaptionFont = layoutFont(grid.gridFont(), &grid.captionStyle());
+    m_splitCaptionFont = layoutFont(grid.gridFont(), &grid.splitCaptionStyle());
+    m_gridPicture = QPixmap(grid.captionStyle().picture);
+    m_splitPicture = QPixmap(grid.splitCaptionStyle().picture);
+
+    const QFontMetrics cellMetrics(m_cellFont);
+    m_pad = LayoutDpi / 48;
+    m_rowHeight = cellMetrics.height() + 2 * m_pad;
+    m_footerHeight = cellMetrics.height() * 2;
+    m_gridCaptionHeight =
+        grid.caption().isEmpty() ? 0 : QFontMetrics(m_gridCaptionFont).height() * 3 / 2;
+    m_splitCaptionHeight =
+        grid.splitCaption().isEmpty() ? 0 : QFontMetrics(m_splitCaptionFont).height() * 3 / 2;
+
+    int headingLines = 1;
+    for (int index : grid.visibleColumns()) {
+        const GridColumn& column = grid.column(index);
+        Qt::Alignment alignment = Qt::AlignLeft;
+        if (column.alignment() == GridAlignment::Right) {
+            alignment = Qt::AlignRight;
+        } else if (column.alignment() == GridAlignment::Center) {
+            alignment = Qt::AlignHCenter;
+        }
+        const int width = qMin(m_area.width(), qMax(1, twipsToPixels(column.width(), LayoutDpi)));
+        m_columns.push_back({index, width, alignment, column.alignment() == GridAlignment::General,
+                             column.merge()});
+        QString caption = column.caption();
+        caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        headingLines = qMax(headingLines, static_cast<int>(caption.count(u'\n')) + 1);
+    }
+    m_headingHeight = QFontMetrics(m_headingFont).height() * headingLines + 2 * m_pad;
+
+    // Bands: columns that fit across one page; a column wider than the page is cut.
+    for (size_t first = 0; first < m_columns.size();) {
+        size_t end = first;
+        int used = 0;
+        while (end < m_columns.size() &&
+               (end == first || used + m_columns[end].width <= m_area.width())) {
+            used += m_columns[end].width;
+            ++end;
+        }
+        m_bands.emplace_back(first, end);
+        first = end;
+    }
+    if (m_bands.empty()) {
+        m_bands.emplace_back(0, 0);
+    }
+
+    m_rows = grid.outputRowCount(selectedOnly);
+    const qint64 first = capacity(true);
+    const qint64 later = capacity(false);
+    const qint64 rowPages = m_rows <= first ? 1 : 1 + (m_rows - first + later - 1) / later;
+    m_pages = static_cast<int>(rowPages * static_cast<qint64>(m_bands.size()));
+}
+
+int GridPrinter::topHeight(bool firstBlock) const {
+    const GridPrintSettings& settings = m_grid.printSettings();
+    int height = 0;
+    if (firstBlock || settings.repeatGridHeader) {
+        height += m_gridCaptionHeight;
+    }
+    if (firstBlock || settings.repeatSplitHeaders) {
+        height += m_splitCaptionHeight;
+    }
+    if (firstBlock || settings.repeatColumnHeaders) {
+        height += m_headingHeight;
+    }
+    return height;
+}
+
+qint64 GridPrinter::capacity(bool firstBlock) const {
+    return qMax(1, (m_area.height() - m_footerHeight - topHeight(firstBlock)) / m_rowHeight);
+}
+
+std::vector<GridPrinter::Cell> GridPrinter::readRow(qint64 row) const {
+    std::vector<Cell> cells;
+    cells.reserve(m_columns.size());
+    for (const Column& column : m_columns) {
+        cells.push_back(
+            {m_grid.displayText(row, column.index), m_grid.model().cellStyle(row, column.index)});
+    }
+    return cells;
+}
+
+int GridPrinter::print(QPagedPaintDevice& device) {
+    device.setPageLayout(m_pageLayout);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return 0;
+    }
+    const double scale = static_cast<double>(device.logicalDpiX()) / LayoutDpi;
+    painter.scale(scale, scale);
+
+    // One page of rows at a time: read, print across the bands, forget.
+    int pageNumber = 0;
+    Block block;
+    bool firstBlock = true;
+    const auto flush = [&] {
+        for (size_t band = 0; band < m_bands.size(); ++band) {
+            if (pageNumber > 0) {
+                device.newPage();
+            }
+            paintBand(painter, block, firstBlock, band, ++pageNumber);
+        }
+        block.clear();
+        firstBlock = false;
+    };
+    m_grid.forEachRow(m_selectedOnly, [&](qint64 row) {
+        block.push_back(readRow(row));
+        if (static_cast<qint64>(block.size()) == capacity(firstBlock)) {
+            flush();
+        }
+        return true;
+    });
+    if (!block.empty() || pageNumber == 0) {
+        flush();
+    }
+    painter.end();
+    return pageNumber;
+}
+
+void GridPrinter::paintPage(QPainter& painter, int dpi, int page) {
+    if (page < 0 || page >= m_pages) {
+        return;
+    }
+    const qint64 rowBlock = page / static_cast<int>(m_bands.size());
+    const size_t band = static_cast<size_t>(page) % m_bands.size();
+    const bool firstBlock = rowBlock == 0;
+    const qint64 start = firstBlock ? 0 : capacity(true) + (rowBlock - 1) * capacity(false);
+    const qint64 count = capacity(firstBlock);
+    Block block;
+    qint64 index = 0;
+    m_grid.forEachRow(m_selectedOnly, [&](qint64 row) {
+        if (index++ >= start) {
+            block.push_back(readRow(row));
+        }
+        return static_cast<qint64>(block.size()) < count;
+    });
+    painter.save();
+    const double scale = static_cast<double>(dpi) / LayoutDpi;
+    painter.scale(scale, scale);
+    paintBand(painter, block, firstBlock, band, page + 1);
+    painter.restore();
+}
+
+void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlock, size_t band,
+                            int pageNumber) {
+    const GridPrintSettings& settings = m_grid.printSettings();
+    const auto [first, end] = m_bands[band];
+    int bandWidth = 0;
+    for (size_t c = first; c < end; ++c) {
+        bandWidth += m_columns[c].width;
+    }
+    const QPen linePen(Qt::gray, 0);
+    int y = 0;
+    if ((firstBlock || settings.repeatGridHeader) && m_gridCaptionHeight > 0) {
+        CaptionBar::paintCaption(painter, QRect(0, y, bandWidth, m_gridCaptionHeight),
+                                 m_grid.caption(), m_gridCaptionFont,
+                                 m_grid.captionStyle().foreground, m_gridPicture);
+        y += m_gridCaptionHeight;
+    }
+    if ((firstBlock || settings.repeatSplitHeaders) && m_splitCaptionHeight > 0) {
+        CaptionBar::paintCaption(painter, QRect(0, y, bandWidth, m_splitCaptionHeight),
+                                 m_grid.splitCaption(), m_splitCaptionFont,
+                                 m_grid.splitCaptionStyle().foreground, m_splitPicture);
+        y += m_splitCaptionHeight;
+    }
+    if (firstBlock || settings.repeatColumnHeaders) {
+        painter.setFont(m_headingFont);
+        int x = 0;
+        for (size_t c = first; c < end; ++c) {
+            const QRect cell(x, y, m_columns[c].width, m_headingHeight);
+            painter.fillRect(cell, QColor(0xe8, 0xe8, 0xe8));
+            painter.setPen(linePen);
+            painter.drawRect(cell);
+            painter.setPen(Qt::black);
+            QString caption = m_grid.column(m_columns[c].index).caption();
+            caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            painter.drawText(cell.adjusted(m_pad, m_pad, -m_pad, -m_pad), Qt::AlignCenter, caption);
+            x += m_columns[c].width;
+        }
+        y += m_headingHeight;
+    }
+    const int top = y;
+    painter.setFont(m_cellFont);
+    painter.setPen(QPen(Qt::black, 0));
+    for (size_t r = 0; r < block.size(); ++r) {
+        int x = 0;
+        for (size_t c = first; c < end; ++c) {
+            const Column& column = m_columns[c];
+            const Cell& cell = block[r][c];
+            // A merged run shows its text once per page, as on screen.
+            const bool merged = column.merge && r > 0 && block[r - 1][c].text == cell.text;
+            if (!merged && !cell.text.isEmpty()) {
+                // Font and pen change only where a cell's style differs: thousands of pages
+                // otherwise spend their time switching state.
+                const QFont& font = cell.style.bold ? m_boldFont : m_cellFont;
+                if (painter.font() != font) {
+                    painter.setFont(font);
+                }
+                const QColor colour =
+                    cell.style.foreground.isValid() ? cell.style.foreground : QColor(Qt::black);
+                if (painter.pen().color() != colour) {
+                    painter.setPen(QPen(colour, 0));
+                }
+                Qt::Alignment alignment = column.alignment;
+                if (column.general) {
+                    alignment = readNumber(cell.text) ? Qt::AlignRight : Qt::AlignLeft;
+                }
+                painter.drawText(QRect(x + m_pad, y, column.width - 2 * m_pad, m_rowHeight),
+                                 alignment | Qt::AlignVCenter, cell.text);
+            }
+            x += column.width;
+        }
+        y += m_rowHeight;
+    }
+    if (m_grid.gridLines() && !block.empty()) {
+        painter.setPen(linePen);
+        for (int line = top; line <= y; line += m_rowHeight) {
+            painter.drawLine(0, line, bandWidth, line);
+        }
+        int x = 0;
+        painter.drawLine(x, top, x, y);
+        for (size_t c = first; c < end; ++c) {
+            x += m_columns[c].width;
+            painter.drawLine(x, top, x, y);
+        }
+    }
+    painter.setFont(m_cellFont);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawText(QRect(0, m_area.height() - m_footerHeight, m_area.width(), m_footerHeight),
+                     Qt::AlignHCenter | Qt::AlignBottom,
+                     footerText(settings.pageFooter, pageNumber, m_pages));
+}
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/grid/GridTypes.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace ui {
+
+class DataGrid;
+
+// Prints a grid's visible columns, all rows or the selected ones, with the grid's print
+// settings: caption bars and column headings (on every page or the first only, by the repeat
+// options), columns too wide for one page continued on further pages, and the page footer.
+// Pages are laid out at one fixed resolution, so a preview and a print count the same pages;
+// rows are read one page at a time, so a long table prints in constant memory and a preview
+// paints any page without reading the pages before it.
+class GridPrinter {
+  public:
+    GridPrinter(const DataGrid& grid, bool selectedOnly);
+
+    // Sets the device's page layout from the grid's settings and prints every page; returns
+    // the pages printed.
+    int print(QPagedPaintDevice& device);
+
+    int pageCount() const { return m_pages; }
+    QPageLayout pageLayout() const { return m_pageLayout; }
+    // Paints one page (from 0) onto a painter whose device has the resolution dpi, its origin
+    // at the page's printable area (the margins left out).
+    void paintPage(QPainter& painter, int dpi, int page);
+
+  private:
+    struct Column {
+        int index;
+        int width;  // layout dots
+        Qt::Alignment alignment;
+        bool general;
+        bool merge;
+    };
+    struct Cell {
+        QString text;
+        CellStyle style;
+    };
+    using Block = std::vector<std::vector<Cell>>;
+
+    bool firstBlockOf(int page) const { return page < static_cast<int>(m_bands.size()); }
+    qint64 capacity(bool firstBlock) const;
+    int topHeight(bool firstBlock) const;
+    std::vector<Cell> readRow(qint64 row) const;
+    void paintBand(QPainter& painter, const Block& block, bool firstBlock, size_t band,
+                   int pageNumber);
+
+    const DataGrid& m_grid;
+    bool m_selectedOnly;
+    QPageLayout m_pageLayout;
+    QSize m_area;  // printable area, layout dots
+    QFont m_cellFont, m_boldFont, m_headingFont, m_gridCaptionFont, m_splitCaptionFont;
+    QPixmap m_gridPicture, m_splitPicture;
+    int m_pad = 1;
+    int m_rowHeight = 1;
+    int m_headingHeight = 0;
+    int m_gridCaptionHeight = 0;
+    int m_splitCaptionHeight = 0;
+    int m_footerHeight = 0;
+    std::vector<Column> m_columns;
+    std::vector<std::pair<size_t, size_t>> m_bands;  // [first, end) of m_columns
+    qint64 m_rows = 0;
+    int m_pages = 1;
+};
+
+}  // namespace ui

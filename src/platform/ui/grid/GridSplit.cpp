@@ -1,0 +1,78 @@
+#include "platform/ui/grid/GridSplit.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/Twips.h"
+
+namespace ui {
+
+void GridSplit::setSize(int size) {
+    m_size = size;
+    m_grid.layoutSplits();
+}
+
+void GridSplit::setSizeMode(SplitSizeMode mode) {
+    m_sizeMode = mode;
+    m_grid.layoutSplits();
+}
+
+void GridSplit::setRecordSelectors(bool on) {
+    m_recordSelectors = on;
+    m_grid.layoutSplits();
+}
+
+bool GridSplit::isColumnVisible(int column) const {
+    const GridColumn& col = m_grid.column(column);
+    return m_main ? col.isVisible() : m_shown.contains(&col);
+}
+
+void GridSplit::setColumnVisible(int column, bool visible) {
+    choose(m_shown, column, visible, &GridColumn::setVisible);
+    m_grid.layoutSplits();
+}
+
+bool GridSplit::columnAllowSizing(int column) const {
+    const GridColumn& col = m_grid.column(column);
+    return m_main ? col.allowSizing() : m_sizable.contains(&col);
+}
+
+void GridSplit::setColumnAllowSizing(int column, bool allow) {
+    choose(m_sizable, column, allow, &GridColumn::setAllowSizing);
+}
+
+// The grid's own pane sets the column itself; another keeps the choice in its own set.
+void GridSplit::choose(QSet<const GridColumn*>& chosen, int column, bool on,
+                       void (GridColumn::*own)(bool)) {
+    GridColumn& col = m_grid.column(column);
+    if (m_main) {
+        (col.*own)(on);
+        return;
+    }
+    if (on) {
+        chosen.insert(&col);
+    } else {
+        chosen.remove(&col);
+    }
+    applyColumn(column);
+}
+
+void GridSplit::applyColumn(int column) const {
+    const GridColumn& col = m_grid.column(column);
+    const bool visible = m_main ? col.isVisible() : m_shown.contains(&col);
+    const bool sizable = m_main ? col.allowSizing() : m_sizable.contains(&col);
+    m_view->setColumnHidden(column, !visible);
+    if (visible) {
+        m_view->setColumnWidth(column, twipsToPixels(col.width(), m_grid.dpi()));
+    }
+    m_view->horizontalHeader()->setSectionResizeMode(
+        column, sizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void GridSplit::forget(const GridColumn* column) {
+    m_shown.remove(column);
+    m_sizable.remove(column);
+}
+
+}  // namespace ui

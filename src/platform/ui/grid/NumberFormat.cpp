@@ -1,0 +1,255 @@
+#include "platform/ui/grid/NumberFormat.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+using Section = NumberFormat::Section;
+
+Section parseSection(const QString& text) {
+    Section s;
+    bool seenDigit = false;
+    bool inFraction = false;
+    int intPlaceholders = 0;
+    int firstZeroAt = -1;  // index among integer placeholders
+    QString* literal = &s.prefix;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"') {
+            const qsizetype end = text.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? text.size() : end;
+            literal->append(text.mid(i + 1, stop - i - 1));
+            i = stop;
+        } else if (c == u'\\') {
+            if (i + 1 < text.size()) {
+                literal->append(text.at(++i));
+            }
+        } else if (c == u'0' || c == u'#') {
+            seenDigit = true;
+            literal = &s.suffix;
+            if (inFraction) {
+                s.decMax += 1;
+                if (c == u'0') {
+                    s.decMin = s.decMax;
+                }
+            } else {
+                if (c == u'0' && firstZeroAt < 0) {
+                    firstZeroAt = intPlaceholders;
+                }
+                intPlaceholders += 1;
+            }
+        } else if (c == u'.' && !inFraction && s.suffix.isEmpty()) {
+            inFraction = true;
+            s.point = true;
+            literal = &s.suffix;
+        } else if (c == u',' && !inFraction && seenDigit) {
+            s.grouping = true;
+        } else if (c == u'%') {
+            s.percent = true;
+            literal->append(c);
+        } else {
+            literal->append(c);
+        }
+    }
+    s.intMin = firstZeroAt < 0 ? 0 : intPlaceholders - firstZeroAt;
+    return s;
+}
+
+// Decimal digits of a magnitude, taken from the shortest text that reads back as the same
+// double: rounding then works on the digits a person sees, not on the binary fraction.
+struct Digits {
+    std::string whole;  // no leading zeros; empty for zero
+    std::string fraction;
+};
+
+Digits digitsOf(double magnitude) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
+    std::string text(buf, res.ptr);
+    Digits d;
+    const auto dot = text.find('.');
+    d.whole = text.substr(0, dot);
+    if (dot != std::string::npos) {
+        d.fraction = text.substr(dot + 1);
+    }
+    d.whole.erase(0, d.whole.find_first_not_of('0'));
+    return d;
+}
+
+void shiftLeftTwo(Digits& d) {  // times 100, for "%"
+    for (int k = 0; k < 2; ++k) {
+        d.whole.push_back(d.fraction.empty() ? '0' : d.fraction.front());
+        if (!d.fraction.empty()) {
+            d.fraction.erase(0, 1);
+        }
+    }
+    d.whole.erase(0, d.whole.find_first_not_of('0'));
+}
+
+// Halves away from zero: d is a magnitude, so rounding up the digits is away from zero.
+void roundTo(Digits& d, int decimals) {
+    if (static_cast<int>(d.fraction.size()) <= decimals) {
+        return;
+    }
+    const bool up = d.fraction[static_cast<size_t>(decimals)] >= '5';
+    d.fraction.resize(static_cast<size_t>(decimals));
+    if (!up) {
+        return;
+    }
+    std::string all = d.whole + d.fraction;
+    int i = static_cast<int>(all.size()) - 1;
+    while (i >= 0 && all[static_cast<size_t>(i)] == '9') {
+        all[static_cast<size_t>(i)] = '0';
+        --i;
+    }
+    if (i < 0) {
+        all.insert(all.begin(), '1');
+    } else {
+        all[static_cast<size_t>(i)] += 1;
+    }
+    d.whole = all.substr(0, all.size() - d.fraction.size());
+    d.fraction = all.substr(all.size() - d.fraction.size());
+    d.whole.erase(0, d.whole.find_first_not_of('0'));
+}
+
+bool isZero(const Digits& d) {
+    return d.whole.empty() && d.fraction.find_first_not_of('0') == std::string::npos;
+}
+
+QString applySection(const Section& s, Digits d, bool negative, const QLocale& locale) {
+    if (s.percent) {
+        shiftLeftTwo(d);
+    }
+    roundTo(d, s.decMax);
+    while (static_cast<int>(d.fraction.size()) > s.decMin && !d.fraction.empty() &&
+           d.fraction.back() == '0') {
+        d.fraction.pop_back();
+    }
+    while (static_cast<int>(d.fraction.size()) < s.decMin) {
+        d.fraction.push_back('0');
+    }
+    std::string whole = d.whole;
+    if (static_cast<int>(whole.size()) < s.intMin) {
+        whole.insert(0, static_cast<size_t>(s.intMin) - whole.size(), '0');
+    }
+    QString out;
+    if (negative && !isZero(d)) {
+        out += locale.negativeSign();
+    }
+    out += s.prefix;
+    const QString group = locale.groupSeparator();
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (s.grouping && i > 0 && (whole.size() - i) % 3 == 0) {
+            out += group;
+        }
+        out += QChar::fromLatin1(whole[i]);
+    }
+    if (s.point) {
+        out += locale.decimalPoint();
+        out += QString::fromLatin1(d.fraction.data(), static_cast<qsizetype>(d.fraction.size()));
+    }
+    out += s.suffix;
+    return out;
+}
+
+// The general number form: up to 15 significant digits, no grouping.
+QString generalNumber(double v, const QLocale& locale) {
+    QString text = QString::number(v, 'g', 15);
+    return text.replace(u'.', locale.decimalPoint());
+}
+
+QString namedFormat(const QString& format) {
+    const QString f = format.trimmed().toLower();
+    if (f == u"standard") {
+        return QStringLiteral("#,##0.00");
+    }
+    if (f == u"percent") {
+        return QStringLiteral("0.00%");
+    }
+    if (f == u"fixed") {
+        return QStringLiteral("0.00");
+    }
+    return format;
+}
+
+}  // namespace
+
+std::optional<double> readNumber(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        return std::nullopt;
+    }
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Float:
+        case QMetaType::Double: {
+            const double v = value.toDouble();
+            return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+        }
+        default:
+            break;
+    }
+    if (!value.canConvert<QString>()) {
+        return std::nullopt;
+    }
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^[+-]?(\d[\d,]*\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    QString text = value.toString().trimmed();
+    if (!shape.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    text.remove(u',');
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+NumberFormat::NumberFormat(const QString& format) : m_text(format) {
+    const QString named = namedFormat(format);
+    m_general = named.isEmpty() || named.compare(u"General Number", Qt::CaseInsensitive) == 0;
+    if (m_general) {
+        return;
+    }
+    for (const QString& section : named.split(u';').mid(0, 3)) {
+        m_sections.push_back(parseSection(section));
+        m_present.push_back(!section.isEmpty());
+    }
+}
+
+QString NumberFormat::format(const QVariant& value, const QLocale& locale) const {
+    const std::optional<double> number = readNumber(value);
+    if (!number) {
+        return value.isNull() ? QString() : value.toString();
+    }
+    const double v = *number;
+    if (m_general) {
+        return generalNumber(v, locale);
+    }
+    const Digits digits = digitsOf(std::fabs(v));
+    if (m_sections.size() >= 3 && m_present[2] && isZero(digits)) {
+        return applySection(m_sections[2], digits, false, locale);
+    }
+    if (v < 0 && m_sections.size() >= 2 && m_present[1]) {
+        return applySection(m_sections[1], digits, false, locale);
+    }
+    return applySection(m_sections[0], digits, v < 0, locale);
+}
+
+QString formatNumber(const QVariant& value, const QString& format, const QLocale& locale) {
+    return NumberFormat(format).format(value, locale);
+}
+
+}  // namespace ui

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "platform/GridFakeSource.h"
+#include "platform/base/AppError.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "support/ErrorOf.h"
+
+namespace {
+
+// Fields: CODE (text "C<id>"), SALES (id * 1000.5), FLAG ("p" on every fifth row).
+std::unique_ptr<GridFakeSource> salesSource(qint64 rows, bool fetching = false) {
+    return std::make_unique<GridFakeSource>(
+        QStringList{QStringLiteral("CODE"), QStringLiteral("SALES"), QStringLiteral("FLAG")}, rows,
+        [](qint64 id, int field) -> QVariant {
+            switch (field) {
+                case 0:
+                    return QStringLiteral("C%1").arg(id);
+                case 1:
+                    return id * 1000.5;
+                default:
+                    return id % 5 == 0 ? QVariant(QStringLiteral("p")) : QVariant();
+            }
+        },
+        fetching);
+}
+
+// Columns as a table window builds them: row number, code, raw value (hidden), value.
+void buildColumns(ui::DataGrid& grid) {
+    ui::GridColumn& rowNo = grid.addColumn(0);
+    rowNo.setCaption(QStringLiteral("Row #"));
+    ui::GridColumn& code = grid.addColumn(1);
+    code.setCaption(QStringLiteral("Code"));
+    code.setDataField(QStringLiteral("code"));
+    code.setVisible(true);
+    ui::GridColumn& raw = grid.addColumn(2);
+    raw.setCaption(QStringLiteral("Salesish"));
+    raw.setDataField(QStringLiteral("SALES"));
+    ui::GridColumn& value = grid.addColumn(3);
+    value.setCaption(QStringLiteral("Sales"));
+    value.setNumberFormat(QStringLiteral("#,##0"));
+    value.setAlignment(ui::GridAlignment::Right);
+    value.setVisible(true);
+    grid.events().unboundColumnFetch = [&grid](ui::Bookmark bookmark, int column, QVariant& out) {
+        if (grid.column(column).caption() == QStringLiteral("Row #")) {
+            out = grid.rowOfBookmark(bookmark) + 1;
+        } else if (grid.column(column).caption() == QStringLiteral("Sales")) {
+            out = grid.column(QStringLiteral("SALESISH")).cellValue(bookmark);
+        }
+    };
+}
+
+// A grid with those columns bound to a sales source; shown at a size when one is given.
+struct Rig {
+    explicit Rig(qint64 rows, QSize shown = {}) : source(salesSource(rows)) {
+        buildColumns(grid);
+        if (shown.isValid()) {
+            grid.resize(shown);
+        }
+        grid.setDataSource(source.get());
+        if (shown.isValid()) {
+            grid.show();
+        }
+    }
+    std::unique_ptr<GridFakeSource> source;  // outlives the grid
+    ui::DataGrid grid;
+};
+
+TEST(DataGrid, ModelPassesTheModelTesterThroughArrivalsResetsAndColumnChanges) {
+    ui::DataGrid grid;
+    QAbstractItemModelTester tester(&grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto source = salesSource(1000, true);
+    buildColumns(grid);
+    grid.setApproximateCount(600);
+    grid.setDataSource(source.get());
+    EXPECT_EQ(grid.rowCount(), 600);  // the approximate count sizes the grid while rows arrive
+    source->deliver(250);
+    EXPECT_EQ(grid.rowCount(), 600);
+    EXPECT_EQ(grid.model().cellText(249, 1), "C249");
+    EXPECT_EQ(grid.model().cellText(300, 1), "");  // not arrived yet
+    source->deliver(500);
+    EXPECT_EQ(grid.rowCount(), 750);
+    source->deliver(1000);
+    EXPECT_EQ(grid.rowCount(), 1000);
+    source->reverse();
+    EXPECT_EQ(grid.model().cellText(0, 1), "C999");
+    grid.addColumn(2).setCaption(QStringLiteral("extra"));
+    grid.removeColumn(2);
+    grid.rebind();
+
+    // A short fetch under a large approximate count gives back the rows it never filled.
+    auto shortSource = salesSource(10, true);
+    grid.setDataSource(shortSource.get());
+    shortSource->deliver(10);
+    EXPECT_EQ(grid.rowCount(), 10);
+}
+
+TEST(DataGrid, ColumnCollectionFindsByPositionAndByCaptionWithoutCase) {
+    ui::DataGrid grid;
+    buildColumns(grid);
+    ui::GridColumn& added = grid.addColumn(1);
+    added.setCaption(QStringLiteral("SALES"));  // same caption as a later column
+    EXPECT_FALSE(added.isVisible());            // a new column starts hidden
+    EXPECT_EQ(grid.columnCount(), 5);
+    EXPECT_EQ(&grid.column(QStringLiteral("sales")), &added);  // first match
+    EXPECT_EQ(grid.column(4).caption(), "Sales");
+    EXPECT_EQ(grid.column(4).index(), 4);
+    grid.removeColumn(1);
+    EXPECT_EQ(grid.column(QStringLiteral("SaLeS")).index(), 3);
+    EXPECT_EQ(errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { grid.column(QStringLiteral("nothing")); }), err::InvalidArgument);
+    EXPECT_EQ(grid.findColumn(QStringLiteral("nothing")), nullptr);
+    EXPECT_EQ(errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
+}
+
+TEST(DataGrid, BindingWithoutColumnsMakesOnePerFieldAndReBindKeepsColumnsBuiltInCode) {
+    ui::DataGrid grid;
+    auto first = salesSource(3);
+    grid.setDataSource(first.get());
+    ASSERT_EQ(grid.columnCount(), 3);
+    EXPECT_EQ(grid.column(1).dataField(), "SALES");
+    EXPECT_EQ(grid.model().cellText(2, 0), "C2");
+
+    while (grid.columnCount() > 0) {
+        grid.removeColumn(0);
+    }
+    buildColumns(grid);
+    auto reopened = salesSource(5);  // the table opened anew, e.g. with a new condition
+    grid.setDataSource(reopened.get());
+    EXPECT_EQ(grid.columnCount(), 4);
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.model().cellText(4, 3), "4,002");
+    EXPECT_EQ(grid.model().cellText(4, 0), "5");
+}
+
+TEST(DataGrid, CellTextsRunThroughValueItemsFormatsAndTheFormatTextEvent) {
+    Rig rig(20);
+    ui::DataGrid& grid = rig.grid;
+    ui::GridColumn& stub = grid.addColumn(4);
+    stub.setCaption(QStringLiteral("Code title"));
+    stub.setDataField(QStringLiteral("CODE"));
+    stub.addValueItem(QStringLiteral("C1"), QStringLiteral("First"));
+    stub.addValueItem(QStringLiteral("C1"), QStringLiteral("Shadowed"));
+    EXPECT_EQ(grid.model().cellText(1, 4), "C1");  // translation off
+    stub.setTranslate(true);
+    EXPECT_EQ(grid.model().cellText(1, 4), "First");
+    EXPECT_EQ(grid.model().cellText(2, 4), "C2");  // no item: the code itself
+
+    ui::GridColumn& titled = grid.addColumn(5);
+    titled.setDataField(QStringLiteral("CODE"));
+    titled.setNumberFormat(ui::GridColumn::FormatTextEvent);
+    grid.events().formatText = [](int, QString& value, ui::Bookmark) {
+        if (value == QStringLiteral("C3")) {
+            value = QStringLiteral("Third");
+        }
+    };
+    EXPECT_EQ(grid.model().cellText(3, 5), "Third");
+    EXPECT_EQ(grid.model().cellText(4, 5), "C4");
+
+    // Value and text by bookmark: the stored code under the shown title.
+    const ui::Bookmark third = grid.bookmark(3);
+    EXPECT_EQ(titled.cellText(third), "Third");
+    EXPECT_EQ(titled.cellValue(third).toString(), "C3");
+    EXPECT_EQ(grid.column(3).cellText(third), "3,002");  // 3001.5 rounds up
+    EXPECT_EQ(grid.column(3).cellText(ui::NoBookmark), "");
+
+    // An event that throws leaves its cell empty instead of ending the paint.
+    grid.events().unboundColumnFetch = [](ui::Bookmark, int, QVariant&) {
+        throw AppError(err::ItemNotFound);
+    };
+    grid.redraw();
+    EXPECT_EQ(grid.model().cellText(3, 3), "");
+}
+
+TEST(DataGrid, BookmarksFollowTheirRowsAcrossReBindsAndReorders) {
+    Rig rig(100);
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
+    const ui::Bookmark mark = grid.bookmark(10);
+    grid.rebind();
+    EXPECT_EQ(grid.rowOfBookmark(mark), 10);
+    source->reverse();  // a sort: every position changes
+    EXPECT_EQ(grid.rowOfBookmark(mark), 89);
+    EXPECT_EQ(grid.column(1).cellText(mark), "C10");
+    EXPECT_EQ(grid.model().cellText(89, 0), "90");  // row numbers follow the new order
+}
+
+TEST(DataGrid, CurrentRowStaysInStepWithTheSourceBothWays) {
+    Rig rig(50);
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
+    int changes = 0;
+    QObject::connect(&grid, &ui::DataGrid::rowColChanged, [&] { ++changes; });
+    grid.setCurrentRow(7);
+    EXPECT_EQ(source->currentRow(), 7);
+    source->setCurrentRow(42);
+    EXPECT_EQ(grid.currentRow(), 42);
+    EXPECT_GE(changes, 2);
+}
+
+TEST(DataGrid, BindingAnotherSourceCancelsTheFetchStillRunning) {
+    ui::DataGrid grid;
+    auto first = salesSource(1000, true);
+    grid.setDataSource(first.get());
+    first->deliver(100);
+    EXPECT_EQ(grid.rowCount(), 100);
+    auto second = salesSource(5, true);
+    grid.setDataSource(second.get());
+    EXPECT_TRUE(first->wasCancelled());
+    first->deliver(100);  // late rows of the old query change nothing
+    EXPECT_EQ(grid.rowCount(), 0);
+    second->deliver(5);
+    EXPECT_EQ(grid.rowCount(), 5);
+}
+
+TEST(DataGrid, ASourceReleasedBeforeTheGridLeavesAnEmptyGrid) {
+    ui::DataGrid grid;
+    buildColumns(grid);
+    grid.resize(400, 300);
+    grid.show();
+    {
+        auto source = salesSource(10);
+        grid.setDataSource(source.get());
+        grid.grab();
+    }
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.dataSource(), nullptr);
+    grid.grab();
+}
+
+TEST(DataGrid, PaintsAScreenOfAHugeTableWithoutReadingItsRows) {
+    Rig rig(2'000'000, QSize(800, 600));
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
+    grid.view().scrollToBottom();
+    grid.grab();
+    EXPECT_GT(source->valueReads, 0);
+    EXPECT_LT(source->valueReads, 5000);
+    EXPECT_EQ(grid.model().cellText(1'999'999, 1), "C1999999");
+}
+
+TEST(DataGrid, HitTestsGiveRowsBookmarksAndColumnsOrMinusOneOutside) {
+    Rig rig(5, QSize(600, 400));
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
+    QTableView& view = grid.view();
+    const QPoint origin = view.viewport()->mapTo(&grid, QPoint(0, 0));
+    const int secondRowY = origin.y() + view.rowViewportPosition(1) + 2;
+    const int codeX = origin.x() + view.columnViewportPosition(1) + 2;
+    EXPECT_EQ(grid.rowContaining(secondRowY), 1);
+    EXPECT_EQ(grid.bookmark(grid.rowContaining(secondRowY)), source->bookmark(1));
+    EXPECT_EQ(grid.columnContaining(codeX), 1);
+    EXPECT_EQ(grid.rowContaining(origin.y() - 2), -1);  // the heading
+    EXPECT_EQ(grid.rowContaining(origin.y() + view.rowViewportPosition(4) + 40), -1);
+    EXPECT_EQ(grid.columnContaining(origin.x() + 590), -1);  // right of the last column
+}
+
+TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
+    Rig rig(10, QSize(600, 400));
+    ui::DataGrid& grid = rig.grid;
+    auto& source = rig.source;
+    QTableView& view = grid.view();
+    QPoint pressedAt(-1, -1);
+    QObject::connect(&grid, &ui::DataGrid::mouseButtonPressed,
+                     [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { pressedAt = at; });
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(4) + 2));
+    // The event's position is the grid's own, as the hit tests take it.
+    EXPECT_EQ(grid.rowContaining(pressedAt.y()), 4);
+    EXPECT_EQ(grid.columnContaining(pressedAt.x()), 1);
+    EXPECT_EQ(grid.selectedRowCount(), 0);
+    EXPECT_EQ(grid.currentRow(), 4);
+    EXPECT_EQ(source->currentRow(), 4);
+    QHeaderView* selectors = view.verticalHeader();  // clicked away from the edges
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                      QPoint(2, selectors->sectionViewportPosition(2) + 8));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, selectors->sectionViewportPosition(6) + 8));
+    EXPECT_EQ(grid.selectedRowCount(), 2);
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(6)}));
+    grid.clearSelectedRows();
+    EXPECT_EQ(grid.selectedRowCount(), 0);
+}
+
+TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
+    Rig rig(10);
+    ui::DataGrid& grid = rig.grid;
+    grid.column(1).setFetchStyle(true);
+    grid.events().fetchCellStyle = [&grid](ui::Bookmark bookmark, int column,
+                                           ui::CellStyle& style) {
+        // Reads its own and the next column's texts, as the table windows do.
+        if (grid.column(column + 2).cellText(bookmark).startsWith(u'2')) {
+            style.foreground = Qt::blue;
+            style.bold = true;
+        }
+    };
+    const QModelIndex styled = grid.model().index(2, 1);
+    EXPECT_EQ(styled.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_TRUE(styled.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(grid.model().index(1, 1).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(grid.model().index(2, 3).data(Qt::ForegroundRole).isValid());  // not switched on
+
+    grid.events().fetchCellTips = [&grid](int column, qint64 row, QString& tip) {
+        if (row < 0) {
+            tip = QStringLiteral("Long heading of ") + tip;
+        } else if (grid.column(column).numberFormat().startsWith(QStringLiteral("#,##0"))) {
+            tip.clear();
+        }
+    };
+    EXPECT_EQ(grid.cellTip(1, -1), "Long heading of Code");
+    EXPECT_EQ(grid.cellTip(1, 4), "C4");
+    EXPECT_EQ(grid.cellTip(3, 4), "");
+
+    grid.events().fetchScrollTips = [&grid](int, ui::Bookmark bookmark, ui::ScrollTipBar bar,
+                                            QString& tip, ui::CellStyle& style) {
+        if (bar == ui::ScrollTipBar::Vertical) {
+            tip = QStringLiteral("Record: %1 of 10").arg(grid.rowOfBookmark(bookmark) + 1);
+            style.foreground = Qt::blue;
+        }
+    };
+    ui::CellStyle tipStyle;
+    EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Vertical, 9, &tipStyle), "Record: 10 of 10");
+    EXPECT_EQ(tipStyle.foreground, QColor(Qt::blue));
+}
+
+TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
+    Rig rig(500, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    grid.column(0).setVisible(true);
+    // The browse view's way: hide all, show the chosen, then freeze two in a pane at the left.
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setVisible(false);
+    }
+    grid.column(3).setVisible(true);
+    ui::GridSplit& frozen = grid.insertSplit(0);
+    ASSERT_EQ(grid.splitCount(), 2);
+    frozen.setSize(2);
+    frozen.setSizeMode(ui::SplitSizeMode::NumberOfColumns);
+    grid.split(1).setSize(5);
+    grid.split(1).setRecordSelectors(false);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        frozen.setColumnVisible(c, c == 0 || c == 1);
+    }
+    QTableView& left = frozen.view();
+    QTableView& right = grid.split(1).view();
+    EXPECT_EQ(&right, &grid.view());  // the grid's own pane, now the second
+    EXPECT_FALSE(left.isColumnHidden(0));
+    EXPECT_FALSE(left.isColumnHidden(1));
+    EXPECT_TRUE(left.isColumnHidden(3));
+    EXPECT_TRUE(right.isColumnHidden(0));
+    EXPECT_FALSE(right.isColumnHidden(3));
+    EXPECT_FALSE(grid.split(1).isColumnVisible(1));
+    EXPECT_EQ(left.width(), left.columnWidth(0) + left.columnWidth(1) +
+                                left.verticalHeader()->width() + 2 * left.frameWidth());
+    EXPECT_FALSE(right.verticalHeader()->isVisible());
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3}));  // prints and exports: the own pane
+
+    right.verticalScrollBar()->setValue(200);
+    EXPECT_EQ(left.verticalScrollBar()->value(), 200);
+    grid.selectRow(grid.bookmark(7));
+    EXPECT_TRUE(left.selectionModel()->isRowSelected(7, {}));
+
+    grid.setDisplayPosition(3, 0);
+    grid.column(1).setVisible(true);
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3, 1}));  // printing follows the order shown
+
+    grid.rebind();  // the choice and the order survive a re-bind
+    EXPECT_EQ(grid.displayPosition(3), 0);
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3, 1}));
+    EXPECT_FALSE(left.isColumnHidden(1));
+    EXPECT_TRUE(left.isColumnHidden(3));
+    grid.removeColumn(1);
+    EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{2}));
+    EXPECT_EQ(errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
+}
+
+TEST(DataGrid, ColumnLayoutReachesTheView) {
+    Rig rig(3);
+    ui::DataGrid& grid = rig.grid;
+    QTableView& view = grid.view();
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(2));
+    grid.column(1).setWidth(2880);  // two inches
+    EXPECT_EQ(view.columnWidth(1), 2 * grid.logicalDpiX());
+    grid.column(0).setVisible(true);
+    EXPECT_FALSE(view.isColumnHidden(0));
+    grid.column(1).setAllowSizing(false);
+    EXPECT_EQ(view.horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
+    grid.column(1).setCaption(QStringLiteral("Two\r\nlines"));
+    EXPECT_EQ(grid.model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Two\nlines");
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{0, 1, 3}));
+
+    grid.resize(150, 300);
+    grid.show();
+    QScrollBar* across = view.horizontalScrollBar();
+    across->setValue(across->maximum());
+    ASSERT_GT(across->value(), 0);
+    grid.setLeftColumn(0);
+    EXPECT_EQ(across->value(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+
+#ifdef TARVO02_HAVE_QTPDF
+#include <QPdfDocument>
+#include <QPdfSelection>
+#endif
+
+#include "platform/GridFakeSource.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPreview.h"
+
+namespace {
+
+class GridOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_source = std::make_unique<GridFakeSource>(
+            QStringList{QStringLiteral("NAME"), QStringLiteral("AMOUNT"), QStringLiteral("HIDDEN")},
+            m_rows, [](qint64 id, int field) -> QVariant {
+                if (field == 0) {
+                    return id == 2 ? QStringLiteral("A & <B>") : QStringLiteral("Name %1").arg(id);
+                }
+                return field == 1 ? QVariant(id * 1000 + 0.5) : QVariant(QStringLiteral("secret"));
+            });
+        m_grid.setCaption(QStringLiteral("Establishments"));
+        m_grid.setDataSource(m_source.get());
+        m_grid.column(0).setCaption(QStringLiteral("Area\r\nname"));
+        m_grid.column(1).setNumberFormat(QStringLiteral("#,##0"));
+        m_grid.column(1).setAlignment(ui::GridAlignment::Right);
+        m_grid.column(2).setVisible(false);
+    }
+
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    static QString read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    int printPdf(const QString& file, bool selectedOnly) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return m_grid.print(printer, selectedOnly);
+    }
+
+    QTemporaryDir m_dir;
+    qint64 m_rows = 130;
+    std::unique_ptr<GridFakeSource> m_source;
+    ui::DataGrid m_grid;
+};
+
+TEST_F(GridOutput, HtmlHoldsTheVisibleColumnsAndEveryRowsDisplayedText) {
+    ASSERT_TRUE(m_grid.exportHtml(path("all.htm"), true));  // nothing selected: all rows
+    const QString html = read(path("all.htm"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th>Area<br>name</th><th>AMOUNT</th></tr>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>A &amp; &lt;B&gt;</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td align=\"right\">129,001</td>")));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), m_rows + 1);
+}
+
+TEST_F(GridOutput, SelectedRowsAloneGoToHtmlWhenAsked) {
+    m_grid.selectRow(m_grid.bookmark(7));
+    m_grid.selectRow(m_grid.bookmark(3));
+    ASSERT_EQ(m_grid.selectedRowCount(), 2);
+    EXPECT_EQ(m_grid.selectedBookmarks(),
+              (QList<ui::Bookmark>{m_grid.bookmark(3), m_grid.bookmark(7)}));
+    ASSERT_TRUE(m_grid.exportHtml(path("some.htm"), true));
+    const QString html = read(path("some.htm"));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3);
+    EXPECT_TRUE(html.contains(QStringLiteral("Name 3")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Name 7")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Name 4")));
+    ASSERT_TRUE(m_grid.exportHtml(path("all.htm"), false));
+    EXPECT_EQ(read(path("all.htm")).count(QStringLiteral("<tr>")), m_rows + 1);
+}
+
+TEST_F(GridOutput, HtmlToAnUnwritablePlaceFailsAndSaysWhy) {
+    QString error;
+    EXPECT_FALSE(m_grid.exportHtml(path("missing/folder/out.htm"), false, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(GridOutput, ExportWaitsForRowsStillArriving) {
+    GridFakeSource arriving(
+        {QStringLiteral("N")}, 40, [](qint64 id, int) { return QVariant(id); }, true);
+    ui::DataGrid grid;
+    grid.setDataSource(&arriving);
+    arriving.deliver(5);
+    ASSERT_TRUE(grid.exportHtml(path("late.htm"), false));
+    EXPECT_EQ(read(path("late.htm")).count(QStringLiteral("<tr>")), 41);
+}
+
+TEST_F(GridOutput, PrintsPagesWithTheFooterAndOnlyTheSelectedRowsWhenAsked) {
+    m_grid.printSettings().repeatColumnHeaders = true;
+    const int pages = printPdf(path("all.pdf"), false);
+    EXPECT_GE(pages, 2);  // 130 rows do not fit one page
+    m_grid.selectRow(m_grid.bookmark(5));
+    EXPECT_EQ(printPdf(path("one.pdf"), true), 1);
+    EXPECT_EQ(printPdf(path("again.pdf"), false), pages);
+#ifdef TARVO02_HAVE_QTPDF
+    QPdfDocument document;
+    ASSERT_EQ(document.load(path("all.pdf")), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), pages);
+    const QString first = document.getAllText(0).text();
+    EXPECT_TRUE(first.contains(QStringLiteral("Page 1 of %1").arg(pages))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Establishments")));
+    EXPECT_TRUE(
+        document.getAllText(pages - 1).text().contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    EXPECT_TRUE(document.getAllText(pages - 1).text().contains(QStringLiteral("AMOUNT")));
+
+    QPdfDocument selected;
+    ASSERT_EQ(selected.load(path("one.pdf")), QPdfDocument::Error::None);
+    const QString text = selected.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Name 5")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Name 6")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
+#endif
+}
+
+TEST_F(GridOutput, PreviewShowsThePagesThePrintMakes) {
+    m_grid.printSettings().orientation = 2;
+    const int printed = printPdf(path("all.pdf"), false);
+    ui::GridPreview preview(m_grid, false);
+    EXPECT_EQ(preview.pageCount(), printed);
+    EXPECT_EQ(preview.pageText(), QStringLiteral("Page 1 of %1").arg(printed));
+    preview.showPage(printed + 5);
+    EXPECT_EQ(preview.currentPage(), printed - 1);
+    const QImage sheet = preview.renderPage(0, 72);
+    EXPECT_EQ(sheet.size(), QSize(792, 612));  // landscape letter at 72 dots per inch
+    EXPECT_NE(sheet.pixel(100, 50), QColor(Qt::white).rgb());  // the caption bar
+
+    m_grid.selectRow(m_grid.bookmark(1));
+    EXPECT_EQ(ui::GridPreview(m_grid, true).pageCount(), 1);
+}
+
+TEST(GridPreviewOfALongTable, PaintsALatePageWithoutReadingThePagesBeforeIt) {
+    GridFakeSource source({QStringLiteral("N")}, 2'000'000,
+                          [](qint64 id, int) { return QVariant(id); });
+    ui::DataGrid grid;
+    grid.setDataSource(&source);
+    ui::GridPreview preview(grid, false);
+    EXPECT_GT(preview.pageCount(), 20'000);
+    const qint64 before = source.valueReads;
+    preview.showPage(20'000);
+    EXPECT_LT(source.valueReads - before, 200);
+    EXPECT_EQ(preview.pageText(), QStringLiteral("Page 20001 of %1").arg(preview.pageCount()));
+}
+
+TEST_F(GridOutput, PrintSettingsShapeThePage) {
+    m_grid.printSettings().orientation = 2;
+    m_grid.printSettings().paperSize = 9;
+    m_grid.printSettings().marginLeft = 1440;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("wide.pdf"));
+    m_grid.print(printer, false);
+    const QPageLayout layout = printer.pageLayout();
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_NEAR(layout.margins(QPageLayout::Point).left(), 72.0, 0.01);
+
+    ui::GridPrintSettings back;
+    back.setPageLayout(layout);
+    EXPECT_EQ(back.marginLeft, 1440);
+    EXPECT_EQ(back.marginTop, 720);
+    EXPECT_EQ(back.orientation, 2);
+    EXPECT_EQ(back.paperSize, 9);
+}
+
+}  // namespace
