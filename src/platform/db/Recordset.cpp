@@ -201,6 +201,12 @@ void Recordset::commitPending() {
     }
 }
 
+void Recordset::notifyMoved(qint64 before) {
+    if (!m_stream && m_pos != before) {
+        emit positionChanged(m_pos);
+    }
+}
+
 void Recordset::moveFirst() {
     requireOpen();
     commitPending();
@@ -211,7 +217,9 @@ void Recordset::moveFirst() {
         return;
     }
     settle();
+    const qint64 before = m_pos;
     m_pos = 0;
+    notifyMoved(before);
 }
 
 void Recordset::moveLast() {
@@ -223,7 +231,9 @@ void Recordset::moveLast() {
     }
     settle();
     rows->waitComplete();
+    const qint64 before = m_pos;
     m_pos = qMax<qint64>(0, rows->fetchedCount() - 1);
+    notifyMoved(before);
 }
 
 void Recordset::moveNext() {
@@ -237,6 +247,7 @@ void Recordset::moveNext() {
         return;
     }
     ++m_pos;
+    notifyMoved(m_pos - 1);
 }
 
 void Recordset::movePrevious() {
@@ -246,6 +257,7 @@ void Recordset::movePrevious() {
         throw AppError(err::NoCurrentRecord);
     }
     --m_pos;
+    notifyMoved(m_pos + 1);
 }
 
 void Recordset::move(qint64 count) {
@@ -267,13 +279,15 @@ void Recordset::move(qint64 count) {
         }
         return;
     }
+    const qint64 before = m_pos;
     const qint64 target = m_pos + count;
     if (target < 0) {
         m_pos = -1;
-        return;
+    } else {
+        rows->waitFor(target + 1);
+        m_pos = qMin(target, rows->fetchedCount());
     }
-    rows->waitFor(target + 1);
-    m_pos = qMin(target, rows->fetchedCount());
+    notifyMoved(before);
 }
 
 qint64 Recordset::absolutePosition() const {
@@ -302,7 +316,9 @@ void Recordset::setAbsolutePosition(qint64 position) {
     if (position > rows->fetchedCount()) {
         badArguments();
     }
+    const qint64 before = m_pos;
     m_pos = position - 1;
+    notifyMoved(before);
 }
 
 qint64 Recordset::recordCount() const {
@@ -376,7 +392,9 @@ void Recordset::setBookmark(Bookmark bookmark) {
     if (row < 0) {
         badArguments();
     }
+    const qint64 before = m_pos;
     m_pos = row;
+    notifyMoved(before);
 }
 
 BookmarkOrder Recordset::compareBookmarks(Bookmark a, Bookmark b) const {
@@ -425,12 +443,16 @@ bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection d
     if (!hits.empty()) {
         for (; pos >= 0 && pos < n; pos += forward ? 1 : -1) {
             if (std::binary_search(hits.begin(), hits.end(), rows->keyAt(pos))) {
+                const qint64 before = m_pos;
                 m_pos = pos;
+                notifyMoved(before);
                 return true;
             }
         }
     }
+    const qint64 before = m_pos;
     m_pos = forward ? n : -1;
+    notifyMoved(before);
     return false;
 }
 

@@ -150,6 +150,8 @@ class Recordset : public QObject {
     void rowsFetched(qint64 count);
     void fetchCompleted(long errorNumber, const QString& description);
     void reopened();
+    // The current row moved (0-based; -1 before the first row, fetched count past the last).
+    void positionChanged(qint64 row);
 
   private:
     friend class Field;
@@ -159,6 +161,7 @@ class Recordset : public QObject {
     void settle() const;
     void attach(std::shared_ptr<detail::RowSet> rows);
     void commitPending();
+    void notifyMoved(qint64 before);
     int indexOf(const QString& name) const;
     QVariant currentValue(int index) const;
     QString fieldExpression(const QString& name) const;

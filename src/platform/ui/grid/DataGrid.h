@@ -106,8 +106,8 @@ class DataGrid : public QWidget {
     qint64 currentRow() const;  // -1 for none
     void setCurrentRow(qint64 row);
     int currentColumn() const;
-    // Brings the current row to the source's, after code moved the source: a recordset gives
-    // no notice of its moves (a source that signals currentRowChanged needs no call).
+    // Brings the current row to the source's; only needed for a source that does not signal
+    // currentRowChanged (a bound recordset does).
     void syncCurrentRow();
     Bookmark bookmark(qint64 row) const;  // NoBookmark outside the rows
     qint64 rowOfBookmark(Bookmark bookmark) const;
