@@ -19,9 +19,8 @@ build: deps
 
 bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVO02_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target tarvo_bench tarvo_grid_bench
+	cmake --build $(BUILD) -j $(JOBS) --target tarvo_bench
 	$(BUILD)/bench/tarvo_bench
-	$(BUILD)/bench/tarvo_grid_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

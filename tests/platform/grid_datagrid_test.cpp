@@ -9,7 +9,6 @@
 
 #include "platform/GridFakeSource.h"
 #include "platform/base/AppError.h"
-#include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/ErrorOf.h"
 
@@ -116,8 +115,7 @@ TEST(DataGrid, ColumnCollectionFindsByPositionAndByCaptionWithoutCase) {
     grid.removeColumn(1);
     EXPECT_EQ(grid.column(QStringLiteral("SaLeS")).index(), 3);
     EXPECT_EQ(errorOf([&] { grid.column(9); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { grid.column(QStringLiteral("nothing")); }),
-              err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { grid.column(QStringLiteral("nothing")); }), err::InvalidArgument);
     EXPECT_EQ(grid.findColumn(QStringLiteral("nothing")), nullptr);
     EXPECT_EQ(errorOf([&] { grid.removeColumn(-1); }), err::SubscriptOutOfRange);
 }
@@ -369,11 +367,18 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     grid.selectRow(grid.bookmark(7));
     EXPECT_TRUE(left.selectionModel()->isRowSelected(7, {}));
 
-    grid.rebind();  // the choice survives a re-bind
+    grid.setDisplayPosition(3, 0);
+    grid.column(1).setVisible(true);
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3, 1}));  // printing follows the order shown
+
+    grid.rebind();  // the choice and the order survive a re-bind
+    EXPECT_EQ(grid.displayPosition(3), 0);
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3, 1}));
     EXPECT_FALSE(left.isColumnHidden(1));
     EXPECT_TRUE(left.isColumnHidden(3));
     grid.removeColumn(1);
     EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{2}));
     EXPECT_EQ(errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
 }
 

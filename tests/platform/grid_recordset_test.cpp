@@ -76,9 +76,15 @@ TEST_F(GridOnRecordset, BookmarksAndTheCurrentRowFollowTheRecordset) {
 
     grid.setCurrentRow(5);
     EXPECT_EQ(m_rs.absolutePosition(), 6);
+    // Moves made by code bring the grid along without being asked.
     m_rs.setAbsolutePosition(42);
-    grid.syncCurrentRow();
     EXPECT_EQ(grid.currentRow(), 41);
+    m_rs.moveNext();
+    EXPECT_EQ(grid.currentRow(), 42);
+    ASSERT_TRUE(m_rs.find(QStringLiteral("ID = 3"), 0, db::SearchDirection::Forward));
+    EXPECT_EQ(grid.currentRow(), m_rs.absolutePosition() - 1);
+    m_rs.moveFirst();
+    EXPECT_EQ(grid.currentRow(), 0);
 }
 
 TEST_F(GridOnRecordset, AClosedOrReleasedRecordsetShowsNoRows) {

@@ -161,7 +161,7 @@ void Recordset::settle() const {
 }
 
 bool Recordset::bof() const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_stream) {
         return m_stream->isEmpty();
@@ -175,7 +175,7 @@ bool Recordset::bof() const {
 }
 
 bool Recordset::eof() const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_stream) {
         return m_stream->atEnd();
@@ -201,6 +201,12 @@ void Recordset::commitPending() {
     }
 }
 
+void Recordset::notifyMoved(qint64 before) {
+    if (!m_stream && m_pos != before) {
+        emit positionChanged(m_pos);
+    }
+}
+
 void Recordset::moveFirst() {
     requireOpen();
     commitPending();
@@ -211,11 +217,13 @@ void Recordset::moveFirst() {
         return;
     }
     settle();
+    const qint64 before = m_pos;
     m_pos = 0;
+    notifyMoved(before);
 }
 
 void Recordset::moveLast() {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     commitPending();
     if (m_stream) {
@@ -223,7 +231,9 @@ void Recordset::moveLast() {
     }
     settle();
     rows->waitComplete();
+    const qint64 before = m_pos;
     m_pos = qMax<qint64>(0, rows->fetchedCount() - 1);
+    notifyMoved(before);
 }
 
 void Recordset::moveNext() {
@@ -237,6 +247,7 @@ void Recordset::moveNext() {
         return;
     }
     ++m_pos;
+    notifyMoved(m_pos - 1);
 }
 
 void Recordset::movePrevious() {
@@ -246,10 +257,11 @@ void Recordset::movePrevious() {
         throw AppError(err::NoCurrentRecord);
     }
     --m_pos;
+    notifyMoved(m_pos + 1);
 }
 
 void Recordset::move(qint64 count) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     commitPending();
     if (count == 0) {
@@ -267,13 +279,15 @@ void Recordset::move(qint64 count) {
         }
         return;
     }
+    const qint64 before = m_pos;
     const qint64 target = m_pos + count;
     if (target < 0) {
         m_pos = -1;
-        return;
+    } else {
+        rows->waitFor(target + 1);
+        m_pos = qMin(target, rows->fetchedCount());
     }
-    rows->waitFor(target + 1);
-    m_pos = qMin(target, rows->fetchedCount());
+    notifyMoved(before);
 }
 
 qint64 Recordset::absolutePosition() const {
@@ -291,7 +305,7 @@ qint64 Recordset::absolutePosition() const {
 }
 
 void Recordset::setAbsolutePosition(qint64 position) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     settle();
@@ -302,11 +316,13 @@ void Recordset::setAbsolutePosition(qint64 position) {
     if (position > rows->fetchedCount()) {
         badArguments();
     }
+    const qint64 before = m_pos;
     m_pos = position - 1;
+    notifyMoved(before);
 }
 
 qint64 Recordset::recordCount() const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_stream) {
         return -1;
@@ -352,7 +368,7 @@ Field Recordset::field(const QString& name) {
 }
 
 QVariant Recordset::currentValue(int index) const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_adding) {
         return m_newRow[size_t(index)];
@@ -368,7 +384,7 @@ Bookmark Recordset::bookmark() const {
 }
 
 void Recordset::setBookmark(Bookmark bookmark) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     settle();
@@ -376,11 +392,13 @@ void Recordset::setBookmark(Bookmark bookmark) {
     if (row < 0) {
         badArguments();
     }
+    const qint64 before = m_pos;
     m_pos = row;
+    notifyMoved(before);
 }
 
 BookmarkOrder Recordset::compareBookmarks(Bookmark a, Bookmark b) const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     const qint64 ra = rows->rowOfKey(a, m_pos);
     const qint64 rb = rows->rowOfKey(b, ra);
@@ -398,7 +416,7 @@ QString Recordset::fieldExpression(const QString& name) const {
 
 bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection direction,
                      std::optional<Bookmark> start) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     settle();
@@ -425,17 +443,29 @@ bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection d
     if (!hits.empty()) {
         for (; pos >= 0 && pos < n; pos += forward ? 1 : -1) {
             if (std::binary_search(hits.begin(), hits.end(), rows->keyAt(pos))) {
+                const qint64 before = m_pos;
                 m_pos = pos;
+                notifyMoved(before);
                 return true;
             }
         }
     }
+    const qint64 before = m_pos;
     m_pos = forward ? n : -1;
+    notifyMoved(before);
     return false;
 }
 
+QString Recordset::sort() const {
+    return m_rows ? m_rows->sortText() : QString();
+}
+
+QString Recordset::filter() const {
+    return m_rows ? m_rows->filterText() : QString();
+}
+
 void Recordset::setSort(const QString& sort) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     const QString sql =
@@ -445,7 +475,7 @@ void Recordset::setSort(const QString& sort) {
 }
 
 void Recordset::setFilter(const QString& criteria) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     const QString text = criteria.trimmed();
@@ -468,7 +498,7 @@ void Recordset::addNew() {
 }
 
 void Recordset::update() {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (!m_adding) {
         return;
@@ -510,7 +540,7 @@ Bookmark Recordset::bookmarkAt(qint64 row) const {
 }
 
 qint64 Recordset::rowOfBookmark(Bookmark bookmark) const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     return rows->rowOfKey(bookmark, m_pos);
 }

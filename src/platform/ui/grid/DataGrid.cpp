@@ -220,7 +220,37 @@ void DataGrid::removeColumn(int position) {
     for (const auto& split : m_splits) {
         split->forget(&removed);
     }
+    std::erase(m_displayOrder, &removed);
     m_model->removeGridColumn(position);
+}
+
+void DataGrid::setDisplayPosition(int column, int position) {
+    m_model->gridColumn(column);  // range check
+    QHeaderView* header = m_view->horizontalHeader();
+    header->moveSection(header->visualIndex(column), qBound(0, position, columnCount() - 1));
+    m_displayOrder.clear();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        m_displayOrder.push_back(&m_model->gridColumn(header->logicalIndex(visual)));
+    }
+}
+
+int DataGrid::displayPosition(int column) const {
+    m_model->gridColumn(column);  // range check
+    return m_view->horizontalHeader()->visualIndex(column);
+}
+
+// A model reset gives the headers their natural order again.
+void DataGrid::applyDisplayOrder() {
+    QHeaderView* header = m_view->horizontalHeader();
+    int position = 0;
+    for (const GridColumn* wanted : m_displayOrder) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (&m_model->gridColumn(c) == wanted) {
+                header->moveSection(header->visualIndex(c), position++);
+                break;
+            }
+        }
+    }
 }
 
 GridSplit& DataGrid::split(int index) {
@@ -324,6 +354,7 @@ void DataGrid::applyAllColumns() {
     for (int c = 0; c < columnCount(); ++c) {
         applyColumnLayout(c);
     }
+    applyDisplayOrder();
 }
 
 void DataGrid::onSectionResized(int column, int, int newSize) {

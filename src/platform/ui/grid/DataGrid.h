@@ -58,6 +58,9 @@ class DataGrid : public QWidget {
     GridColumn* findColumn(const QString& caption);
     GridColumn& addColumn(int position);  // starts hidden
     void removeColumn(int position);
+    // Order shown, from 0; printing and HTML export follow it. Kept across re-binds.
+    void setDisplayPosition(int column, int position);
+    int displayPosition(int column) const;
 
     // Splits: panes side by side, each with its own choice of columns, the rows scrolling
     // together. The grid starts with one, its own.
@@ -103,8 +106,8 @@ class DataGrid : public QWidget {
     qint64 currentRow() const;  // -1 for none
     void setCurrentRow(qint64 row);
     int currentColumn() const;
-    // Brings the current row to the source's, after code moved the source: a recordset gives
-    // no notice of its moves (a source that signals currentRowChanged needs no call).
+    // Brings the current row to the source's; only needed for a source that does not signal
+    // currentRowChanged (a bound recordset does).
     void syncCurrentRow();
     Bookmark bookmark(qint64 row) const;  // NoBookmark outside the rows
     qint64 rowOfBookmark(Bookmark bookmark) const;
@@ -164,6 +167,7 @@ class DataGrid : public QWidget {
     GridSplit* splitOf(QObject* viewport) const;
     void applyColumnLayout(int column);
     void applyAllColumns();
+    void applyDisplayOrder();
     void onSectionResized(int column, int oldSize, int newSize);
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
@@ -176,6 +180,7 @@ class DataGrid : public QWidget {
     QTableView* m_view;                               // the grid's own pane
     GridDelegate* m_delegate;
     std::vector<std::unique_ptr<GridSplit>> m_splits;
+    std::vector<const GridColumn*> m_displayOrder;  // empty while the columns stand in order
     Qt::ScrollBarPolicy m_verticalBar = Qt::ScrollBarAsNeeded;
     bool m_syncingScroll = false;
     CaptionBar* m_captionBar;

@@ -29,17 +29,7 @@ bool GridSplit::isColumnVisible(int column) const {
 }
 
 void GridSplit::setColumnVisible(int column, bool visible) {
-    GridColumn& col = m_grid.column(column);
-    if (m_main) {
-        col.setVisible(visible);
-        return;
-    }
-    if (visible) {
-        m_shown.insert(&col);
-    } else {
-        m_shown.remove(&col);
-    }
-    applyColumn(column);
+    choose(m_shown, column, visible, &GridColumn::setVisible);
     m_grid.layoutSplits();
 }
 
@@ -49,15 +39,21 @@ bool GridSplit::columnAllowSizing(int column) const {
 }
 
 void GridSplit::setColumnAllowSizing(int column, bool allow) {
+    choose(m_sizable, column, allow, &GridColumn::setAllowSizing);
+}
+
+// The grid's own pane sets the column itself; another keeps the choice in its own set.
+void GridSplit::choose(QSet<const GridColumn*>& chosen, int column, bool on,
+                       void (GridColumn::*own)(bool)) {
     GridColumn& col = m_grid.column(column);
     if (m_main) {
-        col.setAllowSizing(allow);
+        (col.*own)(on);
         return;
     }
-    if (allow) {
-        m_sizable.insert(&col);
+    if (on) {
+        chosen.insert(&col);
     } else {
-        m_sizable.remove(&col);
+        chosen.remove(&col);
     }
     applyColumn(column);
 }

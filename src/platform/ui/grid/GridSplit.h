@@ -41,6 +41,8 @@ class GridSplit {
     // its own choice says.
     void applyColumn(int column) const;
     void forget(const GridColumn* column);
+    void choose(QSet<const GridColumn*>& chosen, int column, bool on,
+                void (GridColumn::*own)(bool));
 
     DataGrid& m_grid;
     QTableView* m_view;

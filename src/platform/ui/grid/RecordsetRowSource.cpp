@@ -16,6 +16,12 @@ RecordsetRowSource::RecordsetRowSource(db::Recordset& recordset, QObject* parent
         emit rowsReset();
     };
     connect(&recordset, &db::Recordset::reopened, this, reset);
+    // Moves made by code (a go-to, a find) bring the grid's current row along.
+    connect(&recordset, &db::Recordset::positionChanged, this, [this](qint64 row) {
+        if (m_recordset && row >= 0 && row < m_recordset->fetchedCount()) {
+            emit currentRowChanged(row);
+        }
+    });
     connect(&recordset, &QObject::destroyed, this, reset);
 }
 
@@ -103,8 +109,11 @@ void RecordsetRowSource::setCurrentRow(qint64 row) {
     if (!isStaticOpen() || row < 0 || row >= m_recordset->fetchedCount()) {
         return;
     }
-    m_recordset->setAbsolutePosition(row + 1);
-    emit currentRowChanged(row);
+    if (m_recordset->absolutePosition() == row + 1) {
+        emit currentRowChanged(row);
+        return;
+    }
+    m_recordset->setAbsolutePosition(row + 1);  // announces the move through positionChanged
 }
 
 }  // namespace ui
