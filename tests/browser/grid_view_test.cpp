@@ -361,6 +361,15 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
         }
     }
     ASSERT_EQ(rows.size(), 8u);
+    // Filter-category slots: the fixed ones, then the other filter fields from slot 4.
+    EXPECT_EQ(window->strTreeFld[1], QStringLiteral("GEOTYPE"));
+    EXPECT_EQ(window->strTreeTable[1], QStringLiteral("DD_VALIDVAL"));
+    EXPECT_EQ(window->strTreeFld[2], QStringLiteral("GEO_ID"));
+    EXPECT_EQ(window->strTreeTable[2], QStringLiteral("DD_GEOREF"));
+    EXPECT_EQ(window->strTreeFld[3], QStringLiteral("NAICS2002"));
+    EXPECT_EQ(window->strTreeFld[4], QStringLiteral("ST"));
+    EXPECT_EQ(window->strTreeTitle[4], gFieldHeadings.item(QStringLiteral("ST")));
+
     const int estab = columnsCaptioned(grid, QStringLiteral("Establishments")).first();
     QStringList texts;
     for (const qint64 row : rows) {
