@@ -182,8 +182,8 @@ QString frmGridView::getSQLString(const QString& GeoNum, const QString& NaicsNum
 void frmGridView::Form_Load() {
     try {
         loadTable();
-    } catch (const AppError& error) {
-        ShowError(error);
+    } catch (...) {
+        ShowError();
         ui::restorePointer();
     }
 }
