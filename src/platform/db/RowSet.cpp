@@ -1,7 +1,5 @@
 #include "platform/db/RowSet.h"
 
-#include <QScopeGuard>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
