@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QUuid>
 #include <algorithm>
 
@@ -616,6 +617,17 @@ const RowSet::Page& RowSet::page(qint64 index) {
     Page p{m_version, index, rows, {}};
     const size_t columns = m_fields.size();
     p.cells.resize(size_t(rows) * columns);
+    // One read transaction per page, not one file lock per row (unless the caller holds one).
+    sqlite3* const h = sqlite3_db_handle(m_rowQuery.get());
+    const bool ownTransaction = sqlite3_get_autocommit(h) != 0;
+    if (ownTransaction) {
+        sqlite::exec(h, QStringLiteral("BEGIN"));
+    }
+    const auto endTransaction = qScopeGuard([&] {
+        if (ownTransaction) {
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    });
     for (qint64 r = 0; r < rows; ++r) {
         m_rowQuery.bindInt64(1, m_keys[size_t(first + r)]);
         if (m_rowQuery.step()) {
