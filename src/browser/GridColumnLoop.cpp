@@ -175,7 +175,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
                     name.compare(QLatin1String("NAICS2002"), Qt::CaseInsensitive) == 0) {
                     stub.setNumberFormat(ui::GridColumn::FormatTextEvent);
                 }
-                LoadStubValueItems(grid, d.stubTable, name, d.stubHeading, sector);
+                LoadStubValueItems(stub, d.stubTable, name, sector);
             }
         }
 

@@ -29,10 +29,27 @@ QString rowText(const DictRow& row, const QString& column) {
     }
 }
 
+// The field in the status line while the error box shows.
+void reportStubError(const QString& stubTable, const QString& fieldName, const AppError& error) {
+    SetStatus(QStringLiteral("File: ") + stubTable + QStringLiteral(", Field: ") + fieldName);
+    ShowError(error);
+    SetStatus(QString());
+}
+
 }  // namespace
 
 void LoadStubValueItems(ui::DataGrid& grid, const QString& stubTable, const QString& fieldName,
-                        const QString& columnText, const QString& /*sector*/) {
+                        const QString& columnText, const QString& sector) {
+    ui::GridColumn* column = grid.findColumn(columnText);
+    if (!column) {
+        reportStubError(stubTable, fieldName, AppError(err::InvalidArgument));
+        return;
+    }
+    LoadStubValueItems(*column, stubTable, fieldName, sector);
+}
+
+void LoadStubValueItems(ui::GridColumn& column, const QString& stubTable, const QString& fieldName,
+                        const QString& /*sector*/) {
     const QString table = stubTable.toUpper();
     StubQuery query;
     if (table == QLatin1String("DD_GEOREF") || table == QLatin1String("DD_NAICS2002") ||
@@ -60,7 +77,6 @@ void LoadStubValueItems(ui::DataGrid& grid, const QString& stubTable, const QStr
     }
 
     try {
-        ui::GridColumn& column = grid.column(columnText);
         ForEachRow(*query.connection, query.sql, [&](const DictRow& row) {
             const QString code = rowText(row, query.codeColumn);
             QString text = rowText(row, QStringLiteral("lngtext")).trimmed();
@@ -73,8 +89,6 @@ void LoadStubValueItems(ui::DataGrid& grid, const QString& stubTable, const QStr
         });
         column.setTranslate(true);
     } catch (const AppError& error) {
-        SetStatus(QStringLiteral("File: ") + stubTable + QStringLiteral(", Field: ") + fieldName);
-        ShowError(error);
-        SetStatus(QString());
+        reportStubError(stubTable, fieldName, error);
     }
 }

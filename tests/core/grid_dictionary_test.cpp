@@ -104,6 +104,15 @@ TEST(StubValueItems, ListsFromTheStubTables) {
     EXPECT_FALSE(grid.column(2).translate());
     EXPECT_TRUE(dialogs.shown().empty());
 
+    // Two stub columns under one caption: each gets its own field's list.
+    ui::GridColumn& same1 = grid.addColumn(grid.columnCount());
+    same1.setCaption(QStringLiteral("Same"));
+    ui::GridColumn& same2 = grid.addColumn(grid.columnCount());
+    same2.setCaption(QStringLiteral("Same"));
+    LoadStubValueItems(same2, "DD_UNITS", "UNIT", "42");
+    EXPECT_TRUE(same1.valueItems().empty());
+    EXPECT_EQ(same2.valueItems().size(), 10u);
+
     dialogs.expectMsgBox(ui::Answer::OK);
     LoadStubValueItems(grid, "DD_MISC", "CODE", "Other", "42");
     EXPECT_EQ(dialogs.last().text, QStringLiteral("DD_MISC stubfile not found for field - CODE"));
