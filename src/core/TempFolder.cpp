@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,8 +45,17 @@ QString makePrivateFolder(const QString& base) {
 }
 
 QString privateTempFolder() {
-    // Made once per run: a fallback folder must not change between calls.
-    static const QString folder = makePrivateFolder(QDir::tempPath());
+    // Made once per temporary location: a fallback folder must not change between calls, but
+    // a folder made under an earlier location (TMPDIR changed since) is not this one.
+    static QMutex mutex;
+    static QString base;
+    static QString folder;
+    const QMutexLocker lock(&mutex);
+    const QString current = QDir::tempPath();
+    if (base != current || folder.isEmpty()) {
+        base = current;
+        folder = makePrivateFolder(current);
+    }
     if (folder.isEmpty()) {
         return folder;
     }

@@ -73,3 +73,22 @@ TEST(TempFolder, GetTempFolderIsTheWindowsPathEndingInBackslash) {
     ASSERT_TRUE(path.endsWith(QLatin1Char('\\'))) << path.toStdString();
     EXPECT_EQ(fs::hostPath(path.chopped(1)), privateTempFolder());
 }
+
+// The folder follows the temporary location in force: one made under an earlier location,
+// since removed, is not handed out once the location is back to the usual one.
+TEST(TempFolder, FollowsTheTemporaryLocationInForce) {
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QString usual = privateTempFolder();
+    QString underOther;
+    {
+        QTemporaryDir other;
+        ASSERT_TRUE(other.isValid());
+        qputenv("TMPDIR", QFile::encodeName(other.path()));
+        underOther = privateTempFolder();
+        savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTmp);
+        EXPECT_TRUE(underOther.startsWith(other.path() + u'/')) << underOther.toStdString();
+    }
+    EXPECT_EQ(privateTempFolder(), usual);
+    EXPECT_FALSE(usual.isEmpty());
+    EXPECT_FALSE(GetTempFolder().isEmpty());
+}
