@@ -30,14 +30,14 @@ bool isPrivateFolder(const QByteArray& path) {
 }  // namespace
 
 QString makePrivateFolder(const QString& base) {
-    const QByteArray fixed =
-        QFile::encodeName(QStringLiteral("%1/tarvo02-%2").arg(base).arg(getuid()));
+    // Joined, not formatted: the base may hold "%2" of its own.
+    const QString prefix = base + QStringLiteral("/tarvo02-") + QString::number(getuid());
+    const QByteArray fixed = QFile::encodeName(prefix);
     if (mkdir(fixed.constData(), 0700) == 0 || (errno == EEXIST && isPrivateFolder(fixed))) {
         return QFile::decodeName(fixed);
     }
     // Someone else holds the fixed name: a fresh unique folder instead.
-    QByteArray pattern =
-        QFile::encodeName(QStringLiteral("%1/tarvo02-%2-XXXXXX").arg(base).arg(getuid()));
+    QByteArray pattern = QFile::encodeName(prefix + QStringLiteral("-XXXXXX"));
     if (mkdtemp(pattern.data()) != nullptr) {
         return QFile::decodeName(pattern);
     }

@@ -21,7 +21,7 @@ mode_t modeOf(const QString& path) {
 }
 
 QString fixedName(const QString& base) {
-    return QStringLiteral("%1/tarvo02-%2").arg(base).arg(getuid());
+    return base + QStringLiteral("/tarvo02-") + QString::number(getuid());
 }
 
 }  // namespace
@@ -66,6 +66,11 @@ TEST(TempFolder, PrivateFolderUnderTheBase) {
         EXPECT_FALSE(QFileInfo(folder).isSymLink());
         EXPECT_EQ(modeOf(folder), 0700u);
     }
+
+    // A base whose name looks like a format placeholder is taken as it is.
+    QTemporaryDir odd(QDir::tempPath() + QStringLiteral("/odd%2base-XXXXXX"));
+    ASSERT_TRUE(odd.isValid());
+    EXPECT_EQ(makePrivateFolder(odd.path()), fixedName(odd.path()));
 }
 
 TEST(TempFolder, GetTempFolderIsTheWindowsPathEndingInBackslash) {
