@@ -72,7 +72,8 @@ bool takeChosenFolder(const QString& chosen, const QString& searchSuffix) {
     } catch (...) {
         return false;
     }
-    if (!QFileInfo(QDir(host).filePath(kMarkerFile)).isFile()) {
+    // Without regard to letter case, as on the drives: a disc image in upper case counts.
+    if (QDir(host).entryList({kMarkerFile}, QDir::Files).isEmpty()) {
         return false;
     }
     const QString root = driveRootFor(host, searchSuffix);
