@@ -44,9 +44,12 @@ bool flagSet(const QVariant& v) {
            text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
+// The finder takes the level from the third character and the programme list from the fourth,
+// so the level is one character: "0" when empty, and also for a level of more characters (the
+// ten-digit products' "10"), which no level term of the finder's search knows either.
 QString levelText(const QVariant& v) {
-    const QString text = v.isNull() ? QString() : v.toString();
-    return text.isEmpty() ? QStringLiteral("0") : text;
+    const QString text = v.isNull() ? QString() : v.toString().trimmed();
+    return text.size() == 1 ? text : QStringLiteral("0");
 }
 
 // Industry codes of a multi-code sector report the sector's first code.

@@ -44,12 +44,13 @@ QString driveRootFor(const QString& markerFolder, const QString& searchSuffix) {
     return root;
 }
 
-// The letter rooted at `root`: the table's own when it has one, else the first free letter
-// from D on, mapped and kept in the settings.
+// The letter rooted at `root`: the table's own when the search walks it (A and B it never
+// does), else the first free letter from D on, mapped and kept in the settings, so the next
+// start finds the data by itself.
 QString letterForRoot(const QString& root) {
     const QList<fs::Drive> table = fs::drives();
     for (const fs::Drive& drive : table) {
-        if (QDir::cleanPath(drive.folder) == root) {
+        if (drive.letter >= u'C' && QDir::cleanPath(drive.folder) == root) {
             return QString(drive.letter);
         }
     }
@@ -72,7 +73,8 @@ bool takeChosenFolder(const QString& chosen, const QString& searchSuffix) {
     } catch (...) {
         return false;
     }
-    if (!QFileInfo(QDir(host).filePath(kMarkerFile)).isFile()) {
+    // Without regard to letter case, as on the drives: a disc image in upper case counts.
+    if (QDir(host).entryList({kMarkerFile}, QDir::Files).isEmpty()) {
         return false;
     }
     const QString root = driveRootFor(host, searchSuffix);

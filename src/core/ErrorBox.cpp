@@ -28,9 +28,9 @@ void SetStatus(const QString& text, int busy) {
 }
 
 QString errorBoxText(long number, const QString& description) {
-    return QStringLiteral("The following Error occurred:\n\n%1\nNumber: %2")
-        .arg(description)
-        .arg(number);
+    // Joined, not formatted: a description may hold "%1" or "%2" of its own (a LIKE pattern).
+    return QStringLiteral("The following Error occurred:\n\n") + description +
+           QStringLiteral("\nNumber: ") + QString::number(number);
 }
 
 void ShowError(const AppError& error) {

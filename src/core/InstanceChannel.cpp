@@ -27,13 +27,21 @@ QString InstanceChannel::defaultName() {
     return folder + QStringLiteral("/instance-") + QString::fromLatin1(tag);
 }
 
+namespace {
+
+bool someoneListens(const QString& name, QLocalSocket& socket) {
+    socket.connectToServer(name);
+    return socket.waitForConnected(kConnectMs);
+}
+
+}  // namespace
+
 bool InstanceChannel::handOverToRunningCopy() {
     if (m_name.isEmpty()) {
         return false;
     }
     QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(kConnectMs)) {
+    if (!someoneListens(m_name, socket)) {
         return false;
     }
     socket.write(kRaise);
@@ -46,11 +54,19 @@ bool InstanceChannel::listen() {
     if (m_name.isEmpty()) {
         return false;
     }
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    // No access options: with them the socket is made aside and renamed into place, which
+    // replaces a running copy's socket instead of failing. The folder is private already.
+    m_server.setSocketOptions(QLocalServer::NoOptions);
     if (m_server.listen(m_name)) {
         return true;
     }
-    // Nobody answered before, so the socket is left from a copy that did not end cleanly.
+    // Taken: by a copy started at the same moment, which keeps it, or left by a copy that did
+    // not end cleanly, whose socket nobody answers on.
+    QLocalSocket probe;
+    if (someoneListens(m_name, probe)) {
+        probe.disconnectFromServer();
+        return false;
+    }
     QLocalServer::removeServer(m_name);
     return m_server.listen(m_name);
 }

@@ -13,7 +13,8 @@ class InstanceChannel : public QObject {
 
     // True when a running copy took the request to come to the front.
     bool handOverToRunningCopy();
-    // Listens for later copies; false when the channel cannot be opened (then every copy runs).
+    // Listens for later copies; false when the channel cannot be opened (then every copy runs)
+    // or another copy listens on it already (one started at the same moment).
     bool listen();
 
     // In the private temporary folder, per settings folder, so copies run with separate

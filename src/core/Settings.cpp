@@ -11,6 +11,7 @@
 #include "mainwin/DisplayPrefs.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/grid/DataGrid.h"
 
 namespace {
 
@@ -145,16 +146,22 @@ void SaveWindowSettings() {
     saveAppSetting(kSettings, QStringLiteral("FontSize"), main->FontSize());
 }
 
-void LoadPrintSettings(GridPrintSettings& settings) {
+void LoadPrintSettings(ui::DataGrid& grid) {
+    ui::GridPrintSettings& settings = grid.printSettings();
     settings.marginTop = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginTop"));
     settings.marginBottom = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginBottom"));
     settings.marginLeft = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginLeft"));
     settings.marginRight = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginRight"));
-    settings.pageOrientation = getAppSettingNumber(kPrtInfo, QStringLiteral("PageOrientation"));
-    settings.pageSize = getAppSettingNumber(kPrtInfo, QStringLiteral("PageSize"));
+    settings.orientation = getAppSettingNumber(kPrtInfo, QStringLiteral("PageOrientation"));
+    settings.paperSize = getAppSettingNumber(kPrtInfo, QStringLiteral("PageSize"));
     settings.repeatColumnHeaders = true;
-    settings.pageNumbers = true;
-    settings.gridLines = true;
+    settings.repeatGridHeader = true;
+    settings.repeatSplitHeaders = true;
+}
+
+void PrintPreviewGrid(ui::DataGrid& grid) {
+    LoadPrintSettings(grid);
+    grid.printPreview(grid.selectedRowCount() > 0);
 }
 
 void LoadMRUMenu() {

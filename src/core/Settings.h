@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace ui {
+class DataGrid;
+}
+
 // Per-user settings of the main window, the grid's printing and the recent files, stored as
 // text under the application title.
 
@@ -16,28 +20,15 @@ void saveAppSetting(const QString& section, const QString& key, const QString& v
 // The one place that knows every key's default; empty for unknown keys.
 QString settingDefault(const QString& section, const QString& key);
 
-// The grid's print settings: margins in twips, Windows printer codes for orientation (1
-// portrait, 2 landscape) and paper size (1 letter), and three print options always on.
-struct GridPrintSettings {
-    int marginTop = 720;
-    int marginBottom = 720;
-    int marginLeft = 720;
-    int marginRight = 720;
-    int pageOrientation = 1;
-    int pageSize = 1;
-    bool repeatColumnHeaders = false;
-    bool pageNumbers = false;
-    bool gridLines = false;
-
-    bool operator==(const GridPrintSettings&) const = default;
-};
-
 // Places the main window, sets its grid font and loads the display preferences.
 void LoadWindowSettings();
 // Writes the main window's placement and grid font.
 void SaveWindowSettings();
-// Fills `settings` from section "PrtInfo" and switches the three print options on.
-void LoadPrintSettings(GridPrintSettings& settings);
+// Applies section "PrtInfo" to the grid's print settings and switches its three print
+// options on.
+void LoadPrintSettings(ui::DataGrid& grid);
+// Print preview of the selected rows, or of all rows when none is selected.
+void PrintPreviewGrid(ui::DataGrid& grid);
 
 // The recent-file entries of the main window's File menu.
 void LoadMRUMenu();

@@ -175,8 +175,11 @@ bool CheckPrevInstance(InstanceChannel& channel) {
     if (channel.handOverToRunningCopy()) {
         return true;
     }
-    channel.listen();
-    return false;
+    if (channel.listen()) {
+        return false;
+    }
+    // A copy started at the same moment got the channel first.
+    return channel.handOverToRunningCopy();
 }
 
 int Main(const std::function<void(frmMain&)>& shown) {

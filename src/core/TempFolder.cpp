@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,14 +30,14 @@ bool isPrivateFolder(const QByteArray& path) {
 }  // namespace
 
 QString makePrivateFolder(const QString& base) {
-    const QByteArray fixed =
-        QFile::encodeName(QStringLiteral("%1/tarvo02-%2").arg(base).arg(getuid()));
+    // Joined, not formatted: the base may hold "%2" of its own.
+    const QString prefix = base + QStringLiteral("/tarvo02-") + QString::number(getuid());
+    const QByteArray fixed = QFile::encodeName(prefix);
     if (mkdir(fixed.constData(), 0700) == 0 || (errno == EEXIST && isPrivateFolder(fixed))) {
         return QFile::decodeName(fixed);
     }
     // Someone else holds the fixed name: a fresh unique folder instead.
-    QByteArray pattern =
-        QFile::encodeName(QStringLiteral("%1/tarvo02-%2-XXXXXX").arg(base).arg(getuid()));
+    QByteArray pattern = QFile::encodeName(prefix + QStringLiteral("-XXXXXX"));
     if (mkdtemp(pattern.data()) != nullptr) {
         return QFile::decodeName(pattern);
     }
@@ -44,8 +45,17 @@ QString makePrivateFolder(const QString& base) {
 }
 
 QString privateTempFolder() {
-    // Made once per run: a fallback folder must not change between calls.
-    static const QString folder = makePrivateFolder(QDir::tempPath());
+    // Made once per temporary location: a fallback folder must not change between calls, but
+    // a folder made under an earlier location (TMPDIR changed since) is not this one.
+    static QMutex mutex;
+    static QString base;
+    static QString folder;
+    const QMutexLocker lock(&mutex);
+    const QString current = QDir::tempPath();
+    if (base != current || folder.isEmpty()) {
+        base = current;
+        folder = makePrivateFolder(current);
+    }
     if (folder.isEmpty()) {
         return folder;
     }

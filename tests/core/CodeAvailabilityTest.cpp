@@ -52,6 +52,9 @@ TEST(CodeAvailability, ResultLayouts) {
          {{"SECTOR31", -1}, {"SECTOR42", -1}, {"INDLEVEL", "6"}, {"PLX", -1}},
          "006'VL'!'31','42'"},
         {"DD_PRODSERV", "500", {{"IA", -1}, {"INDLEVEL", "7"}, {"SECTOR23", -1}}, "007'IA'!"},
+        // The finder reads the level from the third character: a ten-digit product's "10"
+        // must not push the programme list along.
+        {"DD_PRODSERV", "3111111101", {{"SECTOR31", -1}, {"INDLEVEL", "10"}}, "000'VL'!'31'"},
         {"DD_VALIDVAL", "A", {{"SECTOR23", -1}}, "000'XX'"},
     };
     for (const Case& c : cases) {

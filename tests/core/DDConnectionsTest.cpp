@@ -87,6 +87,41 @@ TEST_F(DictFolder, ValidValuesLinkWritesNothingIntoTheFieldDatabase) {
     EXPECT_EQ(f.readAll(), before);
 }
 
+TEST_F(DictFolder, AfterAChangeOfDriveEveryConnectionAndTheLinkUseTheNewFolder) {
+    ScriptedDialogs dialogs;
+    auto start = [] {
+        AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
+                      QStringLiteral("DD_VALIDVAL"));
+        OpenDDConnections();
+    };
+    auto linkedCode = [] {
+        QString code;
+        FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
+                 [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
+        return code;
+    };
+    start();
+    EXPECT_EQ(linkedCode(), "x");
+
+    QTemporaryDir other;
+    for (const char* name : dictfixture::kDictionaryFiles) {
+        makeDb(other.filePath(QLatin1String(name) + QStringLiteral(".mdb")),
+               {QStringLiteral("create table %1 (code text)").arg(QLatin1String(name))});
+    }
+    makeDb(other.filePath(QStringLiteral("DD_VALIDVAL.mdb")),
+           {"insert into DD_VALIDVAL values ('y')"});
+    CloseDDConnections();
+    gAuxilDir = other.path() + QLatin1Char('/');
+    start();
+    for (const DDConnection* conn : dictfixture::kOpenedAtStart) {
+        ASSERT_TRUE(IsOpen(*conn));
+        EXPECT_TRUE((*conn)->hostPath().startsWith(other.path()))
+            << (*conn)->hostPath().toStdString();
+    }
+    EXPECT_EQ(linkedCode(), "y");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(DictFolder, LinkToMissingSourceIsReported) {
     ASSERT_TRUE(QFile::remove(file("DD_VALIDVAL")));
     ScriptedDialogs dialogs;

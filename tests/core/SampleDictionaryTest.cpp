@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "core/CodeAvailability.h"
 #include "core/DDConnections.h"
@@ -132,4 +133,24 @@ TEST_F(SampleDictionary, DuplicateIndustryCodeKeepsTheFirstTitle) {
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(gNaicsTitles.item(code), title);
     EXPECT_GT(gUnitTitles.count(), 0) << "loading went on past the industry titles";
+}
+
+TEST_F(SampleDictionary, EveryCodeGivesTheAvailabilityLayoutTheFinderCuts) {
+    ScriptedDialogs dialogs;
+    loadDictionary();
+    // Sector, one level character, the quoted programme list, "!", the quoted sector list.
+    const QRegularExpression layout(
+        QStringLiteral("^\\d\\d\\d('[A-Z]{2}'(,'[A-Z]{2}')*)?!('\\d\\d'(,'\\d\\d')*)?$"));
+    auto check = [&](const Collection<QString>& codes, const char* table, const char* key) {
+        ASSERT_GT(codes.count(), 0) << table;
+        for (const auto& entry : codes) {
+            const QString avail =
+                GetCodeAvailability(entry.key, QLatin1String(table), QLatin1String(key));
+            EXPECT_TRUE(layout.match(avail).hasMatch())
+                << table << " " << entry.key.toStdString() << ": " << avail.toStdString();
+        }
+    };
+    check(gNaicsTitles, "DD_NAICS2002", "NAICS2002");
+    check(gProdTitles, "DD_PRODSERV", "PSCODE");
+    check(gDataFieldNames, "DD_FIELD", "Fldname");
 }

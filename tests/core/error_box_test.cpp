@@ -49,6 +49,9 @@ TEST(ShowError, BoxTextTitleAndReset) {
          QStringLiteral("The following Error occurred:\n\n\nNumber: 5")},
         {[] { throw std::runtime_error("bad row"); },
          QStringLiteral("The following Error occurred:\n\nbad row\nNumber: 51")},
+        {[] { throw AppError(3075, QStringLiteral("Syntax error in 'NAICS LIKE 31%2%1'")); },
+         QStringLiteral("The following Error occurred:\n\nSyntax error in 'NAICS LIKE "
+                        "31%2%1'\nNumber: 3075")},
     };
     RecordedStatus status;
     for (const Case& c : cases) {

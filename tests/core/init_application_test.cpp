@@ -104,8 +104,8 @@ qsizetype cacheSizes() {
 }  // namespace
 
 TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
-    // A temporary location of this test's own (when it runs in a process of its own, as under
-    // ctest), so the program started by other tests does not touch the seal copy.
+    // A temporary location of this test's own, so the program started by other tests does not
+    // touch the seal copy.
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QByteArray savedTmp = qgetenv("TMPDIR");

@@ -47,3 +47,21 @@ TEST(InstanceChannel, NameIsPrivateAndPerSettingsFolder) {
     EXPECT_NE(usual, other);
     EXPECT_TRUE(other.startsWith(privateTempFolder() + u'/'));
 }
+
+// Two copies started at once: the one that finds the channel taken while its owner answers
+// leaves it alone and hands over, instead of taking the name from the running copy.
+TEST(InstanceChannel, ChannelInUseIsNotTakenFromARunningCopy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.path() + QStringLiteral("/instance");
+    InstanceChannel running(name);
+    ASSERT_TRUE(running.listen());
+    QSignalSpy raised(&running, &InstanceChannel::activationRequested);
+
+    InstanceChannel later(name);
+    EXPECT_FALSE(later.listen());
+    InstanceChannel third(name);
+    EXPECT_TRUE(third.handOverToRunningCopy());
+    EXPECT_TRUE(raised.count() == 1 || raised.wait());
+    EXPECT_EQ(raised.count(), 1);
+}

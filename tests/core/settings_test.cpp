@@ -7,6 +7,7 @@
 #include "core/Twips.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 
 namespace {
@@ -67,12 +68,17 @@ TEST_F(SettingsTest, EmptyRegistryGivesTheDefaults) {
     EXPECT_EQ(m_main.GlobalFont().pointSizeF(), 10.0);
     EXPECT_EQ(captions(), QStringList({"", "-", "-", "-", "-", "-", "-", "-"}));
 
-    GridPrintSettings print;
-    print.marginTop = 1;
-    LoadPrintSettings(print);
-    GridPrintSettings expected;
-    expected.repeatColumnHeaders = expected.pageNumbers = expected.gridLines = true;
-    EXPECT_EQ(print, expected);
+    ui::DataGrid grid;
+    grid.printSettings().marginTop = 1;
+    LoadPrintSettings(grid);
+    const ui::GridPrintSettings& print = grid.printSettings();
+    EXPECT_EQ(print.marginTop, 720);
+    EXPECT_EQ(print.marginBottom, 720);
+    EXPECT_EQ(print.marginLeft, 720);
+    EXPECT_EQ(print.marginRight, 720);
+    EXPECT_EQ(print.orientation, 1);
+    EXPECT_EQ(print.paperSize, 1);
+    EXPECT_TRUE(print.repeatColumnHeaders && print.repeatGridHeader && print.repeatSplitHeaders);
 }
 
 TEST_F(SettingsTest, StoredValuesAndValuesThatAreNoNumbers) {
@@ -96,13 +102,14 @@ TEST_F(SettingsTest, StoredValuesAndValuesThatAreNoNumbers) {
     EXPECT_EQ(m_main.GridFont(), QStringLiteral("Arial"));
     EXPECT_EQ(m_main.FontSize(), QStringLiteral("10"));
 
-    GridPrintSettings print;
-    LoadPrintSettings(print);
+    ui::DataGrid grid;
+    LoadPrintSettings(grid);
+    const ui::GridPrintSettings& print = grid.printSettings();
     EXPECT_EQ(print.marginTop, 360);
     EXPECT_EQ(print.marginBottom, 720);
     EXPECT_EQ(print.marginLeft, 720);
-    EXPECT_EQ(print.pageOrientation, 2);
-    EXPECT_EQ(print.pageSize, 1);
+    EXPECT_EQ(print.orientation, 2);
+    EXPECT_EQ(print.paperSize, 1);
 }
 
 TEST_F(SettingsTest, SaveWindowSettingsWritesPlacementAndFont) {

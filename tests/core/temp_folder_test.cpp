@@ -21,7 +21,7 @@ mode_t modeOf(const QString& path) {
 }
 
 QString fixedName(const QString& base) {
-    return QStringLiteral("%1/tarvo02-%2").arg(base).arg(getuid());
+    return base + QStringLiteral("/tarvo02-") + QString::number(getuid());
 }
 
 }  // namespace
@@ -66,10 +66,34 @@ TEST(TempFolder, PrivateFolderUnderTheBase) {
         EXPECT_FALSE(QFileInfo(folder).isSymLink());
         EXPECT_EQ(modeOf(folder), 0700u);
     }
+
+    // A base whose name looks like a format placeholder is taken as it is.
+    QTemporaryDir odd(QDir::tempPath() + QStringLiteral("/odd%2base-XXXXXX"));
+    ASSERT_TRUE(odd.isValid());
+    EXPECT_EQ(makePrivateFolder(odd.path()), fixedName(odd.path()));
 }
 
 TEST(TempFolder, GetTempFolderIsTheWindowsPathEndingInBackslash) {
     const QString path = GetTempFolder();
     ASSERT_TRUE(path.endsWith(QLatin1Char('\\'))) << path.toStdString();
     EXPECT_EQ(fs::hostPath(path.chopped(1)), privateTempFolder());
+}
+
+// The folder follows the temporary location in force: one made under an earlier location,
+// since removed, is not handed out once the location is back to the usual one.
+TEST(TempFolder, FollowsTheTemporaryLocationInForce) {
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QString usual = privateTempFolder();
+    QString underOther;
+    {
+        QTemporaryDir other;
+        ASSERT_TRUE(other.isValid());
+        qputenv("TMPDIR", QFile::encodeName(other.path()));
+        underOther = privateTempFolder();
+        savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTmp);
+        EXPECT_TRUE(underOther.startsWith(other.path() + u'/')) << underOther.toStdString();
+    }
+    EXPECT_EQ(privateTempFolder(), usual);
+    EXPECT_FALSE(usual.isEmpty());
+    EXPECT_FALSE(GetTempFolder().isEmpty());
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "core/DDConnections.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/frmMain.h"
 #include "platform/fs/Drives.h"
@@ -33,4 +37,49 @@ TEST(frmMainLoad, CancelInTheFolderDialogEndsTheStart) {
     registry::setConfigFolder(QString());
     fs::loadDrives();
     ui::restorePointer();
+}
+
+// The whole load on a disc: the recent files of the settings are in the File menu, the window
+// has its stored place, and the status line names the data root.
+TEST(frmMainLoad, StartOnADiscShowsTheStoredRecentFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString auxil = dir.path() + QStringLiteral("/disc/Tarvo02/Auxil/");
+    ASSERT_TRUE(QDir().mkpath(auxil));
+    const QDir sample(QStringLiteral(TARVO02_BUILD_DIR "/Auxil"));
+    for (const QString& name : sample.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(sample.filePath(name), auxil + name));
+    }
+    {
+        QFile marker(dir.path() + QStringLiteral("/disc/Tarvo02/Tarvo02.txt"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/config")));
+    registry::setConfigFolder(dir.path() + QStringLiteral("/config"));
+    const QString first = QStringLiteral("D:\\Tarvo02\\Data\\EC0200A1\\EC0200A1.mdb");
+    const QString second = QStringLiteral("D:\\Tarvo02\\Data\\R&D\\x.mdb");
+    registry::saveSetting(QStringLiteral("Tarvo02"), QStringLiteral("RecentFile"),
+                          QStringLiteral("Recent0"), first);
+    registry::saveSetting(QStringLiteral("Tarvo02"), QStringLiteral("RecentFile"),
+                          QStringLiteral("Recent1"), second);
+    fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', dir.path() + QStringLiteral("/disc")}});
+    setCommandLineForTest(QStringLiteral("tarvo02"));
+
+    {
+        frmMain main;
+        ScriptedDialogs dialogs;  // none expected
+        ASSERT_TRUE(main.Form_Load());
+        EXPECT_EQ(main.mnuFileMRU(0)->text(), first);
+        EXPECT_EQ(main.mnuFileMRU(1)->text(), QStringLiteral("D:\\Tarvo02\\Data\\R&&D\\x.mdb"));
+        EXPECT_TRUE(main.mnuFileMRU(1)->isVisible());
+        EXPECT_FALSE(main.mnuFileMRU(2)->isVisible());
+        EXPECT_EQ(main.GridFont(), QStringLiteral("MS Sans Serif"));
+        EXPECT_EQ(main.statusText(), QStringLiteral("Harnwick D:\\Tarvo02\\"));
+        EXPECT_FALSE(ui::isBusyPointer());
+        CloseDDConnections();
+    }
+
+    setCommandLineForTest(std::nullopt);
+    registry::setConfigFolder(QString());
+    fs::loadDrives();
 }

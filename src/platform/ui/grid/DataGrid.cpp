@@ -23,7 +23,7 @@
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
-#include "platform/ui/grid/Twips.h"
+#include "platform/ui/Twips.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/NumberFormat.h"
-#include "platform/ui/grid/Twips.h"
+#include "platform/ui/Twips.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "platform/ui/grid/DataGrid.h"
-#include "platform/ui/grid/Twips.h"
+#include "platform/ui/Twips.h"
 
 namespace ui {
 
