@@ -9,6 +9,7 @@
 #include "platform/db/PersistXml.h"
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
+#include "platform/fs/Drives.h"
 
 using dbtest::errorText;
 
@@ -179,4 +180,32 @@ TEST(DbDatabase, SavesTheRowsAsPersistedXml) {
     EXPECT_EQ(renamed, QStringLiteral("c2=Full Name"));
     EXPECT_EQ(rows, (QStringList{"ID=2|c2=Ünï|FLAG=False",
                                  "ID=1|CODE=31|c2=A & <B> 'c'|AMOUNT=1.5|FLAG=True"}));
+}
+
+TEST(DbDatabase, WindowsPathsResolveThroughTheDriveTable) {
+    dbtest::Fixture fx;
+    QDir(fx.dir()).mkpath(QStringLiteral("Auxil"));
+    fx.createTable(QStringLiteral("data.mdb"), {{1, "31", "a", 1.0, 0}, {2, "42", "b", 2.0, 0}});
+    fx.createTable(QStringLiteral("Auxil/DD_X.mdb"), {{7, "31", "Manufacturing", 0.0, 0}});
+    struct RestoreDrives {
+        QList<fs::Drive> saved = fs::drives();
+        ~RestoreDrives() { fs::setDrives(saved); }
+    } restore;
+    fs::setDrives({{QLatin1Char('Q'), fx.dir()}});
+    db::Connection cn;
+    cn.open(QStringLiteral("Data Source=q:\\DATA.mdb;"));
+    const QStringList joins = {QStringLiteral("[Q:\\auxil\\dd_x].T"),
+                               QStringLiteral("Q:\\AUXIL\\DD_X.T")};
+    for (const QString& external : joins) {
+        db::Recordset rs;
+        rs.open(QStringLiteral("select T.CODE, X.NAME from T inner join %1 X on T.CODE = X.CODE")
+                    .arg(external),
+                cn, db::CursorType::Static);
+        EXPECT_EQ(rs.recordCount(), 1) << external.toStdString();
+    }
+    db::Connection other;
+    EXPECT_EQ(errorOf([&] { other.open(QStringLiteral("Data Source=R:\\Auxil\\DD_X.mdb")); }),
+              err::DeviceUnavailable);
+    EXPECT_EQ(errorOf([&] { other.open(QStringLiteral("Data Source=Q:\\Auxil\\None.mdb")); }),
+              err::ProviderFailure);
 }

@@ -22,7 +22,7 @@ inline QString errorText(const std::function<void()>& f) {
 }
 
 inline QString connectionText(const QString& path) {
-    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(path);
+    return QStringLiteral("PROVIDER=Engine.4.0;Data Source=%1;").arg(path);
 }
 
 // A database file in a temporary folder with one table "T":

@@ -241,6 +241,7 @@ TEST_F(DbRecordset, BookmarksSurviveSortFilterAndClone) {
 
     rs.setSort(QStringLiteral("FLAG DESC, code DESC"));
     EXPECT_EQ(ids(rs), (QList<int>{5, 4, 2, 3, 1}));
+    EXPECT_EQ(rs.clone()->sort(), QStringLiteral("FLAG DESC, code DESC"));
     rs.setBookmark(three);
     EXPECT_EQ(id(rs), 3);
     EXPECT_EQ(rs.absolutePosition(), 4);
@@ -391,8 +392,11 @@ TEST_F(DbRecordset, AsyncOpenSeesThisConnectionsTransactionAndTemporaryTables) {
     EXPECT_EQ(rs.recordCount(), 3) << "-1, 0 and the new row's Null";
     cn.rollbackTrans();
     cn.execute(QStringLiteral("create temp table Scratch as select ID from T where ID < 3"));
+    QSignalSpy completed(&rs, &db::Recordset::fetchCompleted);
     openAsync(rs, QStringLiteral("select * from Scratch"));
     EXPECT_EQ(rs.recordCount(), 2);
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_EQ(completed.first().at(0).toInt(), 0) << "no error reported for the retried read";
     openAsync(rs, QStringLiteral("select count(*) from Scratch"));
     EXPECT_EQ(rs.field(0).value().toInt(), 2);
 }

@@ -38,7 +38,8 @@ void linkTable(const QString& targetPath, const QString& name, const QString& so
 
 // Rewrites a database file without its free space: a compacted copy is written beside it under
 // a temporary name and then renamed over it. On any failure the original stays as it was and
-// the copy is removed.
+// the copy is removed. Connections already open on the file go on reading the old copy, so
+// compact before opening them.
 void compactDatabase(const QString& path);
 
 }  // namespace db

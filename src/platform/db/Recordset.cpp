@@ -161,7 +161,7 @@ void Recordset::settle() const {
 }
 
 bool Recordset::bof() const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_stream) {
         return m_stream->isEmpty();
@@ -175,7 +175,7 @@ bool Recordset::bof() const {
 }
 
 bool Recordset::eof() const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_stream) {
         return m_stream->atEnd();
@@ -215,7 +215,7 @@ void Recordset::moveFirst() {
 }
 
 void Recordset::moveLast() {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     commitPending();
     if (m_stream) {
@@ -249,7 +249,7 @@ void Recordset::movePrevious() {
 }
 
 void Recordset::move(qint64 count) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     commitPending();
     if (count == 0) {
@@ -291,7 +291,7 @@ qint64 Recordset::absolutePosition() const {
 }
 
 void Recordset::setAbsolutePosition(qint64 position) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     settle();
@@ -306,7 +306,7 @@ void Recordset::setAbsolutePosition(qint64 position) {
 }
 
 qint64 Recordset::recordCount() const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_stream) {
         return -1;
@@ -352,7 +352,7 @@ Field Recordset::field(const QString& name) {
 }
 
 QVariant Recordset::currentValue(int index) const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (m_adding) {
         return m_newRow[size_t(index)];
@@ -368,7 +368,7 @@ Bookmark Recordset::bookmark() const {
 }
 
 void Recordset::setBookmark(Bookmark bookmark) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     settle();
@@ -380,7 +380,7 @@ void Recordset::setBookmark(Bookmark bookmark) {
 }
 
 BookmarkOrder Recordset::compareBookmarks(Bookmark a, Bookmark b) const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     const qint64 ra = rows->rowOfKey(a, m_pos);
     const qint64 rb = rows->rowOfKey(b, ra);
@@ -398,7 +398,7 @@ QString Recordset::fieldExpression(const QString& name) const {
 
 bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection direction,
                      std::optional<Bookmark> start) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     settle();
@@ -434,8 +434,16 @@ bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection d
     return false;
 }
 
+QString Recordset::sort() const {
+    return m_rows ? m_rows->sortText() : QString();
+}
+
+QString Recordset::filter() const {
+    return m_rows ? m_rows->filterText() : QString();
+}
+
 void Recordset::setSort(const QString& sort) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     const QString sql =
@@ -445,7 +453,7 @@ void Recordset::setSort(const QString& sort) {
 }
 
 void Recordset::setFilter(const QString& criteria) {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     commitPending();
     const QString text = criteria.trimmed();
@@ -468,7 +476,7 @@ void Recordset::addNew() {
 }
 
 void Recordset::update() {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireOpen();
     if (!m_adding) {
         return;
@@ -510,7 +518,7 @@ Bookmark Recordset::bookmarkAt(qint64 row) const {
 }
 
 qint64 Recordset::rowOfBookmark(Bookmark bookmark) const {
-    const auto rows = m_rows;  // alive even if a slot closes this recordset
+    const auto rows = m_rows;
     requireStatic();
     return rows->rowOfKey(bookmark, m_pos);
 }

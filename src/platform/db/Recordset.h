@@ -127,10 +127,10 @@ class Recordset : public QObject {
               SearchDirection direction = SearchDirection::Forward,
               std::optional<Bookmark> start = std::nullopt);
     // "F1 ASC, F2 DESC"; "" restores the query's order.
-    QString sort() const { return m_sortText; }
+    QString sort() const;
     void setSort(const QString& sort);
     // A criteria text such as "ST = '01' AND ESTAB > 10"; "" removes the filter.
-    QString filter() const { return m_filterText; }
+    QString filter() const;
     void setFilter(const QString& criteria);
 
     // Adding a row to a recordset over one table: addNew, field(...).setValue(...), update.
@@ -166,11 +166,12 @@ class Recordset : public QObject {
     CursorLocation m_cursorLocation = CursorLocation::Server;
     CursorType m_cursor = CursorType::ForwardOnly;
     LockType m_lock = LockType::ReadOnly;
-    std::shared_ptr<detail::RowSet> m_rows;    // static
+    // Static rows. Calls that may wait for rows copy this pointer first: a slot run while they
+    // wait may close the recordset.
+    std::shared_ptr<detail::RowSet> m_rows;
     std::unique_ptr<detail::Stream> m_stream;  // forward-only
     mutable qint64 m_pos = 0;                  // 0-based row; -1 BOF; >= count EOF
     mutable quint64 m_version = 0;
-    QString m_sortText, m_filterText;
     bool m_adding = false;
     std::vector<QVariant> m_newRow;
 };

@@ -355,7 +355,9 @@ void RowSet::fetch(bool async, int firstRows) {
     const bool readsSession = m_base || materialise;
     if (async && !(readsSession && !sqlite3_get_autocommit(m_session->handle()))) {
         startFetch(sql, materialise, firstRows, generation);
+        m_opening = true;
         waitFor(firstRows);
+        m_opening = false;
         if (!m_complete || !m_lastError || !m_keys.empty()) {
             if (m_complete && m_lastError) {
                 const AppError e = *m_lastError;
@@ -475,7 +477,10 @@ void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {
                 resolveComputedTypes();
             }
             m_lastError = error;
-            emit fetchEnded(error ? error->number() : 0, error ? error->description() : QString());
+            if (!(error && m_opening)) {  // an error while opening is thrown by fetch()
+                emit fetchEnded(error ? error->number() : 0,
+                                error ? error->description() : QString());
+            }
             return;
         }
         if (!got.empty()) {

@@ -131,6 +131,7 @@ class RowSet : public QObject {
     std::unique_ptr<Fetch> m_fetch;
     bool m_materialised = false;
     std::optional<AppError> m_lastError;
+    bool m_opening = false;  // fetch() waits for the first rows
 
     std::list<Page> m_pages;  // most recently used first
 };
