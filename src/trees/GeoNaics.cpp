@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "core/DDConnections.h"
 #include "core/GeoCodes.h"
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
 #include "platform/ui/tree/TreeNode.h"
+#include "trees/TreeRows.h"
 
 namespace {
 
@@ -143,6 +145,14 @@ QString GetGeoPickChildSQL(const QString& code, int level) {
     }
     return QStringLiteral("Select distinct Geo_ID, title3 from DD_GEOREF where ") + condition +
            QStringLiteral(" order by Geo_ID, title3");
+}
+
+bool PrepareGeoChildren(const ui::TreeNode* parent, std::any& state, bool rows) {
+    if (!rows || !parent) {
+        return KeepRows(state, nullptr);
+    }
+    return KeepRows(
+        state, OpenTreeRows(gConnDDGeoRef, GetGeoPickChildSQL(parent->code(), parent->level())));
 }
 
 QString GeoSearchLevelName(const QString& no) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <any>
 
 namespace ui {
 class TreeNode;
@@ -15,6 +16,11 @@ QString MakeGeoCode(const QString& code, int n);
 // The DD_GEOREF children query of a geography node with NodeCode code at tree level level.
 // A combination that no tree asks for has no condition and raises 5.
 QString GetGeoPickChildSQL(const QString& code, int level);
+
+// The prepare step of both geography trees: with rows, opens the children query of parent on
+// gConnDDGeoRef into its loader slot and answers whether it found any; without, the children
+// are fixed nodes.
+bool PrepareGeoChildren(const ui::TreeNode* parent, std::any& state, bool rows);
 
 // The keyword search's group captions ("2" States ... "7" Regions (Construction Only)) and the
 // group number of a node by its caption, letter case ignored; "" for anything else.

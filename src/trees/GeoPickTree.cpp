@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "core/DDConnections.h"
 #include "trees/GeoNaics.h"
 #include "trees/TreeRows.h"
 
@@ -298,11 +297,7 @@ void addFixedChildren(FetchBuffer& buffer, bool showAll) {
 ui::TreeLoader GeoPickLoader(bool showAll) {
     ui::TreeLoader loader;
     loader.prepare = [](TreeNode* parent, std::any& state) {
-        if (!childrenAreRows(parent)) {
-            return KeepRows(state, nullptr);
-        }
-        return KeepRows(state, OpenTreeRows(gConnDDGeoRef,
-                                            GetGeoPickChildSQL(parent->code(), parent->level())));
+        return PrepareGeoChildren(parent, state, childrenAreRows(parent));
     };
     loader.fetch = [showAll](FetchBuffer& buffer) {
         if (buffer.count() < 1) {

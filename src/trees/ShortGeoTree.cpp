@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "core/DDConnections.h"
 #include "trees/GeoNaics.h"
 #include "trees/TreeRows.h"
 
@@ -123,11 +122,7 @@ ExpandState rowState(const TreeNode& list) {
 ui::TreeLoader ShortGeoLoader(const QString& rootText) {
     ui::TreeLoader loader;
     loader.prepare = [](TreeNode* parent, std::any& state) {
-        if (!childrenAreRows(parent)) {
-            return KeepRows(state, nullptr);
-        }
-        return KeepRows(state, OpenTreeRows(gConnDDGeoRef,
-                                            GetGeoPickChildSQL(parent->code(), parent->level())));
+        return PrepareGeoChildren(parent, state, childrenAreRows(parent));
     };
     loader.fetch = [rootText](FetchBuffer& buffer) {
         const int limit = buffer.count() + kExtraRows;

@@ -46,6 +46,8 @@ TEST_F(GeoPickTree, DialogShowsSummaryNodesAndEveryIslandArea) {
         children(tree.open(tree.walk({"United States", "Metropolitan Areas"})));
     ASSERT_EQ(metro.size(), 7u);
     EXPECT_EQ(metro[2].dataKey, " All Micropolitan Statistical Areas");
+    EXPECT_EQ(metro[3],
+              (Node{"All Metropolitan Divisions", "All Metropolitan Divisions", "31400US", kLeaf}));
     EXPECT_EQ(metro[6], (Node{"Micropolitan Statistical Areas", " Micropolitan Statistical Areas",
                               "31000US", kAsk}));
 
