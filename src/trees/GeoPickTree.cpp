@@ -294,33 +294,37 @@ void addFixedChildren(FetchBuffer& buffer, bool showAll) {
 
 }  // namespace
 
+bool GeoPickPrepare(const TreeNode* parent, std::any& state) {
+    if (parent && parent->level() > 9) {
+        return false;  // the deepest rows are leaves
+    }
+    return PrepareGeoChildren(parent, state, childrenAreRows(parent));
+}
+
+void GeoPickFetch(FetchBuffer& buffer, bool showAll) {
+    if (buffer.count() < 1) {
+        return;
+    }
+    db::Recordset* rows = PreparedRows(buffer);
+    if (!rows) {
+        // A fixed list comes whole with the first request; asking again adds nothing.
+        if (!buffer.startNode()) {
+            addFixedChildren(buffer, showAll);
+        }
+        return;
+    }
+    const TreeNode& list = *buffer.parent();
+    const bool keyed = list.level() == 3;
+    const ExpandState state = rowState(list);
+    StartRows(buffer, *rows);
+    for (int i = 0; i < buffer.count() && !OffRows(*rows); ++i) {
+        const QString geoId = RowText(*rows, QStringLiteral("GEO_ID"));
+        AddTreeNode(buffer, RowText(*rows, QStringLiteral("TITLE3")), keyed ? geoId : QString(),
+                    geoId, geoId, state);
+        StepRows(buffer, *rows);
+    }
+}
+
 ui::TreeLoader GeoPickLoader(bool showAll) {
-    ui::TreeLoader loader;
-    loader.prepare = [](TreeNode* parent, std::any& state) {
-        return PrepareGeoChildren(parent, state, childrenAreRows(parent));
-    };
-    loader.fetch = [showAll](FetchBuffer& buffer) {
-        if (buffer.count() < 1) {
-            return;
-        }
-        db::Recordset* rows = PreparedRows(buffer);
-        if (!rows) {
-            // A fixed list comes whole with the first request; asking again adds nothing.
-            if (!buffer.startNode()) {
-                addFixedChildren(buffer, showAll);
-            }
-            return;
-        }
-        const TreeNode& list = *buffer.parent();
-        const bool keyed = list.level() == 3;
-        const ExpandState state = rowState(list);
-        StartRows(buffer, *rows);
-        for (int i = 0; i < buffer.count() && !OffRows(*rows); ++i) {
-            const QString geoId = RowText(*rows, QStringLiteral("GEO_ID"));
-            AddTreeNode(buffer, RowText(*rows, QStringLiteral("TITLE3")), keyed ? geoId : QString(),
-                        geoId, geoId, state);
-            StepRows(buffer, *rows);
-        }
-    };
-    return loader;
+    return {GeoPickPrepare, [showAll](FetchBuffer& buffer) { GeoPickFetch(buffer, showAll); }};
 }

@@ -36,48 +36,49 @@ QString ProductColumn(const TreeNode& sectorNode) {
     return key.toUpper() == u"IA" ? key : QStringLiteral("Sector") + key;
 }
 
-ui::TreeLoader ProductLoader() {
-    ui::TreeLoader loader;
-    loader.prepare = [](TreeNode* parent, std::any& state) {
-        if (!parent || parent->level() == 1) {
-            return KeepRows(state, nullptr);
-        }
-        if (parent->level() != 2) {
-            return false;
-        }
-        const QString table = QStringLiteral("DD_PRODSERV");
-        const QString column =
-            OpenConnection(gConnDDProdServ).checkedField(table, ProductColumn(*parent));
-        return KeepRows(
-            state, OpenTreeRows(gConnDDProdServ, QStringLiteral("Select PSCODE From ") + table +
-                                                     QStringLiteral(" Where ") + column +
-                                                     QStringLiteral(" = -1 order by PSCODE")));
-    };
-    loader.fetch = [](FetchBuffer& buffer) {
-        if (buffer.count() < 1) {
+bool ProductPrepare(const TreeNode* parent, std::any& state) {
+    if (!parent || parent->level() == 1) {
+        return KeepRows(state, nullptr);
+    }
+    if (parent->level() != 2) {
+        return false;
+    }
+    const QString table = QStringLiteral("DD_PRODSERV");
+    const QString column =
+        OpenConnection(gConnDDProdServ).checkedField(table, ProductColumn(*parent));
+    return KeepRows(state,
+                    OpenTreeRows(gConnDDProdServ, QStringLiteral("Select PSCODE From ") + table +
+                                                      QStringLiteral(" Where ") + column +
+                                                      QStringLiteral(" = -1 order by PSCODE")));
+}
+
+void ProductFetch(FetchBuffer& buffer) {
+    if (buffer.count() < 1) {
+        return;
+    }
+    TreeNode* parent = buffer.parent();
+    db::Recordset* rows = PreparedRows(buffer);
+    if (!rows) {
+        // Fixed nodes come whole with the first request; asking again adds nothing.
+        if (buffer.startNode()) {
             return;
         }
-        TreeNode* parent = buffer.parent();
-        db::Recordset* rows = PreparedRows(buffer);
-        if (!rows) {
-            // Fixed nodes come whole with the first request; asking again adds nothing.
-            if (buffer.startNode()) {
-                return;
-            }
-            if (!parent) {
-                buffer.add(QStringLiteral("PRODUCTS"), {}, QStringLiteral("Products"), {},
-                           ExpandState::AskOnExpand);
-            } else if (parent->level() == 1) {
-                addSectors(buffer);
-            }
-        } else {
-            StartRows(buffer, *rows);
-            for (int i = 0; i < buffer.count() && !OffRows(*rows); ++i) {
-                const QString code = RowText(*rows, QStringLiteral("PSCODE"));
-                buffer.add(titleOf(gProdTitles, code), {}, code, code, ExpandState::Leaf);
-                StepRows(buffer, *rows);
-            }
+        if (!parent) {
+            buffer.add(QStringLiteral("PRODUCTS"), {}, QStringLiteral("Products"), {},
+                       ExpandState::AskOnExpand);
+        } else if (parent->level() == 1) {
+            addSectors(buffer);
         }
-    };
-    return loader;
+    } else {
+        StartRows(buffer, *rows);
+        for (int i = 0; i < buffer.count() && !OffRows(*rows); ++i) {
+            const QString code = RowText(*rows, QStringLiteral("PSCODE"));
+            buffer.add(titleOf(gProdTitles, code), {}, code, code, ExpandState::Leaf);
+            StepRows(buffer, *rows);
+        }
+    }
+}
+
+ui::TreeLoader ProductLoader() {
+    return {ProductPrepare, ProductFetch};
 }

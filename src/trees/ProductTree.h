@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <any>
 
 #include "platform/ui/tree/TreeLoader.h"
 
@@ -12,6 +13,11 @@ class TreeNode;
 // sector and one for the island areas, and under each the products flagged for it in
 // DD_PRODSERV. Only products carry a code.
 ui::TreeLoader ProductLoader();
+
+// Its two steps: prepare answers whether parent (nullptr: the top level) has children and keeps
+// a sector's products in state, the node's loader slot; fetch adds the root, the sectors or them.
+bool ProductPrepare(const ui::TreeNode* parent, std::any& state);
+void ProductFetch(ui::FetchBuffer& buffer);
 
 // The DD_PRODSERV flag column of a sector node: "Sector" and its data key, or "IA" itself.
 QString ProductColumn(const ui::TreeNode& sectorNode);

@@ -119,30 +119,31 @@ ExpandState rowState(const TreeNode& list) {
 
 }  // namespace
 
+bool ShortGeoPrepare(const TreeNode* parent, std::any& state) {
+    return PrepareGeoChildren(parent, state, childrenAreRows(parent));
+}
+
+void ShortGeoFetch(FetchBuffer& buffer, const QString& rootText) {
+    const int limit = buffer.count() + kExtraRows;
+    db::Recordset* rows = PreparedRows(buffer);
+    if (limit < 1) {
+        return;
+    }
+    if (!rows) {
+        if (!buffer.startNode()) {
+            addFixedChildren(buffer, rootText);
+        }
+        return;
+    }
+    const ExpandState state = rowState(*buffer.parent());
+    StartRows(buffer, *rows);
+    for (int i = 0; i < limit && !OffRows(*rows); ++i) {
+        const QString geoId = RowText(*rows, QStringLiteral("GEO_ID"));
+        buffer.add(RowText(*rows, QStringLiteral("TITLE3")), {}, geoId, geoId, state);
+        StepRows(buffer, *rows);
+    }
+}
+
 ui::TreeLoader ShortGeoLoader(const QString& rootText) {
-    ui::TreeLoader loader;
-    loader.prepare = [](TreeNode* parent, std::any& state) {
-        return PrepareGeoChildren(parent, state, childrenAreRows(parent));
-    };
-    loader.fetch = [rootText](FetchBuffer& buffer) {
-        const int limit = buffer.count() + kExtraRows;
-        db::Recordset* rows = PreparedRows(buffer);
-        if (limit < 1) {
-            return;
-        }
-        if (!rows) {
-            if (!buffer.startNode()) {
-                addFixedChildren(buffer, rootText);
-            }
-            return;
-        }
-        const ExpandState state = rowState(*buffer.parent());
-        StartRows(buffer, *rows);
-        for (int i = 0; i < limit && !OffRows(*rows); ++i) {
-            const QString geoId = RowText(*rows, QStringLiteral("GEO_ID"));
-            buffer.add(RowText(*rows, QStringLiteral("TITLE3")), {}, geoId, geoId, state);
-            StepRows(buffer, *rows);
-        }
-    };
-    return loader;
+    return {ShortGeoPrepare, [rootText](FetchBuffer& buffer) { ShortGeoFetch(buffer, rootText); }};
 }

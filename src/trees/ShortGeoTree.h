@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <any>
 
 #include "platform/ui/tree/TreeLoader.h"
 
@@ -9,3 +10,7 @@
 // or summary nodes. rootText is the root's caption. Every node below the root carries a
 // GEO_ID-shaped code.
 ui::TreeLoader ShortGeoLoader(const QString& rootText);
+
+// Its two steps, as the geography picker's.
+bool ShortGeoPrepare(const ui::TreeNode* parent, std::any& state);
+void ShortGeoFetch(ui::FetchBuffer& buffer, const QString& rootText);
