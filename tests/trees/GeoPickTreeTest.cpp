@@ -185,3 +185,22 @@ TEST_F(GeoPickTree, ClosedConnectionReachesTheCaller) {
               3704);
     gConnDDGeoRef = saved;
 }
+
+TEST_F(GeoPickTree, FixedListsComeOnceWhateverTheRequestSize) {
+    Tree tree(GeoPickLoader(false), 1);
+    EXPECT_EQ(tree.model().topLevelCount(), 1);
+    EXPECT_EQ(childTexts(tree.open(tree.walk({"United States"}))),
+              (QStringList{"States", "Regions", "Metropolitan Areas"}));
+}
+
+TEST_F(GeoPickTree, KeyHeldByAnotherNodeIsLeftOff) {
+    Tree tree(GeoPickLoader(false));
+    ui::TreeNode& pinned =
+        tree.model().addChild({}, QStringLiteral("04000US06"), QStringLiteral("Pinned"));
+    ui::TreeNode& states = tree.open(tree.walk({"United States", "States"}));
+    EXPECT_EQ(states.childCount(), 51);
+    const ui::TreeNode& california = Tree::child(states, "California");
+    EXPECT_EQ(california.key(), "");
+    EXPECT_EQ(california.code(), "04000US06");
+    EXPECT_EQ(tree.model().node(QStringLiteral("04000US06")), &pinned);
+}

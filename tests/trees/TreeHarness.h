@@ -25,8 +25,8 @@ class Tree {
     ui::OnDemandTreeModel& model() { return m_model; }
 
     ui::TreeNode& top() {
-        if (m_model.topLevelCount() != 1) {
-            throw std::runtime_error("expected one top node");
+        if (m_model.topLevelCount() < 1) {
+            throw std::runtime_error("no top node");
         }
         return *m_model.topLevelNode(0);
     }
