@@ -75,6 +75,7 @@ TEST_F(DbJetQueries, SelectFormsOfTheWindowsAndReports) {
         {"select count(*) from T where NAME = 'FOOD'", "2"},
         {"select NAME, count(*) from T group by NAME having count(*) > 1", "Food"},
         {"select Sum(AMOUNT) from T where FLAG = -1", "19.5"},
+        {"select ID from T where (len(CODE) <= 2 Or mid$(CODE, 3, 1) = '-') order by ID", "1 3 6"},
         {"select ID from T where Mid(CODE, 1, 2) = '31' and Len(CODE) = 4 order by ID", "4 5"},
         {"select UCase(NAME) from T where ID = 2", "BAKERY"},
         {"select Trim(' x ') || 'y' from T where ID = 1", "xy"},
