@@ -120,6 +120,20 @@ TEST_F(DbJetQueries, FilterSortPositionsAndClones) {
     EXPECT_EQ(ids(rs), list("3 6 1 7 5 4 2"));
 }
 
+TEST_F(DbJetQueries, ReportTableEmptiedAndRefilled) {
+    EXPECT_EQ(cn.execute(QStringLiteral("delete * from T")), 7);
+    db::Recordset rs;
+    rs.open(QStringLiteral("T"), cn, db::CursorType::Dynamic, db::LockType::Optimistic);
+    for (int i = 1; i <= 2; ++i) {
+        rs.addNew();
+        rs.field(QStringLiteral("ID")).setValue(i);
+        rs.field(QStringLiteral("NAME")).setValue(QStringLiteral("Not Available"));
+        rs.update();
+    }
+    EXPECT_EQ(column(QStringLiteral("select ID from T order by ID")), list("1 2"));
+    EXPECT_EQ(cn.execute(QStringLiteral("DELETE FROM T WHERE ID = 1")), 1);
+}
+
 TEST(DbJetConcurrency, CloseOrDropTheConnectionWhileFetching) {
     dbtest::Fixture fx;
     QList<QVariantList> rows;

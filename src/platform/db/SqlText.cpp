@@ -174,6 +174,10 @@ QString rewriteDialect(const QString& statement,
             replace(t, name + QStringLiteral("str"));
         } else if (!afterDot && call && name.size() != t.text.size()) {
             replace(t, name);
+        } else if (t.isSymbol("*") && i == 1 && tokens[0].isWord("DELETE") &&
+                   i + 1 < tokens.size() && tokens[i + 1].isWord("FROM")) {
+            // "DELETE * FROM T" deletes rows as "DELETE FROM T" does.
+            replace(t, QString());
         } else if (!afterDot && (t.isWord("TRUE") || t.isWord("FALSE"))) {
             replace(t, t.isWord("TRUE") ? QStringLiteral("-1") : QStringLiteral("0"));
         } else if (t.kind == Token::Identifier && t.closed && i + 1 < tokens.size() &&
