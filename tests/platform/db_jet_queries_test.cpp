@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/db/Database.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
+#include "platform/fs/Drives.h"
 
 // The statement forms the program's windows and reports write, run through a static recordset
 // with the engine's meaning.
@@ -172,5 +175,54 @@ TEST(DbJetConcurrency, CloseOrDropTheConnectionWhileFetching) {
         EXPECT_EQ(second.recordCount(), 10);
         first.moveLast();
         EXPECT_EQ(first.field(0).value().toInt(), 20000);
+    }
+}
+
+TEST(DbJetQueriesAcrossFiles, SynonymSearchJoinsATableOfAnotherFileByItsPath) {
+    dbtest::Fixture fx;
+    QDir(fx.dir()).mkpath(QStringLiteral("Auxil"));
+    db::createDatabase(fx.path(QStringLiteral("Auxil/Syn.mdb")));
+    db::createTable(fx.path(QStringLiteral("Auxil/Syn.mdb")), QStringLiteral("naicssyn"),
+                    {{QStringLiteral("NAICS"), db::type::Text, 6},
+                     {QStringLiteral("ndxtext"), db::type::Text, 80}});
+    db::createDatabase(fx.path(QStringLiteral("Auxil/DD_NAICS2002.mdb")));
+    db::createTable(fx.path(QStringLiteral("Auxil/DD_NAICS2002.mdb")),
+                    QStringLiteral("DD_NAICS2002"),
+                    {{QStringLiteral("NAICS2002"), db::type::Text, 6},
+                     {QStringLiteral("short_ttl"), db::type::Text, 80}});
+    struct RestoreDrives {
+        QList<fs::Drive> saved = fs::drives();
+        ~RestoreDrives() { fs::setDrives(saved); }
+    } restore;
+    fs::setDrives({{QLatin1Char('Q'), fx.dir()}});
+    db::Connection cn;
+    cn.open(QStringLiteral("Data Source=Q:\\Auxil\\Syn.mdb;"));
+    cn.execute(
+        QStringLiteral("insert into naicssyn values ('311811', 'Bakeries, retail'), "
+                       "('311812', 'bakeries, commercial'), ('999999', 'Bakeries, none')"));
+    {
+        db::Connection dd;
+        dd.open(QStringLiteral("Data Source=Q:\\Auxil\\DD_NAICS2002.mdb;"));
+        dd.execute(
+            QStringLiteral("insert into DD_NAICS2002 values ('311811', 'Retail Bakeries'), "
+                           "('311812', 'Commercial Bakeries')"));
+    }
+    const QString statement = QStringLiteral(
+        "SELECT DD_NAICS2002.short_ttl as [Naics Industy], DD_NAICS2002.NAICS2002 as [Naics "
+        "Code], naicssyn.ndxtext as [Naics Description] FROM naicssyn left JOIN "
+        "Q:\\Auxil\\DD_NAICS2002.DD_NAICS2002 ON DD_NAICS2002.NAICS2002 = NAICSSYN.NAICS "
+        "where naicssyn.ndxtext like 'BAKERIES%' order by naicssyn.ndxtext");
+    for (const auto option : {db::OpenOption::None, db::OpenOption::AsyncFetch}) {
+        db::Recordset rs;
+        rs.open(statement, cn, db::CursorType::Static, db::LockType::ReadOnly, option);
+        ASSERT_EQ(rs.recordCount(), 3);
+        EXPECT_EQ(rs.fieldNames(),
+                  (QStringList{QStringLiteral("Naics Industy"), QStringLiteral("Naics Code"),
+                               QStringLiteral("Naics Description")}));
+        EXPECT_EQ(rs.field(QStringLiteral("naics code")).value().toString(),
+                  QStringLiteral("311812"))
+            << "text ordered without letter case";
+        rs.setAbsolutePosition(2);
+        EXPECT_FALSE(rs.field(0).value().isValid()) << "no dictionary row: Null";
     }
 }
