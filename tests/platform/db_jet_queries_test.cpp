@@ -123,6 +123,20 @@ TEST_F(DbJetQueries, FilterSortPositionsAndClones) {
     EXPECT_EQ(ids(rs), list("3 6 1 7 5 4 2"));
 }
 
+TEST_F(DbJetQueries, ComputedTextColumnsCompareWithoutCase) {
+    db::Recordset rs;
+    rs.open(QStringLiteral("select ID, NAME || '' as N, ucase(CODE) as U from T where ID <= 5"), cn,
+            db::CursorType::Static);
+    rs.setFilter(QStringLiteral("N = 'FOOD' or U like '311A'"));
+    EXPECT_EQ(ids(rs), list("1 5"));
+    rs.setFilter(QString());
+    rs.setSort(QStringLiteral("N"));
+    EXPECT_EQ(ids(rs), list("2 1 5 4 3"));
+    rs.moveFirst();
+    EXPECT_TRUE(rs.find(QStringLiteral("N = 'TRADE'")));
+    EXPECT_EQ(rs.field(QStringLiteral("ID")).value().toInt(), 3);
+}
+
 TEST_F(DbJetQueries, ReportTableEmptiedAndRefilled) {
     EXPECT_EQ(cn.execute(QStringLiteral("delete * from T")), 7);
     db::Recordset rs;
