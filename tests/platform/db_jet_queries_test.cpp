@@ -179,6 +179,20 @@ TEST(DbJetConcurrency, CloseOrDropTheConnectionWhileFetching) {
             openAsync(rs, sql, cn);  // and reopened at once
             EXPECT_EQ(rs.recordCount(), 20000);
         }
+        {
+            // A clone made and released while the rows arrive leaves the original's fetch.
+            db::Connection cn = fx.open(QStringLiteral("big.mdb"));
+            db::Recordset rs;
+            openAsync(rs, sql, cn);
+            auto clone = rs.clone();
+            clone->setAbsolutePosition(50);
+            clone.reset();
+            EXPECT_EQ(rs.recordCount(), 20000);
+            auto another = rs.clone();
+            another->close();
+            rs.moveLast();
+            EXPECT_EQ(rs.field(0).value().toInt(), 20000);
+        }
         db::Recordset first, second;
         {
             db::Connection cn = fx.open(QStringLiteral("big.mdb"));

@@ -104,7 +104,10 @@ void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {
 
 void Recordset::close() {
     if (m_rows) {
-        m_rows->cancelFetch();
+        // Clones share the rows: their fetch goes on until the last of them closes.
+        if (m_rows.use_count() == 1) {
+            m_rows->cancelFetch();
+        }
         disconnect(m_rows.get(), nullptr, this, nullptr);
         m_rows.reset();
     }
