@@ -98,6 +98,19 @@ TEST_F(DbJetQueries, SelectFormsOfTheWindowsAndReports) {
     }
 }
 
+TEST_F(DbJetQueries, AliasedFieldsAndForwardOnlyCounts) {
+    db::Recordset rs;
+    rs.open(QStringLiteral("select CODE as naics, NAME, [ID] from T where FLAG = -1 and CODE not "
+                           "in ('00', '11') order by CODE"),
+            cn, db::CursorType::Static);
+    rs.setFilter(QStringLiteral("NAICS like '31*' and [name] <> 'FOOD'"));
+    EXPECT_EQ(ids(rs), list("6"));
+    EXPECT_EQ(column(QStringLiteral("Select count(*) from T  where (CODE like '31%') and "
+                                    "(FLAG=-1)"),
+                     db::CursorType::ForwardOnly),
+              list("2"));
+}
+
 TEST_F(DbJetQueries, FilterSortPositionsAndClones) {
     db::Recordset rs;
     rs.open(QStringLiteral("select * from T"), cn, db::CursorType::Static, db::LockType::ReadOnly,
