@@ -6,7 +6,6 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/db_fixture.h"
-#include "platform/fs/Drives.h"
 
 // The statement forms the program's windows and reports write, run through a static recordset
 // with the engine's meaning.
@@ -231,11 +230,7 @@ TEST(DbJetQueriesAcrossFiles, SynonymSearchJoinsATableOfAnotherFileByItsPath) {
                     QStringLiteral("DD_NAICS2002"),
                     {{QStringLiteral("NAICS2002"), db::type::Text, 6},
                      {QStringLiteral("short_ttl"), db::type::Text, 80}});
-    struct RestoreDrives {
-        QList<fs::Drive> saved = fs::drives();
-        ~RestoreDrives() { fs::setDrives(saved); }
-    } restore;
-    fs::setDrives({{QLatin1Char('Q'), fx.dir()}});
+    const dbtest::DriveQ drive(fx.dir());
     db::Connection cn;
     cn.open(QStringLiteral("Data Source=Q:\\Auxil\\Syn.mdb;"));
     cn.execute(
