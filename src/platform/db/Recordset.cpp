@@ -97,6 +97,7 @@ void Recordset::open(const QString& source, const Connection& connection, Cursor
 
 void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {
     m_rows = std::move(rows);
+    m_rows->addHolder();
     connect(m_rows.get(), &detail::RowSet::rowsArrived, this, &Recordset::rowsFetched);
     connect(m_rows.get(), &detail::RowSet::fetchEnded, this, &Recordset::fetchCompleted);
     connect(m_rows.get(), &detail::RowSet::reordered, this, &Recordset::reopened);
@@ -105,7 +106,7 @@ void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {
 void Recordset::close() {
     if (m_rows) {
         // Clones share the rows: their fetch goes on until the last of them closes.
-        if (m_rows.use_count() == 1) {
+        if (m_rows->releaseHolder()) {
             m_rows->cancelFetch();
         }
         disconnect(m_rows.get(), nullptr, this, nullptr);
