@@ -60,6 +60,9 @@ TEST_F(DbJetQueries, SelectFormsOfTheWindowsAndReports) {
     };
     const Case cases[] = {
         {"select ID from T where CODE like '31#' order by ID", "2"},
+        {"select ID from T where ((CODE like '##-*') or (CODE like "
+         "'##') or (CODE like '## *')) order by ID",
+         "1 3 6"},
         {"select ID from T where CODE like '31*' order by ID", "1 2 4 5 6"},
         {"select ID from T where CODE like '31%' order by ID", "1 2 4 5 6"},
         {"select ID from T where CODE like '3?1' order by ID", "2"},
