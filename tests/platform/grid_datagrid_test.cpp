@@ -382,6 +382,24 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     EXPECT_EQ(errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
 }
 
+TEST(DataGrid, WidthsSetInTwipsSurviveAPaneLayingOutTheirColumns) {
+    Rig rig(20, QSize(900, 300));
+    ui::DataGrid& grid = rig.grid;
+    // Widths the table windows use, none a whole number of pixels at 96 dots to the inch.
+    grid.column(0).setWidth(700);
+    grid.column(0).setVisible(true);
+    grid.column(3).setWidth(1250);
+    ui::GridSplit& frozen = grid.insertSplit(0);
+    frozen.setColumnVisible(3, false);
+    frozen.setColumnVisible(3, true);
+    EXPECT_EQ(grid.column(0).width(), 700);
+    EXPECT_EQ(grid.column(3).width(), 1250);
+
+    // A width the user drags stays the user's.
+    grid.view().horizontalHeader()->resizeSection(3, 2 * grid.logicalDpiX());
+    EXPECT_EQ(grid.column(3).width(), 2880);
+}
+
 TEST(DataGrid, ColumnLayoutReachesTheView) {
     Rig rig(3);
     ui::DataGrid& grid = rig.grid;

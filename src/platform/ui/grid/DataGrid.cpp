@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "platform/base/AppError.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/GridDelegate.h"
 #include "platform/ui/grid/GridHtmlExport.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
-#include "platform/ui/Twips.h"
 
 namespace ui {
 
@@ -361,9 +361,15 @@ void DataGrid::onSectionResized(int column, int, int newSize) {
     if (m_applyingLayout || newSize <= 0 || column < 0 || column >= columnCount()) {
         return;
     }
-    // The user dragged the heading's edge: keep the width the column reports in twips.
+    // The user dragged the heading's edge: keep the width the column reports in twips. A size
+    // that the column's own width gives (a pane laying the column out) leaves the twips as set,
+    // which the round trip through pixels would not.
+    GridColumn& sized = m_model->gridColumn(column);
+    if (twipsToPixels(sized.width(), dpi()) == newSize) {
+        return;
+    }
     m_applyingLayout = true;
-    m_model->gridColumn(column).setWidth(pixelsToTwips(newSize, dpi()));
+    sized.setWidth(pixelsToTwips(newSize, dpi()));
     m_applyingLayout = false;
 }
 
