@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -328,6 +329,39 @@ TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
     ui::CellStyle tipStyle;
     EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Vertical, 9, &tipStyle), "Record: 10 of 10");
     EXPECT_EQ(tipStyle.foreground, QColor(Qt::blue));
+}
+
+TEST(DataGrid, ScrollTipsWhileDraggingNameWhereTheBoxGoes) {
+    Rig rig(100, QSize(200, 200));
+    ui::DataGrid& grid = rig.grid;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setVisible(true);
+        grid.column(c).setWidth(3000);
+    }
+    QCoreApplication::processEvents();  // the scroll bars take up the new widths
+    grid.setScrollTips(true);
+    int column = -1;
+    qint64 row = -1;
+    grid.events().fetchScrollTips = [&](int c, ui::Bookmark bookmark, ui::ScrollTipBar bar,
+                                        QString& tip, ui::CellStyle&) {
+        if (bar == ui::ScrollTipBar::Horizontal) {
+            column = c;
+        } else {
+            row = grid.rowOfBookmark(bookmark);
+        }
+        tip = QStringLiteral("tip");
+    };
+    const auto drag = [](QScrollBar* bar, int to) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(to);
+        bar->setSliderDown(false);
+    };
+    QScrollBar* across = grid.view().horizontalScrollBar();
+    ASSERT_GT(across->maximum(), grid.view().horizontalHeader()->sectionPosition(2));
+    drag(across, grid.view().horizontalHeader()->sectionPosition(2) + 1);
+    EXPECT_EQ(column, 2);
+    drag(grid.view().verticalScrollBar(), 40);
+    EXPECT_EQ(row, 40);
 }
 
 TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {

@@ -85,8 +85,6 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
-    connect(m_view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this](int value) { onSliderMoved(ScrollTipBar::Horizontal, value); });
 }
 
 // What every pane's view has in common; the views of further panes share the grid's own
@@ -102,6 +100,7 @@ void DataGrid::setUpView(QTableView* view) {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // scroll tips read rows
     view->setWordWrap(false);
     view->setAlternatingRowColors(m_view->alternatingRowColors());
     view->setShowGrid(m_view->showGrid());
@@ -132,7 +131,9 @@ void DataGrid::setUpView(QTableView* view) {
         m_syncingScroll = false;
     });
     connect(view->verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this](int value) { onSliderMoved(ScrollTipBar::Vertical, value); });
+            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Vertical, value); });
+    connect(view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
+            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Horizontal, value); });
 }
 
 DataGrid::~DataGrid() = default;
@@ -648,19 +649,23 @@ QString DataGrid::scrollTip(ScrollTipBar bar, qint64 position, CellStyle* style)
     return tip;
 }
 
-void DataGrid::onSliderMoved(ScrollTipBar bar, int value) {
+void DataGrid::onSliderMoved(QTableView& view, ScrollTipBar bar, int value) {
     if (!m_scrollTips) {
         return;
     }
-    qint64 position = value;
+    qint64 position = value;  // rows scroll an item at a time: the value is the top row
     if (bar == ScrollTipBar::Horizontal) {
-        position = m_view->columnAt(0);
+        // The slider reports where it goes before the view follows: the leftmost column is
+        // the one at the new offset, not the one shown now.
+        const QHeaderView* header = view.horizontalHeader();
+        const int visual = header->visualIndexAt(value - header->offset());
+        position = visual >= 0 ? header->logicalIndex(visual) : view.columnAt(0);
     }
     CellStyle style;
     const QString tip = scrollTip(bar, position, &style);
     QWidget* slider = bar == ScrollTipBar::Vertical
-                          ? static_cast<QWidget*>(m_view->verticalScrollBar())
-                          : static_cast<QWidget*>(m_view->horizontalScrollBar());
+                          ? static_cast<QWidget*>(view.verticalScrollBar())
+                          : static_cast<QWidget*>(view.horizontalScrollBar());
     if (tip.isEmpty()) {
         QToolTip::hideText();
     } else {

@@ -171,7 +171,7 @@ class DataGrid : public QWidget {
     void onSectionResized(int column, int oldSize, int newSize);
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
-    void onSliderMoved(ScrollTipBar bar, int value);
+    void onSliderMoved(QTableView& view, ScrollTipBar bar, int value);
     std::vector<std::pair<qint64, qint64>> selectedIntervals() const;  // [first, last]
     int dpi() const;
 
