@@ -288,6 +288,20 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
     EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(6)}));
     grid.clearSelectedRows();
     EXPECT_EQ(grid.selectedRowCount(), 0);
+
+    // Cells dragged over from the first column to the last are a block of cells, not a row.
+    const int last = grid.columnCount() - 1;
+    view.selectionModel()->select(
+        QItemSelection(grid.model().index(3, 0), grid.model().index(3, last)),
+        QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(grid.selectedRowCount(), 0);
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                      QPoint(2, selectors->sectionViewportPosition(5) + 8));
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(5)}));
+    // A click on a cell ends the row selection.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(7) + 2));
+    EXPECT_EQ(grid.selectedRowCount(), 0);
 }
 
 TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {

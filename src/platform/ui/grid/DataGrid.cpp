@@ -85,6 +85,11 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DataGrid::keepSelectorRows);
+    // A reset drops the selection without a word; fewer rows drop the rows gone.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectorRows.clear(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::keepSelectorRows);
 }
 
 // What every pane's view has in common; the views of further panes share the grid's own
@@ -117,6 +122,11 @@ void DataGrid::setUpView(QTableView* view) {
     view->horizontalHeader()->viewport()->installEventFilter(this);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
             &DataGrid::onSectionResized);
+    // Connected after the view's own handlers, which select the rows.
+    connect(view->verticalHeader(), &QHeaderView::sectionPressed, this,
+            &DataGrid::takeSelectorRows);
+    connect(view->verticalHeader(), &QHeaderView::sectionEntered, this,
+            &DataGrid::takeSelectorRows);
     // The panes' rows scroll together.
     connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this, view](int v) {
         if (m_syncingScroll) {
@@ -553,25 +563,63 @@ void DataGrid::onSourceCurrentChanged(qint64 row) {
 
 // ---- selection
 
-std::vector<std::pair<qint64, qint64>> DataGrid::selectedIntervals() const {
-    std::vector<std::pair<qint64, qint64>> rows;
+namespace {
+
+using Intervals = std::vector<std::pair<qint64, qint64>>;
+
+Intervals merged(Intervals rows) {
+    std::sort(rows.begin(), rows.end());
+    Intervals out;
+    for (const auto& interval : rows) {
+        if (!out.empty() && interval.first <= out.back().second + 1) {
+            out.back().second = qMax(out.back().second, interval.second);
+        } else {
+            out.push_back(interval);
+        }
+    }
+    return out;
+}
+
+Intervals intersected(const Intervals& a, const Intervals& b) {
+    Intervals out;
+    for (size_t i = 0, k = 0; i < a.size() && k < b.size();) {
+        const qint64 first = qMax(a[i].first, b[k].first);
+        const qint64 last = qMin(a[i].second, b[k].second);
+        if (first <= last) {
+            out.emplace_back(first, last);
+        }
+        a[i].second < b[k].second ? ++i : ++k;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Rows the selection touches, or only those it covers from the first column to the last.
+DataGrid::RowIntervals DataGrid::selectionRows(bool wholeRowsOnly) const {
+    RowIntervals rows;
     const int lastColumn = columnCount() - 1;
     for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) {
-        // A row counts as selected when all of it is, as through its record selector.
-        if (range.left() == 0 && range.right() == lastColumn) {
+        if (!wholeRowsOnly || (range.left() == 0 && range.right() == lastColumn)) {
             rows.emplace_back(range.top(), range.bottom());
         }
     }
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::pair<qint64, qint64>> merged;
-    for (const auto& interval : rows) {
-        if (!merged.empty() && interval.first <= merged.back().second + 1) {
-            merged.back().second = qMax(merged.back().second, interval.second);
-        } else {
-            merged.push_back(interval);
-        }
+    return merged(std::move(rows));
+}
+
+// A record selector was pressed or dragged over: Qt has selected its rows by now.
+void DataGrid::takeSelectorRows() {
+    RowIntervals rows = m_selectorRows;
+    const RowIntervals whole = selectionRows(true);
+    rows.insert(rows.end(), whole.begin(), whole.end());
+    m_selectorRows = merged(std::move(rows));
+}
+
+// A row stays selected while some cell of it is.
+void DataGrid::keepSelectorRows() {
+    if (!m_selectorRows.empty()) {
+        m_selectorRows = intersected(m_selectorRows, selectionRows(false));
     }
-    return merged;
 }
 
 qsizetype DataGrid::selectedRowCount() const {
@@ -600,10 +648,14 @@ void DataGrid::selectRow(Bookmark bookmark) {
     const QItemSelection selection(m_model->index(static_cast<int>(row), 0),
                                    m_model->index(static_cast<int>(row), columnCount() - 1));
     m_view->selectionModel()->select(selection, QItemSelectionModel::Select);
+    RowIntervals rows = m_selectorRows;
+    rows.emplace_back(row, row);
+    m_selectorRows = merged(std::move(rows));
 }
 
 void DataGrid::clearSelectedRows() {
     m_view->selectionModel()->clearSelection();
+    m_selectorRows.clear();
 }
 
 GridEvents& DataGrid::events() {

@@ -172,7 +172,12 @@ class DataGrid : public QWidget {
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
     void onSliderMoved(QTableView& view, ScrollTipBar bar, int value);
-    std::vector<std::pair<qint64, qint64>> selectedIntervals() const;  // [first, last]
+    // Rows as sorted, disjoint [first, last] intervals.
+    using RowIntervals = std::vector<std::pair<qint64, qint64>>;
+    const RowIntervals& selectedIntervals() const { return m_selectorRows; }
+    RowIntervals selectionRows(bool wholeRowsOnly) const;
+    void takeSelectorRows();
+    void keepSelectorRows();
     int dpi() const;
 
     GridModel* m_model;
@@ -192,6 +197,9 @@ class DataGrid : public QWidget {
     bool m_applyingLayout = false;
     bool m_syncingCurrent = false;
     GridPrintSettings m_print;
+    // Rows selected through the record selectors (or selectRow) and still selected: cells
+    // selected across a whole row do not make it a selected row.
+    RowIntervals m_selectorRows;
 };
 
 }  // namespace ui
