@@ -297,7 +297,12 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
     EXPECT_EQ(grid.selectedRowCount(), 0);
     QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
                       QPoint(2, selectors->sectionViewportPosition(5) + 8));
-    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(5)}));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, selectors->sectionViewportPosition(8) + 8));
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(5), grid.bookmark(8)}));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, selectors->sectionViewportPosition(5) + 8));
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(8)}));
     // A click on a cell ends the row selection.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                       QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(7) + 2));
