@@ -801,8 +801,14 @@ bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row
         return true;
     }
     if (selectedOnly) {
-        for (const auto& [first, last] : selectedIntervals()) {
+        // A copy: rows that arrive meanwhile, or fail to, may change the selection.
+        const RowIntervals selected = selectedIntervals();
+        for (const auto& [first, last] : selected) {
             for (qint64 row = first; row <= last; ++row) {
+                // A row selected while it was still to come is read once it is there.
+                if (!source->waitForRow(row)) {
+                    return true;
+                }
                 if (!visit(row)) {
                     return false;
                 }
@@ -819,15 +825,24 @@ bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row
 }
 
 qint64 DataGrid::outputRowCount(bool selectedOnly) const {
-    if (selectedOnly) {
-        return selectedRowCount();
-    }
     GridRowSource* source = m_model->source();
     if (!source) {
         return 0;
     }
-    source->waitForRow(std::numeric_limits<qint64>::max());
-    return source->rowCount();
+    if (!selectedOnly) {
+        source->waitForRow(std::numeric_limits<qint64>::max());
+        return source->rowCount();
+    }
+    const RowIntervals selected = selectedIntervals();
+    if (selected.empty()) {
+        return 0;
+    }
+    source->waitForRow(selected.back().second);
+    qint64 count = 0;  // of the rows that exist
+    for (const auto& [first, last] : selected) {
+        count += qMax<qint64>(0, qMin(last, source->rowCount() - 1) - first + 1);
+    }
+    return count;
 }
 
 QString DataGrid::displayText(qint64 row, int column) const {

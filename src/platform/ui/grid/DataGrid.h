@@ -144,7 +144,8 @@ class DataGrid : public QWidget {
     QList<int> visibleColumns() const;
     bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit) const;
     QString displayText(qint64 row, int column) const;  // not remembered
-    // Rows that forEachRow visits: the selected rows, or all rows once the fetch has ended.
+    // Rows that forEachRow visits: the selected rows (waiting for those still to come), or all
+    // rows once the fetch has ended.
     qint64 outputRowCount(bool selectedOnly) const;
 
     GridModel& model() { return *m_model; }
