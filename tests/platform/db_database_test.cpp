@@ -187,11 +187,7 @@ TEST(DbDatabase, WindowsPathsResolveThroughTheDriveTable) {
     QDir(fx.dir()).mkpath(QStringLiteral("Auxil"));
     fx.createTable(QStringLiteral("data.mdb"), {{1, "31", "a", 1.0, 0}, {2, "42", "b", 2.0, 0}});
     fx.createTable(QStringLiteral("Auxil/DD_X.mdb"), {{7, "31", "Manufacturing", 0.0, 0}});
-    struct RestoreDrives {
-        QList<fs::Drive> saved = fs::drives();
-        ~RestoreDrives() { fs::setDrives(saved); }
-    } restore;
-    fs::setDrives({{QLatin1Char('Q'), fx.dir()}});
+    const dbtest::DriveQ drive(fx.dir());
     db::Connection cn;
     cn.open(QStringLiteral("Data Source=q:\\DATA.mdb;"));
     const QStringList joins = {QStringLiteral("[Q:\\auxil\\dd_x].T"),

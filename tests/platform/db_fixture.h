@@ -6,6 +6,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/fs/Drives.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 
@@ -41,6 +42,18 @@ class Fixture {
 
   private:
     QTemporaryDir m_dir;
+};
+
+// Maps drive Q: to `folder` for its lifetime, then restores the drive table.
+class DriveQ {
+  public:
+    explicit DriveQ(const QString& folder) { fs::setDrives({{QLatin1Char('Q'), folder}}); }
+    ~DriveQ() { fs::setDrives(m_saved); }
+    DriveQ(const DriveQ&) = delete;
+    DriveQ& operator=(const DriveQ&) = delete;
+
+  private:
+    QList<fs::Drive> m_saved = fs::drives();
 };
 
 }  // namespace dbtest

@@ -23,6 +23,10 @@ TEST(DbSqlText, RewritesTrueFalseAndExternalReferencesOutsideLiterals) {
         {"select [Naics Code] from T -- TRUE", "select [Naics Code] from T -- TRUE"},
         {"select Left(GEO_ID, 2), right (x, 1) from A left join B",
          "select Leftstr(GEO_ID, 2), rightstr (x, 1) from A left join B"},
+        {"delete * from GeoRpt", "delete  from GeoRpt"},
+        {"select * from T where a = 'delete * from'", "select * from T where a = 'delete * from'"},
+        {"select mid$(N, 3, 1), Left$(G, 2), ucase$(x), [a$](1), 'mid$(' from T",
+         "select mid(N, 3, 1), Leftstr(G, 2), ucase(x), [a$](1), 'mid$(' from T"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(db::sql::rewriteDialect(QString::fromUtf8(c.in),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -287,6 +288,25 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
     EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(6)}));
     grid.clearSelectedRows();
     EXPECT_EQ(grid.selectedRowCount(), 0);
+
+    // Cells dragged over from the first column to the last are a block of cells, not a row.
+    const int last = grid.columnCount() - 1;
+    view.selectionModel()->select(
+        QItemSelection(grid.model().index(3, 0), grid.model().index(3, last)),
+        QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(grid.selectedRowCount(), 0);
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                      QPoint(2, selectors->sectionViewportPosition(5) + 8));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, selectors->sectionViewportPosition(8) + 8));
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(5), grid.bookmark(8)}));
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, selectors->sectionViewportPosition(5) + 8));
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(8)}));
+    // A click on a cell ends the row selection.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(7) + 2));
+    EXPECT_EQ(grid.selectedRowCount(), 0);
 }
 
 TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
@@ -328,6 +348,39 @@ TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
     ui::CellStyle tipStyle;
     EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Vertical, 9, &tipStyle), "Record: 10 of 10");
     EXPECT_EQ(tipStyle.foreground, QColor(Qt::blue));
+}
+
+TEST(DataGrid, ScrollTipsWhileDraggingNameWhereTheBoxGoes) {
+    Rig rig(100, QSize(200, 200));
+    ui::DataGrid& grid = rig.grid;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setVisible(true);
+        grid.column(c).setWidth(3000);
+    }
+    QCoreApplication::processEvents();  // the scroll bars take up the new widths
+    grid.setScrollTips(true);
+    int column = -1;
+    qint64 row = -1;
+    grid.events().fetchScrollTips = [&](int c, ui::Bookmark bookmark, ui::ScrollTipBar bar,
+                                        QString& tip, ui::CellStyle&) {
+        if (bar == ui::ScrollTipBar::Horizontal) {
+            column = c;
+        } else {
+            row = grid.rowOfBookmark(bookmark);
+        }
+        tip = QStringLiteral("tip");
+    };
+    const auto drag = [](QScrollBar* bar, int to) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(to);
+        bar->setSliderDown(false);
+    };
+    QScrollBar* across = grid.view().horizontalScrollBar();
+    ASSERT_GT(across->maximum(), grid.view().horizontalHeader()->sectionPosition(2));
+    drag(across, grid.view().horizontalHeader()->sectionPosition(2) + 1);
+    EXPECT_EQ(column, 2);
+    drag(grid.view().verticalScrollBar(), 40);
+    EXPECT_EQ(row, 40);
 }
 
 TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
@@ -380,6 +433,24 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
     EXPECT_EQ(grid.visibleColumns(), (QList<int>{2}));
     EXPECT_EQ(errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
+}
+
+TEST(DataGrid, WidthsSetInTwipsSurviveAPaneLayingOutTheirColumns) {
+    Rig rig(20, QSize(900, 300));
+    ui::DataGrid& grid = rig.grid;
+    // Widths the table windows use, none a whole number of pixels at 96 dots to the inch.
+    grid.column(0).setWidth(700);
+    grid.column(0).setVisible(true);
+    grid.column(3).setWidth(1250);
+    ui::GridSplit& frozen = grid.insertSplit(0);
+    frozen.setColumnVisible(3, false);
+    frozen.setColumnVisible(3, true);
+    EXPECT_EQ(grid.column(0).width(), 700);
+    EXPECT_EQ(grid.column(3).width(), 1250);
+
+    // A width the user drags stays the user's.
+    grid.view().horizontalHeader()->resizeSection(3, 2 * grid.logicalDpiX());
+    EXPECT_EQ(grid.column(3).width(), 2880);
 }
 
 TEST(DataGrid, ColumnLayoutReachesTheView) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHeaderView>
 #include <QPrinter>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #ifdef TARVO02_HAVE_QTPDF
@@ -96,6 +99,26 @@ TEST_F(GridOutput, ExportWaitsForRowsStillArriving) {
     arriving.deliver(5);
     ASSERT_TRUE(grid.exportHtml(path("late.htm"), false));
     EXPECT_EQ(read(path("late.htm")).count(QStringLiteral("<tr>")), 41);
+}
+
+TEST_F(GridOutput, SelectedRowsStillArrivingAreWaitedFor) {
+    GridFakeSource arriving(
+        {QStringLiteral("N")}, 40, [](qint64 id, int) { return QVariant(id + 100); }, true);
+    ui::DataGrid grid;
+    grid.setApproximateCount(40);  // the rows to come show as blank rows
+    grid.setDataSource(&arriving);
+    arriving.deliver(5);
+    grid.resize(300, 600);
+    grid.show();
+    QHeaderView* selectors = grid.view().verticalHeader();
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                      QPoint(2, selectors->sectionViewportPosition(12) + 4));
+    ASSERT_EQ(grid.selectedRowCount(), 1);
+    ASSERT_TRUE(grid.exportHtml(path("late.htm"), true));
+    const QString html = read(path("late.htm"));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 2);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>112</td>")));
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(12)}));
 }
 
 TEST_F(GridOutput, PrintsPagesWithTheFooterAndOnlyTheSelectedRowsWhenAsked) {

@@ -47,7 +47,7 @@ constexpr long ItemNotFound = 3265;
 constexpr long ObjectClosed = 3704;
 constexpr long ObjectOpen = 3705;
 constexpr long DialogCancelled = 32755;
-constexpr long ElementNotFound = 35601;  // tree control: no node under that key
-constexpr long KeyNotUnique = 35602;     // tree control: the key is taken by another node
+constexpr long ElementNotFound = 35601;        // tree control: no node under that key
+constexpr long KeyNotUnique = 35602;           // tree control: the key is taken by another node
 constexpr long ProviderFailure = -2147467259;  // 0x80004005
 }  // namespace err

@@ -97,6 +97,7 @@ void Recordset::open(const QString& source, const Connection& connection, Cursor
 
 void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {
     m_rows = std::move(rows);
+    m_rows->addHolder();
     connect(m_rows.get(), &detail::RowSet::rowsArrived, this, &Recordset::rowsFetched);
     connect(m_rows.get(), &detail::RowSet::fetchEnded, this, &Recordset::fetchCompleted);
     connect(m_rows.get(), &detail::RowSet::reordered, this, &Recordset::reopened);
@@ -104,7 +105,10 @@ void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {
 
 void Recordset::close() {
     if (m_rows) {
-        m_rows->cancelFetch();
+        // Clones share the rows: their fetch goes on until the last of them closes.
+        if (m_rows->releaseHolder()) {
+            m_rows->cancelFetch();
+        }
         disconnect(m_rows.get(), nullptr, this, nullptr);
         m_rows.reset();
     }

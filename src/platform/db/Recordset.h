@@ -89,7 +89,9 @@ class Recordset : public QObject {
     void open(const QString& source, const Connection& connection,
               CursorType cursor = CursorType::ForwardOnly, LockType lock = LockType::ReadOnly,
               OpenOption option = OpenOption::None);
-    void close();  // cancels a running fetch; closing a closed recordset is a no-op
+    // Cancels a running fetch unless a clone still shares the rows; closing a closed recordset
+    // is a no-op.
+    void close();
     bool isOpen() const;
     ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }
     CursorType cursorType() const { return m_cursor; }

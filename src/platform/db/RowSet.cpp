@@ -284,6 +284,8 @@ void RowSet::prepareScratch(sqlite::Statement& query) {
                 affinity = QStringLiteral(" TEXT COLLATE NOCASE");
                 break;
             case -1:
+                // A computed field: no affinity, but text it holds compares without case.
+                affinity = QStringLiteral(" COLLATE NOCASE");
                 break;
             case type::Single:
             case type::Double:

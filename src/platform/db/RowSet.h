@@ -69,6 +69,10 @@ class RowSet : public QObject {
     bool isComplete() const { return m_complete; }
     bool isFetching() const { return !m_complete; }
     void cancelFetch();
+    // The recordsets over these rows (an original and its clones); the last to let go stops
+    // the fetch. releaseHolder returns whether it was the last.
+    void addHolder() { ++m_holders; }
+    bool releaseHolder() { return --m_holders == 0; }
     // Takes waiting keys until at least `count` are known or the fetch has ended.
     void waitFor(qint64 count);
     void waitComplete() { waitFor(std::numeric_limits<qint64>::max()); }
@@ -132,6 +136,7 @@ class RowSet : public QObject {
     bool m_materialised = false;
     std::optional<AppError> m_lastError;
     bool m_opening = false;  // fetch() waits for the first rows
+    int m_holders = 0;
 
     std::list<Page> m_pages;  // most recently used first
 };

@@ -162,9 +162,22 @@ QString rewriteDialect(const QString& statement,
         const Token& t = tokens[i];
         const bool afterDot = i > 0 && tokens[i - 1].isSymbol(".");
         const bool call = i + 1 < tokens.size() && tokens[i + 1].isSymbol("(");
-        if (!afterDot && call && (t.isWord("LEFT") || t.isWord("RIGHT"))) {
+        // Basic's text-returning spellings (mid$, left$, ucase$) name the same functions.
+        QString name = t.text;
+        if (t.kind == Token::Word && call && name.size() > 1 && name.endsWith(QLatin1Char('$'))) {
+            name.chop(1);
+        }
+        const bool side = name.compare(QLatin1String("LEFT"), Qt::CaseInsensitive) == 0 ||
+                          name.compare(QLatin1String("RIGHT"), Qt::CaseInsensitive) == 0;
+        if (!afterDot && call && side) {
             // Keywords to SQLite (LEFT JOIN): the functions go by other names.
-            replace(t, t.text + QStringLiteral("str"));
+            replace(t, name + QStringLiteral("str"));
+        } else if (!afterDot && call && name.size() != t.text.size()) {
+            replace(t, name);
+        } else if (t.isSymbol("*") && i == 1 && tokens[0].isWord("DELETE") &&
+                   i + 1 < tokens.size() && tokens[i + 1].isWord("FROM")) {
+            // "DELETE * FROM T" deletes rows as "DELETE FROM T" does.
+            replace(t, QString());
         } else if (!afterDot && (t.isWord("TRUE") || t.isWord("FALSE"))) {
             replace(t, t.isWord("TRUE") ? QStringLiteral("-1") : QStringLiteral("0"));
         } else if (t.kind == Token::Identifier && t.closed && i + 1 < tokens.size() &&

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "platform/base/AppError.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/GridDelegate.h"
 #include "platform/ui/grid/GridHtmlExport.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
-#include "platform/ui/Twips.h"
 
 namespace ui {
 
@@ -85,8 +85,11 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
-    connect(m_view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this](int value) { onSliderMoved(ScrollTipBar::Horizontal, value); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DataGrid::keepSelectorRows);
+    // A reset drops the selection without a word; fewer rows drop the rows gone.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectorRows.clear(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::keepSelectorRows);
 }
 
 // What every pane's view has in common; the views of further panes share the grid's own
@@ -102,6 +105,7 @@ void DataGrid::setUpView(QTableView* view) {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // scroll tips read rows
     view->setWordWrap(false);
     view->setAlternatingRowColors(m_view->alternatingRowColors());
     view->setShowGrid(m_view->showGrid());
@@ -118,6 +122,11 @@ void DataGrid::setUpView(QTableView* view) {
     view->horizontalHeader()->viewport()->installEventFilter(this);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
             &DataGrid::onSectionResized);
+    // Connected after the view's own handlers, which select the rows.
+    connect(view->verticalHeader(), &QHeaderView::sectionPressed, this,
+            &DataGrid::takeSelectorRows);
+    connect(view->verticalHeader(), &QHeaderView::sectionEntered, this,
+            &DataGrid::takeSelectorRows);
     // The panes' rows scroll together.
     connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this, view](int v) {
         if (m_syncingScroll) {
@@ -132,7 +141,9 @@ void DataGrid::setUpView(QTableView* view) {
         m_syncingScroll = false;
     });
     connect(view->verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this](int value) { onSliderMoved(ScrollTipBar::Vertical, value); });
+            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Vertical, value); });
+    connect(view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
+            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Horizontal, value); });
 }
 
 DataGrid::~DataGrid() = default;
@@ -361,9 +372,15 @@ void DataGrid::onSectionResized(int column, int, int newSize) {
     if (m_applyingLayout || newSize <= 0 || column < 0 || column >= columnCount()) {
         return;
     }
-    // The user dragged the heading's edge: keep the width the column reports in twips.
+    // The user dragged the heading's edge: keep the width the column reports in twips. A size
+    // that the column's own width gives (a pane laying the column out) leaves the twips as set,
+    // which the round trip through pixels would not.
+    GridColumn& sized = m_model->gridColumn(column);
+    if (twipsToPixels(sized.width(), dpi()) == newSize) {
+        return;
+    }
     m_applyingLayout = true;
-    m_model->gridColumn(column).setWidth(pixelsToTwips(newSize, dpi()));
+    sized.setWidth(pixelsToTwips(newSize, dpi()));
     m_applyingLayout = false;
 }
 
@@ -546,25 +563,63 @@ void DataGrid::onSourceCurrentChanged(qint64 row) {
 
 // ---- selection
 
-std::vector<std::pair<qint64, qint64>> DataGrid::selectedIntervals() const {
-    std::vector<std::pair<qint64, qint64>> rows;
+namespace {
+
+using Intervals = std::vector<std::pair<qint64, qint64>>;
+
+Intervals merged(Intervals rows) {
+    std::sort(rows.begin(), rows.end());
+    Intervals out;
+    for (const auto& interval : rows) {
+        if (!out.empty() && interval.first <= out.back().second + 1) {
+            out.back().second = qMax(out.back().second, interval.second);
+        } else {
+            out.push_back(interval);
+        }
+    }
+    return out;
+}
+
+Intervals intersected(const Intervals& a, const Intervals& b) {
+    Intervals out;
+    for (size_t i = 0, k = 0; i < a.size() && k < b.size();) {
+        const qint64 first = qMax(a[i].first, b[k].first);
+        const qint64 last = qMin(a[i].second, b[k].second);
+        if (first <= last) {
+            out.emplace_back(first, last);
+        }
+        a[i].second < b[k].second ? ++i : ++k;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Rows the selection touches, or only those it covers from the first column to the last.
+DataGrid::RowIntervals DataGrid::selectionRows(bool wholeRowsOnly) const {
+    RowIntervals rows;
     const int lastColumn = columnCount() - 1;
     for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) {
-        // A row counts as selected when all of it is, as through its record selector.
-        if (range.left() == 0 && range.right() == lastColumn) {
+        if (!wholeRowsOnly || (range.left() == 0 && range.right() == lastColumn)) {
             rows.emplace_back(range.top(), range.bottom());
         }
     }
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::pair<qint64, qint64>> merged;
-    for (const auto& interval : rows) {
-        if (!merged.empty() && interval.first <= merged.back().second + 1) {
-            merged.back().second = qMax(merged.back().second, interval.second);
-        } else {
-            merged.push_back(interval);
-        }
+    return merged(std::move(rows));
+}
+
+// A record selector was pressed or dragged over: Qt has selected its rows by now.
+void DataGrid::takeSelectorRows() {
+    RowIntervals rows = m_selectorRows;
+    const RowIntervals whole = selectionRows(true);
+    rows.insert(rows.end(), whole.begin(), whole.end());
+    m_selectorRows = merged(std::move(rows));
+}
+
+// A row stays selected while some cell of it is.
+void DataGrid::keepSelectorRows() {
+    if (!m_selectorRows.empty()) {
+        m_selectorRows = intersected(m_selectorRows, selectionRows(false));
     }
-    return merged;
 }
 
 qsizetype DataGrid::selectedRowCount() const {
@@ -593,10 +648,14 @@ void DataGrid::selectRow(Bookmark bookmark) {
     const QItemSelection selection(m_model->index(static_cast<int>(row), 0),
                                    m_model->index(static_cast<int>(row), columnCount() - 1));
     m_view->selectionModel()->select(selection, QItemSelectionModel::Select);
+    RowIntervals rows = m_selectorRows;
+    rows.emplace_back(row, row);
+    m_selectorRows = merged(std::move(rows));
 }
 
 void DataGrid::clearSelectedRows() {
     m_view->selectionModel()->clearSelection();
+    m_selectorRows.clear();
 }
 
 GridEvents& DataGrid::events() {
@@ -642,19 +701,23 @@ QString DataGrid::scrollTip(ScrollTipBar bar, qint64 position, CellStyle* style)
     return tip;
 }
 
-void DataGrid::onSliderMoved(ScrollTipBar bar, int value) {
+void DataGrid::onSliderMoved(QTableView& view, ScrollTipBar bar, int value) {
     if (!m_scrollTips) {
         return;
     }
-    qint64 position = value;
+    qint64 position = value;  // rows scroll an item at a time: the value is the top row
     if (bar == ScrollTipBar::Horizontal) {
-        position = m_view->columnAt(0);
+        // The slider reports where it goes before the view follows: the leftmost column is
+        // the one at the new offset, not the one shown now.
+        const QHeaderView* header = view.horizontalHeader();
+        const int visual = header->visualIndexAt(value - header->offset());
+        position = visual >= 0 ? header->logicalIndex(visual) : view.columnAt(0);
     }
     CellStyle style;
     const QString tip = scrollTip(bar, position, &style);
     QWidget* slider = bar == ScrollTipBar::Vertical
-                          ? static_cast<QWidget*>(m_view->verticalScrollBar())
-                          : static_cast<QWidget*>(m_view->horizontalScrollBar());
+                          ? static_cast<QWidget*>(view.verticalScrollBar())
+                          : static_cast<QWidget*>(view.horizontalScrollBar());
     if (tip.isEmpty()) {
         QToolTip::hideText();
     } else {
@@ -738,8 +801,14 @@ bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row
         return true;
     }
     if (selectedOnly) {
-        for (const auto& [first, last] : selectedIntervals()) {
+        // A copy: rows that arrive meanwhile, or fail to, may change the selection.
+        const RowIntervals selected = selectedIntervals();
+        for (const auto& [first, last] : selected) {
             for (qint64 row = first; row <= last; ++row) {
+                // A row selected while it was still to come is read once it is there.
+                if (!source->waitForRow(row)) {
+                    return true;
+                }
                 if (!visit(row)) {
                     return false;
                 }
@@ -756,15 +825,24 @@ bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row
 }
 
 qint64 DataGrid::outputRowCount(bool selectedOnly) const {
-    if (selectedOnly) {
-        return selectedRowCount();
-    }
     GridRowSource* source = m_model->source();
     if (!source) {
         return 0;
     }
-    source->waitForRow(std::numeric_limits<qint64>::max());
-    return source->rowCount();
+    if (!selectedOnly) {
+        source->waitForRow(std::numeric_limits<qint64>::max());
+        return source->rowCount();
+    }
+    const RowIntervals selected = selectedIntervals();
+    if (selected.empty()) {
+        return 0;
+    }
+    source->waitForRow(selected.back().second);
+    qint64 count = 0;  // of the rows that exist
+    for (const auto& [first, last] : selected) {
+        count += qMax<qint64>(0, qMin(last, source->rowCount() - 1) - first + 1);
+    }
+    return count;
 }
 
 QString DataGrid::displayText(qint64 row, int column) const {

@@ -144,7 +144,8 @@ class DataGrid : public QWidget {
     QList<int> visibleColumns() const;
     bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit) const;
     QString displayText(qint64 row, int column) const;  // not remembered
-    // Rows that forEachRow visits: the selected rows, or all rows once the fetch has ended.
+    // Rows that forEachRow visits: the selected rows (waiting for those still to come), or all
+    // rows once the fetch has ended.
     qint64 outputRowCount(bool selectedOnly) const;
 
     GridModel& model() { return *m_model; }
@@ -171,8 +172,13 @@ class DataGrid : public QWidget {
     void onSectionResized(int column, int oldSize, int newSize);
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
-    void onSliderMoved(ScrollTipBar bar, int value);
-    std::vector<std::pair<qint64, qint64>> selectedIntervals() const;  // [first, last]
+    void onSliderMoved(QTableView& view, ScrollTipBar bar, int value);
+    // Rows as sorted, disjoint [first, last] intervals.
+    using RowIntervals = std::vector<std::pair<qint64, qint64>>;
+    const RowIntervals& selectedIntervals() const { return m_selectorRows; }
+    RowIntervals selectionRows(bool wholeRowsOnly) const;
+    void takeSelectorRows();
+    void keepSelectorRows();
     int dpi() const;
 
     GridModel* m_model;
@@ -192,6 +198,9 @@ class DataGrid : public QWidget {
     bool m_applyingLayout = false;
     bool m_syncingCurrent = false;
     GridPrintSettings m_print;
+    // Rows selected through the record selectors (or selectRow) and still selected: cells
+    // selected across a whole row do not make it a selected row.
+    RowIntervals m_selectorRows;
 };
 
 }  // namespace ui

@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/NumberFormat.h"
-#include "platform/ui/Twips.h"
 
 namespace ui {
 

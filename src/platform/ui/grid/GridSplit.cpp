@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/grid/DataGrid.h"
 
 namespace ui {
 
