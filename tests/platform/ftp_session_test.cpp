@@ -184,12 +184,14 @@ TEST_F(FtpServerTest, WrongPasswordIsRefusedAndTheTraceNeverHoldsThePassword) {
     const QString tracePath = local(QStringLiteral("trace.log"));
     ftp::Session session;
     session.startTrace(tracePath, QStringLiteral("\n---> "), QStringLiteral("\n<--- "));
+    loginOk(session);
+
+    // A refused login again ends the connection that was up.
     session.setSettings(settings(QStringLiteral("wrong-word")));
     const auto refused = await(session, [&] { session.login(); });
     EXPECT_EQ(refused.number, ftp::error::LoginRefused) << refused.description.toStdString();
     EXPECT_EQ(session.state(), ftp::State::Closed);
 
-    loginOk(session);
     const QString trace = QString::fromUtf8(readAll(tracePath));
     EXPECT_TRUE(trace.contains(QStringLiteral("\n---> USER tester"))) << trace.toStdString();
     EXPECT_TRUE(trace.contains(QStringLiteral("\n---> PASS ****")));

@@ -85,8 +85,10 @@ void Client::prepare(const QString& url) {
     curl_easy_reset(c);  // keeps the open connection
     const auto& s = m_settings;
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, s.user.toUtf8().constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, s.password.toUtf8().constData());
+    if (!s.user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, s.user.toUtf8().constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, s.password.toUtf8().constData());
+    }
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     const long timeoutMs = s.timeoutMs > 0 ? s.timeoutMs : 60000;

@@ -85,8 +85,12 @@ void Session::run(Operation operation, std::function<std::function<void()>(Clien
             QMetaObject::invokeMethod(
                 this,
                 [this, generation, operation, number, description, apply] {
-                    if (apply && generation == m_generation)
-                        apply();
+                    if (generation == m_generation) {
+                        if (apply)
+                            apply();
+                        else if (number != 0 && operation == Operation::Login)
+                            setState(State::Closed);  // the old connection went with the attempt
+                    }
                     finish(operation, number, description);
                 },
                 Qt::QueuedConnection);

@@ -8,7 +8,7 @@ namespace ftp {
 struct Settings {
     QString host;
     int port = 21;
-    QString user = QStringLiteral("anonymous");
+    QString user;  // empty: anonymous, with curl's own anonymous password
     QString password;
     bool passive = true;
     // A SOCKS5 proxy is used when a proxy host is given; the proxy resolves the server's name.
