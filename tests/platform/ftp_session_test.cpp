@@ -223,8 +223,21 @@ TEST_F(FtpServerTest, DownloadsExactBytesWithProgressAndReportsMissingFiles) {
     EXPECT_TRUE(missing.description.contains(QStringLiteral("/nothing.bin")));
     EXPECT_FALSE(QFile::exists(local(QStringLiteral("nothing.bin"))));
 
-    // The connection stays usable after a failed transfer.
-    EXPECT_EQ(await(session, [&] { session.list(); }).number, 0);
+    // The connection stays usable after a failed transfer, in active mode too.
+    QSignalSpy replies(&session, &ftp::Session::replyReceived);
+    ftp::Settings active = settings();
+    active.passive = false;
+    session.setSettings(active);
+    const auto again = await(session, [&] {
+        session.getFile(QStringLiteral("data.bin"), local(QStringLiteral("data.bin")));
+    });
+    ASSERT_EQ(again.number, 0) << again.description.toStdString();
+    EXPECT_EQ(readAll(local(QStringLiteral("data.bin"))), content);
+    bool passiveReply = false;
+    for (const auto& args : replies)
+        passiveReply = passiveReply || args.at(0).toString().startsWith(QLatin1String("229"));
+    EXPECT_FALSE(passiveReply);
+    EXPECT_FALSE(replies.isEmpty());
 }
 
 TEST_F(FtpServerTest, AbortedDownloadLeavesTheOldTargetAndNoTemporaryFile) {
