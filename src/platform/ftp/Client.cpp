@@ -122,17 +122,12 @@ void Client::prepare(const QString& url) {
     m_lastReply.clear();
 }
 
-void Client::perform(const QString& subject) {
+void Client::perform(const QString& path) {
     const CURLcode code = curl_easy_perform(m_curl.get());
     if (code == CURLE_OK)
         return;
-    if (m_abort && code != CURLE_ABORTED_BY_CALLBACK)
-        throw error::fromCurl(CURLE_ABORTED_BY_CALLBACK, subject, QString());
-    throw error::fromCurl(code,
-                          code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
-                                  code == CURLE_LOGIN_DENIED
-                              ? m_settings.host
-                              : subject,
+    // A callback may also stop curl through a failed write; the abort is what happened.
+    throw error::fromCurl(m_abort ? CURLE_ABORTED_BY_CALLBACK : code, m_settings.host, path,
                           m_lastReply);
 }
 
@@ -171,7 +166,7 @@ int Client::onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_of
 QString Client::login() {
     prepare(urlFor(QStringLiteral("/"), false));
     curl_easy_setopt(m_curl.get(), CURLOPT_NOBODY, 1L);
-    perform(m_settings.host);
+    perform(QStringLiteral("/"));
     char* entry = nullptr;
     curl_easy_getinfo(m_curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
     return entry ? resolvePath(QStringLiteral("/"), QString::fromUtf8(entry)) : QStringLiteral("/");

@@ -51,7 +51,7 @@ class Client {
 
   private:
     void prepare(const QString& url);
-    void perform(const QString& subject);
+    void perform(const QString& path);
     QString urlFor(const QString& path, bool directory) const;
     QString uniqueName(const QString& directory, const QString& name);
 

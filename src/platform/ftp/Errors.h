@@ -19,7 +19,7 @@ constexpr long Busy = 12010;
 constexpr long InvalidPath = 12011;
 constexpr long Protocol = 12012;  // anything else the server or the connection did
 
-// The error for a failed curl call. `subject` is the host or path the call was about and
-// `lastReply` the server's last reply line, added where it explains more than curl does.
-AppError fromCurl(int curlCode, const QString& subject, const QString& lastReply);
+// The error for a failed curl call on `host`, about the remote `path`; `lastReply` is the
+// server's last reply line, added where it explains more than curl does.
+AppError fromCurl(int curlCode, const QString& host, const QString& path, const QString& lastReply);
 }  // namespace ftp::error
