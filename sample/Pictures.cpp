@@ -15,6 +15,8 @@ void save(const QImage& image, const QString& path, const char* format) {
         throw std::runtime_error(("cannot write " + path).toStdString());
 }
 
+// A launcher backdrop: the picture box shows it unscaled from its top-left corner and the
+// entries stand on its left two thirds, so the titles sit low on the right.
 QImage banner(int w, int h, QColor top, QColor bottom, const QString& title,
               const QString& subtitle) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -24,19 +26,20 @@ QImage banner(int w, int h, QColor top, QColor bottom, const QString& title,
     g.setColorAt(1, bottom);
     p.fillRect(img.rect(), g);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 255, 255, 90), 2));
+    p.setPen(QPen(QColor(255, 255, 255, 60), 2));
     for (int i = 0; i < 6; ++i)
         p.drawLine(0, h - 20 - i * 14, w, h - 60 - i * 22);
-    p.setPen(Qt::white);
+    p.setPen(QColor(30, 50, 90, 200));
     QFont f(QStringLiteral("Sans Serif"));
-    f.setPixelSize(h / 6);
+    f.setPixelSize(h / 16);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(0, h / 5, w, h / 4), Qt::AlignCenter, title);
-    f.setPixelSize(h / 16);
+    const QRect titleBox(w / 2, h - h / 4, w / 2 - w / 20, h / 12);
+    p.drawText(titleBox, Qt::AlignRight | Qt::AlignVCenter, title);
+    f.setPixelSize(h / 40);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(0, h / 2, w, h / 6), Qt::AlignCenter, subtitle);
+    p.drawText(titleBox.translated(0, h / 12), Qt::AlignRight | Qt::AlignTop, subtitle);
     return img;
 }
 
@@ -75,11 +78,11 @@ QImage gradient(int w, int h, QColor left, QColor right) {
 }  // namespace
 
 void writePictures(const QString& auxil) {
-    save(banner(480, 320, QColor(20, 60, 120), QColor(80, 140, 200), QStringLiteral("Tarvo02"),
+    save(banner(1600, 1200, QColor(236, 241, 250), QColor(176, 198, 230), QStringLiteral("Tarvo02"),
                 QStringLiteral("2002 Velmar Economic Census")),
          auxil + QStringLiteral("/splash_bkgrd.jpg"), "JPG");
-    save(banner(320, 200, QColor(90, 30, 30), QColor(190, 90, 60), QStringLiteral("TarvoTRQ"),
-                QStringLiteral("Harnwick Statistical Office")),
+    save(banner(1600, 1200, QColor(250, 238, 232), QColor(226, 184, 168),
+                QStringLiteral("TarvoTRQ"), QStringLiteral("Harnwick Statistical Office")),
          auxil + QStringLiteral("/trq_logo.jpg"), "JPG");
     save(seal(128), auxil + QStringLiteral("/hwk_seal.png"), "PNG");
     save(gradient(256, 24, QColor(20, 60, 120), QColor(120, 170, 220)),
