@@ -1,19 +1,22 @@
 // The grid window on a large table: File > Open to the first formatted screen (the file opened,
 // the rows counted, the background fetch started, the columns built from the dictionary), a
 // jump to the last row, and screens of value cells read at random rows. The table comes from
-// the sample generator's large file (TARVO02_BENCH_ROWS rows, default 1,000,000), kept in the
+// the sample generator's large file (TARVO02_BENCH_ROWS rows, default 2,000,000), kept in the
 // temporary folder and reused by later runs; the dictionary is a copy of the build's.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "browser/frmGridView.h"
@@ -39,7 +42,7 @@ QString buildDir() {
 
 qint64 rowCount() {
     const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
-    return env.isEmpty() ? 1000000 : env.toLongLong();
+    return env.isEmpty() ? 2000000 : env.toLongLong();
 }
 
 QString largeFile() {
@@ -176,5 +179,63 @@ void BM_ScreenAtRandomRow(benchmark::State& state) {
     close(window);
 }
 BENCHMARK(BM_ScreenAtRandomRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same rows counted by SQLite alone, on a fresh connection: what the window adds is the
+// difference to the open above.
+void BM_Sqlite3CountSameRows(benchmark::State& state) {
+    const QString file = largeFile();
+    for (auto _ : state) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(h, "select count(*) from VL0200B1", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(h);
+    }
+}
+BENCHMARK(BM_Sqlite3CountSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// While the rest of the rows arrive the window must stay responsive: the longest gap between
+// two ticks of a 5 ms timer, from the open until the fetch ends.
+void BM_LongestBlockWhileRowsArrive(benchmark::State& state) {
+    Program& p = program();
+    double longest = 0;
+    for (auto _ : state) {
+        frmGridView* window = p.open();
+        db::Recordset* rs = window->rsTable();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, double(now - last));
+            last = now;
+        });
+        tick.start(5);
+        while (rs->isFetching()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        state.PauseTiming();
+        close(window);
+        state.ResumeTiming();
+    }
+    state.counters["longest_block_ms"] = longest;
+}
+BENCHMARK(BM_LongestBlockWhileRowsArrive)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Closing the window while rows still arrive: the time the close takes.
+void BM_CloseWhileRowsArrive(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmGridView* window = p.open();
+        state.ResumeTiming();
+        close(window);
+    }
+}
+BENCHMARK(BM_CloseWhileRowsArrive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
