@@ -5,12 +5,14 @@
 #include <QTableView>
 #include <QWidget>
 
+#include "platform/ui/grid/DataGrid.h"
+
 namespace {
 
-// The grid control offers setHeadingFont; a plain table view has a header of its own.
+// The grid control has a heading font of its own; a plain table view has its header.
 void setHeadingFont(QWidget* grid, const QFont& font) {
-    if (grid->metaObject()->indexOfMethod("setHeadingFont(QFont)") >= 0) {
-        QMetaObject::invokeMethod(grid, "setHeadingFont", Q_ARG(QFont, font));
+    if (auto* dataGrid = qobject_cast<ui::DataGrid*>(grid)) {
+        dataGrid->setHeadingFont(font);
         return;
     }
     if (auto* table = qobject_cast<QTableView*>(grid)) {

@@ -15,6 +15,7 @@
 #include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
@@ -198,4 +199,14 @@ TEST(ApplyFormFont, ControlsTakeNameAndSizeGridHeadingOnlyWhenTagged) {
         const bool tagged = QString::fromLatin1(tag).toUpper() == QLatin1String("GRID");
         EXPECT_EQ(grid->horizontalHeader()->font().pointSizeF() == 15.0, tagged) << tag;
     }
+}
+
+TEST_F(PreferencesTest, FormFontReachesTheGridControlsHeadings) {
+    QWidget window;
+    window.setProperty("Tag", QStringLiteral("Grid"));
+    auto* grid = new ui::DataGrid(&window);
+    grid->setObjectName(QStringLiteral("TDBGGridView"));
+    ApplyFormFont(&window, QFont(QStringLiteral("Courier New"), 13));
+    EXPECT_EQ(grid->headingFont().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(grid->headingFont().pointSizeF(), 13.0);
 }
