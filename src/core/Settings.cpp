@@ -7,10 +7,10 @@
 #include <limits>
 #include <optional>
 
-#include "core/Twips.h"
 #include "mainwin/DisplayPrefs.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
@@ -109,7 +109,7 @@ void LoadWindowSettings() {
     const std::array<double, 4> dpi = placementDpi(*main);
     std::array<int, 4> pixels{};
     for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[i]), dpi[i]);
+        pixels[i] = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[i]), dpi[i]);
     }
     main->setPlacement(QRect(pixels[0], pixels[1], pixels[2], pixels[3]));
 
@@ -140,7 +140,7 @@ void SaveWindowSettings() {
                                     placement.height()};
     for (size_t i = 0; i < pixels.size(); ++i) {
         saveAppSetting(kSettings, kPlacementKeys[i],
-                       QString::number(pixelsToTwips(pixels[i], dpi[i])));
+                       QString::number(ui::pixelsToTwips(pixels[i], dpi[i])));
     }
     saveAppSetting(kSettings, QStringLiteral("FontName"), main->GridFont());
     saveAppSetting(kSettings, QStringLiteral("FontSize"), main->FontSize());

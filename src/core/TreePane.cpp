@@ -3,8 +3,8 @@
 #include <QSplitter>
 #include <array>
 
-#include "core/Twips.h"
 #include "platform/base/AppError.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void ShowTreePane(int width, QWidget* form) {
     }
     QList<int> sizes = splitter->sizes();
     if (!sizes.isEmpty()) {
-        const int pixels = twipsToPixels(width, form->logicalDpiX());
+        const int pixels = ui::twipsToPixels(width, form->logicalDpiX());
         const int total = std::max(0, splitter->width() - splitter->handleWidth());
         sizes[0] = pixels;
         if (sizes.size() > 1) {

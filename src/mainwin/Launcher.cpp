@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "core/Twips.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ Launcher::Launcher(QWidget* parent) : PictureBox(parent), m_picProgress(new Pict
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("cmdMain(%1)").arg(i));
         button->setToolTip(QStringLiteral("Search"));
-        button->setFixedSize(twipsToPixels(kButtonTwips, dpiX), twipsToPixels(kButtonTwips, dpiY));
+        button->setFixedSize(ui::twipsToPixels(kButtonTwips, dpiX),
+                             ui::twipsToPixels(kButtonTwips, dpiY));
         button->setIcon(style()->standardIcon(entry.icon));
         button->setIconSize(button->size() * 2 / 3);
         connect(button, &QToolButton::clicked, this,
@@ -71,8 +72,8 @@ Launcher::Launcher(QWidget* parent) : PictureBox(parent), m_picProgress(new Pict
         label->setWordWrap(true);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setBuddy(button);  // the access key presses the button
-        label->setFixedSize(twipsToPixels(entry.widthTwips, dpiX),
-                            twipsToPixels(entry.heightTwips, dpiY));
+        label->setFixedSize(ui::twipsToPixels(entry.widthTwips, dpiX),
+                            ui::twipsToPixels(entry.heightTwips, dpiY));
         label->installEventFilter(this);
         m_labels[i] = label;
     }
@@ -88,8 +89,8 @@ void Launcher::arrange(const QSize& frame) {
         const int left = static_cast<int>(0.15 * frame.width());
         const int top = button->height() * static_cast<int>(i) * 2 + frame.height() / 6;
         button->move(left, top);
-        m_labels[i]->move(left + button->width() + twipsToPixels(kLabelGapTwips, dpiX),
-                          top + twipsToPixels(kLabelDropTwips, dpiY));
+        m_labels[i]->move(left + button->width() + ui::twipsToPixels(kLabelGapTwips, dpiX),
+                          top + ui::twipsToPixels(kLabelDropTwips, dpiY));
     }
 }
 

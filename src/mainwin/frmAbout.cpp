@@ -8,8 +8,8 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "core/Twips.h"
 #include "mainwin/VersionText.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 const QString kCredits = QStringLiteral("Built for Harnwick");
@@ -32,8 +32,8 @@ frmAbout::frmAbout(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    auto tx = [dpiX](int twips) { return twipsToPixels(twips, dpiX); };
-    auto ty = [dpiY](int twips) { return twipsToPixels(twips, dpiY); };
+    auto tx = [dpiX](int twips) { return ui::twipsToPixels(twips, dpiX); };
+    auto ty = [dpiY](int twips) { return ui::twipsToPixels(twips, dpiY); };
     setFixedSize(tx(5550), ty(3120));
 
     const QString appTitle = QCoreApplication::applicationName();

@@ -10,9 +10,9 @@
 
 #include "core/Help.h"
 #include "core/Settings.h"
-#include "core/Twips.h"
 #include "finder/FinderCriteria.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 
 QString gAvailCode;
 
@@ -104,7 +104,7 @@ frmAvail::frmAvail(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
     const double dpi = logicalDpiX();
-    setMinimumSize(twipsToPixels(4800, dpi), twipsToPixels(1500, dpi));
+    setMinimumSize(ui::twipsToPixels(4800, dpi), ui::twipsToPixels(1500, dpi));
 
     connect(m_cmdView, &QPushButton::clicked, this, &frmAvail::cmdView_Click);
     connect(m_cmdDataAvail, &QPushButton::clicked, this, &frmAvail::cmdDataAvail_Click);

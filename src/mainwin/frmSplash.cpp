@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QSysInfo>
 
-#include "core/Twips.h"
 #include "mainwin/VersionText.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ frmSplash::frmSplash(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);  // keys reach the window itself
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    setFixedSize(twipsToPixels(7380, dpiX), twipsToPixels(4245, dpiY));
+    setFixedSize(ui::twipsToPixels(7380, dpiX), ui::twipsToPixels(4245, dpiY));
 
     m_lblVersion->setText(programVersionText());
     m_lblPlatform->setText(platformText());
@@ -52,7 +52,7 @@ frmSplash::frmSplash(QWidget* parent)
     m_lblCompany->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Right-aligned texts against the right edge; the company at the bottom left.
-    const int margin = twipsToPixels(240, dpiX);
+    const int margin = ui::twipsToPixels(240, dpiX);
     const int right = width() - margin;
     m_lblVersion->move(right - m_lblVersion->width(), height() * 45 / 100);
     m_lblPlatform->move(right - m_lblPlatform->width(), height() * 70 / 100);
@@ -86,7 +86,7 @@ void frmSplash::paintEvent(QPaintEvent*) {
     // Banner near the top with the program's name.
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    const QRect banner(0, twipsToPixels(300, dpiY), width(), twipsToPixels(700, dpiY));
+    const QRect banner(0, ui::twipsToPixels(300, dpiY), width(), ui::twipsToPixels(700, dpiY));
     painter.fillRect(banner, QColor(0, 0, 128, 200));
     QFont title(QStringLiteral("Arial"));
     title.setPointSize(24);
@@ -96,16 +96,16 @@ void frmSplash::paintEvent(QPaintEvent*) {
     painter.drawText(banner, Qt::AlignCenter, QCoreApplication::applicationName());
 
     // Logo on the left.
-    const QRect logo(twipsToPixels(240, dpiX), banner.bottom() + twipsToPixels(240, dpiY),
-                     twipsToPixels(1812, dpiX), twipsToPixels(2388, dpiY));
+    const QRect logo(ui::twipsToPixels(240, dpiX), banner.bottom() + ui::twipsToPixels(240, dpiY),
+                     ui::twipsToPixels(1812, dpiX), ui::twipsToPixels(2388, dpiY));
     painter.setPen(QPen(kDarkBlue, 2));
     painter.setBrush(QColor(255, 255, 255, 160));
     painter.drawRoundedRect(logo, 8, 8);
     painter.drawText(logo, Qt::AlignCenter, QStringLiteral("2002"));
 
     // Thin line above the platform and company texts.
-    const int lineY = m_lblPlatform->y() - twipsToPixels(120, dpiY);
+    const int lineY = m_lblPlatform->y() - ui::twipsToPixels(120, dpiY);
     painter.setPen(QPen(kDarkBlue, 1));
-    painter.drawLine(logo.right() + twipsToPixels(240, dpiX), lineY,
-                     width() - twipsToPixels(240, dpiX), lineY);
+    painter.drawLine(logo.right() + ui::twipsToPixels(240, dpiX), lineY,
+                     width() - ui::twipsToPixels(240, dpiX), lineY);
 }

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "core/Settings.h"
-#include "core/Twips.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 
@@ -39,8 +39,8 @@ class SettingsTest : public ::testing::Test {
         const QRect r = m_main.placement();
         const double x = m_main.logicalDpiX();
         const double y = m_main.logicalDpiY();
-        return QRect(pixelsToTwips(r.left(), x), pixelsToTwips(r.top(), y),
-                     pixelsToTwips(r.width(), x), pixelsToTwips(r.height(), y));
+        return QRect(ui::pixelsToTwips(r.left(), x), ui::pixelsToTwips(r.top(), y),
+                     ui::pixelsToTwips(r.width(), x), ui::pixelsToTwips(r.height(), y));
     }
 
     QTemporaryDir m_dir;
@@ -120,9 +120,9 @@ TEST_F(SettingsTest, SaveWindowSettingsWritesPlacementAndFont) {
     m_main.setPlacement(QRect(QPoint(96, 48), m_main.placement().size()));
     SaveWindowSettings();
     EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft")),
-              QString::number(pixelsToTwips(96, m_main.logicalDpiX())));
+              QString::number(ui::pixelsToTwips(96, m_main.logicalDpiX())));
     EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("MainTop")),
-              QString::number(pixelsToTwips(48, m_main.logicalDpiY())));
+              QString::number(ui::pixelsToTwips(48, m_main.logicalDpiY())));
     expectNearTwips(getAppSettingNumber(QStringLiteral("Settings"), QStringLiteral("MainWidth")),
                     9000);
     EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("FontName")),
