@@ -58,10 +58,6 @@ void setRowStatusPanel(const QString& text) {
     }
 }
 
-QString textOf(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
@@ -398,16 +394,16 @@ void frmGridView::unboundColumnFetch(qint64 bookmark, int column, QVariant& valu
         }
         if (const std::optional<ComputedFormula> formula = computedFormula(col)) {
             QString multiplier = formula->multiplier;
-            value = NewColumn(textOf(row.field(formula->left).value()),
-                              textOf(row.field(formula->right).value()), formula->op, multiplier);
+            value = NewColumn(TextOf(row.field(formula->left).value()),
+                              TextOf(row.field(formula->right).value()), formula->op, multiplier);
             return;
         }
         const QString field = col.tag().toString();
         const auto known = m_flagFields.constFind(field.toUpper());
         const QString flagField =
             known != m_flagFields.cend() ? *known : gHeadCols.item(field)->FldFlag;
-        const QString flag = flagField.isEmpty() ? QString() : textOf(row.field(flagField).value());
-        value = OverlayFlag(textOf(row.field(field).value()), flag);
+        const QString flag = flagField.isEmpty() ? QString() : TextOf(row.field(flagField).value());
+        value = OverlayFlag(TextOf(row.field(field).value()), flag);
     } catch (const AppError&) {
         value = QVariant();
     }

@@ -7,10 +7,6 @@
 
 namespace {
 
-QString withBackslash(const QString& folder) {
-    return folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('\\');
-}
-
 // "*" any run, "?" one character, letter case ignored.
 bool wildcardMatch(QStringView pattern, QStringView name) {
     qsizetype p = 0;
@@ -69,7 +65,7 @@ bool MatchesWindowsPattern(const QString& pattern, const QString& name) {
 }
 
 Collection<QString> ListSubfolders(const QString& folder, int attributes, bool fullPath) {
-    const QString p = withBackslash(folder);
+    const QString p = fs::withBackslash(folder);
     const QString host = fs::hostPath(p);
     QDir::Filters filters = QDir::Dirs;
     if (attributes & attr::Hidden) {
@@ -88,7 +84,7 @@ Collection<QString> ListSubfolders(const QString& folder, int attributes, bool f
 
 Collection<QString> FindFiles(const QString& folder, const QString& patterns, bool recurse) {
     Collection<QString> list;
-    const QString p = withBackslash(folder);
+    const QString p = fs::withBackslash(folder);
     QString host;
     try {
         host = fs::hostPath(p);

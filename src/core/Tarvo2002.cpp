@@ -43,13 +43,6 @@ std::optional<QString> g_commandLineForTest;
 
 const QString kFixedProgramFolder = QStringLiteral("c:\\tarvo02\\");
 
-QString withBackslash(QString path) {
-    if (!path.endsWith(QLatin1Char('\\'))) {
-        path += QLatin1Char('\\');
-    }
-    return path;
-}
-
 // One step of InitApplication: its failure is reported and the next step still runs, so one
 // bad dictionary row cannot leave the program half set up. A missing file is no failure.
 template <typename Step>
@@ -125,7 +118,7 @@ void InitApplication() {
         if (folder.isEmpty()) {
             throw AppError(err::PathNotFound);  // on no drive of the table
         }
-        gAppPath = withBackslash(folder);
+        gAppPath = fs::withBackslash(folder);
     });
     runStep([&] { SetStartModeFolders(commandLine); });
     runStep([] {

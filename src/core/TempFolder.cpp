@@ -72,12 +72,6 @@ QString GetTempFolder() {
     if (host.isEmpty()) {
         return QString();
     }
-    QString path = fs::windowsPath(host);
-    if (path.isEmpty()) {
-        return QString();
-    }
-    if (!path.endsWith(QLatin1Char('\\'))) {
-        path += QLatin1Char('\\');
-    }
-    return path;
+    const QString path = fs::windowsPath(host);
+    return path.isEmpty() ? QString() : fs::withBackslash(path);
 }

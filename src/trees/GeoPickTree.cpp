@@ -16,10 +16,6 @@ const QString kMetro = QStringLiteral("Metropolitan Statistical Areas");
 const QString kMicro = QStringLiteral("Micropolitan Statistical Areas");
 const QString kMetroAreas = QStringLiteral("Metropolitan Areas");
 
-QString textOf(const TreeNode* node) {
-    return node ? node->text() : QString();
-}
-
 const TreeNode* ancestorAt(const TreeNode& node, int level) {
     const TreeNode* n = &node;
     while (n && n->level() > level) {

@@ -21,10 +21,6 @@ const QStringList& statAreaLists() {
     return lists;
 }
 
-QString textOf(const TreeNode* node) {
-    return node ? node->text() : QString();
-}
-
 bool childrenAreRows(const TreeNode* node) {
     static const QStringList queried =
         statAreaLists() + QStringList{QStringLiteral("States"), QStringLiteral("Counties"),

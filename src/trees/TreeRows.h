@@ -33,6 +33,10 @@ inline bool OffRows(const db::Recordset& rows) {
 
 // A column of the current row as text; Null gives the empty text.
 QString RowText(db::Recordset& rows, const QString& column);
+// A node's text; empty for no node.
+inline QString textOf(const ui::TreeNode* node) {
+    return node ? node->text() : QString();
+}
 
 // Adds a child; a key that another node of the tree holds is left off the new node.
 ui::TreeNode& AddTreeNode(ui::FetchBuffer& buffer, const QString& text, const QString& key,

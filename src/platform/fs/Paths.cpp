@@ -126,6 +126,10 @@ QString windowsPath(const QString& hostPath) {
     return QString(best->letter) + u':' + rest;
 }
 
+QString withBackslash(const QString& folder) {
+    return folder.endsWith(u'\\') ? folder : folder + u'\\';
+}
+
 bool fileExists(const QString& path) {
     try {
         return QFileInfo(hostPath(path)).isFile();

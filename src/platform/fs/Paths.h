@@ -22,6 +22,9 @@ QString hostPath(const QString& path);
 QString windowsPath(const QString& hostPath);
 
 // False, never an error, when the path cannot be resolved.
+// The folder path with one trailing "\", as every folder value of the program ends.
+QString withBackslash(const QString& folder);
+
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 
