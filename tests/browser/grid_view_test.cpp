@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 #include "browser/ComputedColumn.h"
+#include "browser/frmAvail.h"
 #include "browser/frmGridView.h"
+#include "core/FinderCriteria.h"
 #include "core/HashMod.h"
 #include "core/HeadCols.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
-#include "finder/FinderCriteria.h"
-#include "mainwin/frmAvail.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"

@@ -33,10 +33,6 @@ class ReinitCounter {
     QStringList m_drives;
 };
 
-QString recentFile(int index) {
-    return getAppSetting(QStringLiteral("RecentFile"), QStringLiteral("Recent%1").arg(index));
-}
-
 }  // namespace
 
 TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
@@ -44,7 +40,7 @@ TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
     const QString path = disc.addDataFile("Sector42", "VL0242A1");
     disc.start();
     frmMain main;  // the recent-file menu
-    LoadMRUMenu();
+    main.LoadMRUMenu();
     ScriptedDialogs dialogs;
     for (int pass = 0; pass < 2; ++pass) {
         QString given = QStringLiteral("  ") + path + QStringLiteral(" ");

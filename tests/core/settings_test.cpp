@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QTemporaryDir>
 
+#include "browser/PrintPreviewGrid.h"
 #include "core/Settings.h"
+#include "mainwin/WindowSettings.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/Twips.h"
@@ -56,7 +58,7 @@ void expectNearTwips(int actual, int expected) {
 
 TEST_F(SettingsTest, EmptyRegistryGivesTheDefaults) {
     LoadWindowSettings();
-    LoadMRUMenu();
+    m_main.LoadMRUMenu();
     const QRect r = placementTwips();
     expectNearTwips(r.left(), 0);
     expectNearTwips(r.top(), 0);
