@@ -2,7 +2,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/Tarvo2002.h"
+#include "mainwin/Main.h"
 #include "mainwin/frmMain.h"
 
 int main(int argc, char* argv[]) {

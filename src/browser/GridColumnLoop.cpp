@@ -4,11 +4,11 @@
 
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
+#include "core/DisplayPrefs.h"
 #include "core/HeadCols.h"
 #include "core/InitGridColumns.h"
 #include "core/StubValueItems.h"
 #include "core/SymbolArrays.h"
-#include "mainwin/DisplayPrefs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/JetSql.h"

@@ -16,23 +16,23 @@
 #include "browser/CellTexts.h"
 #include "browser/ComputedColumn.h"
 #include "browser/GridColumnLoop.h"
+#include "browser/frmAvail.h"
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
+#include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
+#include "core/FinderCriteria.h"
 #include "core/FormFont.h"
 #include "core/GridRecordsets.h"
 #include "core/HashMod.h"
 #include "core/HeadCols.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
+#include "core/LoadedWindows.h"
 #include "core/OpenDataFile.h"
+#include "core/Shell.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
-#include "finder/FinderCriteria.h"
-#include "mainwin/DisplayPrefs.h"
-#include "mainwin/LoadedWindows.h"
-#include "mainwin/frmAvail.h"
-#include "mainwin/frmMain.h"
 #include "platform/base/AppError.h"
 #include "platform/db/BackgroundCount.h"
 #include "platform/db/JetSql.h"
@@ -47,16 +47,14 @@ namespace {
 const QString kDataItemByValue = QStringLiteral("Data item by Value");
 
 void setProgress(int value) {
-    if (frmMain* main = frmMain::instance()) {
+    if (Shell* main = shell()) {
         main->setProgress(value);
     }
 }
 
 void setRowStatusPanel(const QString& text) {
-    if (frmMain* main = frmMain::instance()) {
-        if (QLabel* panel = main->panel(QStringLiteral("pnlRecs"))) {
-            panel->setText(text);
-        }
+    if (Shell* main = shell()) {
+        main->showRecordsText(text);
     }
 }
 
@@ -216,7 +214,7 @@ void frmGridView::loadTable() {
     if (m_maxRow == QLatin1String("0")) {
         frmAvail& prompt = frmAvail::load();
         prompt.cmdView()->setEnabled(true);
-        const frmMain* main = frmMain::instance();
+        const Shell* main = shell();
         frmAvail::setPubSer(main ? main->PubSer() : QString());
         frmAvail::setMsgText(
             QStringLiteral("No records found with current selection criteria.\nWould you like "
@@ -397,7 +395,7 @@ void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
     try {
         const DisplayPrefs& prefs = displayPrefs();
         m_footNotes = 0;
-        if (const frmMain* main = frmMain::instance()) {
+        if (const Shell* main = shell()) {
             ApplyFormFont(this, main->GlobalFont());
         }
         grid.setAlternatingRows(prefs.GreenLineFlag != 0);
@@ -451,7 +449,7 @@ void frmGridView::closeEvent(QCloseEvent* event) {
         m_rsTable.reset();
     }
     setRowStatusPanel(QString());
-    if (frmMain* main = frmMain::instance()) {
+    if (Shell* main = shell()) {
         if (LoadedWindows().size() <= 2) {
             main->setLauncherVisible(true);
         }
@@ -589,7 +587,7 @@ frmGridView* ShowGridView(const QString& caption) {
     if (!caption.isEmpty()) {
         window->setWindowTitle(caption);
     }
-    frmMain* main = frmMain::instance();
+    Shell* main = shell();
     QMdiSubWindow* sub = nullptr;
     QPointer<QMdiSubWindow> before;
     if (main) {

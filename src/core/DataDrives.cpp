@@ -108,8 +108,9 @@ QString candidateLetters(const QStringList& drives) {
 bool FindDataDrives() {
     ui::setBusyPointer();
     gDataDrives = Collection<QString>();
-    const QString candidates = candidateLetters(fs::driveLetters());
     const StartMode& mode = startModeFor(CommandLine());
+    fs::setDataMarker(mode.searchSuffix.mid(2) + kMarkerFile);  // below the drive root
+    const QString candidates = candidateLetters(fs::driveLetters());
     gRootSuffix = mode.searchSuffix;
 
     for (const QChar c : candidates) {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "core/StatusLine.h"
+#include "core/Shell.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -22,7 +22,7 @@ void SetStatus(const QString& text, int busy) {
     } else {
         shown = busy != 0 ? text + kBusySuffix : text;
     }
-    if (StatusLine* line = StatusLine::current()) {
+    if (Shell* line = shell()) {
         line->showStatusText(shown);
     }
 }

@@ -1,13 +1,13 @@
 #include "core/InitGridColumns.h"
 
+#include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
+#include "core/FinderCriteria.h"
 #include "core/HashMod.h"
 #include "core/HeadCols.h"
 #include "core/Settings.h"
+#include "core/Shell.h"
 #include "core/Tarvo2002.h"
-#include "finder/FinderCriteria.h"
-#include "mainwin/DisplayPrefs.h"
-#include "mainwin/frmMain.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -16,7 +16,7 @@ namespace {
 
 // The grid font size of the main window; the setting's default before one is loaded.
 int mainFontSize() {
-    const frmMain* main = frmMain::instance();
+    const Shell* main = shell();
     bool ok = false;
     const int size = main ? main->FontSize().toInt(&ok) : 0;
     return ok && size > 0

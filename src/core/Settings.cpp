@@ -1,17 +1,12 @@
 #include "core/Settings.h"
 
-#include <QFont>
-
 #include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "mainwin/DisplayPrefs.h"
-#include "mainwin/frmMain.h"
+#include "core/Shell.h"
 #include "platform/registry/Settings.h"
-#include "platform/ui/Twips.h"
-#include "platform/ui/grid/DataGrid.h"
 
 namespace {
 
@@ -43,20 +38,7 @@ constexpr std::array kDefaults{
     KeyDefault{"Prefs", "Layout", "1"},
 };
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kPrtInfo = QStringLiteral("PrtInfo");
 const QString kRecentFile = QStringLiteral("RecentFile");
-
-// Left, top, width and height, and the screen resolution each is measured in.
-const std::array<QString, 4> kPlacementKeys{QStringLiteral("MainLeft"), QStringLiteral("MainTop"),
-                                            QStringLiteral("MainWidth"),
-                                            QStringLiteral("MainHeight")};
-
-std::array<double, 4> placementDpi(const QWidget& window) {
-    const double x = window.logicalDpiX();
-    const double y = window.logicalDpiY();
-    return {x, y, x, y};
-}
 
 QString recentKey(int i) {
     return QStringLiteral("Recent%1").arg(i);
@@ -101,86 +83,12 @@ void saveAppSetting(const QString& section, const QString& key, const QString& v
     registry::saveSetting(kAppTitle, section, key, value);
 }
 
-void LoadWindowSettings() {
-    frmMain* main = frmMain::instance();
-    if (main == nullptr) {
-        return;
-    }
-    const std::array<double, 4> dpi = placementDpi(*main);
-    std::array<int, 4> pixels{};
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[i]), dpi[i]);
-    }
-    main->setPlacement(QRect(pixels[0], pixels[1], pixels[2], pixels[3]));
-
-    main->setGridFont(getAppSetting(kSettings, QStringLiteral("FontName")));
-    // Held as text, as stored; a size that is no number falls back to the default.
-    QString size = getAppSetting(kSettings, QStringLiteral("FontSize"));
-    bool ok = false;
-    double points = size.trimmed().toDouble(&ok);
-    if (!ok || points <= 0) {
-        size = settingDefault(kSettings, QStringLiteral("FontSize"));
-        points = size.toDouble();
-    }
-    main->setFontSize(size);
-    QFont font(main->GridFont());
-    font.setPointSizeF(points);
-    main->setGlobalFont(font);
-    displayPrefs().load();
-}
-
-void SaveWindowSettings() {
-    frmMain* main = frmMain::instance();
-    if (main == nullptr) {
-        return;
-    }
-    const std::array<double, 4> dpi = placementDpi(*main);
-    const QRect placement = main->placement();
-    const std::array<int, 4> pixels{placement.left(), placement.top(), placement.width(),
-                                    placement.height()};
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        saveAppSetting(kSettings, kPlacementKeys[i],
-                       QString::number(ui::pixelsToTwips(pixels[i], dpi[i])));
-    }
-    saveAppSetting(kSettings, QStringLiteral("FontName"), main->GridFont());
-    saveAppSetting(kSettings, QStringLiteral("FontSize"), main->FontSize());
-}
-
-void LoadPrintSettings(ui::DataGrid& grid) {
-    ui::GridPrintSettings& settings = grid.printSettings();
-    settings.marginTop = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginTop"));
-    settings.marginBottom = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginBottom"));
-    settings.marginLeft = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginLeft"));
-    settings.marginRight = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginRight"));
-    settings.orientation = getAppSettingNumber(kPrtInfo, QStringLiteral("PageOrientation"));
-    settings.paperSize = getAppSettingNumber(kPrtInfo, QStringLiteral("PageSize"));
-    settings.repeatColumnHeaders = true;
-    settings.repeatGridHeader = true;
-    settings.repeatSplitHeaders = true;
-}
-
-void PrintPreviewGrid(ui::DataGrid& grid) {
-    LoadPrintSettings(grid);
-    grid.printPreview(grid.selectedRowCount() > 0);
-}
-
-void LoadMRUMenu() {
-    frmMain* main = frmMain::instance();
-    if (main == nullptr) {
-        return;
-    }
-    for (int i = 0; i < kMRUCount; ++i) {
-        const QString path = getAppSetting(kRecentFile, recentKey(i));
-        if (!path.isEmpty()) {
-            main->setMRUEntryVisible(0, true);
-            main->setMRUCaption(i, path);
-            main->setMRUEntryVisible(i, true);
-        }
-    }
+QString recentFile(int index) {
+    return getAppSetting(kRecentFile, recentKey(index));
 }
 
 bool IsInMRU(const QString& item) {
-    frmMain* main = frmMain::instance();
+    const Shell* main = shell();
     if (main == nullptr) {
         return false;
     }
@@ -196,12 +104,14 @@ void AddToMRU(const QString& item) {
     if (!IsInMRU(item)) {
         PushMRU(item);
     }
-    LoadMRUMenu();
+    if (Shell* main = shell()) {
+        main->LoadMRUMenu();
+    }
 }
 
 void PushMRU(const QString& item) {
     for (int k = kMRUCount - 1; k >= 1; --k) {
-        saveAppSetting(kRecentFile, recentKey(k), getAppSetting(kRecentFile, recentKey(k - 1)));
+        saveAppSetting(kRecentFile, recentKey(k), recentFile(k - 1));
     }
     saveAppSetting(kRecentFile, recentKey(0), item);
 }

@@ -2,10 +2,6 @@
 
 #include <QString>
 
-namespace ui {
-class DataGrid;
-}
-
 // Per-user settings of the main window, the grid's printing and the recent files, stored as
 // text under the application title.
 
@@ -20,21 +16,13 @@ void saveAppSetting(const QString& section, const QString& key, const QString& v
 // The one place that knows every key's default; empty for unknown keys.
 QString settingDefault(const QString& section, const QString& key);
 
-// Places the main window, sets its grid font and loads the display preferences.
-void LoadWindowSettings();
-// Writes the main window's placement and grid font.
-void SaveWindowSettings();
-// Applies section "PrtInfo" to the grid's print settings and switches its three print
-// options on.
-void LoadPrintSettings(ui::DataGrid& grid);
-// Print preview of the selected rows, or of all rows when none is selected.
-void PrintPreviewGrid(ui::DataGrid& grid);
-
-// The recent-file entries of the main window's File menu.
-void LoadMRUMenu();
-// Whether `item` is exactly (letter case counts) the caption of one entry.
+// The stored recent file `index` (0 the newest); empty when none.
+QString recentFile(int index);
+// Whether `item` is exactly (letter case counts) the caption of one entry of the main
+// window's recent-file menu.
 bool IsInMRU(const QString& item);
-// Adds a path not yet in the list on top; a known one keeps its place. Refreshes the menu.
+// Adds a path not yet in the list on top; a known one keeps its place. Refreshes the main
+// window's menu.
 void AddToMRU(const QString& item);
 // Shifts the list down by one (the oldest drops out) and stores `item` as the newest.
 void PushMRU(const QString& item);

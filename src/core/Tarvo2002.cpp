@@ -2,21 +2,20 @@
 
 #include <QApplication>
 #include <QDir>
-#include <memory>
+#include <QWidget>
 
 #include "core/AppHelpFile.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/ErrorBox.h"
+#include "core/FinderCriteria.h"
 #include "core/HashMod.h"
 #include "core/InstanceChannel.h"
+#include "core/Shell.h"
 #include "core/StartModes.h"
 #include "core/StartupUpkeep.h"
 #include "core/SymbolArrays.h"
 #include "core/TempFolder.h"
-#include "finder/FinderCriteria.h"
-#include "mainwin/frmMain.h"
-#include "mainwin/frmSplash.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -64,8 +63,8 @@ void runStep(Step&& step) {
 }  // namespace
 
 void DoEvents() {
-    const frmMain* main = frmMain::instance();
-    const bool starting = main == nullptr || !main->isVisible();
+    Shell* main = shell();
+    const bool starting = main == nullptr || !main->frame()->isVisible();
     QCoreApplication::processEvents(starting ? QEventLoop::AllEvents
                                              : QEventLoop::ExcludeUserInputEvents);
 }
@@ -150,7 +149,7 @@ void InitApplication() {
     runStep(LoadFieldHeadings);
     runStep(CloseSurvInstParConnection);
     runStep([&] {
-        if (frmMain* main = frmMain::instance()) {
+        if (Shell* main = shell()) {
             main->setLauncherPicture(gAuxilDir + mode.launcherPicture);
         }
     });
@@ -173,34 +172,4 @@ bool CheckPrevInstance(InstanceChannel& channel) {
     }
     // A copy started at the same moment got the channel first.
     return channel.handOverToRunningCopy();
-}
-
-int Main(const std::function<void(frmMain&)>& shown) {
-    InstanceChannel channel;
-    if (CheckPrevInstance(channel)) {
-        return 0;
-    }
-    try {
-        auto splash = std::make_unique<frmSplash>();
-        splash->show();
-        splash->activateWindow();
-        splash->repaint();
-        DoEvents();
-
-        frmMain main;
-        QObject::connect(&channel, &InstanceChannel::activationRequested, &main,
-                         &frmMain::bringToFront);
-        if (!main.Form_Load()) {
-            return 0;
-        }
-        splash.reset();
-        main.show();
-        if (shown) {
-            shown(main);
-        }
-        return QApplication::exec();
-    } catch (...) {
-        ShowError();
-        return 1;
-    }
 }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
-class frmMain;
 class InstanceChannel;
 
 // Folder globals. Folders end in "\"; the data root is gDriveLetter & gRootSuffix.
@@ -29,11 +27,6 @@ extern QString gCurrentShortName;
 QString CommandLine();
 // Replaces the command line for tests; an empty optional goes back to the real arguments.
 void setCommandLineForTest(const std::optional<QString>& commandLine);
-
-// The start: ends at once when another copy runs (that copy comes to the front), otherwise
-// shows the splash, loads and shows the main window and runs the event loop. Returns the
-// exit code. `shown` runs once the main window is on the screen (start-up checks of tests).
-int Main(const std::function<void(frmMain&)>& shown = {});
 
 // True when another copy runs; it has been asked to come to the front. Otherwise `channel`
 // now listens for later copies.

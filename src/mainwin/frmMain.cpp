@@ -17,12 +17,13 @@
 #include "core/DataDrives.h"
 #include "core/ErrorBox.h"
 #include "core/HeadCols.h"
+#include "core/LoadedWindows.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/CProgres.h"
 #include "mainwin/Launcher.h"
-#include "mainwin/LoadedWindows.h"
 #include "mainwin/WindowArrangement.h"
+#include "mainwin/WindowSettings.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -63,7 +64,7 @@ frmMain::frmMain(QWidget* parent)
     resize(800, 675);
 
     g_instance = this;
-    StatusLine::install(this);
+    installShell(this);
 }
 
 frmMain::~frmMain() {
@@ -71,8 +72,8 @@ frmMain::~frmMain() {
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
         sub->disconnect(this);
     }
-    if (StatusLine::current() == this) {
-        StatusLine::install(nullptr);
+    if (shell() == this) {
+        installShell(nullptr);
     }
     if (g_instance == this) {
         g_instance = nullptr;
@@ -122,6 +123,10 @@ QString frmMain::statusText() const {
     return m_pnlStatus->text();
 }
 
+void frmMain::showRecordsText(const QString& text) {
+    m_pnlRecs->setText(text);
+}
+
 void frmMain::setStatus(const QString& text) {
     m_status = text;
     showStatusText(text);
@@ -149,6 +154,17 @@ void frmMain::setMRUCaption(int index, const QString& path) {
 
 void frmMain::setMRUEntryVisible(int index, bool visible) {
     mnuFileMRU(index)->setVisible(visible);
+}
+
+void frmMain::LoadMRUMenu() {
+    for (int i = 0; i < kMRUCount; ++i) {
+        const QString path = recentFile(i);
+        if (!path.isEmpty()) {
+            setMRUEntryVisible(0, true);
+            setMRUCaption(i, path);
+            setMRUEntryVisible(i, true);
+        }
+    }
 }
 
 void frmMain::setLauncherPicture(const QString& path) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/StatusLine.h"
+#include "core/Shell.h"
 
 #include "mainwin/Launcher.h"
 #include "mainwin/MainMenus.h"
@@ -22,7 +22,7 @@ class PictureBox;
 
 // The MDI frame of the program: launcher panel, menus, status bar. Its load (Form_Load) runs
 // the start-up; closing it runs the shutdown.
-class frmMain : public QMainWindow, public StatusLine {
+class frmMain : public QMainWindow, public Shell {
     Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -35,22 +35,24 @@ class frmMain : public QMainWindow, public StatusLine {
     // program is to end without showing anything.
     bool Form_Load();
 
-    QMdiArea* mdiArea() const { return m_mdi; }
+    QMdiArea* mdiArea() const override { return m_mdi; }
+    QWidget* frame() override { return this; }
 
-    // Panel "pnlStatus" (StatusLine).
+    // Panel "pnlStatus".
     void showStatusText(const QString& text) override;
     QString statusText() const override;
+    void showRecordsText(const QString& text) override;
 
     QString Status() const { return m_status; }
     void setStatus(const QString& text);
 
-    QString GridFont() const { return m_gridFont; }
+    QString GridFont() const override { return m_gridFont; }
     void setGridFont(const QString& name) { m_gridFont = name; }
-    QString FontSize() const { return m_fontSize; }
+    QString FontSize() const override { return m_fontSize; }
     void setFontSize(const QString& size) { m_fontSize = size; }
-    QFont GlobalFont() const { return m_globalFont; }
-    void setGlobalFont(const QFont& font) { m_globalFont = font; }
-    QString PubSer() const { return QString(); }  // nothing ever sets it
+    QFont GlobalFont() const override { return m_globalFont; }
+    void setGlobalFont(const QFont& font) override { m_globalFont = font; }
+    QString PubSer() const override { return QString(); }  // nothing ever sets it
 
     // Position of the frame and size of the window, in pixels.
     QRect placement() const;
@@ -58,15 +60,17 @@ class frmMain : public QMainWindow, public StatusLine {
 
     // Recent-file entries mnuFileMRU(0..7): captions are full paths.
     QAction* mnuFileMRU(int index) const { return m_mru.at(static_cast<size_t>(index)); }
-    QString mruCaption(int index) const;
+    QString mruCaption(int index) const override;
     void setMRUCaption(int index, const QString& path);
     void setMRUEntryVisible(int index, bool visible);
+    // The entries from the stored recent files.
+    void LoadMRUMenu() override;
 
     // The launcher panel's picture; AppError 53 when the file is missing.
-    void setLauncherPicture(const QString& path);
+    void setLauncherPicture(const QString& path) override;
     Launcher* picMain() const { return m_picMain; }
     bool launcherVisible() const;
-    void setLauncherVisible(bool visible);
+    void setLauncherVisible(bool visible) override;
     // The launcher entries; a label does what its button does.
     void cmdMain_Click(int index);
     void lblMain_Click(int index) { cmdMain_Click(index); }
@@ -74,7 +78,7 @@ class frmMain : public QMainWindow, public StatusLine {
     // Opens a child window maximised in the frame. With `launcherRule`, the launcher comes
     // back when this window closes as the last child window. A window already open comes to
     // the front.
-    QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule = true);
+    QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule = true) override;
     void Arrange(ArrangeCode how);
 
     // File Open: the pending file, else the file dialog; then the table's window.
@@ -87,7 +91,7 @@ class frmMain : public QMainWindow, public StatusLine {
 
     // Panel 2: 0 hides it, 1 to 100 show the bar, other values change nothing.
     int Progress() const { return m_progress; }
-    void setProgress(int value);
+    void setProgress(int value) override;
     // None until Progress is first set.
     CProgres* ProgressBar() const { return m_progressBar.get(); }
     // The status bar's panels: "pnlStatus", "pnlProgress", "pnlRecs".

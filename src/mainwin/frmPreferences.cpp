@@ -9,7 +9,7 @@
 
 #include "core/FormFont.h"
 #include "core/Help.h"
-#include "mainwin/LoadedWindows.h"
+#include "core/LoadedWindows.h"
 #include "mainwin/frmMain.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "mainwin/DisplayPrefs.h"
+#include "core/DisplayPrefs.h"
 
 class QCheckBox;
 class QPushButton;

@@ -1,16 +1,35 @@
 #pragma once
 
-#include "core/StatusLine.h"
+#include <QFont>
+#include <QWidget>
 
-// Records panel 1 as the main window would show it, while it lives.
-class RecordedStatus : public StatusLine {
+#include "core/Shell.h"
+
+// A main window that records panel 1, registered while it lives; everything else it is asked
+// does nothing.
+class RecordedStatus : public Shell {
   public:
-    RecordedStatus() : m_previous(install(this)) {}
-    ~RecordedStatus() override { install(m_previous); }
+    RecordedStatus() : m_previous(installShell(this)) {}
+    ~RecordedStatus() override { installShell(m_previous); }
     void showStatusText(const QString& text) override { m_text = text; }
     QString statusText() const override { return m_text; }
+    void showRecordsText(const QString&) override {}
+    void setProgress(int) override {}
+    void setLauncherPicture(const QString&) override {}
+    void setLauncherVisible(bool) override {}
+    QString mruCaption(int) const override { return QString(); }
+    void LoadMRUMenu() override {}
+    QString GridFont() const override { return QString(); }
+    QString FontSize() const override { return QString(); }
+    QFont GlobalFont() const override { return QFont(); }
+    void setGlobalFont(const QFont&) override {}
+    QString PubSer() const override { return QString(); }
+    QMdiArea* mdiArea() const override { return nullptr; }
+    QMdiSubWindow* showChildWindow(QWidget*, bool) override { return nullptr; }
+    QWidget* frame() override { return &m_frame; }
 
   private:
-    StatusLine* m_previous;
+    Shell* m_previous;
     QString m_text = QStringLiteral("unset");
+    QWidget m_frame;
 };

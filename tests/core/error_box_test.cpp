@@ -4,7 +4,6 @@
 
 #include "core/ErrorBox.h"
 #include "core/RecordedStatus.h"
-#include "core/StatusLine.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "support/QStringPrinter.h"

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-#include "core/GeoMap.h"
 #include "core/HashMod.h"
 #include "core/Tarvo2002.h"
+#include "reference/GeoMap.h"
 #include "reference/PdfViewer.h"
 #include "reference/frmDispMap.h"
 #include "support/QStringPrinter.h"

@@ -8,13 +8,13 @@
 
 #include "core/AppHelpFile.h"
 #include "core/DDConnections.h"
+#include "core/FinderCriteria.h"
 #include "core/HashMod.h"
 #include "core/RecordedStatus.h"
 #include "core/StartModes.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
 #include "core/TempFolder.h"
-#include "finder/FinderCriteria.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/PictureBox.h"
 #include "mainwin/frmMain.h"
@@ -156,7 +156,6 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         gDriveLetter = QStringLiteral("D");
         finderCriteria().ProgCode = QStringLiteral("'ZQ'");
         frmMain main;
-        RecordedStatus status;
         AnswerOK dialogs;
 
         InitApplication();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "finder/FinderCriteria.h"
+#include "core/FinderCriteria.h"
 #include "support/QStringPrinter.h"
 
 TEST(FinderCriteria, BeforeLoadStartDefaultsAndReset) {

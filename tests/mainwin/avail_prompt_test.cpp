@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "finder/FinderCriteria.h"
-#include "mainwin/frmAvail.h"
+#include "browser/frmAvail.h"
+#include "core/FinderCriteria.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 

@@ -6,6 +6,7 @@
 
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "mainwin/Main.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
 #include "support/QStringPrinter.h"

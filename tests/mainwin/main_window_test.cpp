@@ -50,7 +50,7 @@ class MainWindowTest : public ::testing::Test {
             SetStatus(path);
         });
         m_main = std::make_unique<frmMain>();
-        LoadMRUMenu();
+        m_main->LoadMRUMenu();
     }
     void TearDown() override {
         m_main.reset();

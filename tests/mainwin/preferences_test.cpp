@@ -9,9 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/DisplayPrefs.h"
 #include "core/FormFont.h"
 #include "core/Settings.h"
-#include "mainwin/DisplayPrefs.h"
+#include "mainwin/WindowSettings.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
 #include "platform/registry/Settings.h"

@@ -12,9 +12,9 @@
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/DictFixture.h"
+#include "core/DisplayPrefs.h"
+#include "core/FinderCriteria.h"
 #include "core/Tarvo2002.h"
-#include "finder/FinderCriteria.h"
-#include "mainwin/DisplayPrefs.h"
 #include "platform/fs/Drives.h"
 #include "platform/registry/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "mainwin/frmAvail.h"
+#include "browser/frmAvail.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,9 +8,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/FinderCriteria.h"
 #include "core/Help.h"
 #include "core/Settings.h"
-#include "finder/FinderCriteria.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 

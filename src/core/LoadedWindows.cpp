@@ -1,18 +1,19 @@
-#include "mainwin/LoadedWindows.h"
+#include "core/LoadedWindows.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include "mainwin/frmMain.h"
+#include "core/Shell.h"
 
 std::vector<QWidget*> LoadedWindows() {
     std::vector<QWidget*> windows;
-    frmMain* main = frmMain::instance();
-    if (main != nullptr) {
+    QWidget* main = nullptr;
+    if (Shell* frame = shell()) {
+        main = frame->frame();
         windows.push_back(main);
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
             if (sub->widget() != nullptr) {
                 windows.push_back(sub->widget());
             }

@@ -1,4 +1,4 @@
-#include "finder/FinderCriteria.h"
+#include "core/FinderCriteria.h"
 
 void FinderCriteria::reset() {
     GeoCode.clear();

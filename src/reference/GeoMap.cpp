@@ -1,4 +1,4 @@
-#include "core/GeoMap.h"
+#include "reference/GeoMap.h"
 
 #include <QFile>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QTextEdit>
 
 #include "core/HashMod.h"
+#include "core/Shell.h"
 #include "core/Tarvo2002.h"
-#include "mainwin/frmMain.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "reference/PdfViewer.h"
@@ -74,8 +74,8 @@ void ShowGeoMap(const QString& geoId) {
     }
     window->imgMap()->setPixmap(picture);
     window->setWindowTitle(rec.ID_Title1);
-    if (frmMain* main = frmMain::instance()) {
-        main->showChildWindow(window);
+    if (Shell* main = shell()) {
+        main->showChildWindow(window, true);
     } else {
         window->show();
     }

@@ -1,4 +1,4 @@
-#include "mainwin/DisplayPrefs.h"
+#include "core/DisplayPrefs.h"
 
 #include <QString>
 #include <array>

@@ -1,0 +1,26 @@
+#include "browser/PrintPreviewGrid.h"
+
+#include "core/Settings.h"
+#include "platform/ui/grid/DataGrid.h"
+
+namespace {
+const QString kPrtInfo = QStringLiteral("PrtInfo");
+}
+
+void LoadPrintSettings(ui::DataGrid& grid) {
+    ui::GridPrintSettings& settings = grid.printSettings();
+    settings.marginTop = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginTop"));
+    settings.marginBottom = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginBottom"));
+    settings.marginLeft = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginLeft"));
+    settings.marginRight = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginRight"));
+    settings.orientation = getAppSettingNumber(kPrtInfo, QStringLiteral("PageOrientation"));
+    settings.paperSize = getAppSettingNumber(kPrtInfo, QStringLiteral("PageSize"));
+    settings.repeatColumnHeaders = true;
+    settings.repeatGridHeader = true;
+    settings.repeatSplitHeaders = true;
+}
+
+void PrintPreviewGrid(ui::DataGrid& grid) {
+    LoadPrintSettings(grid);
+    grid.printPreview(grid.selectedRowCount() > 0);
+}

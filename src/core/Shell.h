@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// What core and the windows ask of the main window: status line, progress, launcher,
+// recent-file menu, fonts and the window list. Core declares it so that it never includes a
+// window header; the main window implements it and registers itself while it exists. Without
+// one (tests of single windows, before start-up) shell() is null and status texts go nowhere.
+class Shell {
+  public:
+    virtual ~Shell() = default;
+
+    // Panel "pnlStatus": shows `text` and repaints at once, so it is visible during the work
+    // that follows.
+    virtual void showStatusText(const QString& text) = 0;
+    virtual QString statusText() const = 0;
+    // Panel "pnlRecs".
+    virtual void showRecordsText(const QString& text) = 0;
+    // Panel "pnlProgress": 0 hides it, 1 to 100 show the bar, other values change nothing.
+    virtual void setProgress(int value) = 0;
+
+    // The launcher panel's picture; AppError 53 when the file is missing.
+    virtual void setLauncherPicture(const QString& path) = 0;
+    virtual void setLauncherVisible(bool visible) = 0;
+
+    // The caption of recent-file entry `index` (0..7) as the menu shows it.
+    virtual QString mruCaption(int index) const = 0;
+    // Fills the recent-file entries from the stored list.
+    virtual void LoadMRUMenu() = 0;
+
+    virtual QString GridFont() const = 0;
+    virtual QString FontSize() const = 0;
+    virtual QFont GlobalFont() const = 0;
+    virtual void setGlobalFont(const QFont& font) = 0;
+    virtual QString PubSer() const = 0;
+
+    // The frame's child-window area.
+    virtual QMdiArea* mdiArea() const = 0;
+    // Opens a child window maximised in the frame. With `launcherRule`, the launcher comes
+    // back when this window closes as the last child window. A window already open comes to
+    // the front.
+    virtual QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule) = 0;
+    // The main window itself.
+    virtual QWidget* frame() = 0;
+};
+
+// The registered main window, or null.
+Shell* shell();
+// Registers `main` (null: none); returns the one registered before.
+Shell* installShell(Shell* main);

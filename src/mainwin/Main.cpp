@@ -1,0 +1,40 @@
+#include "mainwin/Main.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "core/ErrorBox.h"
+#include "core/InstanceChannel.h"
+#include "core/Tarvo2002.h"
+#include "mainwin/frmMain.h"
+#include "mainwin/frmSplash.h"
+
+int Main(const std::function<void(frmMain&)>& shown) {
+    InstanceChannel channel;
+    if (CheckPrevInstance(channel)) {
+        return 0;
+    }
+    try {
+        auto splash = std::make_unique<frmSplash>();
+        splash->show();
+        splash->activateWindow();
+        splash->repaint();
+        DoEvents();
+
+        frmMain main;
+        QObject::connect(&channel, &InstanceChannel::activationRequested, &main,
+                         &frmMain::bringToFront);
+        if (!main.Form_Load()) {
+            return 0;
+        }
+        splash.reset();
+        main.show();
+        if (shown) {
+            shown(main);
+        }
+        return QApplication::exec();
+    } catch (...) {
+        ShowError();
+        return 1;
+    }
+}

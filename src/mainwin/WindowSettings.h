@@ -1,0 +1,8 @@
+#pragma once
+
+// The main window's placement and grid font in settings section "Settings".
+
+// Places the main window, sets its grid font and loads the display preferences.
+void LoadWindowSettings();
+// Writes the main window's placement and grid font.
+void SaveWindowSettings();
