@@ -322,7 +322,7 @@ void frmGridView::setStopRequested(bool stop) {
 }
 
 bool frmGridView::isActiveGridWindow() const {
-    const frmMain* main = frmMain::instance();
+    const Shell* main = shell();
     if (!main) {
         return true;
     }
