@@ -48,7 +48,8 @@ DDConnection openDictionary(const QString& name, bool writable, db::ConnectOptio
         conn->setMode(db::ConnectMode::Read);
     }
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                   folders().gAuxilDir + name + QStringLiteral(".mdb;"),
+                   db::quoteConnectionValue(folders().gAuxilDir + name + QStringLiteral(".mdb")) +
+                   QLatin1Char(';'),
                option);
     return conn;
 }

@@ -106,8 +106,9 @@ QString candidateLetters(const QStringList& drives) {
 bool FindDataDrives() {
     ui::setBusyPointer();
     folders().gDataDrives = Collection<QString>();
-    const QString candidates = candidateLetters(fs::driveLetters());
     const StartMode& mode = startModeFor(CommandLine());
+    fs::setDataMarker(mode.searchSuffix.mid(2) + kMarkerFile);  // below the drive root
+    const QString candidates = candidateLetters(fs::driveLetters());
     folders().gRootSuffix = mode.searchSuffix;
 
     for (const QChar c : candidates) {

@@ -1,13 +1,15 @@
 #include "platform/db/PersistXml.h"
 
 #include <QDateTime>
+#include <QIODevice>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RecordsetRowWalk.h"
 #include "platform/fs/Paths.h"
+#include "platform/output/OutputPipeline.h"
 
 namespace db {
 
@@ -85,6 +87,10 @@ QString datatype(int code, int size) {
             return QStringLiteral(
                 "<s:datatype dt:type='number' rs:dbtype='currency' "
                 "dt:maxLength='8' rs:precision='19' rs:fixedlength='true'/>");
+        case type::Decimal:
+            return QStringLiteral(
+                "<s:datatype dt:type='number' rs:dbtype='decimal' dt:maxLength='19' "
+                "rs:precision='28' rs:fixedlength='true'/>");
         case type::Date:
             return QStringLiteral(
                 "<s:datatype dt:type='dateTime' rs:dbtype='variantdate' "
@@ -105,6 +111,7 @@ QString valueText(int code, const QVariant& v) {
         case type::Single:
         case type::Double:
         case type::Currency:
+        case type::Decimal:
             return QString::number(v.toDouble(), 'g', code == type::Single ? 7 : 15);
         case type::Date:
             return v.typeId() == QMetaType::QDateTime
@@ -117,67 +124,68 @@ QString valueText(int code, const QVariant& v) {
 
 }  // namespace
 
-void saveXml(Recordset& rs, const QString& path) {
-    const qint64 rows = rs.recordCount();
-    if (rows < 0) {
-        throw AppError(err::NotSupported);
-    }
+void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
     // A field name that cannot be an attribute name is written as c<n> with its real name
     // in rs:name.
     static const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
-    const int count = rs.fieldCount();
-    QStringList attributes;
-    QList<int> codes;
-    QString out = QString::fromLatin1(Header);
-    out += QStringLiteral(
+    m_attributes.clear();
+    m_types.clear();
+    QString text = QString::fromLatin1(Header);
+    text += QStringLiteral(
         "<s:Schema id='RowsetSchema'>\n"
         "\t<s:ElementType name='row' content='eltOnly'>\n");
-    for (int i = 0; i < count; ++i) {
-        const Field f = rs.field(i);
-        const QString name = f.name();
-        const bool plain = xmlName.match(name).hasMatch() &&
-                           !name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
-        const QString attribute = plain ? name : QStringLiteral("c%1").arg(i);
-        attributes << attribute;
-        codes << f.type();
-        out += QStringLiteral("\t\t<s:AttributeType name='%1'").arg(escaped(attribute));
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        const output::OutputColumn& column = table.columns[i];
+        const bool plain = xmlName.match(column.name).hasMatch() &&
+                           !column.name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+        const QString attribute = plain ? column.name : QStringLiteral("c%1").arg(i);
+        m_attributes << attribute;
+        m_types.push_back(column.type);
+        text += QStringLiteral("\t\t<s:AttributeType name='%1'").arg(escaped(attribute));
         if (!plain) {
-            out += QStringLiteral(" rs:name='%1'").arg(escaped(name));
+            text += QStringLiteral(" rs:name='%1'").arg(escaped(column.name));
         }
-        out += QStringLiteral(" rs:number='%1' rs:nullable='true' rs:writeunknown='true'>\n")
-                   .arg(i + 1);
-        out += QStringLiteral("\t\t\t%1\n\t\t</s:AttributeType>\n")
-                   .arg(datatype(f.type(), f.definedSize()));
+        text += QStringLiteral(" rs:number='%1' rs:nullable='true' rs:writeunknown='true'>\n")
+                    .arg(i + 1);
+        text += QStringLiteral("\t\t\t%1\n\t\t</s:AttributeType>\n")
+                    .arg(datatype(column.type, column.size));
     }
-    out += QStringLiteral(
+    text += QStringLiteral(
         "\t\t<s:extends type='rs:rowbase'/>\n\t</s:ElementType>\n"
         "</s:Schema>\n<rs:data>\n");
+    out.write(text.toUtf8());
+}
 
-    QSaveFile file(fs::hostPath(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw AppError(err::PathFileAccess,
-                       QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-    }
-    for (qint64 r = 0; r < rows; ++r) {
-        out += QLatin1String("\t<z:row");
-        for (int c = 0; c < count; ++c) {
-            const QVariant v = rs.valueAt(r, c);
-            if (v.isValid() && !v.isNull()) {
-                out +=
-                    QStringLiteral(" %1='%2'").arg(attributes[c], escaped(valueText(codes[c], v)));
-            }
-        }
-        out += QLatin1String("/>\n");
-        if (out.size() > (1 << 20)) {
-            file.write(out.toUtf8());
-            out.clear();
+void XmlRowsetWriter::row(QIODevice& out, const output::OutputRow& cells) {
+    QString text = QStringLiteral("\t<z:row");
+    for (size_t c = 0; c < cells.size() && c < m_types.size(); ++c) {
+        const QVariant& v = cells[c];
+        if (v.isValid() && !v.isNull()) {
+            text += QStringLiteral(" %1='%2'")
+                        .arg(m_attributes[static_cast<qsizetype>(c)],
+                             escaped(valueText(m_types[c], v)));
         }
     }
-    out += QStringLiteral("</rs:data>\n</xml>\n");
-    file.write(out.toUtf8());
-    if (!file.commit()) {
-        throw AppError(err::PathFileAccess,
-                       QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+    text += QStringLiteral("/>\n");
+    out.write(text.toUtf8());
+}
+
+void XmlRowsetWriter::end(QIODevice& out) {
+    out.write("</rs:data>\n</xml>\n");
+}
+
+void saveXml(Recordset& rs, const QString& path) {
+    if (rs.recordCount() < 0) {
+        throw AppError(err::NotSupported);
+    }
+    RecordsetRowWalk walk(rs);
+    XmlRowsetWriter writer;
+    output::OutputOptions options;
+    options.displayPath = path;
+    const output::OutputResult result =
+        output::writeRows(fs::hostPath(path), walk, writer, options);
+    if (result.error) {
+        throw *result.error;
     }
 }
 

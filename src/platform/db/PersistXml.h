@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/output/RowWriter.h"
 
 namespace db {
 
@@ -12,5 +16,18 @@ class Recordset;
 // temporary name and renamed over `path`, so a failure leaves any earlier file as it was. The
 // current row does not move.
 void saveXml(Recordset& rs, const QString& path);
+
+// The persisted XML rowset form as an output writer: the columns' type codes and sizes make
+// the schema, a Null value is an absent attribute.
+class XmlRowsetWriter : public output::RowWriter {
+  public:
+    void begin(QIODevice& out, const output::OutputTable& table) override;
+    void row(QIODevice& out, const output::OutputRow& cells) override;
+    void end(QIODevice& out) override;
+
+  private:
+    QStringList m_attributes;
+    std::vector<int> m_types;
+};
 
 }  // namespace db

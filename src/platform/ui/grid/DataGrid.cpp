@@ -16,13 +16,15 @@
 #include <limits>
 
 #include "platform/base/AppError.h"
+#include "platform/output/HtmlTableWriter.h"
+#include "platform/output/OutputPipeline.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/GridDelegate.h"
-#include "platform/ui/grid/GridHtmlExport.h"
 #include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
+#include "platform/ui/grid/GridRowWalk.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
 
 namespace ui {
@@ -870,7 +872,13 @@ int DataGrid::print(QPrinter& printer, bool selectedOnly) {
 }
 
 bool DataGrid::exportHtml(const QString& path, bool selectedOnly, QString* error) {
-    return GridHtmlExport(*this).write(path, selectedOnly && selectedRowCount() > 0, error);
+    GridRowWalk walk(*this, selectedOnly && selectedRowCount() > 0);
+    output::HtmlTableWriter writer;
+    const output::OutputResult result = output::writeRows(path, walk, writer);
+    if (result.error && error) {
+        *error = result.error->description();
+    }
+    return result.written();
 }
 
 }  // namespace ui

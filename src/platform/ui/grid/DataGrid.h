@@ -134,7 +134,8 @@ class DataGrid : public QWidget {
     bool pageSetup();  // modal; false when cancelled
     void printPreview(bool selectedOnly);
     int print(QPrinter& printer, bool selectedOnly);  // pages printed
-    // HTML table of the visible columns for all rows or the selected ones; false on failure.
+    // HTML table of the visible columns for all rows or the selected ones, at a host path,
+    // through the output pipeline; false on failure, with the pipeline's message in error.
     bool exportHtml(const QString& path, bool selectedOnly, QString* error = nullptr);
 
     // Read access for exports: visible columns in display order, and a walk over the rows

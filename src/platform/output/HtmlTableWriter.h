@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/output/RowWriter.h"
+
+namespace output {
+
+// An HTML page holding one table: the title as the page title and the table's caption, the
+// column names as headings and each row's values as text, escaped, line breaks kept.
+// Right-aligned columns stay right-aligned.
+class HtmlTableWriter : public RowWriter {
+  public:
+    void begin(QIODevice& out, const OutputTable& table) override;
+    void row(QIODevice& out, const OutputRow& cells) override;
+    void end(QIODevice& out) override;
+
+  private:
+    std::vector<bool> m_right;
+};
+
+}  // namespace output

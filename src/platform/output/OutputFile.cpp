@@ -1,0 +1,125 @@
+#include "platform/output/OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/base/AppError.h"
+
+namespace output {
+
+namespace {
+
+// Tries for a free temporary name; a folder this crowded with our names is a fault.
+constexpr int NameAttempts = 100;
+
+long numberOfErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return err::PathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return err::PermissionDenied;
+        default:
+            return err::PathFileAccess;
+    }
+}
+
+AppError errnoError(int error, const QString& display) {
+    return writeError(numberOfErrno(error), display, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+}  // namespace
+
+AppError writeError(long number, const QString& displayPath, const QString& reason) {
+    return AppError(number, QStringLiteral("Cannot write '%1': %2").arg(displayPath, reason));
+}
+
+OutputFile::OutputFile(const QString& hostPath, const QString& displayPath)
+    : m_target(QFileInfo(hostPath).absoluteFilePath()),
+      m_display(displayPath.isEmpty() ? hostPath : displayPath) {
+    const QFileInfo target(m_target);
+    if (target.isDir()) {
+        throw writeError(err::PathFileAccess, m_display, QStringLiteral("Is a directory"));
+    }
+    // O_EXCL: never write through a name someone else placed; the umask gives a new file
+    // the user's usual permissions.
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        const QString name = target.dir().filePath(
+            QStringLiteral(".%1.%2.part")
+                .arg(target.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            throw errnoError(errno, m_display);
+        }
+        m_temporary = name;
+        if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(name).constData());
+            throw writeError(err::PathFileAccess, m_display, m_file.errorString());
+        }
+        m_open = true;
+        return;
+    }
+    throw writeError(err::FileAlreadyExists, m_display, QStringLiteral("No free temporary name"));
+}
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+QString OutputFile::temporaryPath() {
+    m_file.close();
+    return m_temporary;
+}
+
+AppError OutputFile::deviceError() const {
+    return writeError(err::PathFileAccess, m_display, m_file.errorString());
+}
+
+void OutputFile::commit() {
+    if (!m_open) {
+        throw writeError(err::PathFileAccess, m_display, QStringLiteral("Already closed"));
+    }
+    const QByteArray temporary = QFile::encodeName(m_temporary);
+    if (m_file.isOpen()) {
+        if (!m_file.flush() || failed()) {
+            throw deviceError();
+        }
+        if (::fsync(m_file.handle()) != 0) {
+            throw errnoError(errno, m_display);
+        }
+        m_file.close();
+    }
+    struct stat old {};
+    if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
+        ::chmod(temporary.constData(), old.st_mode & 07777);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(m_target).constData()) != 0) {
+        throw errnoError(errno, m_display);
+    }
+    m_open = false;
+}
+
+void OutputFile::discard() {
+    if (!m_open) {
+        return;
+    }
+    m_file.close();
+    ::unlink(QFile::encodeName(m_temporary).constData());
+    m_open = false;
+}
+
+}  // namespace output

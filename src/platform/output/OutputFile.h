@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+class AppError;
+
+namespace output {
+
+// The file an output is written into: a new file beside the target, under a hidden
+// temporary name, that commit() renames over the target. Until then the target keeps its
+// old content; a file never committed is removed, so a failed or discarded output leaves
+// nothing behind. Failures throw AppError (76 no such folder, 70 permission denied, 75
+// other) with writeError's message.
+class OutputFile {
+  public:
+    // hostPath is the target on this machine; displayPath names it in messages (the path as
+    // the user gave it), the host path when empty.
+    explicit OutputFile(const QString& hostPath, const QString& displayPath = {});
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    QIODevice& device() { return m_file; }
+    // The temporary file, for writers that open it by name (a database); closed first.
+    QString temporaryPath();
+    // Flushes to disk and renames the file over the target, with the permissions the
+    // target had (a new target gets the user's default ones).
+    void commit();
+    void discard();
+    // The write error of the device so far, if any.
+    bool failed() const { return m_file.error() != QFileDevice::NoError; }
+    AppError deviceError() const;
+
+  private:
+    QString m_target;
+    QString m_display;
+    QString m_temporary;
+    QFile m_file;  // opened on the descriptor, so it knows no name
+    bool m_open = false;
+};
+
+// The one form of an output's error message: what could not be written and why.
+AppError writeError(long number, const QString& displayPath, const QString& reason);
+
+}  // namespace output

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+#include "platform/base/AppError.h"
+
+namespace output {
+
+class RowWalk;
+class RowWriter;
+
+// What a stop leaves: nothing (the target keeps its old content), or the rows written so
+// far, ended and committed as a shorter file.
+enum class OnStop { Discard, KeepRows };
+
+struct OutputOptions {
+    // The target's name in messages; the host path when empty.
+    QString displayPath;
+    // Asked before every row; true stops the output.
+    std::function<bool()> stopRequested;
+    // Rows written and rows in all (-1 when unknown): a few times a second and at the end.
+    std::function<void(qint64 done, qint64 total)> progress;
+    OnStop onStop = OnStop::Discard;
+};
+
+struct OutputResult {
+    enum class Outcome { Written, Stopped, Failed };
+    Outcome outcome = Outcome::Written;
+    qint64 rows = 0;
+    std::optional<AppError> error;  // when Failed: the message to show
+
+    bool written() const { return outcome == Outcome::Written; }
+};
+
+// The one road of every export: walks the rows into the writer on a temporary file beside
+// hostPath and renames it over the target only when the writer has ended, so a failure or a
+// discarded stop leaves the old file as it was and no partial file. A writer's AppError or a
+// failed write ends the output as Failed with the message the caller shows. Runs on the
+// calling thread; the walk decides which thread that may be.
+OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer,
+                       const OutputOptions& options = {});
+
+}  // namespace output

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <Qt>
+#include <vector>
+
+namespace output {
+
+// One column of the rows an output receives. `type` and `size` are the source's own field
+// type code and defined size (0 where the source has none, as for displayed texts); writers
+// of typed formats read them, text formats ignore them.
+struct OutputColumn {
+    QString name;
+    int type = 0;
+    int size = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+// What an output is about: its title (a grid's caption, a report's name; may be empty) and
+// its columns in output order.
+struct OutputTable {
+    QString title;
+    std::vector<OutputColumn> columns;
+};
+
+// One row's values in column order; a Null value is an invalid QVariant.
+using OutputRow = std::vector<QVariant>;
+
+}  // namespace output

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "platform/base/AppError.h"
+#include "platform/output/OutputPipeline.h"
+#include "platform/output/RowWalk.h"
+#include "platform/output/RowWriter.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+using output::OutputResult;
+
+// Rows "r0".."r<n-1>"; stops as its visitor asks.
+class CountingWalk : public output::RowWalk {
+  public:
+    explicit CountingWalk(qint64 rows) : m_rows(rows) {}
+    output::OutputTable table() const override { return {QStringLiteral("T"), {{"N"}}}; }
+    qint64 rowCount() const override { return m_rows; }
+    bool walk(const Visitor& visit) override {
+        for (qint64 r = 0; r < m_rows; ++r) {
+            if (!visit({QStringLiteral("r%1").arg(r)})) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    qint64 m_rows;
+};
+
+// One line per call; throws at row `failAt` when set.
+class LineWriter : public output::RowWriter {
+  public:
+    qint64 failAt = -1;
+    QByteArray padding;  // written with every row, to make a file large
+
+    void begin(QIODevice& out, const output::OutputTable& table) override {
+        out.write("begin " + table.title.toUtf8() + "\n");
+    }
+    void row(QIODevice& out, const output::OutputRow& cells) override {
+        if (m_rows++ == failAt) {
+            throw AppError(err::InvalidArgument, QStringLiteral("too wide"));
+        }
+        out.write(cells.at(0).toString().toUtf8() + padding + "\n");
+    }
+    void end(QIODevice& out) override { out.write("end\n"); }
+
+  private:
+    qint64 m_rows = 0;
+};
+
+class OutputPipeline : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QFile old(target());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old\n");
+        old.close();
+        ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+
+    QString target() const { return m_dir.filePath(QStringLiteral("out.txt")); }
+    QByteArray content() const {
+        QFile f(target());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(OutputPipeline, ReplacesTheTargetWholeKeepingItsPermissions) {
+    CountingWalk walk(3);
+    LineWriter writer;
+    std::vector<std::pair<qint64, qint64>> progress;
+    output::OutputOptions options;
+    options.progress = [&](qint64 done, qint64 total) { progress.emplace_back(done, total); };
+    const OutputResult result = output::writeRows(target(), walk, writer, options);
+    ASSERT_TRUE(result.written()) << (result.error ? result.error->what() : "");
+    EXPECT_EQ(result.rows, 3);
+    EXPECT_EQ(content(), "begin T\nr0\nr1\nr2\nend\n");
+    EXPECT_EQ(files(), QStringList{"out.txt"}) << "no temporary file left";
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(target()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(qint64(3), qint64(3)));
+}
+
+TEST_F(OutputPipeline, FailureOrDiscardedStopLeavesTheOldFile) {
+    struct Case {
+        const char* name;
+        qint64 failAt;
+        qint64 stopAfter;
+        OutputResult::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"writer fails", 1, -1, OutputResult::Outcome::Failed},
+        {"stopped", -1, 2, OutputResult::Outcome::Stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingWalk walk(5);
+        LineWriter writer;
+        writer.failAt = c.failAt;
+        qint64 asked = 0;
+        output::OutputOptions options;
+        options.stopRequested = [&] { return c.stopAfter >= 0 && asked++ >= c.stopAfter; };
+        const OutputResult result = output::writeRows(target(), walk, writer, options);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(content(), "old\n");
+        EXPECT_EQ(files(), QStringList{"out.txt"});
+    }
+}
+
+TEST_F(OutputPipeline, WriterErrorIsTheMessage) {
+    CountingWalk walk(5);
+    LineWriter writer;
+    writer.failAt = 0;
+    const OutputResult result = output::writeRows(target(), walk, writer);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->number(), err::InvalidArgument);
+    EXPECT_EQ(result.error->description(), QStringLiteral("too wide"));
+}
+
+TEST_F(OutputPipeline, StopThatKeepsRowsEndsAndCommitsThem) {
+    CountingWalk walk(5);
+    LineWriter writer;
+    qint64 asked = 0;
+    output::OutputOptions options;
+    options.onStop = output::OnStop::KeepRows;
+    options.stopRequested = [&] { return asked++ == 2; };
+    const OutputResult result = output::writeRows(target(), walk, writer, options);
+    EXPECT_EQ(result.outcome, OutputResult::Outcome::Stopped);
+    EXPECT_EQ(result.rows, 2);
+    EXPECT_EQ(content(), "begin T\nr0\nr1\nend\n");
+}
+
+TEST_F(OutputPipeline, UnwritableTargetsNameThePathTheUserGave) {
+    QFile plain(m_dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        QString hostPath;
+        long number;
+    };
+    const Case cases[] = {
+        {m_dir.filePath(QStringLiteral("missing/out.txt")), err::PathNotFound},
+        {m_dir.filePath(QStringLiteral("plain/out.txt")), err::PathNotFound},
+        {m_dir.path(), err::PathFileAccess},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostPath.toStdString());
+        CountingWalk walk(1);
+        LineWriter writer;
+        output::OutputOptions options;
+        options.displayPath = QStringLiteral("D:\\Out\\T.htm");
+        const OutputResult result = output::writeRows(c.hostPath, walk, writer, options);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->number(), c.number);
+        EXPECT_TRUE(result.error->description().startsWith(
+            QStringLiteral("Cannot write 'D:\\Out\\T.htm': ")))
+            << result.error->description().toStdString();
+    }
+}
+
+// A full disk, made through the file-size limit: the failure is reported, never "written".
+TEST_F(OutputPipeline, FullDiskFailsAndKeepsTheOldFile) {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    CountingWalk walk(10000);
+    LineWriter writer;
+    writer.padding = QByteArray(100, 'x');
+    const OutputResult result = output::writeRows(target(), walk, writer);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(result.outcome, OutputResult::Outcome::Failed);
+    EXPECT_LT(result.rows, 10000) << "stopped at the failure, not at the end";
+    EXPECT_EQ(content(), "old\n");
+    EXPECT_EQ(files(), QStringList{"out.txt"});
+}
