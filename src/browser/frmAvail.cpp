@@ -11,10 +11,9 @@
 #include "core/FinderCriteria.h"
 #include "core/Help.h"
 #include "core/Settings.h"
+#include "core/Tarvo2002.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
-
-QString gAvailCode;
 
 namespace {
 
@@ -114,7 +113,7 @@ frmAvail::frmAvail(QWidget* parent)
 
     // Load.
     state().cancelled = true;
-    m_cmdDataAvail->setEnabled(availabilityCode(gAvailCode));
+    m_cmdDataAvail->setEnabled(availabilityCode(folders().gAvailCode));
 }
 
 frmAvail::~frmAvail() {

@@ -9,7 +9,6 @@ class QPushButton;
 
 // The availability code of the last no-data case (one character, or none); the prompt reads
 // it when its window loads.
-extern QString gAvailCode;
 
 // "Data Availability": the modal prompt shown when a request found no rows. It shows the
 // caller's message and offers "&View Data" (which resets the finder's criteria to "any"),

@@ -23,7 +23,7 @@ const QString kNotAvailable = QStringLiteral("NOTAVAIL");
 QString catalogueCdNumber(const QString& shortName) {
     QString cdnum = QStringLiteral("0");
     FirstRow(
-        gConnDDCDQpxFile,
+        ddConnections().gConnDDCDQpxFile,
         QStringLiteral("Select cdnum from DD_CDQPXFILE where cshrtname = ") + db::quote(shortName),
         [&](const DictRow& row) {
             cdnum = TextOf(row(QStringLiteral("cdnum")));
@@ -75,7 +75,7 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
     QString cdnum = QStringLiteral("0");
     qsizetype driveIndex = 1;
     path = path.trimmed();
-    gCurrentFile = path;
+    folders().gCurrentFile = path;
     SetStatus(QStringLiteral("Opening DataBase"), 1);
     const QString shortName = DataFileShortName(path);
     QString currentPath = path;
@@ -125,15 +125,15 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                 if (cdnum == QLatin1String("0")) {
                     throw;
                 }
-                const qsizetype drives = gDataDrives.count();
+                const qsizetype drives = folders().gDataDrives.count();
                 bool ask = true;
                 if (drives > 1 && driveIndex <= drives) {
                     // Silently the next data drive, starting again from the first.
-                    const QString letter = gDataDrives.item(driveIndex);
+                    const QString letter = folders().gDataDrives.item(driveIndex);
                     path = letter + path.mid(1);
-                    gCurrentFile = path;
+                    folders().gCurrentFile = path;
                     currentPath = path;
-                    gDriveLetter = letter;
+                    folders().gDriveLetter = letter;
                     ++driveIndex;
                     ask = false;
                 } else if (drives > 1) {
@@ -154,8 +154,8 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                 reinitialise();
             }
         }
-        gCurrentShortName = shortName;
-        AddToMRU(gCurrentFile);
+        folders().gCurrentShortName = shortName;
+        AddToMRU(folders().gCurrentFile);
         SetStatus(QString(), 0);
         return true;
     } catch (const AppError& error) {

@@ -108,8 +108,8 @@ bool frmMain::Form_Load() {
     InitApplication();
     LoadWindowSettings();
     LoadMRUMenu();
-    gHeadCols = {};
-    showStatusText(kIdleStatus + QLatin1Char(' ') + gDriveLetter + gRootSuffix);
+    lookups().gHeadCols = {};
+    showStatusText(kIdleStatus + QLatin1Char(' ') + folders().gDriveLetter + folders().gRootSuffix);
     ui::restorePointer();
     return true;
 }
@@ -284,16 +284,16 @@ void frmMain::Arrange(ArrangeCode how) {
 
 void frmMain::mnuFileOpen_Click() {
     if (!m_pendingFile.isEmpty()) {
-        gCurrentFile = m_pendingFile;
+        folders().gCurrentFile = m_pendingFile;
     } else {
         ui::FileDialogRequest request;
-        request.initialFolder = gDataDir;
+        request.initialFolder = folders().gDataDir;
         request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
         const ui::FileDialogResult chosen = ui::showOpen(request);
         if (chosen.fileName.isEmpty()) {
             return;
         }
-        gCurrentFile = chosen.fileName;
+        folders().gCurrentFile = chosen.fileName;
     }
     setLauncherVisible(false);
     openTableWindow();

@@ -45,10 +45,13 @@ class ProgramRun {
     QString disc() const { return m_install.path() + QStringLiteral("/disc"); }
     void setEnv(const QString& name, const QString& value) { m_env.insert(name, value); }
 
-    std::unique_ptr<QProcess> start(const char* hook) const {
+    // Closes once shown, or once a later copy has handed over.
+    std::unique_ptr<QProcess> start(bool quitOnActivate = false) const {
         auto proc = std::make_unique<QProcess>();
         QProcessEnvironment env = m_env;
-        env.insert(QString::fromLatin1(hook), QStringLiteral("1"));
+        if (quitOnActivate) {
+            env.insert(QStringLiteral("TARVO02_QUIT_ON_ACTIVATE"), QStringLiteral("1"));
+        }
         proc->setProcessEnvironment(env);
         proc->start(m_install.path() + QStringLiteral("/tarvo02"), {});
         return proc;
@@ -79,12 +82,12 @@ void expectCleanExit(QProcess& proc) {
 
 // A second start hands over to the running copy and ends without showing anything.
 void expectSecondStartHandsOver(const ProgramRun& run) {
-    const auto first = run.start("TARVO02_QUIT_ON_ACTIVATE");
+    const auto first = run.start(true);
     ASSERT_TRUE(first->waitForStarted(10000));
     ASSERT_TRUE(ProgramRun::readLine(*first).startsWith("shown: "))
         << "the first copy did not start";
 
-    const auto second = run.start("TARVO02_QUIT_AFTER_SHOW");
+    const auto second = run.start();
     ASSERT_TRUE(second->waitForStarted(10000));
     expectCleanExit(*second);
     EXPECT_EQ(second->readAllStandardOutput(), QByteArray());
@@ -108,7 +111,7 @@ TEST(Smoke, StartsShowsMainWindowAndExitsCleanly) {
     fs::loadDrives();
     const QString root = fs::windowsPath(run.disc() + u'/');
 
-    const auto proc = run.start("TARVO02_QUIT_AFTER_SHOW");
+    const auto proc = run.start();
     ASSERT_TRUE(proc->waitForStarted(10000));
     expectCleanExit(*proc);
     const QByteArray out = proc->readAllStandardOutput();

@@ -22,7 +22,7 @@ class ReinitCounter {
     ReinitCounter() {
         setDataDriveReinitForTest([this] {
             ++m_count;
-            m_drives << gDriveLetter;
+            m_drives << folders().gDriveLetter;
             ReinitialiseForDataDrive();
         });
     }
@@ -50,8 +50,8 @@ TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
         ASSERT_TRUE(OpenDataFile(given, cn));
         EXPECT_TRUE(cn.isOpen());
         EXPECT_EQ(given, path);
-        EXPECT_EQ(gCurrentFile, path);
-        EXPECT_EQ(gCurrentShortName, QStringLiteral("VL0242A1"));
+        EXPECT_EQ(folders().gCurrentFile, path);
+        EXPECT_EQ(folders().gCurrentShortName, QStringLiteral("VL0242A1"));
     }
     EXPECT_EQ(recentFile(0), path);
     EXPECT_NE(recentFile(1), path);
@@ -153,7 +153,7 @@ TEST(OpenDataFile, OneDriveAsksForTheCd) {
         EXPECT_EQ(shown.style, ui::MsgStyle::RetryCancel);
     }
     EXPECT_EQ(reinit.count(), 1);
-    EXPECT_EQ(gDriveLetter, QStringLiteral("D"));
+    EXPECT_EQ(folders().gDriveLetter, QStringLiteral("D"));
 }
 
 // Three data drives, the file only on the third: each drive is tried after a re-initialisation
@@ -171,9 +171,9 @@ TEST(OpenDataFile, SeveralDrivesAreTriedSilently) {
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(reinit.drives(), QStringList({"D", "E", "F"}));
     EXPECT_EQ(path, onF);
-    EXPECT_EQ(gCurrentFile, onF);
-    EXPECT_EQ(gDriveLetter, QStringLiteral("F"));
-    EXPECT_EQ(gDataDir, QStringLiteral("F:\\Tarvo02\\Data\\"));
+    EXPECT_EQ(folders().gCurrentFile, onF);
+    EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
+    EXPECT_EQ(folders().gDataDir, QStringLiteral("F:\\Tarvo02\\Data\\"));
     EXPECT_EQ(recentFile(0), onF);
 }
 

@@ -6,6 +6,7 @@
 
 #include "browser/frmAvail.h"
 #include "core/FinderCriteria.h"
+#include "core/Tarvo2002.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
@@ -15,7 +16,7 @@ class AvailPromptTest : public ::testing::Test {
   protected:
     void TearDown() override {
         frmAvail::setModalHandlerForTest({});
-        gAvailCode.clear();
+        folders().gAvailCode.clear();
         finderCriteria().reset();
     }
 };
@@ -30,10 +31,10 @@ TEST_F(AvailPromptTest, AvailabilityButtonByCode) {
         {"A", true}, {"C", true},  {"Z", true},  {"AA", false},
     };
     for (const auto& [code, enabled] : cases) {
-        gAvailCode = QString::fromLatin1(code);
+        folders().gAvailCode = QString::fromLatin1(code);
         frmAvail& prompt = frmAvail::load();
         EXPECT_EQ(prompt.cmdDataAvail()->isEnabled(), enabled) << '"' << code << '"';
-        gAvailCode = QStringLiteral("A");  // too late for this showing
+        folders().gAvailCode = QStringLiteral("A");  // too late for this showing
         EXPECT_EQ(frmAvail::load().cmdDataAvail()->isEnabled(), enabled);
         frmAvail::setModalHandlerForTest([](frmAvail& p) { p.cmdCancel()->click(); });
         prompt.showModal();
@@ -52,7 +53,7 @@ TEST_F(AvailPromptTest, AnswersAndWhatTheyLeave) {
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
     QString shown;
-    gAvailCode = QStringLiteral("A");
+    folders().gAvailCode = QStringLiteral("A");
     frmAvail::setModalHandlerForTest([&](frmAvail& prompt) {
         shown = prompt.lblHeader()->text();
         prompt.cmdDataAvail()->click();  // the prompt stays

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QTimer>
 
+#include "core/AppContext.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/Main.h"
@@ -23,8 +24,8 @@ TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
     QString statusAfterOpen;
     bool launcherAfterOpen = true;
     ScriptedDialogs dialogs;
-    const int code = Main([&](frmMain& main) {
-        chosen = gDataDir + QStringLiteral("IA\\IA0200A1.mdb");
+    const int code = Main(appContext(), [&](frmMain& main) {
+        chosen = folders().gDataDir + QStringLiteral("IA\\IA0200A1.mdb");
         dialogs.expectFileOpen(chosen);
         main.menus().item(QStringLiteral("mnuFileOpen"))->trigger();
         statusAfterOpen = main.statusText();
@@ -40,7 +41,7 @@ TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
     EXPECT_EQ(code, 0);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.last().file.filter, QStringLiteral("Access Files (*.MDB)|*.MDB"));
-    EXPECT_EQ(gCurrentFile, chosen);
+    EXPECT_EQ(folders().gCurrentFile, chosen);
     EXPECT_EQ(statusAfterOpen, chosen);
     EXPECT_FALSE(launcherAfterOpen);
     EXPECT_EQ(menuAfterOpen, QStringList({chosen}));
