@@ -17,10 +17,10 @@ namespace {
 
 const QString kBuild = QStringLiteral(TARVO02_BUILD_DIR);
 
-// The real program, headless, with settings and a runtime folder of its own. It runs from a
-// copy of its folder (the executable, Auxil and Help; the sample disc linked, since it is only
-// read): a start compacts the report database in its Auxil folder, and the build's copy is
-// what every other test copies.
+// The program's real start, headless, with settings and a runtime folder of its own. It runs
+// from a copy of its folder (the executable, Auxil and Help; the sample disc linked, since it
+// is only read): a start compacts the report database in its Auxil folder, and the build's
+// copy is what every other test copies.
 class ProgramRun {
   public:
     ProgramRun() {
