@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -36,8 +35,6 @@ class frmAvail : public QDialog {
 
     // Shows the prompt modally; the window is unloaded when this returns.
     void showModal();
-    // Tests answer the prompt through its buttons instead of a modal loop; empty restores.
-    static void setModalHandlerForTest(std::function<void(frmAvail&)> handler);
 
     QLabel* lblHeader() const { return m_lblHeader; }
     QPushButton* cmdView() const { return m_cmdView; }

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::function<void()> g_reinitForTest;
-
 const QString kNotAvailable = QStringLiteral("NOTAVAIL");
 
 // The catalogue's CD number of a table: "0" when the catalogue does not list it, "NOTAVAIL"
@@ -67,11 +65,8 @@ void ReinitialiseForDataDrive() {
     InitApplication();
 }
 
-void setDataDriveReinitForTest(std::function<void()> reinit) {
-    g_reinitForTest = std::move(reinit);
-}
-
-bool OpenDataFile(QString& path, db::Connection& connection) {
+bool OpenDataFile(QString& path, db::Connection& connection,
+                  const std::function<void()>& changeDrive) {
     QString cdnum = QStringLiteral("0");
     qsizetype driveIndex = 1;
     path = path.trimmed();
@@ -79,14 +74,6 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
     SetStatus(QStringLiteral("Opening DataBase"), 1);
     const QString shortName = DataFileShortName(path);
     QString currentPath = path;
-
-    const auto reinitialise = [] {
-        if (g_reinitForTest) {
-            g_reinitForTest();
-        } else {
-            ReinitialiseForDataDrive();
-        }
-    };
 
     try {
         if (shortName.isEmpty()) {
@@ -151,7 +138,7 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                         return false;
                     }
                 }
-                reinitialise();
+                changeDrive();
             }
         }
         folders().gCurrentShortName = shortName;

@@ -31,7 +31,6 @@
 
 namespace {
 
-std::function<void()> g_tableWindowOpener;
 frmMain* g_instance = nullptr;
 const QColor kBackground(192, 192, 255);
 constexpr long kInvalidPicture = 481;
@@ -301,15 +300,11 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::openTableWindow() {
-    if (g_tableWindowOpener) {
-        g_tableWindowOpener();
+    if (m_tableWindowOpener) {
+        m_tableWindowOpener();
         return;
     }
     ShowGridView();
-}
-
-void frmMain::setTableWindowOpenerForTest(std::function<void()> opener) {
-    g_tableWindowOpener = std::move(opener);
 }
 
 void frmMain::mnuFileMRU_Click(int index) {

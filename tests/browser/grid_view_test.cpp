@@ -35,10 +35,7 @@ class GridViewTest : public ::testing::Test {
         m_path = m_disc.addDataFile("Sector42", kTable);
         m_host = m_disc.hostDataFile("Sector42", kTable);
     }
-    void TearDown() override {
-        frmAvail::setModalHandlerForTest({});
-        m_main.reset();
-    }
+    void TearDown() override { m_main.reset(); }
 
     // Dictionary and caches up, main window shown.
     void start() {
@@ -56,6 +53,10 @@ class GridViewTest : public ::testing::Test {
             dialogs.expectMsgBox(answer);
         }
         m_main->mnuFileOpen_Click();
+        return lastWindow();
+    }
+
+    frmGridView* lastWindow() const {
         const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
         return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
     }
@@ -182,12 +183,16 @@ TEST_F(GridViewTest, NoMatchingRows) {
         finderCriteria().GeoCodeLabel = QStringLiteral("Nowhere");
         QString message;
         bool viewEnabled = false;
-        frmAvail::setModalHandlerForTest([&](frmAvail& prompt) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileOpen(m_path);
+        dialogs.expectWindow([&](QDialog& window) {
+            auto& prompt = dynamic_cast<frmAvail&>(window);
             message = prompt.lblHeader()->text();
             viewEnabled = prompt.cmdView()->isEnabled();
             (view ? prompt.cmdView() : prompt.cmdCancel())->click();
         });
-        frmGridView* window = open();
+        m_main->mnuFileOpen_Click();
+        frmGridView* window = lastWindow();
         EXPECT_EQ(message,
                   "No records found with current selection criteria.\nWould you like to view all "
                   "records?");

@@ -44,6 +44,10 @@ class AnswerOK : public ui::DialogProvider {
         return std::nullopt;
     }
     QString browseForFolder(const QString&) override { return fail(); }
+    int runModal(QDialog&) override {
+        fail();
+        return 0;
+    }
 
     QStringList texts;
 

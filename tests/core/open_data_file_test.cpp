@@ -19,14 +19,14 @@ namespace {
 // Counts the re-initialisations for another data drive, running the real one.
 class ReinitCounter {
   public:
-    ReinitCounter() {
-        setDataDriveReinitForTest([this] {
+    // What OpenDataFile runs on a change of drive.
+    std::function<void()> changeDrive() {
+        return [this] {
             ++m_count;
             m_drives << folders().gDriveLetter;
             ReinitialiseForDataDrive();
-        });
+        };
     }
-    ~ReinitCounter() { setDataDriveReinitForTest({}); }
     int count() const { return m_count; }
     QStringList drives() const { return m_drives; }
 
@@ -103,7 +103,7 @@ TEST(OpenDataFile, MissingFilesOnOneDrive) {
         dialogs.expectMsgBox(ui::Answer::OK);
         QString path = SampleDisc::dataPath(c.dbdir, c.shortName);
         db::Connection cn;
-        EXPECT_FALSE(OpenDataFile(path, cn));
+        EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
         EXPECT_FALSE(cn.isOpen());
         ASSERT_EQ(dialogs.shown().size(), 1u);
         if (!c.title.isEmpty()) {
@@ -145,7 +145,7 @@ TEST(OpenDataFile, OneDriveAsksForTheCd) {
     dialogs.expectMsgBox(ui::Answer::Cancel);
     QString path = SampleDisc::dataPath("Sector31", "VL0231X1");
     db::Connection cn;
-    EXPECT_FALSE(OpenDataFile(path, cn));
+    EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
     for (const ui::ShownDialog& shown : dialogs.shown()) {
         EXPECT_EQ(shown.title, QStringLiteral("File not found."));
@@ -167,7 +167,7 @@ TEST(OpenDataFile, SeveralDrivesAreTriedSilently) {
     ScriptedDialogs dialogs;
     QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
     db::Connection cn;
-    ASSERT_TRUE(OpenDataFile(path, cn));
+    ASSERT_TRUE(OpenDataFile(path, cn, reinit.changeDrive()));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(reinit.drives(), QStringList({"D", "E", "F"}));
     EXPECT_EQ(path, onF);
@@ -188,7 +188,7 @@ TEST(OpenDataFile, SeveralDrivesThenThePrompt) {
     dialogs.expectMsgBox(ui::Answer::Cancel);
     QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
     db::Connection cn;
-    EXPECT_FALSE(OpenDataFile(path, cn));
+    EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].text,
               "Can't find: " + SampleDisc::dataPath("Sector31", "VL0231X1", "E") +
@@ -230,7 +230,7 @@ TEST(OpenDataFile, DriveNotReadyRetriesAsItIs) {
     dialogs.expectMsgBox(ui::Answer::OK);  // the file itself is not on the inserted disc
     QString path = QStringLiteral("G:\\Data\\Sector42\\XX0242A1.mdb");
     db::Connection cn;
-    EXPECT_FALSE(OpenDataFile(path, cn));
+    EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("CD Drive not ready"));
     EXPECT_EQ(dialogs.shown()[0].text,

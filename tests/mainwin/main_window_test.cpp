@@ -37,25 +37,21 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
-        m_savedDataDir = folders().gDataDir;
         folders().gDataDir = m_dir.path() + QStringLiteral("/Data/");
         QDir(m_dir.path()).mkdir(QStringLiteral("Data"));
-        folders().gCurrentFile.clear();
+        m_main = std::make_unique<frmMain>();
         // The menus alone: the file is reported and listed, as a grid window would.
-        frmMain::setTableWindowOpenerForTest([] {
+        m_main->setTableWindowOpener([] {
             const QString path = folders().gCurrentFile.trimmed();
             if (fs::fileExists(path)) {
                 AddToMRU(path);
             }
             SetStatus(path);
         });
-        m_main = std::make_unique<frmMain>();
         m_main->LoadMRUMenu();
     }
     void TearDown() override {
         m_main.reset();
-        frmMain::setTableWindowOpenerForTest({});
-        folders().gDataDir = m_savedDataDir;
         registry::setConfigFolder(QString());
     }
 
