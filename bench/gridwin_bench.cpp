@@ -83,14 +83,14 @@ class Program {
         const QString data = root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb";
         QFile::link(largeFile(), data);
         fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
-        gDataDrives = Collection<QString>();
-        gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
-        gDriveLetter = QStringLiteral("D");
+        folders().gDataDrives = Collection<QString>();
+        folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
+        folders().gDriveLetter = QStringLiteral("D");
         setCommandLineForTest(QStringLiteral("TARVO02"));
         InitApplication();
         finderCriteria().reset();
         m_main = std::make_unique<frmMain>();
-        gHeadCols = {};
+        lookups().gHeadCols = {};
         m_main->resize(1400, 900);
         m_main->show();
         m_path = QStringLiteral("D:\\Tarvo02\\Data\\Sector00\\") + kTable + ".mdb";
@@ -103,7 +103,7 @@ class Program {
     }
 
     frmGridView* open() {
-        gCurrentFile = m_path;
+        folders().gCurrentFile = m_path;
         return ShowGridView();
     }
 

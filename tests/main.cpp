@@ -3,6 +3,30 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <memory>
+
+#include "core/AppContext.h"
+
+namespace {
+
+// Every test starts on a fresh program state and leaves nothing behind for the next one.
+class FreshContextPerTest : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        m_context = std::make_unique<AppContext>();
+        m_scope = std::make_unique<ContextScope>(*m_context);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        m_scope.reset();
+        m_context.reset();
+    }
+
+  private:
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<ContextScope> m_scope;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Headless on every machine; a fixed locale so number texts do not vary.
@@ -17,5 +41,6 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContextPerTest);
     return RUN_ALL_TESTS();
 }

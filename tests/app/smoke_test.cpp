@@ -10,7 +10,7 @@
 
 namespace {
 
-// The real program on the sample disc, headless, with settings of its own.
+// The program's real start on the sample disc, headless, with settings of its own.
 class ProgramRun {
   public:
     ProgramRun() {
@@ -20,10 +20,13 @@ class ProgramRun {
         m_env.remove(QStringLiteral("TARVO02_DRIVES"));
     }
 
-    std::unique_ptr<QProcess> start(const char* hook) const {
+    // Closes once shown, or once a later copy has handed over.
+    std::unique_ptr<QProcess> start(bool quitOnActivate = false) const {
         auto proc = std::make_unique<QProcess>();
         QProcessEnvironment env = m_env;
-        env.insert(QString::fromLatin1(hook), QStringLiteral("1"));
+        if (quitOnActivate) {
+            env.insert(QStringLiteral("TARVO02_QUIT_ON_ACTIVATE"), QStringLiteral("1"));
+        }
         proc->setProcessEnvironment(env);
         proc->start(QStringLiteral(TARVO02_EXE), {});
         return proc;
@@ -62,7 +65,7 @@ TEST(Smoke, StartsShowsMainWindowAndExitsCleanly) {
     const QString root = fs::windowsPath(disc + u'/');
 
     ProgramRun run;
-    const auto proc = run.start("TARVO02_QUIT_AFTER_SHOW");
+    const auto proc = run.start();
     ASSERT_TRUE(proc->waitForStarted(10000));
     expectCleanExit(*proc);
     const QByteArray out = proc->readAllStandardOutput();
@@ -75,12 +78,12 @@ TEST(Smoke, StartsShowsMainWindowAndExitsCleanly) {
 // A second start hands over to the running copy and ends without showing anything.
 TEST(Smoke, SecondStartBringsTheFirstToTheFront) {
     ProgramRun run;
-    const auto first = run.start("TARVO02_QUIT_ON_ACTIVATE");
+    const auto first = run.start(true);
     ASSERT_TRUE(first->waitForStarted(10000));
     ASSERT_TRUE(ProgramRun::readLine(*first).startsWith("shown: "))
         << "the first copy did not start";
 
-    const auto second = run.start("TARVO02_QUIT_AFTER_SHOW");
+    const auto second = run.start();
     ASSERT_TRUE(second->waitForStarted(10000));
     expectCleanExit(*second);
     EXPECT_EQ(second->readAllStandardOutput(), QByteArray());

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/AppContext.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/Main.h"
@@ -17,15 +18,15 @@ TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
     QTemporaryDir settings;
     ASSERT_TRUE(settings.isValid());
     registry::setConfigFolder(settings.path());
-    setCommandLineForTest(QString());
+    folders().commandLine = QString();
 
     QString chosen;
     QStringList menuAfterOpen;
     QString statusAfterOpen;
     bool launcherAfterOpen = true;
     ScriptedDialogs dialogs;
-    const int code = Main([&](frmMain& main) {
-        chosen = gDataDir + QStringLiteral("IA\\IA0200A1.mdb");
+    const int code = Main(appContext(), [&](frmMain& main) {
+        chosen = folders().gDataDir + QStringLiteral("IA\\IA0200A1.mdb");
         dialogs.expectFileOpen(chosen);
         main.menus().item(QStringLiteral("mnuFileOpen"))->trigger();
         statusAfterOpen = main.statusText();
@@ -37,12 +38,11 @@ TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
         }
         QTimer::singleShot(0, &main, [&main] { main.menus().mnuFileExit_Click(); });
     });
-    setCommandLineForTest(std::nullopt);
 
     EXPECT_EQ(code, 0);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.last().file.filter, QStringLiteral("Access Files (*.MDB)|*.MDB"));
-    EXPECT_EQ(gCurrentFile, chosen);
+    EXPECT_EQ(folders().gCurrentFile, chosen);
     EXPECT_EQ(statusAfterOpen, chosen);
     EXPECT_FALSE(launcherAfterOpen);
     EXPECT_EQ(menuAfterOpen, QStringList({chosen}));
