@@ -799,7 +799,7 @@ void frmMainFTP::ProbeLink(const QString& rowText, Then then) {
 // ---- transfers
 
 QString frmMainFTP::updateFolder() const {
-    return gHelpDir + QStringLiteral("update\\");
+    return folders().gHelpDir + QStringLiteral("update\\");
 }
 
 void frmMainFTP::setProgressMaximum(qint64 maximum) {

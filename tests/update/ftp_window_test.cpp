@@ -52,16 +52,24 @@ class FtpWindowBase : public testing::Test {
         registry::setConfigFolder(m_home.filePath(QStringLiteral("config")));
         m_oldDrives = fs::drives();
         fs::setDrives({{u'H', m_home.path()}});
-        m_oldHelp = gHelpDir;
-        gHelpDir = QStringLiteral("H:\\Help\\");
+        m_oldHelp = folders().gHelpDir;
+        folders().gHelpDir = QStringLiteral("H:\\Help\\");
         m_oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        // The scratch file's folder, apart from other runs of the program's tests.
+        m_oldTemp = qgetenv("TMPDIR");
+        ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("tmp")));
+        qputenv("TMPDIR", m_home.filePath(QStringLiteral("tmp")).toUtf8());
     }
     void TearDown() override {
         registry::setConfigFolder(QString());
         fs::setDrives(m_oldDrives);
-        gHelpDir = m_oldHelp;
+        folders().gHelpDir = m_oldHelp;
         qputenv("XDG_DATA_HOME", m_oldData);
+        if (m_oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTemp);
     }
 
     QString update(const QString& name) const {
@@ -72,6 +80,7 @@ class FtpWindowBase : public testing::Test {
     QList<fs::Drive> m_oldDrives;
     QString m_oldHelp;
     QByteArray m_oldData;
+    QByteArray m_oldTemp;
 };
 
 TEST_F(FtpWindowBase, SettingsAreCheckedBeforeUse) {
@@ -435,7 +444,7 @@ TEST_F(FtpWindowTest, ViewShowsTheFileInTheProgramsViewerAndTheScratchFileGoes) 
     EXPECT_TRUE(viewers.front()->isWindow());
     const QString scratch = w.ScratchFile();
     EXPECT_TRUE(QFile::exists(scratch));
-    EXPECT_FALSE(scratch.startsWith(QDir::currentPath()));
+    EXPECT_TRUE(scratch.startsWith(m_home.filePath(QStringLiteral("tmp/tarvo02-"))));
     w.reject();
     EXPECT_FALSE(QFile::exists(scratch));
 }
