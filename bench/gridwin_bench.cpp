@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "EventClock.h"
 #include "browser/frmGridView.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
@@ -114,8 +115,12 @@ class Program {
 };
 
 Program& program() {
-    static Program p;
-    return p;
+    static std::unique_ptr<Program> p;
+    if (!p) {
+        p = std::make_unique<Program>();
+        EventClock::instance().atTeardown([] { p.reset(); });
+    }
+    return *p;
 }
 
 // Formats one screen of the grid's visible columns from `row` on, as painting does.

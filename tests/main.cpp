@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <memory>
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     if (!qEnvironmentVariableIsSet("TARVO02_CONFIG_DIR")) {
         qputenv("TARVO02_CONFIG_DIR", config.path().toUtf8());
+    }
+    // Nor does the single-instance channel of a program started in-process reach the user's.
+    QTemporaryDir runtime;  // closed to others, as a session's runtime folder is
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);

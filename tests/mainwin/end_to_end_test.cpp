@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/AppContext.h"
@@ -11,14 +10,14 @@
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
 #include "support/QStringPrinter.h"
+#include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
 
-// The whole start on the sample disc, File > Open through the dialog, and the shutdown.
+// The whole start on a copy of the sample disc (the start compacts the report database of its
+// Auxil folder), File > Open through the dialog, and the shutdown.
 TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
-    QTemporaryDir settings;
-    ASSERT_TRUE(settings.isValid());
-    registry::setConfigFolder(settings.path());
-    folders().commandLine = QString();
+    SampleDisc disc;
+    disc.addDataFile(QStringLiteral("IA"), QStringLiteral("IA0200A1"));
 
     QString chosen;
     QStringList menuAfterOpen;
@@ -50,5 +49,4 @@ TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
     EXPECT_NE(registry::getSetting(kAppTitle, QStringLiteral("Settings"),
                                    QStringLiteral("MainWidth"), QStringLiteral("-")),
               QStringLiteral("-"));
-    registry::setConfigFolder(QString());
 }
