@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "EventClock.h"
 #include "browser/frmGridView.h"
+#include "core/AppContext.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/FinderCriteria.h"
@@ -83,14 +85,13 @@ class Program {
         const QString data = root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb";
         QFile::link(largeFile(), data);
         fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
-        gDataDrives = Collection<QString>();
-        gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
-        gDriveLetter = QStringLiteral("D");
-        setCommandLineForTest(QStringLiteral("TARVO02"));
+        folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
+        folders().gDriveLetter = QStringLiteral("D");
+        folders().commandLine = QStringLiteral("TARVO02");
         InitApplication();
         finderCriteria().reset();
         m_main = std::make_unique<frmMain>();
-        gHeadCols = {};
+        lookups().gHeadCols = {};
         m_main->resize(1400, 900);
         m_main->show();
         m_path = QStringLiteral("D:\\Tarvo02\\Data\\Sector00\\") + kTable + ".mdb";
@@ -98,24 +99,29 @@ class Program {
     ~Program() {
         m_main.reset();
         CloseDDConnections();
-        setCommandLineForTest(std::nullopt);
         fs::loadDrives();
     }
 
     frmGridView* open() {
-        gCurrentFile = m_path;
+        folders().gCurrentFile = m_path;
         return ShowGridView();
     }
 
   private:
+    AppContext m_context;  // the program's state for the benchmark's run
+    ContextScope m_current{m_context};
     QTemporaryDir m_drive;
     std::unique_ptr<frmMain> m_main;
     QString m_path;
 };
 
 Program& program() {
-    static Program p;
-    return p;
+    static std::unique_ptr<Program> p;
+    if (!p) {
+        p = std::make_unique<Program>();
+        EventClock::instance().atTeardown([] { p.reset(); });
+    }
+    return *p;
 }
 
 // Formats one screen of the grid's visible columns from `row` on, as painting does.

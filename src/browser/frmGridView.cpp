@@ -189,12 +189,12 @@ void frmGridView::loadTable() {
     setProgress(1);
     SetFormHelpIDs(this, QStringLiteral("CSH_DATA_TABLE_WINDOW"));
 
-    if (!OpenDataFile(gCurrentFile, m_cnTable)) {
+    if (!OpenDataFile(folders().gCurrentFile, m_cnTable)) {
         m_cancelled = true;
         ui::restorePointer();
         return;
     }
-    m_currentTblName = gCurrentShortName;
+    m_currentTblName = folders().gCurrentShortName;
     const QString table = m_cnTable.checkedTable(m_currentTblName);
 
     const FinderCriteria& finder = finderCriteria();
@@ -251,7 +251,7 @@ void frmGridView::loadTable() {
 
     setProgress(96);
     SetStatus(QString());
-    SetStatus(gCurrentFile);
+    SetStatus(folders().gCurrentFile);
     ui::restorePointer();
 }
 
@@ -331,7 +331,7 @@ bool frmGridView::isActiveGridWindow() const {
 }
 
 void frmGridView::LoadTreeFlds() {
-    ForEachRow(gConnDDCDQpxFileFld,
+    ForEachRow(ddConnections().gConnDDCDQpxFileFld,
                QStringLiteral("select fldname,colhead,showrow from DD_CDQPXFILEFLD where "
                               "cshrtname = ") +
                    db::quote(m_currentTblName),
@@ -342,7 +342,7 @@ void frmGridView::LoadTreeFlds() {
                        catalogueRow(QStringLiteral("showrow")).toLongLong() != 0;
                    bool category = false;
                    QString stubTable;
-                   FirstRow(gConnDDField,
+                   FirstRow(ddConnections().gConnDDField,
                             QStringLiteral("select fldname,colhead,stubfile,showrow from DD_FIELD "
                                            "where fldname = ") +
                                 db::quote(field),
@@ -354,7 +354,7 @@ void frmGridView::LoadTreeFlds() {
                    if (!category) {
                        return;
                    }
-                   const QString title = gFieldHeadings.value(field);
+                   const QString title = lookups().gFieldHeadings.value(field);
                    for (const FixedSlot& fixed : kFixedSlots) {
                        if (field == QLatin1String(fixed.field)) {
                            strTreeFld[fixed.slot] = field;
@@ -479,7 +479,7 @@ void frmGridView::unboundColumnFetch(qint64 bookmark, int column, QVariant& valu
         const QString field = col.tag().toString();
         const auto known = m_flagFields.constFind(field.toUpper());
         const QString flagField =
-            known != m_flagFields.cend() ? *known : gHeadCols.item(field)->FldFlag;
+            known != m_flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
         const QString text = TextOf(row.field(field).value());
         QString flag;
         try {
@@ -497,11 +497,11 @@ void frmGridView::formatText(int column, QString& value) {
     try {
         const QString field = m_grid->column(column).dataField().toUpper();
         if (field == QLatin1String("GEO_ID")) {
-            if (const std::optional<GeoRecClass> record = gGeoRecs.Item(value)) {
+            if (const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(value)) {
                 value = record->ID_Title1;
             }
         } else if (field == QLatin1String("NAICS2002")) {
-            value = gNaicsTitles.item(value);
+            value = lookups().gNaicsTitles.item(value);
         }
     } catch (const AppError&) {
     }
@@ -534,7 +534,7 @@ void frmGridView::fetchCellTips(int column, qint64 row, QString& tip) {
         m_grid->setCellTipsWidth(0);
         const ui::GridColumn& col = m_grid->column(column);
         if (row == -1) {
-            tip = gHeadCols.item(col.caption().trimmed().toUpper())->HeadName120;
+            tip = lookups().gHeadCols.item(col.caption().trimmed().toUpper())->HeadName120;
         }
         if (col.numberFormat().startsWith(QLatin1String("#,##0")) && ui::readNumber(tip)) {
             tip.clear();
@@ -548,7 +548,7 @@ void frmGridView::fetchCellTips(int column, qint64 row, QString& tip) {
             }
         }
         if (tip.size() == 1) {
-            tip = gSymbolTitles.item(SymbolKey(tip));
+            tip = lookups().gSymbolTitles.item(SymbolKey(tip));
             return;
         }
         if (ui::readNumber(tip)) {

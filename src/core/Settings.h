@@ -7,12 +7,21 @@
 
 inline const QString kAppTitle = QStringLiteral("Tarvo02");
 
+// The font family of the program's windows and the grid font's default.
+inline constexpr char kFontName[] = "MS Sans Serif";
+
 // Setting text under kAppTitle; the key's default from settingDefault() when absent.
 QString getAppSetting(const QString& section, const QString& key);
 // Whole number under kAppTitle; the key's default when absent or not a number, so a damaged
 // value never stops the start.
 int getAppSettingNumber(const QString& section, const QString& key);
+// A save that fails is said once a run (ReportSettingsProblem); the value still holds for the
+// running program.
 void saveAppSetting(const QString& section, const QString& key, const QString& value);
+// Tells the user once a run, in a message box, that the settings cannot be saved and why;
+// nothing when they can. Start-up asks at once, so an unreadable file is known before work is
+// lost.
+void ReportSettingsProblem();
 // The one place that knows every key's default; empty for unknown keys.
 QString settingDefault(const QString& section, const QString& key);
 

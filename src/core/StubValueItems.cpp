@@ -3,10 +3,8 @@
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/ErrorBox.h"
-#include "core/Settings.h"
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
@@ -57,22 +55,21 @@ void LoadStubValueItems(ui::GridColumn& column, const QString& stubTable, const 
         return;
     }
     if (table == QLatin1String("DD_VALIDVAL")) {
-        query = {&gConnDDValidVal, QStringLiteral("fldvalue"),
+        query = {&ddConnections().gConnDDValidVal, QStringLiteral("fldvalue"),
                  QStringLiteral("Select fldvalue, lscname as lngtext from DD_VALIDVAL where "
                                 "fldname = ") +
                      db::quote(fieldName)};
     } else if (table == QLatin1String("DD_PRODSERV")) {
-        query = {&gConnDDProdServ, QStringLiteral("pscode"),
+        query = {&ddConnections().gConnDDProdServ, QStringLiteral("pscode"),
                  QStringLiteral("Select pscode, lscname as lngtext from DD_PRODSERV where "
                                 "fldname = ") +
                      db::quote(fieldName)};
     } else if (table == QLatin1String("DD_UNITS")) {
-        query = {&gConnDDUnits, QStringLiteral("UOMCODE"),
+        query = {&ddConnections().gConnDDUnits, QStringLiteral("UOMCODE"),
                  QStringLiteral("Select UOMCODE, UOMText as lngtext from DD_UNITS order by "
                                 "UOMCode")};
     } else {
-        ui::msgBox(stubTable + QStringLiteral(" stubfile not found for field - ") + fieldName,
-                   ui::MsgStyle::OKOnly, kAppTitle);
+        ShowNotice(stubTable + QStringLiteral(" stubfile not found for field - ") + fieldName);
         return;
     }
 
