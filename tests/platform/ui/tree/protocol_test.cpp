@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tree_fixture.h"
+#include "platform/ui/tree/TreeFixture.h"
 
 using treetest::childTexts;
 using treetest::MemoryLoader;
