@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "platform/db/BackgroundCount.h"
-#include "platform/db_fixture.h"
+#include "platform/db/DbFixture.h"
 #include "support/ErrorOf.h"
 
 // ID, CODE, NAME, AMOUNT, FLAG
