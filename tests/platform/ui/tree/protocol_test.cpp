@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "tree_fixture.h"
+#include "platform/ui/tree/TreeFixture.h"
 
 using treetest::childTexts;
 using treetest::MemoryLoader;
