@@ -5,16 +5,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/DisplayPrefs.h"
 #include "core/FormFont.h"
+#include "core/Help.h"
 #include "core/Settings.h"
 #include "mainwin/WindowSettings.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
+#include "platform/help/HelpFile.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
@@ -209,4 +212,19 @@ TEST_F(PreferencesTest, FormFontReachesTheGridControlsHeadings) {
     ApplyFormFont(&window, QFont(QStringLiteral("Courier New"), 13));
     EXPECT_EQ(grid->headingFont().family(), QStringLiteral("Courier New"));
     EXPECT_EQ(grid->headingFont().pointSizeF(), 13.0);
+}
+
+// F1 on any control of the dialog has a topic in the help file the build writes.
+TEST_F(PreferencesTest, EveryControlHasAHelpTopic) {
+    frmPreferences dialog;
+    const QString helpFile = QStringLiteral(TARVO02_BUILD_DIR "/Help/Tarvo97.hlp");
+    const QList<QAbstractButton*> controls = dialog.findChildren<QAbstractButton*>();
+    ASSERT_EQ(controls.size(), 11);
+    QSet<long> ids;
+    for (const QAbstractButton* control : controls) {
+        const long id = WhatsThisHelpID(control);
+        EXPECT_TRUE(help::readTopic(helpFile, id).found) << control->objectName().toStdString();
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), controls.size()) << "each control its own topic";
 }

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/GridFakeSource.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridFakeSource.h"
 #include "support/ErrorOf.h"
 
 namespace {
