@@ -17,8 +17,9 @@ class QSplitter;
 class QToolBar;
 
 namespace db {
+class BackgroundCount;
 class Recordset;
-}
+}  // namespace db
 namespace ui {
 class DataGrid;
 class OnDemandTree;
@@ -47,10 +48,14 @@ class frmGridView : public QWidget, public FileFlags {
     bool Cancelled() const { return m_cancelled; }
     // The toolbar's Stop; long commands check it between their steps.
     bool StopRequested() const { return m_stopRequested; }
-    void setStopRequested(bool stop) { m_stopRequested = stop; }
+    // Stop also ends a row count still running (MaxRow then stays empty).
+    void setStopRequested(bool stop);
 
     QString CurrentTblName() const { return m_currentTblName; }
-    QString MaxRow() const { return m_maxRow; }
+    // The rows of the window's query, as text. They are counted in the background while the
+    // rows arrive; reading MaxRow waits for the count (the window's own displays never do).
+    QString MaxRow() const;
+    bool Counting() const;
     short FootNotes() const { return m_footNotes; }
     void setFootNotes(short on) { m_footNotes = on; }
     int RowHeightFlag() const { return m_rowHeightFlag; }
@@ -100,6 +105,11 @@ class frmGridView : public QWidget, public FileFlags {
     void loadTable();
     void LoadTreeFlds();
     void showRowStatus();
+    void openRows(const QString& condition);
+    void onCounted(qint64 count);
+    void dropCount();
+    QString maxRowShown() const;
+    bool isActiveGridWindow() const;
 
     void unboundColumnFetch(qint64 bookmark, int column, QVariant& value);
     void formatText(int column, QString& value);
@@ -111,7 +121,8 @@ class frmGridView : public QWidget, public FileFlags {
     bool m_cancelled = false;
     bool m_stopRequested = false;
     QString m_currentTblName;
-    QString m_maxRow;
+    QString m_maxRow;  // empty while counting
+    std::unique_ptr<db::BackgroundCount> m_count;
     short m_footNotes = 0;
     int m_rowHeightFlag = 0;
     QString m_sqlString;
