@@ -71,8 +71,8 @@ bool GridFilterPane::placeCategory(const QString& field, const QString& title,
                                    const QString& stubTable) {
     for (const FixedSlot& fixed : FixedSlots) {
         if (field == QLatin1String(fixed.field)) {
-            m_slots[static_cast<size_t>(fixed.slot)] = {field, title,
-                                                        QString::fromLatin1(fixed.table)};
+            m_slots[static_cast<size_t>(fixed.slot)] = {
+                field, title, QString::fromLatin1(fixed.table), {}, {}};
             return true;
         }
     }
@@ -82,8 +82,8 @@ bool GridFilterPane::placeCategory(const QString& field, const QString& title,
     }
     // The stub file's name without its extension names the table.
     const qsizetype dot = stubTable.indexOf(QLatin1Char('.'));
-    m_slots[static_cast<size_t>(m_lastPlaced)] = {field, title,
-                                                  dot < 0 ? stubTable : stubTable.left(dot)};
+    m_slots[static_cast<size_t>(m_lastPlaced)] = {
+        field, title, dot < 0 ? stubTable : stubTable.left(dot), {}, {}};
     return true;
 }
 
