@@ -32,7 +32,7 @@ QString dataFile() {
 }
 
 QString connectionText() {
-    return QStringLiteral("Data Source=%1;").arg(dataFile());
+    return QStringLiteral("Data Source=%1;").arg(db::quoteConnectionValue(dataFile()));
 }
 
 // 8 text codes, 6 numbers and 6 one-letter flags a row.
@@ -57,7 +57,7 @@ void generate() {
     }
     db::createTable(partial, QStringLiteral("T"), fields);
     db::Connection cn;
-    cn.open(QStringLiteral("Data Source=%1").arg(partial));
+    cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(partial));
     cn.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     cn.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     QStringList marks;

@@ -110,7 +110,7 @@ void buildColumns(ui::DataGrid& grid, HeapPeak* peak) {
 db::Connection openDatabase(const QString& path) {
     db::Connection cn;
     cn.setCursorLocation(db::CursorLocation::Client);
-    cn.open(QStringLiteral("Data Source=") + path);
+    cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(path));
     return cn;
 }
 

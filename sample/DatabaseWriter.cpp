@@ -17,7 +17,7 @@ DatabaseWriter::DatabaseWriter(const QString& path) {
     db::createDatabase(absolute);
     m_connection = std::make_unique<db::Connection>();
     m_connection->setMode(db::ConnectMode::ReadWrite);
-    m_connection->open(QStringLiteral("Data Source=") + absolute);
+    m_connection->open(QStringLiteral("Data Source=") + db::quoteConnectionValue(absolute));
     // A generated file is rebuilt from scratch on failure: no journal needed.
     m_connection->execute(QStringLiteral("PRAGMA journal_mode=OFF"));
     m_connection->execute(QStringLiteral("PRAGMA synchronous=OFF"));

@@ -6,8 +6,8 @@
 #include <vector>
 
 // A table of the sample disc as plain rows, written by DatabaseWriter. Column types are
-// declared the way the db layer reads them back: TEXT(n) COLLATE NOCASE, LONG, DOUBLE and
-// YESNO (Yes/No stored as -1/0).
+// declared the way the db layer reads them back: TEXT(n) COLLATE NOCASE, LONGTEXT COLLATE
+// NOCASE, LONG, DOUBLE and YESNO (Yes/No stored as -1/0).
 namespace sample {
 
 using Row = std::vector<QVariant>;
@@ -21,7 +21,8 @@ QString textType(int size);
 inline const QString kLong = QStringLiteral("LONG");
 inline const QString kDouble = QStringLiteral("DOUBLE");
 inline const QString kYesNo = QStringLiteral("YESNO");
-inline const QString kMemo = QStringLiteral("MEMO COLLATE NOCASE");
+// Long text: a declared type holding "TEXT" keeps values as text ("00501" is not 501).
+inline const QString kMemo = QStringLiteral("LONGTEXT COLLATE NOCASE");
 
 struct Table {
     QString name;

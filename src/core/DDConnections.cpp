@@ -67,8 +67,9 @@ DDConnection openDictionary(const QString& name, bool writable, db::ConnectOptio
     if (!writable) {
         conn->setMode(db::ConnectMode::Read);
     }
-    conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + gAuxilDir + name +
-                   QStringLiteral(".mdb;"),
+    conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                   db::quoteConnectionValue(gAuxilDir + name + QStringLiteral(".mdb")) +
+                   QLatin1Char(';'),
                option);
     return conn;
 }

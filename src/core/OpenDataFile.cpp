@@ -97,7 +97,7 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
             try {
                 connection.setCursorLocation(db::CursorLocation::Client);
                 connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                path + QLatin1Char(';'));
+                                db::quoteConnectionValue(path) + QLatin1Char(';'));
                 break;
             } catch (const AppError& error) {
                 if (isDriveNotReadyError(error.number())) {

@@ -11,12 +11,12 @@
 #include "platform/fs/Paths.h"
 
 void CompactQuickReportDB() {
-    // Replacing the file under the program's own connection would lose what it writes later.
-    if (IsOpen(gConnQuickRpt)) {
-        return;
-    }
     try {
         const QString live = fs::hostPath(gAuxilDir + QStringLiteral("QuickRpt.mdb"));
+        db::removeCompactionLeftovers(live);
+        if (IsOpen(gConnQuickRpt)) {
+            return;  // compaction belongs to start-up, before the program uses the database
+        }
         const QString leftOver = fs::hostPath(gAuxilDir + QStringLiteral("Quick2Rpt.mdb"));
         if (QFileInfo::exists(leftOver)) {
             if (QFileInfo::exists(live)) {
@@ -29,8 +29,8 @@ void CompactQuickReportDB() {
         }
         db::compactDatabase(live);
     } catch (const AppError& e) {
-        // The provider's general failure: the database is in use elsewhere or the folder is
-        // not writable; the report database stays as it was and start-up goes on silently.
+        // The provider's general failure: the database is in use elsewhere or cannot be
+        // written; the report database stays as it was and start-up goes on silently.
         if (e.number() != err::ProviderFailure) {
             ShowError(e);
         }

@@ -4,10 +4,11 @@
 
 // Upkeep of the Auxil folder's databases before the dictionary connections open.
 
-// Compacts the report database QuickRpt.mdb through a temporary copy that replaces it in one
-// rename, so an interruption at any point leaves an intact report database. A "Quick2Rpt.mdb"
-// left by an interrupted earlier run is taken back when it is the only copy and removed
-// otherwise. Skipped while the program holds the report database open.
+// Compacts the report database QuickRpt.mdb in place under the engine's exclusive lock, so an
+// interruption at any point leaves an intact report database and other connections to it lose
+// nothing; skipped while anyone reads or writes it, or while the program holds it open.
+// Scratch copies of interrupted earlier compactions are removed; a "Quick2Rpt.mdb" left by
+// one is taken back when it is the only copy and removed otherwise.
 void CompactQuickReportDB();
 
 // Links table of sourceDb into targetDb (names without folder and extension). Nothing is

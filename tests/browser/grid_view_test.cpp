@@ -455,6 +455,29 @@ TEST_F(GridViewTest, UnformattedColumns) {
     EXPECT_EQ(window->cboCategory()->count(), 0);
 }
 
+// Decimal, 16-bit integer and currency fields are shown as they are: one bound column each,
+// no value column.
+TEST_F(GridViewTest, DecimalSmallIntegerAndCurrencyFieldsGetNoValueColumn) {
+    const QStringList plain{"AMT_DEC", "AMT_NUM", "AMT_SMALL", "AMT_CUR"};
+    SampleDisc::exec(m_host, {"alter table VL0242A1 add column AMT_DEC DECIMAL(12, 2)",
+                              "alter table VL0242A1 add column AMT_NUM NUMERIC",
+                              "alter table VL0242A1 add column AMT_SMALL SMALLINT",
+                              "alter table VL0242A1 add column AMT_CUR CURRENCY"});
+    start();
+    displayPrefs().FormatFlag = 0;
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    for (const QString& field : plain) {
+        SCOPED_TRACE(field.toStdString());
+        EXPECT_TRUE(columnsCaptioned(grid, field + "ish").isEmpty());
+        const QList<int> columns = columnsCaptioned(grid, field);
+        ASSERT_EQ(columns.size(), 1);
+        EXPECT_TRUE(grid.column(columns[0]).isBound());
+        EXPECT_TRUE(grid.column(columns[0]).isVisible());
+    }
+}
+
 // A table that is only on the third data drive opens there without a word.
 TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     SampleDisc disc({"D", "E", "F"});

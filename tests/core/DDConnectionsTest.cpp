@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -198,5 +200,66 @@ TEST_F(DictFolder, InterruptedCompactionLosesNothing) {
     }
     CompactQuickReportDB();
     EXPECT_EQ(QFileInfo(live).size(), 4096);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Another connection to the report database (another copy of the program) keeps what it
+// writes after a compaction; while it is writing there is no compaction and no wait; scratch
+// copies of interrupted compactions go at start-up.
+TEST_F(DictFolder, CompactionKeepsOtherConnectionsWhole) {
+    const QString live = file("QuickRpt");
+    QFile::remove(live);
+    makeReportDb(live);
+    const qint64 before = QFileInfo(live).size();
+    ScriptedDialogs dialogs;
+    db::Connection other;
+    other.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(live));
+
+    CompactQuickReportDB();
+    EXPECT_LT(QFileInfo(live).size(), before);
+    other.execute(QStringLiteral("insert into rpt values ('after')"));
+    EXPECT_EQ(rowCount(live), "11");
+
+    other.execute(QStringLiteral("insert into rpt select v from rpt"));
+    other.execute(QStringLiteral("delete from rpt where rowid > 11"));
+    const qint64 grown = QFileInfo(live).size();
+    other.beginTrans();
+    other.execute(QStringLiteral("insert into rpt values ('pending')"));
+    QElapsedTimer timer;
+    timer.start();
+    CompactQuickReportDB();
+    EXPECT_LT(timer.elapsed(), 1000);
+    other.commitTrans();
+    EXPECT_GE(QFileInfo(live).size(), grown);
+    EXPECT_EQ(rowCount(live), "12");
+
+    const QStringList leftovers{".QuickRpt.mdb.compact-0123abcd",
+                                ".QuickRpt.mdb.compact-0123abcd-journal"};
+    for (const QString& name : leftovers + QStringList{".DD_FIELD.mdb.compact-1"}) {
+        QFile f(m_dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CompactQuickReportDB();
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(".DD_FIELD.mdb.compact-1")));
+    EXPECT_EQ(rowCount(live), "12");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A program folder whose name holds ";" (the connection texts quote their file).
+TEST_F(DictFolder, FolderNameHoldingASemicolonOpens) {
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("semi;colon"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : QDir(m_dir.path()).entryList({QStringLiteral("*.mdb")})) {
+        ASSERT_TRUE(QFile::copy(m_dir.filePath(name), folder + QLatin1Char('/') + name));
+    }
+    gAuxilDir = folder + QLatin1Char('/');
+    ScriptedDialogs dialogs;
+    OpenDDConnections();
+    OpenDDStartupConnections();
+    EXPECT_EQ(openCount(), 18);
     EXPECT_TRUE(dialogs.shown().empty());
 }

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "core/OpenDataFile.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/Connection.h"
+#include "support/Fifo.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -58,33 +60,42 @@ TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
 
 // What a missing or unreadable file brings, on one data drive.
 TEST(OpenDataFile, MissingFilesOnOneDrive) {
+    enum class Planted { Nothing, Damaged, Fifo };
     struct Case {
         const char* name;
         QString dbdir, shortName;
-        bool corrupt;
+        Planted planted;
         QString title;  // of the one box shown
         QString textStart;
     };
     const QString notOnDisc = SampleDisc::dataPath("Sector00", "VL0200W1");
     const Case cases[] = {
-        {"blank-led CD number: not published on CD", "Sector00", "VL0200W1", false,
+        {"blank-led CD number: not published on CD", "Sector00", "VL0200W1", Planted::Nothing,
          notOnDisc + " can't be opened",
          notOnDisc + " can't be opened.  Please check file and try again."},
-        {"empty CD number: not published on CD", "Nonemp", "ZQ0200Z1", false,
+        {"empty CD number: not published on CD", "Nonemp", "ZQ0200Z1", Planted::Nothing,
          SampleDisc::dataPath("Nonemp", "ZQ0200Z1") + " can't be opened", ""},
-        {"not in the catalogue: the provider's error", "Sector00", "XX0200A1", false, "",
+        {"not in the catalogue: the provider's error", "Sector00", "XX0200A1", Planted::Nothing, "",
          "The following Error occurred:\n\nCould not find file"},
-        {"a damaged file is reported as such, with no CD prompt", "Sector42", "VL0242A1", true, "",
-         "The following Error occurred:\n\nUnrecognized database format"},
+        {"a damaged file is reported as such, with no CD prompt", "Sector42", "VL0242A1",
+         Planted::Damaged, "", "The following Error occurred:\n\nUnrecognized database format"},
+        {"a FIFO in the file's place is refused at once, with no CD prompt", "Sector42", "VL0242A1",
+         Planted::Fifo, "", "The following Error occurred:\n\n'D:\\Tarvo02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SampleDisc disc;
-        if (c.corrupt) {
+        std::unique_ptr<Fifo> fifo;
+        if (c.planted == Planted::Damaged) {
             disc.addDataFile(c.dbdir, c.shortName);
             QFile f(disc.hostDataFile(c.dbdir, c.shortName));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QByteArray(4096, 'x'));
+        } else if (c.planted == Planted::Fifo) {
+            disc.addDataFile(c.dbdir, c.shortName);
+            QFile::remove(disc.hostDataFile(c.dbdir, c.shortName));
+            fifo = std::make_unique<Fifo>(disc.hostDataFile(c.dbdir, c.shortName));
+            ASSERT_TRUE(fifo->made());
         }
         disc.start();
         ReinitCounter reinit;
@@ -103,6 +114,24 @@ TEST(OpenDataFile, MissingFilesOnOneDrive) {
             << dialogs.last().describe().toStdString();
         EXPECT_EQ(reinit.count(), 0);
     }
+}
+
+// A data file in a folder whose name holds ";" opens like any other.
+TEST(OpenDataFile, FolderNameHoldingASemicolon) {
+    SampleDisc disc;
+    disc.start();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("semi;colon"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO02_BUILD_DIR "/disc/Data/Sector42/VL0242A1.mdb"),
+                            folder + QStringLiteral("/VL0242A1.mdb")));
+    QString path = QStringLiteral("C:") + folder + QStringLiteral("/VL0242A1.mdb");
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    ScriptedDialogs dialogs;
+    db::Connection cn;
+    EXPECT_TRUE(OpenDataFile(path, cn));
+    EXPECT_TRUE(cn.isOpen());
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 // One data drive, the file on CD 2: the prompt names the CD; Retry re-initialises and tries the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/db/Database.h"
@@ -8,6 +9,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db_fixture.h"
+#include "support/Fifo.h"
 
 using dbtest::errorText;
 
@@ -76,6 +78,42 @@ TEST(DbConnection, OpenFailuresCarryTheirNumbersAndCreateNothing) {
                   QStringLiteral("Unrecognized database format '%1'.").arg(p))
             << c.name;
         EXPECT_FALSE(cn.isOpen());
+    }
+}
+
+// A FIFO or a link to one would block the open for ever: refused at once as not a file.
+TEST(DbConnection, RefusesWhatIsNotARegularFile) {
+    dbtest::Fixture fx;
+    const QString fifo = fx.path(QStringLiteral("fifo.mdb"));
+    const Fifo made(fifo);
+    ASSERT_TRUE(made.made());
+    const QString link = fx.path(QStringLiteral("link.mdb"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    for (const QString& path : {fifo, link}) {
+        db::Connection cn;
+        EXPECT_EQ(errorOf([&] { cn.open(dbtest::connectionText(path)); }), err::PathFileAccess);
+        EXPECT_EQ(errorText([&] { cn.open(dbtest::connectionText(path)); }),
+                  QStringLiteral("'%1' is not a regular file.").arg(path));
+        EXPECT_FALSE(cn.isOpen());
+    }
+}
+
+// Folder and file names may hold ";", quotes and "=": the Data Source value is quoted.
+TEST(DbConnection, DataSourceQuotedWhateverTheNameHolds) {
+    dbtest::Fixture fx;
+    for (const QString& name : {QStringLiteral("semi;colon"), QStringLiteral("it's \"q\"; a=b"),
+                                QStringLiteral("plain")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(QDir(fx.dir()).mkpath(name));
+        const QString file = name + QStringLiteral("/x.mdb");
+        fx.createTable(file, {{1, "A", "x", 1.0, 0}});
+        const QString text = QStringLiteral("PROVIDER=Engine;Data Source=") +
+                             db::quoteConnectionValue(fx.path(file)) + QStringLiteral(";Mode=Read");
+        EXPECT_EQ(db::connectionValue(text, QStringLiteral("data source")), fx.path(file));
+        EXPECT_EQ(db::connectionValue(text, QStringLiteral("Mode")), QStringLiteral("Read"));
+        db::Connection cn;
+        cn.open(text);
+        EXPECT_EQ(cn.hostPath(), fx.path(file));
     }
 }
 

@@ -205,3 +205,36 @@ TEST(DbDatabase, WindowsPathsResolveThroughTheDriveTable) {
     EXPECT_EQ(errorOf([&] { other.open(QStringLiteral("Data Source=Q:\\Auxil\\None.mdb")); }),
               err::ProviderFailure);
 }
+
+// Long text keeps what was written ("00501" is not the number 501); decimals have their own
+// type code.
+TEST(DbDatabase, LongTextStaysTextAndDecimalsKeepTheirType) {
+    dbtest::Fixture fx;
+    const QString file = fx.path(QStringLiteral("types.mdb"));
+    db::createDatabase(file);
+    db::createTable(
+        file, QStringLiteral("T"),
+        {{QStringLiteral("NOTE"), db::type::Memo}, {QStringLiteral("AMOUNT"), db::type::Decimal}});
+    db::Connection cn;
+    cn.open(dbtest::connectionText(file));
+    cn.execute(QStringLiteral("CREATE TABLE N (A NUMERIC, B DECIMAL(10, 2))"));
+    for (const QString& text : {QStringLiteral("00501"), QStringLiteral("1.50"),
+                                QStringLiteral("1e3"), QStringLiteral("Note")}) {
+        cn.execute(QStringLiteral("INSERT INTO T VALUES (?, 2.5)"), {text});
+    }
+    db::Recordset rs;
+    rs.open(QStringLiteral("T"), cn, db::CursorType::Static);
+    QStringList notes;
+    for (; !rs.eof(); rs.moveNext()) {
+        EXPECT_EQ(rs.field(0).value().typeId(), QMetaType::QString);
+        notes << rs.field(0).value().toString();
+    }
+    EXPECT_EQ(notes, QStringList({"00501", "1.50", "1e3", "Note"}));
+    EXPECT_EQ(rs.field(0).type(), db::type::Memo);
+    EXPECT_EQ(rs.field(1).type(), db::type::Decimal);
+    EXPECT_EQ(db::tableFields(file, QStringLiteral("T")).at(1).type, db::type::Decimal);
+    db::Recordset declared;
+    declared.open(QStringLiteral("N"), cn, db::CursorType::Static);
+    EXPECT_EQ(declared.field(0).type(), db::type::Decimal);
+    EXPECT_EQ(declared.field(1).type(), db::type::Decimal);
+}

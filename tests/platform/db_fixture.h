@@ -23,7 +23,8 @@ inline QString errorText(const std::function<void()>& f) {
 }
 
 inline QString connectionText(const QString& path) {
-    return QStringLiteral("PROVIDER=Engine.4.0;Data Source=%1;").arg(path);
+    return QStringLiteral("PROVIDER=Engine.4.0;Data Source=%1;")
+        .arg(db::quoteConnectionValue(path));
 }
 
 // A database file in a temporary folder with one table "T":

@@ -400,3 +400,40 @@ TEST_F(DbRecordset, AsyncOpenSeesThisConnectionsTransactionAndTemporaryTables) {
     openAsync(rs, QStringLiteral("select count(*) from Scratch"));
     EXPECT_EQ(rs.field(0).value().toInt(), 2);
 }
+
+// A covering index makes the engine read rows in index order unless told otherwise; every way
+// of reading rows must still give them in stored order.
+TEST_F(DbRecordset, RowsWithoutOrderByComeInStoredOrderOnEveryPath) {
+    cn.execute(QStringLiteral("CREATE INDEX ByCode ON T (CODE, ID)"));
+    const QList<int> stored = {1, 2, 3, 4, 5};
+    const QStringList sources = {
+        QStringLiteral("T"),
+        QStringLiteral("select ID, CODE from T"),
+        QStringLiteral("select ID, CODE from T where CODE > '0'"),
+        QStringLiteral("select t.ID, t.CODE from T as t"),
+        QStringLiteral("select ID, CODE || '!' as X from T"),  // copied rows
+    };
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        for (const auto option : {db::OpenOption::None, db::OpenOption::AsyncFetch}) {
+            db::Recordset rs;
+            rs.open(source, cn, db::CursorType::Static, db::LockType::ReadOnly, option);
+            EXPECT_EQ(ids(rs), stored);
+            EXPECT_EQ(ids(*rs.clone()), stored);
+            rs.setSort(QStringLiteral("ID DESC"));
+            rs.setSort(QString());
+            EXPECT_EQ(ids(rs), stored);
+            rs.setFilter(QStringLiteral("ID > 1"));
+            EXPECT_EQ(ids(rs), QList<int>({2, 3, 4, 5}));
+            rs.setFilter(QString());
+            EXPECT_EQ(ids(rs), stored);
+        }
+        db::Recordset forward;
+        forward.open(source, cn, db::CursorType::ForwardOnly);
+        QList<int> got;
+        for (; !forward.eof(); forward.moveNext()) {
+            got << id(forward);
+        }
+        EXPECT_EQ(got, stored);
+    }
+}

@@ -13,6 +13,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 
 // The sample disc written by the build: every catalogued file, field and code agrees with
@@ -123,6 +124,29 @@ TEST(SampleDisc, HoldsEveryDictionaryDatabaseWithItsTables) {
     for (const char* file : {"splash_bkgrd.jpg", "trq_logo.jpg", "hwk_seal.png", "Blank.htm",
                              "errheader.htm", "errfooter.htm"})
         EXPECT_TRUE(QFile::exists(kAuxil + "/" + file)) << file;
+}
+
+// Long text columns must keep "00501" and "1.50" as written: the engine stores text only in a
+// column whose declared type gives it text affinity.
+TEST(SampleDisc, LongTextColumnsStoreText) {
+    int longText = 0;
+    for (const QFileInfo& file : QDir(kAuxil).entryInfoList({"*.mdb"}, QDir::Files)) {
+        for (const QString& table : db::tableNames(file.filePath())) {
+            for (const QVariantList& c :
+                 query(file.filePath(), "select name, type from pragma_table_info('" + table +
+                                            "')")) {
+                const QString declared = c[1].toString().toUpper();
+                if (db::fieldTypeOfDeclared(declared).code != db::type::Memo)
+                    continue;
+                ++longText;
+                EXPECT_TRUE(declared.contains("TEXT") || declared.contains("CHAR") ||
+                            declared.contains("CLOB"))
+                    << qPrintable(file.fileName() + " " + table + "." + c[0].toString() + " " +
+                                  declared);
+            }
+        }
+    }
+    EXPECT_GT(longText, 0);
 }
 
 TEST(SampleDisc, CatalogueFilesExistExceptTheDeliberatelyAbsentOnes) {

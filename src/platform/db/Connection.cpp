@@ -8,21 +8,67 @@
 
 namespace db {
 
+// Pairs "key=value" separated by ";"; a value in quotes (' or ") may hold ";" and "=", and its
+// quote doubled stands for the quote itself.
 QString connectionValue(const QString& connectionString, const QString& key) {
-    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
-        const int eq = int(part.indexOf(QLatin1Char('=')));
-        if (eq < 0 || part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0) {
+    const QString& text = connectionString;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+        if (eq < 0) {
+            break;
+        }
+        if (semicolon >= 0 && semicolon < eq) {
+            i = semicolon + 1;  // a part without "="
             continue;
         }
-        QString value = part.mid(eq + 1).trimmed();
-        if (value.size() >= 2 &&
-            (value.front() == QLatin1Char('\'') || value.front() == QLatin1Char('"')) &&
-            value.back() == value.front()) {
-            value = value.mid(1, value.size() - 2);
+        const QString name = text.mid(i, eq - i).trimmed();
+        qsizetype v = eq + 1;
+        while (v < text.size() && text[v].isSpace()) {
+            ++v;
         }
-        return value;
+        QString value;
+        qsizetype next;
+        const QChar quote = v < text.size() ? text[v] : QChar();
+        if (quote == QLatin1Char('\'') || quote == QLatin1Char('"')) {
+            qsizetype j = v + 1;
+            for (; j < text.size(); ++j) {
+                if (text[j] == quote) {
+                    if (j + 1 < text.size() && text[j + 1] == quote) {
+                        value += quote;
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                value += text[j];
+            }
+            const qsizetype end = text.indexOf(QLatin1Char(';'), j);
+            next = end < 0 ? text.size() : end + 1;
+        } else {
+            const qsizetype end = text.indexOf(QLatin1Char(';'), v);
+            value = text.mid(v, end < 0 ? -1 : end - v).trimmed();
+            next = end < 0 ? text.size() : end + 1;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+        i = next;
     }
     return QString();
+}
+
+QString quoteConnectionValue(const QString& value) {
+    if (!value.contains(QLatin1Char('"'))) {
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    if (!value.contains(QLatin1Char('\''))) {
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    }
+    QString doubled = value;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
 Connection::Connection() = default;

@@ -111,7 +111,10 @@ class Command {
 };
 
 // The value of key `key` in a connection text ("Data Source=x;Mode=Read"), letter case of the
-// key ignored, quotes around the value removed; empty when absent.
+// key ignored, quotes around the value removed; empty when absent. A quoted value may hold ";".
 QString connectionValue(const QString& connectionString, const QString& key);
+// A value in quotes for a connection text, whatever it holds: "Data Source=" +
+// quoteConnectionValue(path).
+QString quoteConnectionValue(const QString& value);
 
 }  // namespace db

@@ -1,12 +1,8 @@
 #include "platform/db/Database.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <cstdio>
 
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
@@ -20,14 +16,6 @@ namespace {
 
 [[noreturn]] void alreadyExists(const QString& name) {
     throw AppError(err::ObjectExists, QStringLiteral("Object '%1' already exists.").arg(name));
-}
-
-void syncFile(const QString& hostPath) {
-    const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -104,28 +92,30 @@ void linkTable(const QString& targetPath, const QString& name, const QString& so
 
 void compactDatabase(const QString& path) {
     const QString host = fs::hostPath(path);
-    QString copy;
-    try {
-        auto h = sqlite::openFile(host, true, path);
-        const QFileInfo info(host);
-        copy = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-               QStringLiteral(".compact-") + QUuid::createUuid().toString(QUuid::Id128);
-        sqlite::Statement vacuum(h.get(), QStringLiteral("VACUUM INTO ?1"));
-        vacuum.bind(1, copy);
-        vacuum.step();
-        vacuum = sqlite::Statement();
-        h.reset();
-        syncFile(copy);
-        if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(host).constData()) !=
-            0) {
-            throw AppError(err::ProviderFailure,
-                           QStringLiteral("Cannot replace '%1' by its compacted copy.").arg(path));
-        }
-    } catch (...) {
-        if (!copy.isEmpty()) {
-            QFile::remove(copy);
-        }
-        throw;
+    auto h = sqlite::openFile(host, false, path);
+    // The engine rewrites the file in place under its exclusive lock and its journal: other
+    // connections, here or in another process, see the compacted file and lose nothing, and an
+    // interrupted run is rolled back by the next open. Someone reading or writing it now
+    // means no compaction this time rather than a wait.
+    sqlite3_busy_timeout(h.get(), 0);
+    const int rc = sqlite3_exec(h.get(), "VACUUM", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("'%1' is in use and was not compacted.").arg(path));
+    }
+    if (rc != SQLITE_OK) {
+        sqlite::fail(h.get(), rc, path);
+    }
+}
+
+void removeCompactionLeftovers(const QString& path) {
+    const QFileInfo info(fs::hostPath(path));
+    QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList({QStringLiteral(".") + info.fileName() + QStringLiteral(".compact-*")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        folder.remove(name);
     }
 }
 

@@ -36,10 +36,13 @@ QList<FieldDef> tableFields(const QString& databasePath, const QString& table);
 void linkTable(const QString& targetPath, const QString& name, const QString& sourcePath,
                const QString& sourceTable);
 
-// Rewrites a database file without its free space: a compacted copy is written beside it under
-// a temporary name and then renamed over it. On any failure the original stays as it was and
-// the copy is removed. Connections already open on the file go on reading the old copy, so
-// compact before opening them.
+// Rewrites a database file without its free space, in place under the engine's exclusive lock:
+// connections open on it elsewhere see the compacted file. -2147467259 when someone is reading
+// or writing it at that moment (nothing is done then), or when it cannot be written; on any
+// failure the file stays as it was.
 void compactDatabase(const QString& path);
+// Removes the scratch copies ".<name>.compact-*" that interrupted compactions of earlier
+// versions left beside the file.
+void removeCompactionLeftovers(const QString& path);
 
 }  // namespace db

@@ -39,8 +39,11 @@ FieldType fieldTypeOfDeclared(const QString& declared) {
     if (is({"SINGLE", "REAL"})) {
         return {type::Single, 4};
     }
-    if (is({"DOUBLE", "FLOAT", "NUMERIC", "DECIMAL"})) {
+    if (is({"DOUBLE", "FLOAT"})) {
         return {type::Double, 8};
+    }
+    if (is({"DECIMAL", "NUMERIC"})) {
+        return {type::Decimal, 19};
     }
     if (is({"CURRENCY", "MONEY"})) {
         return {type::Currency, 8};
@@ -65,7 +68,8 @@ FieldType fieldTypeOfDeclared(const QString& declared) {
 QString declarationOf(int code, int size) {
     switch (code) {
         case type::Memo:
-            return QStringLiteral("MEMO COLLATE NOCASE");
+            // A declared type holding "TEXT" gives text affinity; MEMO would give numeric.
+            return QStringLiteral("LONGTEXT COLLATE NOCASE");
         case type::Integer:
             return QStringLiteral("INTEGER");
         case type::SmallInt:
@@ -80,6 +84,8 @@ QString declarationOf(int code, int size) {
             return QStringLiteral("DOUBLE");
         case type::Currency:
             return QStringLiteral("CURRENCY");
+        case type::Decimal:
+            return QStringLiteral("DECIMAL");
         case type::Date:
             return QStringLiteral("DATETIME");
         case type::YesNo:
@@ -117,7 +123,8 @@ QVariant valueOfType(int code, const QVariant& stored) {
             return stored.typeId() == QMetaType::LongLong ? stored : QVariant(stored.toLongLong());
         case type::Single:
         case type::Double:
-        case type::Currency: {
+        case type::Currency:
+        case type::Decimal: {
             bool ok = false;
             const double v = stored.toDouble(&ok);
             return ok ? QVariant(v) : stored;

@@ -14,15 +14,17 @@
 //   BYTE, TINYINT                          17    1
 //   BIGINT                                 20    8
 //   SINGLE, REAL                           4     4
-//   DOUBLE, FLOAT, NUMERIC, DECIMAL        5     8
+//   DOUBLE, FLOAT                          5     8
+//   DECIMAL, NUMERIC                       14    19
 //   CURRENCY, MONEY                        6     8
 //   DATETIME, DATE                         7     8
 //   YESNO, BIT, BOOLEAN, LOGICAL           11    2
 //
 // Any other declared type follows SQLite's affinity (INT -> 3, CHAR/CLOB/TEXT -> 202,
 // REAL/FLOA/DOUB -> 5, else 202); a computed column takes the type of its first value.
-// Yes/No values are stored as -1 and 0 and read as -1 and 0. Dates are stored as text
-// "yyyy-MM-dd HH:mm:ss".
+// Long text is declared LONGTEXT, so that the engine stores it as text ("00501" stays so); a
+// column declared MEMO reads as long text too. Yes/No values are stored as -1 and 0 and read as -1
+// and 0. Dates are stored as text "yyyy-MM-dd HH:mm:ss".
 namespace db {
 
 namespace type {
@@ -33,6 +35,7 @@ constexpr int Double = 5;
 constexpr int Currency = 6;
 constexpr int Date = 7;
 constexpr int YesNo = 11;
+constexpr int Decimal = 14;
 constexpr int TinyInt = 17;
 constexpr int BigInt = 20;
 constexpr int Text = 202;

@@ -87,6 +87,10 @@ QString datatype(int code, int size) {
             return QStringLiteral(
                 "<s:datatype dt:type='number' rs:dbtype='currency' "
                 "dt:maxLength='8' rs:precision='19' rs:fixedlength='true'/>");
+        case type::Decimal:
+            return QStringLiteral(
+                "<s:datatype dt:type='number' rs:dbtype='decimal' dt:maxLength='19' "
+                "rs:precision='28' rs:fixedlength='true'/>");
         case type::Date:
             return QStringLiteral(
                 "<s:datatype dt:type='dateTime' rs:dbtype='variantdate' "
@@ -107,6 +111,7 @@ QString valueText(int code, const QVariant& v) {
         case type::Single:
         case type::Double:
         case type::Currency:
+        case type::Decimal:
             return QString::number(v.toDouble(), 'g', code == type::Single ? 7 : 15);
         case type::Date:
             return v.typeId() == QMetaType::QDateTime

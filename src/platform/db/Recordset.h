@@ -157,6 +157,7 @@ class Recordset : public QObject {
 
   private:
     friend class Field;
+    friend class RowWalk;
     void requireOpen() const;
     void requireStatic() const;
     void requireRow() const;

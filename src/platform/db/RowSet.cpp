@@ -166,12 +166,10 @@ int RowSet::fieldIndex(const QString& name) const {
     return -1;
 }
 
-// A plain "SELECT columns FROM one table [WHERE ...] [ORDER BY ...]" is read by the base
-// table's rowids; anything else (joins, grouping, DISTINCT, views, computed columns) is copied.
-void RowSet::analyse(const QString& statement) {
+std::optional<SingleSelect> singleSelect(const QString& statement) {
     const QList<sql::Token> tokens = sql::tokenize(statement);
     if (tokens.isEmpty() || !tokens[0].isWord("SELECT")) {
-        return;
+        return std::nullopt;
     }
     static const char* const refused[] = {
         "DISTINCT", "ALL",    "GROUP", "HAVING", "LIMIT",   "UNION", "INTERSECT", "EXCEPT", "JOIN",
@@ -184,7 +182,7 @@ void RowSet::analyse(const QString& statement) {
         }
         for (const char* word : refused) {
             if (t.isWord(word) && !(from >= 0 && where >= 0)) {
-                return;  // a refused word before the WHERE clause
+                return std::nullopt;  // a refused word before the WHERE clause
             }
         }
         if (from < 0 && t.isWord("FROM")) {
@@ -197,11 +195,11 @@ void RowSet::analyse(const QString& statement) {
         } else if (t.isWord("UNION") || t.isWord("LIMIT") || t.isWord("GROUP") ||
                    t.isWord("HAVING") || t.isWord("INTERSECT") || t.isWord("EXCEPT") ||
                    t.isWord("WINDOW")) {
-            return;
+            return std::nullopt;
         }
     }
     if (from < 0) {
-        return;
+        return std::nullopt;
     }
     const int fromEnd = where >= 0 ? where : order >= 0 ? order : int(tokens.size());
     QList<sql::Token> spec = tokens.mid(from + 1, fromEnd - from - 1);
@@ -209,42 +207,26 @@ void RowSet::analyse(const QString& statement) {
         return (t.kind == sql::Token::Word || t.kind == sql::Token::Identifier) && t.closed;
     };
     int n = 0;
-    QString schema;
+    SingleSelect s;
     if (spec.size() >= 3 && isName(spec[0]) && spec[1].isSymbol(".") && isName(spec[2])) {
-        schema = spec[0].text;
+        s.schema = spec[0].text;
         n = 3;
     } else if (!spec.isEmpty() && isName(spec[0])) {
         n = 1;
     } else {
-        return;
+        return std::nullopt;
     }
-    const QString table = spec[n - 1].text;
-    QString qualifier = statement.mid(spec[0].begin, spec[n - 1].end - spec[0].begin);
-    const QString tableSpec = qualifier;
+    s.table = spec[n - 1].text;
+    s.tableSpec = statement.mid(spec[0].begin, spec[n - 1].end - spec[0].begin);
+    s.qualifier = s.tableSpec;
     if (n < spec.size() && spec[n].isWord("AS")) {
         ++n;
     }
     if (n < spec.size()) {
         if (!isName(spec[n]) || n + 1 != spec.size()) {
-            return;
+            return std::nullopt;
         }
-        qualifier = statement.mid(spec[n].begin, spec[n].end - spec[n].begin);
-    }
-    // Every column must come straight from that table (not through a view of another name).
-    sqlite::Statement query(m_session->handle(), statement);
-    for (int i = 0; i < query.columnCount(); ++i) {
-        const char* t = sqlite3_column_table_name(query.get(), i);
-        const char* d = sqlite3_column_database_name(query.get(), i);
-        if (!t || !d || !sqlite3_column_origin_name(query.get(), i) ||
-            QString::fromUtf8(t).compare(table, Qt::CaseInsensitive) != 0) {
-            return;
-        }
-        const QString database = QString::fromUtf8(d);
-        if (schema.isEmpty()
-                ? (database != QLatin1String("main") && database != QLatin1String("temp"))
-                : database.compare(schema, Qt::CaseInsensitive) != 0) {
-            return;
-        }
+        s.qualifier = statement.mid(spec[n].begin, spec[n].end - spec[n].begin);
     }
     const auto textBetween = [&](int first, int end) {
         if (first >= tokens.size() || first >= end) {
@@ -253,16 +235,63 @@ void RowSet::analyse(const QString& statement) {
         const int stop = end < tokens.size() ? tokens[end].begin : int(statement.size());
         return statement.mid(tokens[first].begin, stop - tokens[first].begin).trimmed();
     };
-    m_selectList = textBetween(1, from);
-    m_from = statement.mid(spec[0].begin, spec.last().end - spec[0].begin);
-    m_tableSpec = tableSpec;
-    m_baseTable = table;
-    m_where =
+    s.selectList = textBetween(1, from);
+    s.from = statement.mid(spec[0].begin, spec.last().end - spec[0].begin);
+    s.where =
         where >= 0 ? textBetween(where + 1, order >= 0 ? order : int(tokens.size())) : QString();
-    m_orderBy = order >= 0 ? textBetween(order + 2, int(tokens.size())) : QString();
-    m_keyExpr = qualifier + QStringLiteral(".rowid");
+    s.orderBy = order >= 0 ? textBetween(order + 2, int(tokens.size())) : QString();
+    return s;
+}
+
+// Without ORDER BY the engine returns rows in whatever order the index it picks gives (a
+// covering index for a narrow select): rows of one table are read in stored (rowid) order.
+QString inStoredOrder(sqlite3* h, const QString& statement) {
+    const std::optional<SingleSelect> s = singleSelect(statement);
+    if (!s || !s->orderBy.isEmpty()) {
+        return statement;
+    }
+    const QString ordered =
+        statement + QStringLiteral(" ORDER BY ") + s->qualifier + QStringLiteral(".rowid");
+    try {
+        sqlite::Statement check(h, ordered);  // a view has no rowid
+    } catch (const AppError&) {
+        return statement;
+    }
+    return ordered;
+}
+
+// A plain "SELECT columns FROM one table [WHERE ...] [ORDER BY ...]" is read by the base
+// table's rowids; anything else (joins, grouping, DISTINCT, views, computed columns) is copied.
+void RowSet::analyse(const QString& statement) {
+    const std::optional<SingleSelect> s = singleSelect(statement);
+    if (!s) {
+        return;
+    }
+    // Every column must come straight from that table (not through a view of another name).
+    sqlite::Statement query(m_session->handle(), statement);
+    for (int i = 0; i < query.columnCount(); ++i) {
+        const char* t = sqlite3_column_table_name(query.get(), i);
+        const char* d = sqlite3_column_database_name(query.get(), i);
+        if (!t || !d || !sqlite3_column_origin_name(query.get(), i) ||
+            QString::fromUtf8(t).compare(s->table, Qt::CaseInsensitive) != 0) {
+            return;
+        }
+        const QString database = QString::fromUtf8(d);
+        if (s->schema.isEmpty()
+                ? (database != QLatin1String("main") && database != QLatin1String("temp"))
+                : database.compare(s->schema, Qt::CaseInsensitive) != 0) {
+            return;
+        }
+    }
+    m_selectList = s->selectList;
+    m_from = s->from;
+    m_tableSpec = s->tableSpec;
+    m_baseTable = s->table;
+    m_where = s->where;
+    m_orderBy = s->orderBy;
+    m_keyExpr = s->qualifier + QStringLiteral(".rowid");
     for (FieldInfo& f : m_fields) {
-        f.expression = qualifier + QLatin1Char('.') + quoteIdentifier(f.origin);
+        f.expression = s->qualifier + QLatin1Char('.') + quoteIdentifier(f.origin);
     }
     m_base = true;
 }
@@ -293,6 +322,7 @@ void RowSet::prepareScratch(sqlite::Statement& query) {
                 affinity = QStringLiteral(" REAL");
                 break;
             case type::Date:
+            case type::Decimal:
                 affinity = QStringLiteral(" NUMERIC");
                 break;
             default:
@@ -311,18 +341,21 @@ void RowSet::prepareScratch(sqlite::Statement& query) {
         QStringLiteral("SELECT %1 FROM data WHERE rowid = ?1").arg(names.join(", ")));
 }
 
-QString RowSet::keyQuery(const QString& condition, bool ordered) const {
+QString RowSet::keyQuery(const QString& condition, bool ordered, const QString& columns) const {
+    const QString key = m_base ? m_keyExpr : QStringLiteral("rowid");
+    const QString selected = columns.isEmpty() ? key : key + QStringLiteral(", ") + columns;
     if (m_base) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_keyExpr, m_from) +
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, m_from) +
                       joinConditions({m_where, m_filter, condition});
         if (ordered && !m_sort.isEmpty()) {
             sql += QStringLiteral(" ORDER BY %1, %2").arg(m_sort, m_keyExpr);
-        } else if (ordered && !m_orderBy.isEmpty()) {
-            sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+        } else if (ordered) {
+            sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? m_keyExpr : m_orderBy);
         }
         return sql;
     }
-    QString sql = QStringLiteral("SELECT rowid FROM data") + joinConditions({m_filter, condition});
+    QString sql =
+        QStringLiteral("SELECT %1 FROM data").arg(selected) + joinConditions({m_filter, condition});
     if (ordered) {
         sql += m_sort.isEmpty() ? QStringLiteral(" ORDER BY rowid")
                                 : QStringLiteral(" ORDER BY %1, rowid").arg(m_sort);
@@ -352,7 +385,8 @@ void RowSet::fetch(bool async, int firstRows) {
     emit reordered();
 
     const bool materialise = !m_base && !m_materialised;
-    const QString sql = materialise ? m_statement : keyQuery(QString(), true);
+    const QString sql =
+        materialise ? inStoredOrder(m_session->handle(), m_statement) : keyQuery(QString(), true);
     // A background reader has a connection of its own, which sees neither the changes of an
     // open transaction nor this connection's temporary tables: such reads run here.
     const bool readsSession = m_base || materialise;
@@ -661,6 +695,37 @@ std::vector<qint64> RowSet::matchingKeys(const QString& condition) {
     }
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+RowSet::WalkPlan RowSet::walkPlan() {
+    waitComplete();
+    WalkPlan plan;
+    QString columns;
+    if (m_base) {
+        columns = m_selectList;
+        plan.lookup = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1")
+                          .arg(m_keyExpr, m_selectList, m_from);
+    } else {
+        QStringList names;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            names << QStringLiteral("c%1").arg(i);
+        }
+        columns = names.join(QStringLiteral(", "));
+        plan.lookup = QStringLiteral("SELECT rowid, %1 FROM data WHERE rowid = ?1").arg(columns);
+        plan.scratchPath = m_scratchPath;
+    }
+    plan.stream = keyQuery(QString(), true, columns);
+    plan.keys = m_keys;
+    plan.keysAscending = m_keysAscending;
+    for (const FieldInfo& f : m_fields) {
+        plan.types.push_back(f.type.code);
+    }
+    if (m_base && !sqlite3_get_autocommit(m_session->handle())) {
+        plan.session = m_session;
+    } else if (m_base) {
+        plan.reader = m_session->readerSpec();
+    }
+    return plan;
 }
 
 qint64 RowSet::insert(const std::vector<QVariant>& values) {

@@ -41,6 +41,15 @@ struct FieldInfo {
 // code -1 until its first value is seen.
 std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement);
 
+// The parts of a "SELECT list FROM [schema.]table [[AS] alias] [WHERE ...] [ORDER BY ...]";
+// nothing for any other statement (joins, grouping, DISTINCT, compound selects, LIMIT).
+struct SingleSelect {
+    QString selectList, from, tableSpec, table, schema, qualifier, where, orderBy;
+};
+std::optional<SingleSelect> singleSelect(const QString& statement);
+// The statement with its rows in stored order when it reads one table without ORDER BY.
+QString inStoredOrder(sqlite3* h, const QString& statement);
+
 class RowSet : public QObject {
     Q_OBJECT
   public:
@@ -85,6 +94,23 @@ class RowSet : public QObject {
     // Keys that meet a criteria condition (already in SQL form), sorted ascending.
     std::vector<qint64> matchingKeys(const QString& condition);
 
+    // What a walk over every row needs, taken once the fetch has ended (it waits for that): a
+    // statement giving each row's key and then its fields in the current order, one giving
+    // them for a key (?1), the keys themselves and where to read.
+    struct WalkPlan {
+        QString stream;
+        QString lookup;
+        std::vector<qint64> keys;
+        bool keysAscending = true;
+        std::vector<int> types;
+        // Read through this session when it has a transaction open (its changes are seen by no
+        // other connection), else through a reader of its own.
+        std::shared_ptr<Session> session;
+        Session::ReaderSpec reader;
+        QString scratchPath;  // copied rows: the scratch file
+    };
+    WalkPlan walkPlan();
+
     // Appends a new row of the base table; returns its key.
     qint64 insert(const std::vector<QVariant>& values);
     QString baseTable() const { return m_baseTable; }
@@ -105,7 +131,7 @@ class RowSet : public QObject {
 
     void analyse(const QString& statement);
     void prepareScratch(sqlite::Statement& query);
-    QString keyQuery(const QString& condition, bool ordered) const;
+    QString keyQuery(const QString& condition, bool ordered, const QString& columns = {}) const;
     void startFetch(const QString& sql, bool materialise, int firstRows, quint64 generation);
     void takeArrived(quint64 generation, bool wait, qint64 until);
     void append(const std::vector<qint64>& keys);

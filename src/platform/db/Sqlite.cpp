@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
@@ -32,6 +33,13 @@ void checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
     if (!info.exists() || info.isDir()) {
         throw AppError(err::ProviderFailure,
                        QStringLiteral("Could not find file '%1'.").arg(displayPath));
+    }
+    // Opening a FIFO or a device waits for a writer or the device, possibly for ever.
+    std::error_code error;
+    if (std::filesystem::status(QFile::encodeName(hostPath).constData(), error).type() !=
+        std::filesystem::file_type::regular) {
+        throw AppError(err::PathFileAccess,
+                       QStringLiteral("'%1' is not a regular file.").arg(displayPath));
     }
     QFile file(hostPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -276,8 +284,7 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt.get());
 }
 
-QVariant Statement::value(int column) const {
-    sqlite3_stmt* s = m_stmt.get();
+QVariant columnValue(sqlite3_stmt* s, int column) {
     switch (sqlite3_column_type(s, column)) {
         case SQLITE_INTEGER:
             return QVariant(qlonglong(sqlite3_column_int64(s, column)));
@@ -293,6 +300,10 @@ QVariant Statement::value(int column) const {
         default:
             return QVariant();
     }
+}
+
+QVariant Statement::value(int column) const {
+    return columnValue(m_stmt.get(), column);
 }
 
 }  // namespace db::sqlite

@@ -41,6 +41,10 @@ QString tableName(sqlite3* h, const QString& name);
 void exec(sqlite3* h, const QString& sql);
 QString errorText(sqlite3* h);
 
+// A column of the row a statement stands on, by storage class: null, qlonglong, double,
+// QString, QByteArray.
+QVariant columnValue(sqlite3_stmt* statement, int column);
+
 // One prepared statement. Move-only.
 class Statement {
   public:

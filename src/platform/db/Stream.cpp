@@ -3,7 +3,8 @@
 namespace db::detail {
 
 Stream::Stream(std::shared_ptr<Session> session, const QString& sqliteStatement)
-    : m_session(std::move(session)), m_query(m_session->handle(), sqliteStatement) {
+    : m_session(std::move(session)),
+      m_query(m_session->handle(), inStoredOrder(m_session->handle(), sqliteStatement)) {
     m_fields = fieldsOf(m_query, sqliteStatement);
     m_row.resize(m_fields.size());
     restart();

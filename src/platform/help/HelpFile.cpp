@@ -24,7 +24,7 @@ Topic readTopic(const QString& file, long contextId) {
     try {
         db::Connection cn;
         cn.setMode(db::ConnectMode::Read);
-        cn.open(QStringLiteral("Data Source=") + file);
+        cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
         db::Recordset rs;
         // The id is a number of ours, never text from outside.
         rs.open(QStringLiteral("select title, body from topics where mapid = %1").arg(contextId),

@@ -1,0 +1,121 @@
+#include "platform/db/RowWalk.h"
+
+#include "platform/base/AppError.h"
+#include "platform/db/RowSet.h"
+
+namespace db {
+
+RowWalk::RowWalk(const Recordset& recordset) {
+    const auto rows = recordset.m_rows;
+    recordset.requireStatic();
+    detail::RowSet::WalkPlan plan = rows->walkPlan();
+    m_keys = std::move(plan.keys);
+    m_keysAscending = plan.keysAscending;
+    m_types = std::move(plan.types);
+    if (plan.session) {
+        m_session = std::move(plan.session);
+    } else {
+        m_reader = plan.scratchPath.isEmpty()
+                       ? detail::Session::openReader(plan.reader)
+                       : sqlite::openFile(plan.scratchPath, true, plan.scratchPath);
+    }
+    sqlite3* const h = m_session ? m_session->handle() : m_reader.get();
+    m_stream = sqlite::Statement(h, plan.stream);
+    m_lookup = sqlite::Statement(h, plan.lookup);
+}
+
+RowWalk::~RowWalk() = default;
+
+void RowWalk::cancel() {
+    m_cancelled = true;
+    // Only a connection of the walk's own: an interrupt would also stop the statements other
+    // code runs on the recordset's connection.
+    if (m_reader) {
+        sqlite3_interrupt(m_reader.get());
+    }
+}
+
+void RowWalk::stepStream() {
+    m_streamRow = !m_streamEnded && m_stream.step();
+    m_streamEnded = !m_streamRow;
+}
+
+void RowWalk::lookUp(qint64 key) {
+    m_lookup.reset();
+    m_lookup.bindInt64(1, key);
+    m_current = m_lookup.step() ? m_lookup.get() : nullptr;
+}
+
+void RowWalk::finish() {
+    m_stream.reset();
+    m_lookup.reset();
+    m_current = nullptr;
+}
+
+bool RowWalk::next() {
+    if (m_cancelled) {
+        finish();
+        return false;
+    }
+    if (m_row >= rowCount()) {
+        return false;
+    }
+    ++m_row;
+    if (m_row == rowCount()) {
+        finish();
+        return false;
+    }
+    const qint64 key = m_keys[size_t(m_row)];
+    try {
+        if (m_current == m_stream.get() || m_row == 0) {
+            stepStream();  // the row handed out last is used up
+        }
+        // Rows the keys no longer hold (filtered since) are skipped in a walk in key order.
+        while (m_streamRow && m_keysAscending && m_stream.int64(0) < key) {
+            stepStream();
+        }
+        if (m_streamRow && m_stream.int64(0) == key) {
+            m_current = m_stream.get();
+        } else {
+            lookUp(key);
+        }
+    } catch (const AppError&) {
+        if (m_cancelled) {
+            finish();
+            return false;
+        }
+        throw;
+    }
+    return true;
+}
+
+bool RowWalk::isNull(int column) const {
+    return !m_current || sqlite3_column_type(m_current, column + 1) == SQLITE_NULL;
+}
+
+qint64 RowWalk::int64(int column) const {
+    return m_current ? sqlite3_column_int64(m_current, column + 1) : 0;
+}
+
+double RowWalk::real(int column) const {
+    return m_current ? sqlite3_column_double(m_current, column + 1) : 0.0;
+}
+
+QByteArrayView RowWalk::utf8(int column) const {
+    if (!m_current) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_current, column + 1));
+    return QByteArrayView(text, sqlite3_column_bytes(m_current, column + 1));
+}
+
+QString RowWalk::text(int column) const {
+    return QString::fromUtf8(utf8(column));
+}
+
+QVariant RowWalk::value(int column) const {
+    return m_current ? valueOfType(type(column), sqlite::columnValue(m_current, column + 1))
+                     : QVariant();
+}
+
+}  // namespace db

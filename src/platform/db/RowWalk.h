@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "platform/db/Recordset.h"
+#include "platform/db/Sqlite.h"
+
+namespace db {
+
+namespace detail {
+class Session;
+}
+
+// Every row of a static recordset in its current order (sort and filter applied), for output
+// that reads them all: exports, printing, reports.
+//
+//   db::RowWalk walk(rs);                  // begin: waits for the recordset's fetch to end
+//   while (walk.next()) {                  // each row; false at the end or once cancelled
+//       out << walk.text(0) << walk.real(3);
+//   }
+//   if (walk.isCancelled()) ...            // end
+//
+// One statement is stepped from the first row to the last, on a read-only connection of the
+// walk's own, instead of looking rows up by key a page at a time; a row that statement does
+// not give (changed since the fetch) is looked up by its key. The current row of the recordset
+// does not move. Cells are read by type without a QVariant each; value() gives what
+// Recordset::valueAt gives.
+//
+// Built on the recordset's thread; next() and the cell reads may then run on one other thread
+// (a background export), except while the recordset's connection has a transaction open: then
+// the walk reads through that connection, on its thread. cancel() may be called from any
+// thread while the walk exists. Errors of the engine are thrown as AppError. A forward-only
+// recordset raises 3251.
+class RowWalk {
+  public:
+    explicit RowWalk(const Recordset& recordset);
+    ~RowWalk();
+    RowWalk(const RowWalk&) = delete;
+    RowWalk& operator=(const RowWalk&) = delete;
+
+    int columnCount() const { return int(m_types.size()); }
+    int type(int column) const { return m_types[size_t(column)]; }  // type code, FieldType.h
+    qint64 rowCount() const { return qint64(m_keys.size()); }
+
+    bool next();
+    qint64 row() const { return m_row; }  // 0-based; -1 before the first next()
+    Bookmark bookmark() const { return m_keys[size_t(m_row)]; }
+
+    // Cells of the current row (0-based columns, unchecked). A Null reads as 0 or empty text.
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    // The cell as UTF-8, valid until the next call on the walk.
+    QByteArrayView utf8(int column) const;
+    QVariant value(int column) const;
+
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
+
+  private:
+    void stepStream();
+    void finish();
+    void lookUp(qint64 key);
+
+    std::vector<qint64> m_keys;
+    bool m_keysAscending = true;
+    std::vector<int> m_types;
+    std::shared_ptr<detail::Session> m_session;  // read through when it has a transaction open
+    sqlite::Handle m_reader;                     // else a read-only connection of the walk's own
+    sqlite::Statement m_stream;
+    sqlite::Statement m_lookup;
+    sqlite3_stmt* m_current = nullptr;  // the statement standing on the current row, if any
+    bool m_streamRow = false;           // the stream stands on a row not yet handed out
+    bool m_streamEnded = false;
+    qint64 m_row = -1;
+    std::atomic<bool> m_cancelled{false};
+};
+
+}  // namespace db
