@@ -1,6 +1,7 @@
 #include "platform/db/RecordsetRowWalk.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWalk.h"
 
 namespace db {
 
@@ -18,12 +19,11 @@ qint64 RecordsetRowWalk::rowCount() const {
 }
 
 bool RecordsetRowWalk::walk(const Visitor& visit) {
-    const qint64 rows = m_recordset.recordCount();
-    const int fields = m_recordset.fieldCount();
-    output::OutputRow row(static_cast<size_t>(fields));
-    for (qint64 r = 0; r < rows; ++r) {
-        for (int c = 0; c < fields; ++c) {
-            row[static_cast<size_t>(c)] = m_recordset.valueAt(r, c);
+    db::RowWalk rows(m_recordset);
+    output::OutputRow row(static_cast<size_t>(rows.columnCount()));
+    while (rows.next()) {
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            row[static_cast<size_t>(c)] = rows.value(c);
         }
         if (!visit(row)) {
             return false;
