@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <ctime>
+#include <functional>
+#include <vector>
 
 // The application of the benchmarks. It times every event the loop hands out (nested sends
 // count with the event that made them): the longest one is the longest stretch in which the
@@ -32,6 +34,16 @@ class EventClock : public QApplication {
     }
 
     void reset() { m_longestNs = m_longestCpuNs = 0; }
+
+    // Runs `teardown` before the application goes: windows a benchmark keeps between runs
+    // cannot outlive it.
+    void atTeardown(std::function<void()> teardown) { m_teardowns.push_back(std::move(teardown)); }
+    void tearDown() {
+        for (auto it = m_teardowns.rbegin(); it != m_teardowns.rend(); ++it) {
+            (*it)();
+        }
+        m_teardowns.clear();
+    }
     double longestMs() const { return static_cast<double>(m_longestNs) / 1e6; }
     // The same in processor time of this thread: what the window itself spends, whatever else
     // the machine runs.
@@ -44,6 +56,7 @@ class EventClock : public QApplication {
     }
 
   private:
+    std::vector<std::function<void()>> m_teardowns;
     int m_depth = 0;
     qint64 m_longestNs = 0;
     qint64 m_longestCpuNs = 0;

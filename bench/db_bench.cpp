@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWalk.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void readFirstRows(db::Recordset& rs, qint64 rows) {
 }
 
 void BM_OpenToFirst100Rows(benchmark::State& state) {
+    connection();  // the table is made, when it has to be, before any timing
     for (auto _ : state) {
         db::Recordset rs;
         rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
@@ -270,6 +272,60 @@ void BM_FilterOnOneField(benchmark::State& state) {
         [&] { rs.setFilter(QString()); }, QStringLiteral("SELECT rowid FROM T WHERE F1 = 'a'"));
 }
 
+// Every cell read by its type, Nulls told apart, as an export reads them.
+qint64 readEveryCell(const db::Recordset& rs) {
+    db::RowWalk walk(rs);
+    qint64 cells = 0;
+    while (walk.next()) {
+        for (int c = 0; c < walk.columnCount(); ++c) {
+            ++cells;
+            if (walk.isNull(c)) {
+                continue;
+            }
+            switch (walk.type(c)) {
+                case db::type::Text:
+                case db::type::Memo:
+                    benchmark::DoNotOptimize(walk.text(c));
+                    break;
+                case db::type::Single:
+                case db::type::Double:
+                case db::type::Currency:
+                case db::type::Decimal:
+                    benchmark::DoNotOptimize(walk.real(c));
+                    break;
+                default:
+                    benchmark::DoNotOptimize(walk.int64(c));
+            }
+        }
+    }
+    return cells;
+}
+
+void BM_EveryCellThroughTheRowWalk(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+            db::OpenOption::AsyncFetch);
+    rs.recordCount();
+    compare(
+        state, [] {}, [&] { benchmark::DoNotOptimize(readEveryCell(rs)); }, [] {},
+        QStringLiteral("SELECT * FROM T"));
+}
+
+// The same through the item-model reads (a page of rows looked up by key at a time).
+void BM_EveryCellThroughValueAt(benchmark::State& state) {
+    db::Recordset rs;
+    rs.open(Query, connection(), db::CursorType::Static, db::LockType::ReadOnly,
+            db::OpenOption::AsyncFetch);
+    const qint64 rows = rs.recordCount();
+    for (auto _ : state) {
+        for (qint64 r = 0; r < rows; ++r) {
+            for (int c = 0; c < rs.fieldCount(); ++c) {
+                benchmark::DoNotOptimize(rs.valueAt(r, c));
+            }
+        }
+    }
+}
+
 #define TIMED(name, n) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(n)
 TIMED(BM_OpenToFirst100Rows, 20);
 TIMED(BM_FullFetchAndRecordCount, 1);
@@ -279,5 +335,7 @@ TIMED(BM_FindOverTheWholeSet, 3);
 TIMED(BM_MoveLastAndBack, 100);
 TIMED(BM_CloneAndSeekBookmark, 100);
 TIMED(BM_MemoryAfterFullFetch, 1);
+TIMED(BM_EveryCellThroughTheRowWalk, 1);
+TIMED(BM_EveryCellThroughValueAt, 1);
 
 }  // namespace

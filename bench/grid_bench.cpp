@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -177,7 +178,11 @@ QSqlDatabase plainDatabase() {
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(databasePath());
-    db.open();
+    // Without the driver plugin every plain Qt figure would time an empty view.
+    if (!db.open()) {
+        qFatal("plain Qt cannot open %s: %s (is the Qt SQLite driver installed?)",
+               qPrintable(databasePath()), qPrintable(db.lastError().text()));
+    }
     return db;
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "EventClock.h"
 #include "browser/frmGridView.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
@@ -83,14 +84,14 @@ class Program {
         const QString data = root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb";
         QFile::link(largeFile(), data);
         fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
-        gDataDrives = Collection<QString>();
-        gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
-        gDriveLetter = QStringLiteral("D");
+        folders().gDataDrives = Collection<QString>();
+        folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
+        folders().gDriveLetter = QStringLiteral("D");
         setCommandLineForTest(QStringLiteral("TARVO02"));
         InitApplication();
         finderCriteria().reset();
         m_main = std::make_unique<frmMain>();
-        gHeadCols = {};
+        lookups().gHeadCols = {};
         m_main->resize(1400, 900);
         m_main->show();
         m_path = QStringLiteral("D:\\Tarvo02\\Data\\Sector00\\") + kTable + ".mdb";
@@ -103,7 +104,7 @@ class Program {
     }
 
     frmGridView* open() {
-        gCurrentFile = m_path;
+        folders().gCurrentFile = m_path;
         return ShowGridView();
     }
 
@@ -114,8 +115,12 @@ class Program {
 };
 
 Program& program() {
-    static Program p;
-    return p;
+    static std::unique_ptr<Program> p;
+    if (!p) {
+        p = std::make_unique<Program>();
+        EventClock::instance().atTeardown([] { p.reset(); });
+    }
+    return *p;
 }
 
 // Formats one screen of the grid's visible columns from `row` on, as painting does.

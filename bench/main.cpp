@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     }
     warmUp();
     benchmark::RunSpecifiedBenchmarks();
+    app.tearDown();
     benchmark::Shutdown();
     return 0;
 }

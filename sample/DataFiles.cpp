@@ -232,7 +232,7 @@ QStringList dimCodes(const QString& dim, const Key& key, const DataFile& f) {
 std::vector<const Area*> areasOf(const DataFile& f) {
     std::vector<const Area*> out;
     for (const Area& a : areas()) {
-        if (!f.geoTypes.contains(a.geoType))
+        if (a.treeGroup || !f.geoTypes.contains(a.geoType))
             continue;
         const bool island = !a.st.isEmpty() && a.st >= QLatin1String("60");
         if (island != f.islandAreas)

@@ -280,6 +280,7 @@ std::vector<Area> build() {
         ia.geoId = QStringLiteral("04000IA");
         ia.geoType = QStringLiteral("02");
         ia.title1 = ia.title2 = ia.title3 = QStringLiteral("Island Areas");
+        ia.treeGroup = true;
         out.push_back(ia);
     }
     for (const QStringList& f : tableLines(kRegions)) {

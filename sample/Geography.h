@@ -18,6 +18,7 @@ struct Area {
     QString mapDef;   // base name of the area's PDF map, or empty
     qint64 pop2002 = 0;
     qint64 pop1997 = 0;
+    bool treeGroup = false;  // only titles a group of the trees: never an area of data rows
 };
 
 // Every area, ordered by GEO_ID.

@@ -1,8 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <memory>
+
+#include "core/AppContext.h"
+
+namespace {
+
+// Every test starts on a fresh program state and leaves nothing behind for the next one.
+class FreshContextPerTest : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        m_context = std::make_unique<AppContext>();
+        m_scope = std::make_unique<ContextScope>(*m_context);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        m_scope.reset();
+        m_context.reset();
+    }
+
+  private:
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<ContextScope> m_scope;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Headless on every machine; a fixed locale so number texts do not vary.
@@ -14,8 +39,14 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("TARVO02_CONFIG_DIR")) {
         qputenv("TARVO02_CONFIG_DIR", config.path().toUtf8());
     }
+    // Nor does the single-instance channel of a program started in-process reach the user's.
+    QTemporaryDir runtime;  // closed to others, as a session's runtime folder is
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContextPerTest);
     return RUN_ALL_TESTS();
 }

@@ -36,8 +36,8 @@ QString OverlayFlag(const QString& value, const QString& flag) {
 
 QString ConvertFlag(const QString& flag) {
     for (int i = 0; i < kSymbolCount; ++i) {
-        if (gSymbols[static_cast<size_t>(i)] == flag) {
-            return gSymbolTexts[static_cast<size_t>(i)];
+        if (lookups().gSymbols[static_cast<size_t>(i)] == flag) {
+            return lookups().gSymbolTexts[static_cast<size_t>(i)];
         }
     }
     return QString();

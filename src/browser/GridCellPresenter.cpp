@@ -95,7 +95,7 @@ void GridCellPresenter::unboundColumnFetch(qint64 bookmark, int column, QVariant
         const QString field = col.tag().toString();
         const auto known = m_flagFields.constFind(field.toUpper());
         const QString flagField =
-            known != m_flagFields.cend() ? *known : gHeadCols.item(field)->FldFlag;
+            known != m_flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
         const QString flag = flagField.isEmpty() ? QString() : TextOf(row.field(flagField).value());
         value = OverlayFlag(TextOf(row.field(field).value()), flag);
     } catch (const AppError&) {
@@ -107,11 +107,11 @@ void GridCellPresenter::formatText(int column, QString& value) {
     try {
         const QString field = m_grid.column(column).dataField().toUpper();
         if (field == QLatin1String("GEO_ID")) {
-            if (const std::optional<GeoRecClass> record = gGeoRecs.Item(value)) {
+            if (const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(value)) {
                 value = record->ID_Title1;
             }
         } else if (field == QLatin1String("NAICS2002")) {
-            value = gNaicsTitles.item(value);
+            value = lookups().gNaicsTitles.item(value);
         }
     } catch (const AppError&) {
     }
@@ -141,7 +141,7 @@ void GridCellPresenter::fetchCellTips(int column, qint64 row, QString& tip) {
         m_grid.setCellTipsWidth(0);
         const ui::GridColumn& col = m_grid.column(column);
         if (row == -1) {
-            tip = gHeadCols.item(col.caption().trimmed().toUpper())->HeadName120;
+            tip = lookups().gHeadCols.item(col.caption().trimmed().toUpper())->HeadName120;
         }
         if (col.numberFormat().startsWith(QLatin1String("#,##0")) && ui::readNumber(tip)) {
             tip.clear();
@@ -151,7 +151,7 @@ void GridCellPresenter::fetchCellTips(int column, qint64 row, QString& tip) {
             tip = QString(tip.back());
         }
         if (tip.size() == 1) {
-            tip = gSymbolTitles.item(SymbolKey(tip));
+            tip = lookups().gSymbolTitles.item(SymbolKey(tip));
             return;
         }
         if (ui::readNumber(tip)) {

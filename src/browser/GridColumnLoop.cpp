@@ -45,7 +45,7 @@ QString headingOf(const QVariant& value, const QString& fieldName) {
 
 FieldDescription describeField(const QString& name) {
     FieldDescription d;
-    FirstRow(gConnDDField,
+    FirstRow(ddConnections().gConnDDField,
              QStringLiteral("Select stubfile, stubcolhead, longname, colhead, no_decimal, "
                             "fldtype, flagfld, showrow, showcol, showstub from DD_FIELD where "
                             "fldname = ") +
@@ -68,7 +68,7 @@ FieldDescription describeField(const QString& name) {
 // The table's own headings and switches for a field, when the format preference is on.
 void applyOverride(FieldDescription& d, const QString& table, const QString& name, bool formatted) {
     bool overridden = false;
-    FirstRow(gConnDDCDQpxFileFld,
+    FirstRow(ddConnections().gConnDDCDQpxFileFld,
              QStringLiteral("Select * from DD_CDQPXFILEFLD where cshrtname = ") + db::quote(table) +
                  QStringLiteral(" and fldname = ") + db::quote(name),
              [&](const DictRow& row) {
@@ -158,7 +158,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
 
         if (formatted) {
             if (d.showCategory && hooks.addCategory) {
-                hooks.addCategory(gFieldHeadings.item(name));
+                hooks.addCategory(lookups().gFieldHeadings.item(name));
             }
             if (d.showStub) {
                 ui::GridColumn& stub = grid.addColumn(position++);

@@ -37,14 +37,14 @@ QString SelectAllFrom(const db::Connection& connection, const QString& table,
 std::vector<FilterField> FilterFields(const QString& shortName) {
     std::vector<FilterField> fields;
     ForEachRow(
-        gConnDDCDQpxFileFld,
+        ddConnections().gConnDDCDQpxFileFld,
         QStringLiteral("select fldname,colhead,showrow from DD_CDQPXFILEFLD where cshrtname = ") +
             db::quote(shortName),
         [&](const DictRow& catalogueRow) {
             const QString field =
                 TextOf(catalogueRow(QStringLiteral("fldname"))).trimmed().toUpper();
             const bool catalogueShow = catalogueRow(QStringLiteral("showrow")).toLongLong() != 0;
-            FirstRow(gConnDDField,
+            FirstRow(ddConnections().gConnDDField,
                      QStringLiteral("select fldname,colhead,stubfile,showrow from DD_FIELD "
                                     "where fldname = ") +
                          db::quote(field),

@@ -11,10 +11,10 @@
 #include "core/FinderCriteria.h"
 #include "core/Help.h"
 #include "core/Settings.h"
+#include "core/Tarvo2002.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
-
-QString gAvailCode;
 
 namespace {
 
@@ -30,7 +30,6 @@ AvailState& state() {
 }
 
 frmAvail* g_loaded = nullptr;
-std::function<void(frmAvail&)> g_modalHandler;
 
 // Availability codes for which the availability button means something.
 bool availabilityCode(const QString& code) {
@@ -65,10 +64,6 @@ void frmAvail::setPubSer(const QString& pubSer) {
 }
 bool frmAvail::Cancelled() {
     return state().cancelled;
-}
-
-void frmAvail::setModalHandlerForTest(std::function<void(frmAvail&)> handler) {
-    g_modalHandler = std::move(handler);
 }
 
 frmAvail::frmAvail(QWidget* parent)
@@ -114,7 +109,7 @@ frmAvail::frmAvail(QWidget* parent)
 
     // Load.
     state().cancelled = true;
-    m_cmdDataAvail->setEnabled(availabilityCode(gAvailCode));
+    m_cmdDataAvail->setEnabled(availabilityCode(folders().gAvailCode));
 }
 
 frmAvail::~frmAvail() {
@@ -125,17 +120,10 @@ frmAvail::~frmAvail() {
 
 void frmAvail::showModal() {
     m_lblHeader->setText(state().msgText);
-    if (g_modalHandler) {
-        g_modalHandler(*this);
-        if (g_loaded == this) {
-            // The handler left the prompt without an answer: as the close box.
-            state().cancelled = true;
-            unload();
-        }
-        return;
-    }
-    exec();
+    ui::runModal(*this);
     if (g_loaded == this) {
+        // Left without an answer (a window closed by code): as the close box.
+        state().cancelled = true;
         unload();
     }
 }

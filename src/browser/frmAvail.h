@@ -2,14 +2,12 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QPushButton;
 
 // The availability code of the last no-data case (one character, or none); the prompt reads
 // it when its window loads.
-extern QString gAvailCode;
 
 // "Data Availability": the modal prompt shown when a request found no rows. It shows the
 // caller's message and offers "&View Data" (which resets the finder's criteria to "any"),
@@ -37,8 +35,6 @@ class frmAvail : public QDialog {
 
     // Shows the prompt modally; the window is unloaded when this returns.
     void showModal();
-    // Tests answer the prompt through its buttons instead of a modal loop; empty restores.
-    static void setModalHandlerForTest(std::function<void(frmAvail&)> handler);
 
     QLabel* lblHeader() const { return m_lblHeader; }
     QPushButton* cmdView() const { return m_cmdView; }

@@ -108,12 +108,12 @@ void frmGridView::loadTable() {
     setProgress(ProgressLoadStarted);
     SetFormHelpIDs(this, QStringLiteral("CSH_DATA_TABLE_WINDOW"));
 
-    if (!OpenDataFile(gCurrentFile, m_cnTable)) {
+    if (!OpenDataFile(folders().gCurrentFile, m_cnTable)) {
         m_cancelled = true;
         ui::restorePointer();
         return;
     }
-    m_currentTblName = gCurrentShortName;
+    m_currentTblName = folders().gCurrentShortName;
     const QString selectAll = SelectAllFrom(m_cnTable, m_currentTblName);
 
     const FinderCriteria& finder = finderCriteria();
@@ -168,13 +168,13 @@ void frmGridView::loadTable() {
 
     setProgress(ProgressColumnsBuilt);
     SetStatus(QString());
-    SetStatus(gCurrentFile);
+    SetStatus(folders().gCurrentFile);
     ui::restorePointer();
 }
 
 void frmGridView::LoadTreeFlds() {
     for (const FilterField& filter : FilterFields(m_currentTblName)) {
-        if (!m_filterPane->placeCategory(filter.field, gFieldHeadings.value(filter.field),
+        if (!m_filterPane->placeCategory(filter.field, lookups().gFieldHeadings.value(filter.field),
                                          filter.stubTable)) {
             QApplication::beep();
             SetStatus(

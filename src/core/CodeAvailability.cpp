@@ -139,7 +139,8 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
         case AvailabilityTable::Naics1997:
             tableName = kind == AvailabilityTable::Naics2002 ? QStringLiteral("DD_NAICS2002")
                                                              : QStringLiteral("DD_NAICS1997");
-            conn = kind == AvailabilityTable::Naics2002 ? &gConnDDNaics2002 : &gConnDDNaics1997;
+            conn = kind == AvailabilityTable::Naics2002 ? &ddConnections().gConnDDNaics2002
+                                                        : &ddConnections().gConnDDNaics1997;
             columns << QStringLiteral("PARENT") << QStringLiteral("INDLEVEL");
             for (const QString& s : sectorCodes()) {
                 columns << QStringLiteral("SECTOR") + s;
@@ -150,7 +151,7 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
             break;
         case AvailabilityTable::Field:
             tableName = QStringLiteral("DD_FIELD");
-            conn = &gConnDDField;
+            conn = &ddConnections().gConnDDField;
             for (const QString& s : sectorCodes()) {
                 columns << QStringLiteral("SECTOR") + s;
             }
@@ -159,7 +160,7 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
             break;
         case AvailabilityTable::ProdServ:
             tableName = QStringLiteral("DD_PRODSERV");
-            conn = &gConnDDProdServ;
+            conn = &ddConnections().gConnDDProdServ;
             columns << QStringLiteral("PARENT") << QStringLiteral("PLEVEL as INDLEVEL");
             for (const QString& s : productSectorCodes()) {
                 columns << QStringLiteral("SECTOR") + s;

@@ -5,30 +5,10 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 
-DDConnection gConnDDCDQpxFileFld;
-DDConnection gConnDDCDQpxFile;
-DDConnection gConnDDFootnotes;
-DDConnection gConnDDGeoRef;
-DDConnection gConnHelpFile;
-DDConnection gConnDDValidVal;
-DDConnection gConnDDNaics2002;
-DDConnection gConnDDNaics2002Bdg;
-DDConnection gConnDDNaics1997;
-DDConnection gConnDDNaics1997Bdg;
-DDConnection gConnDDValSyn;
-DDConnection gConnDDProdServ;
-DDConnection gConnQuickRpt;
-DDConnection gConnDDSymbols;
-DDConnection gConnDDSurvInstSect;
-DDConnection gConnDDPubSer;
-DDConnection gConnDDField;
-DDConnection gConnDDUnits;
-DDConnection gConnDDSurvInstPar;
-
 namespace {
 
 struct DictDatabase {
-    DDConnection* conn;
+    DDConnection DDConnections::*conn;
     const char* file;
     bool writable;
     db::ConnectOption option;
@@ -39,24 +19,24 @@ constexpr auto kSync = db::ConnectOption::Unspecified;
 
 // The order of opening and closing.
 const DictDatabase kDatabases[] = {
-    {&gConnDDCDQpxFileFld, "DD_CDQPXFILEFLD", false, kAsync},
-    {&gConnDDCDQpxFile, "DD_CDQPXFILE", false, kAsync},
-    {&gConnDDFootnotes, "DD_FOOTNOTES", false, kAsync},
-    {&gConnDDGeoRef, "DD_GEOREF", false, kSync},
-    {&gConnHelpFile, "HelpFile", false, kAsync},
-    {&gConnDDValidVal, "DD_VALIDVAL", false, kAsync},
-    {&gConnDDNaics2002, "DD_NAICS2002", false, kAsync},
-    {&gConnDDNaics2002Bdg, "DD_NAICS2002BDG", false, kAsync},
-    {&gConnDDNaics1997, "DD_NAICS1997", false, kAsync},
-    {&gConnDDNaics1997Bdg, "DD_NAICS1997BDG", false, kAsync},
-    {&gConnDDValSyn, "DD_VALSYN", false, kSync},
-    {&gConnDDProdServ, "DD_PRODSERV", false, kAsync},
-    {&gConnQuickRpt, "QuickRpt", true, kAsync},
-    {&gConnDDSymbols, "DD_SYMBOLS", false, kSync},
-    {&gConnDDSurvInstSect, "DD_SURVINSTSECT", false, kAsync},
-    {&gConnDDPubSer, "DD_PUBSER", false, kAsync},
-    {&gConnDDField, "DD_FIELD", false, kAsync},
-    {&gConnDDUnits, "DD_UNITS", false, kAsync},
+    {&DDConnections::gConnDDCDQpxFileFld, "DD_CDQPXFILEFLD", false, kAsync},
+    {&DDConnections::gConnDDCDQpxFile, "DD_CDQPXFILE", false, kAsync},
+    {&DDConnections::gConnDDFootnotes, "DD_FOOTNOTES", false, kAsync},
+    {&DDConnections::gConnDDGeoRef, "DD_GEOREF", false, kSync},
+    {&DDConnections::gConnHelpFile, "HelpFile", false, kAsync},
+    {&DDConnections::gConnDDValidVal, "DD_VALIDVAL", false, kAsync},
+    {&DDConnections::gConnDDNaics2002, "DD_NAICS2002", false, kAsync},
+    {&DDConnections::gConnDDNaics2002Bdg, "DD_NAICS2002BDG", false, kAsync},
+    {&DDConnections::gConnDDNaics1997, "DD_NAICS1997", false, kAsync},
+    {&DDConnections::gConnDDNaics1997Bdg, "DD_NAICS1997BDG", false, kAsync},
+    {&DDConnections::gConnDDValSyn, "DD_VALSYN", false, kSync},
+    {&DDConnections::gConnDDProdServ, "DD_PRODSERV", false, kAsync},
+    {&DDConnections::gConnQuickRpt, "QuickRpt", true, kAsync},
+    {&DDConnections::gConnDDSymbols, "DD_SYMBOLS", false, kSync},
+    {&DDConnections::gConnDDSurvInstSect, "DD_SURVINSTSECT", false, kAsync},
+    {&DDConnections::gConnDDPubSer, "DD_PUBSER", false, kAsync},
+    {&DDConnections::gConnDDField, "DD_FIELD", false, kAsync},
+    {&DDConnections::gConnDDUnits, "DD_UNITS", false, kAsync},
 };
 
 // A new connection to one database of the Auxil folder, read-only unless writable. Tables
@@ -68,7 +48,7 @@ DDConnection openDictionary(const QString& name, bool writable, db::ConnectOptio
         conn->setMode(db::ConnectMode::Read);
     }
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                   db::quoteConnectionValue(gAuxilDir + name + QStringLiteral(".mdb")) +
+                   db::quoteConnectionValue(folders().gAuxilDir + name + QStringLiteral(".mdb")) +
                    QLatin1Char(';'),
                option);
     return conn;
@@ -93,31 +73,32 @@ bool IsOpen(const DDConnection& conn) {
 
 void OpenDDConnections() {
     for (const DictDatabase& d : kDatabases) {
-        openInto(*d.conn, QLatin1String(d.file), d.writable, d.option);
+        openInto(ddConnections().*d.conn, QLatin1String(d.file), d.writable, d.option);
     }
 }
 
 void OpenDDStartupConnections() {
-    openInto(gConnDDSurvInstPar, QStringLiteral("DD_SURVINSTPAR"), false);
-    openInto(gConnDDPubSer, QStringLiteral("DD_PUBSER"), false);
+    openInto(ddConnections().gConnDDSurvInstPar, QStringLiteral("DD_SURVINSTPAR"), false);
+    openInto(ddConnections().gConnDDPubSer, QStringLiteral("DD_PUBSER"), false);
 }
 
 void CloseSurvInstParConnection() {
     // A connection that never opened was reported when it failed; one box per database.
-    if (IsOpen(gConnDDSurvInstPar)) {
-        gConnDDSurvInstPar->close();
+    if (IsOpen(ddConnections().gConnDDSurvInstPar)) {
+        ddConnections().gConnDDSurvInstPar->close();
     }
-    gConnDDSurvInstPar.reset();
+    ddConnections().gConnDDSurvInstPar.reset();
 }
 
 void CloseDDConnections() {
     for (const DictDatabase& d : kDatabases) {
-        if (*d.conn) {
+        DDConnection& conn = ddConnections().*d.conn;
+        if (conn) {
             try {
-                (*d.conn)->close();
+                conn->close();
             } catch (...) {
             }
-            d.conn->reset();
+            conn.reset();
         }
     }
 }

@@ -12,25 +12,31 @@ class Connection;
 // opened costs one error box and leaves only its own connection closed.
 using DDConnection = std::shared_ptr<db::Connection>;
 
-extern DDConnection gConnDDCDQpxFileFld;
-extern DDConnection gConnDDCDQpxFile;
-extern DDConnection gConnDDFootnotes;
-extern DDConnection gConnDDGeoRef;
-extern DDConnection gConnHelpFile;
-extern DDConnection gConnDDValidVal;
-extern DDConnection gConnDDNaics2002;
-extern DDConnection gConnDDNaics2002Bdg;
-extern DDConnection gConnDDNaics1997;
-extern DDConnection gConnDDNaics1997Bdg;
-extern DDConnection gConnDDValSyn;
-extern DDConnection gConnDDProdServ;
-extern DDConnection gConnQuickRpt;  // the report database, read and write
-extern DDConnection gConnDDSymbols;
-extern DDConnection gConnDDSurvInstSect;
-extern DDConnection gConnDDPubSer;
-extern DDConnection gConnDDField;  // DD_VALIDVAL is linked in as it opens
-extern DDConnection gConnDDUnits;
-extern DDConnection gConnDDSurvInstPar;  // only while the start-up caches load
+// The dictionary connections: one of the context objects (core/AppContext.h).
+struct DDConnections {
+    DDConnection gConnDDCDQpxFileFld;
+    DDConnection gConnDDCDQpxFile;
+    DDConnection gConnDDFootnotes;
+    DDConnection gConnDDGeoRef;
+    DDConnection gConnHelpFile;
+    DDConnection gConnDDValidVal;
+    DDConnection gConnDDNaics2002;
+    DDConnection gConnDDNaics2002Bdg;
+    DDConnection gConnDDNaics1997;
+    DDConnection gConnDDNaics1997Bdg;
+    DDConnection gConnDDValSyn;
+    DDConnection gConnDDProdServ;
+    DDConnection gConnQuickRpt;  // the report database, read and write
+    DDConnection gConnDDSymbols;
+    DDConnection gConnDDSurvInstSect;
+    DDConnection gConnDDPubSer;
+    DDConnection gConnDDField;  // DD_VALIDVAL is linked in as it opens
+    DDConnection gConnDDUnits;
+    DDConnection gConnDDSurvInstPar;  // only while the start-up caches load
+};
+
+// The current context's connections.
+DDConnections& ddConnections();
 
 // Opens the 18 connections above gConnDDSurvInstPar, in their order, from gAuxilDir.
 void OpenDDConnections();

@@ -14,8 +14,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 
-Collection<QString> gDataDrives;
-
 namespace {
 
 const QString kDrivesSection = QStringLiteral("Drives");
@@ -85,8 +83,8 @@ bool takeChosenFolder(const QString& chosen, const QString& searchSuffix) {
     if (letter.isEmpty()) {
         return false;
     }
-    gDriveLetter = letter;
-    gRootSuffix = searchSuffix;
+    folders().gDriveLetter = letter;
+    folders().gRootSuffix = searchSuffix;
     return true;
 }
 
@@ -107,21 +105,22 @@ QString candidateLetters(const QStringList& drives) {
 
 bool FindDataDrives() {
     ui::setBusyPointer();
-    gDataDrives = Collection<QString>();
-    const QString candidates = candidateLetters(fs::driveLetters());
+    folders().gDataDrives = Collection<QString>();
     const StartMode& mode = startModeFor(CommandLine());
-    gRootSuffix = mode.searchSuffix;
+    fs::setDataMarker(mode.searchSuffix.mid(2) + kMarkerFile);  // below the drive root
+    const QString candidates = candidateLetters(fs::driveLetters());
+    folders().gRootSuffix = mode.searchSuffix;
 
     for (const QChar c : candidates) {
-        gDriveLetter = QString(c);
-        if (hasMarker(gDriveLetter, gRootSuffix)) {
-            gDataDrives.tryAdd(gDriveLetter, gDriveLetter);
+        folders().gDriveLetter = QString(c);
+        if (hasMarker(folders().gDriveLetter, folders().gRootSuffix)) {
+            folders().gDataDrives.tryAdd(folders().gDriveLetter, folders().gDriveLetter);
         }
     }
-    gDataDir.clear();
+    folders().gDataDir.clear();
 
-    if (!gDataDrives.isEmpty()) {
-        gDriveLetter = gDataDrives.item(1);
+    if (!folders().gDataDrives.isEmpty()) {
+        folders().gDriveLetter = folders().gDataDrives.item(1);
     } else {
         ui::restorePointer();
         for (;;) {
@@ -131,7 +130,7 @@ bool FindDataDrives() {
             if (chosen.isEmpty()) {
                 return false;
             }
-            gDataDir = chosen;
+            folders().gDataDir = chosen;
             if (takeChosenFolder(chosen, mode.searchSuffix)) {
                 break;
             }
@@ -139,7 +138,7 @@ bool FindDataDrives() {
     }
 
     DoEvents();
-    SetStatus(gDriveLetter, 0);
+    SetStatus(folders().gDriveLetter, 0);
     ui::restorePointer();
     return true;
 }

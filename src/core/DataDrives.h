@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Tarvo2002.h"
 #include "platform/base/Collection.h"
 
 // The letters whose marker folder holds "Tarvo02.txt", in drive order.
-extern Collection<QString> gDataDrives;
 
 inline const QString kMarkerFile = QStringLiteral("Tarvo02.txt");
 

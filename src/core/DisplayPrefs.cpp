@@ -45,8 +45,3 @@ void DisplayPrefs::save() const {
         saveAppSetting(kPrefs, QString::fromLatin1(key.name), QString::number(this->*key.flag));
     }
 }
-
-DisplayPrefs& displayPrefs() {
-    static DisplayPrefs prefs;
-    return prefs;
-}

@@ -1,8 +1,8 @@
 #pragma once
 
 // The display preferences of the grid windows, kept in the settings section "Prefs". They
-// belong to the preferences dialog's one object, so they outlive its window: readers use
-// displayPrefs() at any time. Each flag holds 0 or 1.
+// belong to the program, not to the preferences dialog, so they outlive its window: readers
+// use displayPrefs() at any time. Each flag holds 0 or 1.
 struct DisplayPrefs {
     short FormatFlag = 1;
     short ShowRowFlag = 0;
@@ -22,5 +22,5 @@ struct DisplayPrefs {
     bool operator==(const DisplayPrefs&) const = default;
 };
 
-// The program's one set, read at start-up.
+// The current context's set, read at start-up.
 DisplayPrefs& displayPrefs();

@@ -18,7 +18,7 @@ QString GetDocPath(const QString& query, const DDConnection& conn, const QString
     QString path;
     if (rs.eof()) {
         if (message.right(4) == QLatin1String("VL00")) {
-            path = gAuxilDir + QStringLiteral("Blank.htm");
+            path = folders().gAuxilDir + QStringLiteral("Blank.htm");
         } else {
             WriteNotFoundPage(message);
             path = NotFoundPagePath();

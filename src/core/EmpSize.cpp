@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-EmpSizeTable gEmpSize;
-int gEmpSizeCount = 0;
-
 void FillEmpSizeTable() {
     static const char* const kClasses[][2] = {
         {"A", "0-19"},      {"B", "20-99"},       {"C", "100-249"},     {"D", "D"},
@@ -14,11 +11,11 @@ void FillEmpSizeTable() {
     };
     int row = 1;
     for (const auto& c : kClasses) {
-        gEmpSize[0][row] = QLatin1String(c[0]);
-        gEmpSize[1][row] = QLatin1String(c[1]);
+        lookups().gEmpSize[0][row] = QLatin1String(c[0]);
+        lookups().gEmpSize[1][row] = QLatin1String(c[1]);
         ++row;
     }
-    gEmpSizeCount = row - 1;
+    lookups().gEmpSizeCount = row - 1;
 }
 
 QString LookupEmpSize(const EmpSizeTable& table, int rowCount, const QString& letter) {

@@ -15,7 +15,7 @@ short flagOf(const QVariant& value) {
 
 void LoadFileFlags(FileFlags& flags, const QString& shortName) {
     FirstRow(
-        gConnDDCDQpxFile,
+        ddConnections().gConnDDCDQpxFile,
         QStringLiteral("Select sector,usflag,stflag,cntyflag,conscity,offflag,placeflag,csaflag,"
                        "mesaflag,misaflag,mdflag,cenregion,comregion,zipflag,naics2,naics3,naics4,"
                        "naics5,naics6,prod5,series,program,availprd from DD_CDQPXFILE where "

@@ -20,8 +20,3 @@ void FinderCriteria::setStartDefaults() {
     NaicsFldName = QStringLiteral("NAICS2002");
     FieldName = QStringLiteral("NAICS2002");
 }
-
-FinderCriteria& finderCriteria() {
-    static FinderCriteria criteria;
-    return criteria;
-}

@@ -41,5 +41,5 @@ inline const QString kAnyIndustryOrProduct = QStringLiteral("Any Industry or Pro
 inline const QString kAnyDataItem = QStringLiteral("Any Data Item");
 inline const QString kAnyOtherDimensions = QStringLiteral("Any Other Dimensions");
 
-// The finder's one set of criteria, alive before and after the finder window.
+// The current context's criteria, alive before and after the finder window.
 FinderCriteria& finderCriteria();

@@ -11,18 +11,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
 
-Collection<QString> gNaicsTitles;
-GeoRecCols gGeoRecs;
-Collection<QString> gSectorTitles;
-Collection<QString> gSeriesTitles;
-Collection<QString> gProgTitles;
-Collection<QString> gSymbolTitles;
-Collection<QString> gUnitTitles;
-Collection<QString> gRaceGroupTitles;
-Collection<QString> gGeoTypeTitles;
-Collection<QString> gProdTitles;
-Collection<QString> gFieldValues;
-
 namespace {
 
 // One entry per row: the key column as text, the text column (empty where Null). A Null or
@@ -41,23 +29,23 @@ void loadTitles(Collection<QString>& cache, const DDConnection& conn, const QStr
 }  // namespace
 
 void NewLookupCaches() {
-    gFieldHeadings = {};
-    gDataFieldNames = {};
-    gGeoTypeTitles = {};
-    gGeoRecs = {};
-    gNaicsTitles = {};
-    gFieldValues = {};
-    gProdTitles = {};
-    gSectorTitles = {};
-    gSeriesTitles = {};
-    gProgTitles = {};
-    gSymbolTitles = {};
-    gUnitTitles = {};
-    gRaceGroupTitles = {};
+    lookups().gFieldHeadings = {};
+    lookups().gDataFieldNames = {};
+    lookups().gGeoTypeTitles = {};
+    lookups().gGeoRecs = {};
+    lookups().gNaicsTitles = {};
+    lookups().gFieldValues = {};
+    lookups().gProdTitles = {};
+    lookups().gSectorTitles = {};
+    lookups().gSeriesTitles = {};
+    lookups().gProgTitles = {};
+    lookups().gSymbolTitles = {};
+    lookups().gUnitTitles = {};
+    lookups().gRaceGroupTitles = {};
 }
 
 void LoadNaicsTitles() {
-    loadTitles(gNaicsTitles, gConnDDNaics2002,
+    loadTitles(lookups().gNaicsTitles, ddConnections().gConnDDNaics2002,
                QStringLiteral("select distinct naics2002, long_ttl from DD_NAICS2002 "
                               "order by naics2002"),
                QStringLiteral("naics2002"), QStringLiteral("long_ttl"));
@@ -67,8 +55,8 @@ void LoadGeoRecords() {
     GeoRecClass sentinel;
     sentinel.GeoID = QStringLiteral("0");
     sentinel.ID_Title1 = sentinel.ID_Title2 = sentinel.ID_Title3 = QStringLiteral("No title");
-    gGeoRecs.Add(sentinel);
-    LoadRows(gConnDDGeoRef,
+    lookups().gGeoRecs.Add(sentinel);
+    LoadRows(ddConnections().gConnDDGeoRef,
              QStringLiteral("select GEO_ID, TITLE1, TITLE2, TITLE3, TEXTDEF, MAPDEF, POP2002, "
                             "POP1997 from DD_GEOREF order by GEO_ID"),
              [](const DictRow& row) {
@@ -86,7 +74,7 @@ void LoadGeoRecords() {
                  rec.ID_Pop1997 = FormatPopulation(row(QStringLiteral("POP1997")));
                  // A repeated GEO_ID, or one of "0" (the sentinel's), keeps the first record.
                  try {
-                     gGeoRecs.Add(rec);
+                     lookups().gGeoRecs.Add(rec);
                  } catch (const AppError& e) {
                      if (e.number() != err::DuplicateKey) {
                          throw;
@@ -97,7 +85,7 @@ void LoadGeoRecords() {
 
 void LoadSectorTitles() {
     try {
-        loadTitles(gSectorTitles, gConnDDSurvInstSect,
+        loadTitles(lookups().gSectorTitles, ddConnections().gConnDDSurvInstSect,
                    QStringLiteral("select distinct Sector, instname from DD_SURVINSTSECT "
                                   "order by sector"),
                    QStringLiteral("Sector"), QStringLiteral("instname"));
@@ -107,13 +95,13 @@ void LoadSectorTitles() {
 }
 
 void LoadSeriesTitles() {
-    loadTitles(gSeriesTitles, gConnDDPubSer,
+    loadTitles(lookups().gSeriesTitles, ddConnections().gConnDDPubSer,
                QStringLiteral("select distinct Series, LongTitl from DD_PUBSER order by series"),
                QStringLiteral("Series"), QStringLiteral("LongTitl"));
 }
 
 void LoadProgTitles() {
-    loadTitles(gProgTitles, gConnDDSurvInstPar,
+    loadTitles(lookups().gProgTitles, ddConnections().gConnDDSurvInstPar,
                QStringLiteral("select distinct Program, SurvName from DD_SURVINSTPAR "
                               "order by Program"),
                QStringLiteral("Program"), QStringLiteral("SurvName"));
@@ -121,13 +109,14 @@ void LoadProgTitles() {
 
 void LoadSymbolTitles() {
     try {
-        LoadRows(gConnDDSymbols,
+        LoadRows(ddConnections().gConnDDSymbols,
                  QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS "
                                 "order by symbol"),
                  [](const DictRow& row) {
                      const QString key = SymbolKey(TextOf(row(QStringLiteral("symbol"))));
                      if (!key.isEmpty()) {
-                         gSymbolTitles.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
+                         lookups().gSymbolTitles.tryAdd(key,
+                                                        TextOf(row(QStringLiteral("lscname"))));
                      }
                  });
     } catch (const AppError& e) {
@@ -136,41 +125,42 @@ void LoadSymbolTitles() {
 }
 
 void LoadUnitTitles() {
-    loadTitles(gUnitTitles, gConnDDUnits,
+    loadTitles(lookups().gUnitTitles, ddConnections().gConnDDUnits,
                QStringLiteral("select distinct UOMCode, UOMText from DD_UNITS order by UOMCode"),
                QStringLiteral("UOMCode"), QStringLiteral("UOMText"));
 }
 
 void LoadRaceGroupTitles() {
-    loadTitles(gRaceGroupTitles, gConnDDValidVal,
+    loadTitles(lookups().gRaceGroupTitles, ddConnections().gConnDDValidVal,
                QStringLiteral("select FldValue, LSCName from DD_VALIDVAL "
                               "where fldname = 'RACE_GROUP' order by FldValue"),
                QStringLiteral("FldValue"), QStringLiteral("LSCName"));
 }
 
 void LoadGeoTypeTitles() {
-    loadTitles(gGeoTypeTitles, gConnDDValidVal,
+    loadTitles(lookups().gGeoTypeTitles, ddConnections().gConnDDValidVal,
                QStringLiteral("select fldvalue, lscname from DD_VALIDVAL "
                               "where fldname = 'geotype' order by fldvalue"),
                QStringLiteral("fldvalue"), QStringLiteral("lscname"));
 }
 
 void LoadProdTitles() {
-    LoadRows(gConnDDProdServ,
+    LoadRows(ddConnections().gConnDDProdServ,
              QStringLiteral("select pscode, lscname from DD_PRODSERV order by pscode"),
              [](const DictRow& row) {
                  const QString code = TextOf(row(QStringLiteral("pscode")));
                  if (!code.isEmpty()) {
-                     gProdTitles.tryAdd(
+                     lookups().gProdTitles.tryAdd(
                          code, code + QLatin1Char(' ') + TextOf(row(QStringLiteral("lscname"))));
                  }
              });
 }
 
 void LoadFieldValueList(const QString& fieldName, const QString& sector, const QString& table) {
-    gFieldValues = {};
+    lookups().gFieldValues = {};
     const bool footnotes = fieldName.compare(QLatin1String("FOOTID"), Qt::CaseInsensitive) == 0;
-    const DDConnection& conn = footnotes ? gConnDDFootnotes : gConnDDValidVal;
+    const DDConnection& conn =
+        footnotes ? ddConnections().gConnDDFootnotes : ddConnections().gConnDDValidVal;
     // The table name comes from the dictionary: only a table the database has enters the SQL.
     const db::Connection& cn = OpenConnection(conn);
     const QString tableId = cn.checkedTable(table);
@@ -191,27 +181,27 @@ void LoadFieldValueList(const QString& fieldName, const QString& sector, const Q
     bool first = true;
     ForEachRow(conn, sql, [&](const DictRow& row) {
         if (first) {
-            gFieldValues.add(QStringLiteral("NA"));
+            lookups().gFieldValues.add(QStringLiteral("NA"));
             first = false;
         }
         const QString key = TextOf(row(QStringLiteral("fldvalue")));
         if (!key.isEmpty()) {
-            gFieldValues.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
+            lookups().gFieldValues.tryAdd(key, TextOf(row(QStringLiteral("lscname"))));
         }
     });
 }
 
 std::optional<QString> FieldValueTitle(const QString& value) {
     if (value.isEmpty()) {
-        if (gFieldValues.isEmpty()) {
+        if (lookups().gFieldValues.isEmpty()) {
             return std::nullopt;
         }
-        return gFieldValues.item(1);
+        return lookups().gFieldValues.item(1);
     }
-    if (!gFieldValues.contains(value)) {
+    if (!lookups().gFieldValues.contains(value)) {
         return std::nullopt;
     }
-    return gFieldValues.item(value);
+    return lookups().gFieldValues.item(value);
 }
 
 QString SectorCondition(const QString& sector) {

@@ -4,24 +4,9 @@
 #include <QVariant>
 #include <optional>
 
-#include "core/GeoRecCols.h"
-#include "platform/base/Collection.h"
+#include "core/LookupCaches.h"
 
-// Lookup caches: code tables of the data dictionary read once into memory, so that a cell or
-// tree node turns a code into its title without a query. Start-up makes each one empty and
-// runs its loader; they are read-only until the next start-up run. A loader keeps the first
-// entry under a key and skips a row whose key is Null.
-extern Collection<QString> gNaicsTitles;      // NAICS 2002 code -> long title
-extern GeoRecCols gGeoRecs;                   // GEO_ID -> record (none in the TARVOTRQ mode)
-extern Collection<QString> gSectorTitles;     // sector code -> sector name
-extern Collection<QString> gSeriesTitles;     // series code -> series title
-extern Collection<QString> gProgTitles;       // programme code -> survey name
-extern Collection<QString> gSymbolTitles;     // SymbolKey(symbol) -> the symbol's meaning
-extern Collection<QString> gUnitTitles;       // unit-of-measure code -> text
-extern Collection<QString> gRaceGroupTitles;  // owner-group value -> text
-extern Collection<QString> gGeoTypeTitles;    // geography type "01".."14" -> text
-extern Collection<QString> gProdTitles;       // product code -> code, blank and title
-extern Collection<QString> gFieldValues;      // the coded-value tree prepared last
+// The loaders of the lookup caches (LookupCaches.h) and what reads them.
 
 // Replaces every cache, gFieldHeadings and gDataFieldNames by a new, empty collection.
 void NewLookupCaches();

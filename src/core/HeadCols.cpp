@@ -1,7 +1,5 @@
 #include "core/HeadCols.h"
 
-Collection<std::shared_ptr<HeadCols>> gHeadCols;
-
 void AddHeadCol(QString& fieldName, const QString& fieldType, const QString& flagField,
                 const QString& shortHeading, const QString& longHeading, int32_t mapId) {
     if (fieldName.isEmpty()) {
@@ -22,10 +20,10 @@ void AddHeadCol(QString& fieldName, const QString& fieldType, const QString& fla
     if (rec->HeadName65 == rec->fldname) {
         rec->HeadName65 += QLatin1Char('_');
     }
-    if (!rec->HeadName65.isEmpty() && !gHeadCols.tryAdd(rec->HeadName65, rec)) {
+    if (!rec->HeadName65.isEmpty() && !lookups().gHeadCols.tryAdd(rec->HeadName65, rec)) {
         return;
     }
     if (!rec->fldname.isEmpty()) {
-        gHeadCols.tryAdd(rec->fldname, rec);
+        lookups().gHeadCols.tryAdd(rec->fldname, rec);
     }
 }

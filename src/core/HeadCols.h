@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/LookupCaches.h"
 #include "platform/base/Collection.h"
 
 // One column-heading record per data column of a grid (and the row-number column): the
@@ -24,10 +25,6 @@ struct HeadCols {
     int16_t ColMultiplier = 0;
     int32_t FldMapID = 0;
 };
-
-// Every grid and browse window's column records, each under its short heading and under its
-// field name (the same record twice). Created by the main window's start-up; only grows.
-extern Collection<std::shared_ptr<HeadCols>> gHeadCols;
 
 // Registers a column. An empty fieldName takes shortHeading (and the caller sees it). A key
 // already taken keeps its earlier record: a taken short heading registers nothing, a taken

@@ -34,9 +34,9 @@ void ShowHelpTopic(long contextId) {
     }
     ui::setBusyPointer();
     SetStatus(QStringLiteral("Looking up help reference"), 1);
-    setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97MD.hlp>Second"));
+    setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97MD.hlp>Second"));
     help::showTopic(AppHelpFile(), contextId);
-    setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp"));
+    setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
     SetStatus(QString());
     ui::restorePointer();
 }

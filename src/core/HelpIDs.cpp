@@ -134,7 +134,7 @@ QString helpKeyFor(const QString& group, const QString& caption, const QString& 
 
 void SetFormHelpIDs(QWidget* window, const QString& group) {
     std::vector<std::pair<QString, long>> rows;
-    ForEachRow(gConnHelpFile,
+    ForEachRow(ddConnections().gConnHelpFile,
                QStringLiteral("Select * from helpfile where formname = ") + db::quote(group),
                [&](const DictRow& row) {
                    rows.emplace_back(TextOf(row(QStringLiteral("controlname"))),
@@ -160,7 +160,7 @@ void SetFormHelpIDs(QWidget* window, const QString& group) {
 
 long GetHelpMapID(const QString& key) {
     long mapId = 0;
-    FirstRow(gConnHelpFile,
+    FirstRow(ddConnections().gConnHelpFile,
              QStringLiteral("select mapid from helpfile where controlname = ") + db::quote(key),
              [&](const DictRow& row) { mapId = row(QStringLiteral("mapid")).toLongLong(); });
     return mapId;

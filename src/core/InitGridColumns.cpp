@@ -52,12 +52,12 @@ void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKe
         AddHeadCol(rowsField, QStringLiteral("R"), QStringLiteral("Rows_F"),
                    QStringLiteral("ROW #"), QStringLiteral("Row Number"), 11);
 
-        grid.setCaption(gProgTitles.item(programKey));
+        grid.setCaption(lookups().gProgTitles.item(programKey));
         ui::CaptionStyle caption;
         caption.fontSize = mainFontSize() + 2;
         caption.bold = true;
         caption.foreground = Qt::white;
-        caption.picture = fs::hostPath(gAuxilDir + QStringLiteral("gradient_main.bmp"));
+        caption.picture = fs::hostPath(folders().gAuxilDir + QStringLiteral("gradient_main.bmp"));
         grid.setCaptionStyle(caption);
 
         if (rowCount > kApproximateCountAbove) {
@@ -69,7 +69,7 @@ void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKe
         grid.setSplitCaption(finderCriteria().GridTitle);
         ui::CaptionStyle split;
         split.fontSize = mainFontSize();
-        split.picture = fs::hostPath(gAuxilDir + QStringLiteral("gradient_sub.bmp"));
+        split.picture = fs::hostPath(folders().gAuxilDir + QStringLiteral("gradient_sub.bmp"));
         grid.setSplitCaptionStyle(split);
     } catch (const AppError& error) {
         ShowError(error);

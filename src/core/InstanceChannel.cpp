@@ -1,6 +1,7 @@
 #include "core/InstanceChannel.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLocalSocket>
 
 #include "core/TempFolder.h"
@@ -16,15 +17,35 @@ InstanceChannel::InstanceChannel(QString name, QObject* parent)
     connect(&m_server, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
 }
 
+namespace {
+
+// One place per user that every start finds again: the session's runtime folder, else a
+// folder of ours under the user's cache folder. Not the temporary folder, which a planted
+// name turns into a fresh folder each start.
+QString instanceFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isClosedFolder(runtime)) {  // the system's: checked, never changed
+        return runtime;
+    }
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty()) {
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    }
+    const QString folder = cache + QStringLiteral("/Tarvo02");
+    return QDir().mkpath(cache) && ensurePrivateFolder(folder) ? folder : QString();
+}
+
+}  // namespace
+
 QString InstanceChannel::defaultName() {
-    const QString folder = privateTempFolder();
+    const QString folder = instanceFolder();
     if (folder.isEmpty()) {
         return QString();
     }
     const QByteArray settings = registry::configFolder().toUtf8();
     const QByteArray tag =
         QCryptographicHash::hash(settings, QCryptographicHash::Sha1).toHex().left(12);
-    return folder + QStringLiteral("/instance-") + QString::fromLatin1(tag);
+    return folder + QStringLiteral("/tarvo02-instance-") + QString::fromLatin1(tag);
 }
 
 namespace {

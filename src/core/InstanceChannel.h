@@ -5,7 +5,7 @@
 #include <QString>
 
 // One running copy per user and settings folder: the first copy listens on a local socket in
-// its private temporary folder; a later copy asks it to come to the front and ends.
+// a private per-user folder; a later copy asks it to come to the front and ends.
 class InstanceChannel : public QObject {
     Q_OBJECT
   public:
@@ -17,8 +17,9 @@ class InstanceChannel : public QObject {
     // or another copy listens on it already (one started at the same moment).
     bool listen();
 
-    // In the private temporary folder, per settings folder, so copies run with separate
-    // settings (tests) do not meet.
+    // In the session's runtime folder (or a private folder under the user's cache folder), per
+    // settings folder, so copies run with separate settings (tests) do not meet. Empty when
+    // neither folder is private.
     static QString defaultName();
 
   signals:

@@ -10,7 +10,7 @@ namespace {
 
 QByteArray readPart(const QString& name) {
     try {
-        QFile part(fs::hostPath(gAuxilDir + name));
+        QFile part(fs::hostPath(folders().gAuxilDir + name));
         if (part.open(QIODevice::ReadOnly)) {
             return part.readAll();
         }
@@ -23,7 +23,7 @@ QByteArray readPart(const QString& name) {
 }  // namespace
 
 QString NotFoundPagePath() {
-    return gTempDir + QStringLiteral("notfound.htm");
+    return folders().gTempDir + QStringLiteral("notfound.htm");
 }
 
 void WriteNotFoundPage(const QString& text) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::function<void()> g_reinitForTest;
-
 const QString kNotAvailable = QStringLiteral("NOTAVAIL");
 
 // The catalogue's CD number of a table: "0" when the catalogue does not list it, "NOTAVAIL"
@@ -23,7 +21,7 @@ const QString kNotAvailable = QStringLiteral("NOTAVAIL");
 QString catalogueCdNumber(const QString& shortName) {
     QString cdnum = QStringLiteral("0");
     FirstRow(
-        gConnDDCDQpxFile,
+        ddConnections().gConnDDCDQpxFile,
         QStringLiteral("Select cdnum from DD_CDQPXFILE where cshrtname = ") + db::quote(shortName),
         [&](const DictRow& row) {
             cdnum = TextOf(row(QStringLiteral("cdnum")));
@@ -67,26 +65,15 @@ void ReinitialiseForDataDrive() {
     InitApplication();
 }
 
-void setDataDriveReinitForTest(std::function<void()> reinit) {
-    g_reinitForTest = std::move(reinit);
-}
-
-bool OpenDataFile(QString& path, db::Connection& connection) {
+bool OpenDataFile(QString& path, db::Connection& connection,
+                  const std::function<void()>& changeDrive) {
     QString cdnum = QStringLiteral("0");
     qsizetype driveIndex = 1;
     path = path.trimmed();
-    gCurrentFile = path;
+    folders().gCurrentFile = path;
     SetStatus(QStringLiteral("Opening DataBase"), 1);
     const QString shortName = DataFileShortName(path);
     QString currentPath = path;
-
-    const auto reinitialise = [] {
-        if (g_reinitForTest) {
-            g_reinitForTest();
-        } else {
-            ReinitialiseForDataDrive();
-        }
-    };
 
     try {
         if (shortName.isEmpty()) {
@@ -125,15 +112,15 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                 if (cdnum == QLatin1String("0")) {
                     throw;
                 }
-                const qsizetype drives = gDataDrives.count();
+                const qsizetype drives = folders().gDataDrives.count();
                 bool ask = true;
                 if (drives > 1 && driveIndex <= drives) {
                     // Silently the next data drive, starting again from the first.
-                    const QString letter = gDataDrives.item(driveIndex);
+                    const QString letter = folders().gDataDrives.item(driveIndex);
                     path = letter + path.mid(1);
-                    gCurrentFile = path;
+                    folders().gCurrentFile = path;
                     currentPath = path;
-                    gDriveLetter = letter;
+                    folders().gDriveLetter = letter;
                     ++driveIndex;
                     ask = false;
                 } else if (drives > 1) {
@@ -151,11 +138,11 @@ bool OpenDataFile(QString& path, db::Connection& connection) {
                         return false;
                     }
                 }
-                reinitialise();
+                changeDrive();
             }
         }
-        gCurrentShortName = shortName;
-        AddToMRU(gCurrentFile);
+        folders().gCurrentShortName = shortName;
+        AddToMRU(folders().gCurrentFile);
         SetStatus(QString(), 0);
         return true;
     } catch (const AppError& error) {

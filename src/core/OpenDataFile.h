@@ -7,22 +7,20 @@ namespace db {
 class Connection;
 }
 
+// What a change of data drive runs before the open is tried again: the dictionary connections
+// closed and the application initialised anew for gDriveLetter.
+void ReinitialiseForDataDrive();
+
 // Opens a published data table file on `connection` (a new, closed connection). When the file
 // is missing it is looked up in the file catalogue: a file on no CD is reported, one on a CD is
 // searched on the other data drives (each try re-initialises the program for that drive) and
 // then asked for by CD number. True: the connection is open, gCurrentFile and `path` hold the
 // trimmed path (on the drive where the file was found), gCurrentShortName is its table name and
 // the path is in the recent-file list. False: the user has been told why, or cancelled.
-bool OpenDataFile(QString& path, db::Connection& connection);
+// `changeDrive` runs before each try on another drive (ReinitialiseForDataDrive by default).
+bool OpenDataFile(QString& path, db::Connection& connection,
+                  const std::function<void()>& changeDrive = ReinitialiseForDataDrive);
 
 // The short name of a data file path: the file name up to its first "."; empty when the file
 // name has no ".".
 QString DataFileShortName(const QString& path);
-
-// What a change of data drive runs before the open is tried again: the dictionary connections
-// closed and the application initialised anew for gDriveLetter.
-void ReinitialiseForDataDrive();
-
-// Replaces ReinitialiseForDataDrive inside OpenDataFile (tests count the re-initialisations);
-// an empty function restores it.
-void setDataDriveReinitForTest(std::function<void()> reinit);

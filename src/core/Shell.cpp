@@ -1,15 +1,13 @@
 #include "core/Shell.h"
 
-namespace {
-Shell* g_shell = nullptr;
-}
+#include "core/AppContext.h"
 
 Shell* shell() {
-    return g_shell;
+    return appContext().shell;
 }
 
 Shell* installShell(Shell* main) {
-    Shell* previous = g_shell;
-    g_shell = main;
+    Shell* previous = appContext().shell;
+    appContext().shell = main;
     return previous;
 }

@@ -12,12 +12,13 @@
 
 void CompactQuickReportDB() {
     try {
-        const QString live = fs::hostPath(gAuxilDir + QStringLiteral("QuickRpt.mdb"));
+        const QString live = fs::hostPath(folders().gAuxilDir + QStringLiteral("QuickRpt.mdb"));
         db::removeCompactionLeftovers(live);
-        if (IsOpen(gConnQuickRpt)) {
+        if (IsOpen(ddConnections().gConnQuickRpt)) {
             return;  // compaction belongs to start-up, before the program uses the database
         }
-        const QString leftOver = fs::hostPath(gAuxilDir + QStringLiteral("Quick2Rpt.mdb"));
+        const QString leftOver =
+            fs::hostPath(folders().gAuxilDir + QStringLiteral("Quick2Rpt.mdb"));
         if (QFileInfo::exists(leftOver)) {
             if (QFileInfo::exists(live)) {
                 // Beside an intact database the copy may be unfinished: drop it.
@@ -39,8 +40,8 @@ void CompactQuickReportDB() {
 
 void AttachDDTable(const QString& targetDb, const QString& sourceDb, const QString& table) {
     try {
-        db::linkTable(gAuxilDir + targetDb + QStringLiteral(".mdb"), table,
-                      gAuxilDir + sourceDb + QStringLiteral(".mdb"), table);
+        db::linkTable(folders().gAuxilDir + targetDb + QStringLiteral(".mdb"), table,
+                      folders().gAuxilDir + sourceDb + QStringLiteral(".mdb"), table);
     } catch (const AppError& e) {
         // 3012: the link exists from an earlier start with this Auxil folder.
         if (e.number() != err::ObjectExists) {

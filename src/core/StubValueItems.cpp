@@ -57,17 +57,17 @@ void LoadStubValueItems(ui::GridColumn& column, const QString& stubTable, const 
         return;
     }
     if (table == QLatin1String("DD_VALIDVAL")) {
-        query = {&gConnDDValidVal, QStringLiteral("fldvalue"),
+        query = {&ddConnections().gConnDDValidVal, QStringLiteral("fldvalue"),
                  QStringLiteral("Select fldvalue, lscname as lngtext from DD_VALIDVAL where "
                                 "fldname = ") +
                      db::quote(fieldName)};
     } else if (table == QLatin1String("DD_PRODSERV")) {
-        query = {&gConnDDProdServ, QStringLiteral("pscode"),
+        query = {&ddConnections().gConnDDProdServ, QStringLiteral("pscode"),
                  QStringLiteral("Select pscode, lscname as lngtext from DD_PRODSERV where "
                                 "fldname = ") +
                      db::quote(fieldName)};
     } else if (table == QLatin1String("DD_UNITS")) {
-        query = {&gConnDDUnits, QStringLiteral("UOMCODE"),
+        query = {&ddConnections().gConnDDUnits, QStringLiteral("UOMCODE"),
                  QStringLiteral("Select UOMCODE, UOMText as lngtext from DD_UNITS order by "
                                 "UOMCode")};
     } else {

@@ -4,26 +4,21 @@
 #include "core/ErrorBox.h"
 #include "platform/base/AppError.h"
 
-std::array<QString, kSymbolCount> gSymbols;
-std::array<QString, kSymbolCount> gSymbolTexts;
-Collection<QString> gFieldHeadings;
-Collection<QString> gDataFieldNames;
-
 void LoadSymbolArrays() {
     // Cleared first, so no symbol of an earlier data drive survives a shorter table.
-    gSymbols.fill(QString());
-    gSymbolTexts.fill(QString());
+    lookups().gSymbols.fill(QString());
+    lookups().gSymbolTexts.fill(QString());
     int i = 0;
     int extra = 0;
-    LoadRows(gConnDDSymbols,
+    LoadRows(ddConnections().gConnDDSymbols,
              QStringLiteral("select distinct symbol, lscname from DD_SYMBOLS order by symbol"),
              [&](const DictRow& row) {
                  if (i == kSymbolCount) {
                      ++extra;
                      return;
                  }
-                 gSymbols[i] = TextOf(row(QStringLiteral("symbol")));
-                 gSymbolTexts[i] = TextOf(row(QStringLiteral("lscname")));
+                 lookups().gSymbols[i] = TextOf(row(QStringLiteral("symbol")));
+                 lookups().gSymbolTexts[i] = TextOf(row(QStringLiteral("lscname")));
                  ++i;
              });
     if (extra > 0) {
@@ -37,7 +32,7 @@ void LoadSymbolArrays() {
 
 void LoadFieldHeadings() {
     try {
-        LoadRows(gConnDDField,
+        LoadRows(ddConnections().gConnDDField,
                  QStringLiteral("select distinct fldname, colhead as shrttext, fldtype "
                                 "from DD_FIELD order by fldname"),
                  [](const DictRow& row) {
@@ -45,14 +40,14 @@ void LoadFieldHeadings() {
                      const QString heading = TextOf(row(QStringLiteral("shrttext")));
                      // A key already present keeps its first entry.
                      if (!name.isEmpty()) {
-                         gFieldHeadings.tryAdd(name, heading);
+                         lookups().gFieldHeadings.tryAdd(name, heading);
                      }
                      if (!heading.isEmpty()) {
-                         gFieldHeadings.tryAdd(heading, name);
+                         lookups().gFieldHeadings.tryAdd(heading, name);
                      }
                      if (!name.isEmpty() &&
                          TextOf(row(QStringLiteral("fldtype"))).toUpper() != QLatin1String("F")) {
-                         gDataFieldNames.tryAdd(name, name);
+                         lookups().gDataFieldNames.tryAdd(name, name);
                      }
                  });
     } catch (const AppError& e) {

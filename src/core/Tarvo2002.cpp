@@ -21,24 +21,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Hourglass.h"
 
-QString gDriveLetter;
-QString gRootSuffix;
-QString gAppPath;
-QString gDataDir;
-QString gReportDir;
-QString gAuxilDir;
-QString gHelpDir;
-QString gMapsDir;
-QString gHtmlDir;
-QString gProgramHelpDir;
-QString gTempDir;
-QString gMapTextDir;
-QString gCurrentFile;
-QString gCurrentShortName;
-
 namespace {
-
-std::optional<QString> g_commandLineForTest;
 
 const QString kFixedProgramFolder = QStringLiteral("c:\\tarvo02\\");
 
@@ -70,20 +53,16 @@ void DoEvents() {
 }
 
 QString CommandLine() {
-    if (g_commandLineForTest) {
-        return *g_commandLineForTest;
+    if (const std::optional<QString>& given = folders().commandLine) {
+        return *given;
     }
     return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
 }
 
-void setCommandLineForTest(const std::optional<QString>& commandLine) {
-    g_commandLineForTest = commandLine;
-}
-
 void SetStartModeFolders(const QString& commandLine) {
     const StartMode& mode = startModeFor(commandLine);
-    gRootSuffix = mode.rootSuffix;
-    const QString dataRoot = gDriveLetter + gRootSuffix;
+    folders().gRootSuffix = mode.rootSuffix;
+    const QString dataRoot = folders().gDriveLetter + folders().gRootSuffix;
     QString programFolders;
     switch (mode.programFolders) {
         case StartMode::ProgramFolders::DataRoot:
@@ -93,16 +72,16 @@ void SetStartModeFolders(const QString& commandLine) {
             programFolders = kFixedProgramFolder;
             break;
         case StartMode::ProgramFolders::ProgramFolder:
-            programFolders = gAppPath;
+            programFolders = folders().gAppPath;
             break;
     }
-    gReportDir = programFolders + QStringLiteral("Report\\");
-    gAuxilDir = programFolders + QStringLiteral("Auxil\\");
-    gHelpDir = programFolders + QStringLiteral("Help\\");
-    gDataDir = dataRoot + QStringLiteral("Data\\");
-    gMapsDir = dataRoot + QStringLiteral("Help\\Maps\\");
-    gHtmlDir = dataRoot + QStringLiteral("Help\\Html\\");
-    gProgramHelpDir = dataRoot + QStringLiteral("Help\\Program\\");
+    folders().gReportDir = programFolders + QStringLiteral("Report\\");
+    folders().gAuxilDir = programFolders + QStringLiteral("Auxil\\");
+    folders().gHelpDir = programFolders + QStringLiteral("Help\\");
+    folders().gDataDir = dataRoot + QStringLiteral("Data\\");
+    folders().gMapsDir = dataRoot + QStringLiteral("Help\\Maps\\");
+    folders().gHtmlDir = dataRoot + QStringLiteral("Help\\Html\\");
+    folders().gProgramHelpDir = dataRoot + QStringLiteral("Help\\Program\\");
 }
 
 void InitApplication() {
@@ -117,18 +96,18 @@ void InitApplication() {
         if (folder.isEmpty()) {
             throw AppError(err::PathNotFound);  // on no drive of the table
         }
-        gAppPath = fs::withBackslash(folder);
+        folders().gAppPath = fs::withBackslash(folder);
     });
     runStep([&] { SetStartModeFolders(commandLine); });
     runStep([] {
-        gTempDir = GetTempFolder();
-        if (gTempDir.isEmpty()) {
+        folders().gTempDir = GetTempFolder();
+        if (folders().gTempDir.isEmpty()) {
             throw AppError(
                 err::PathNotFound,
                 QStringLiteral("No private temporary folder could be made in ") + QDir::tempPath());
         }
     });
-    runStep([] { setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp")); });
+    runStep([] { setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });
     runStep(CompactQuickReportDB);
     runStep([] {
@@ -150,15 +129,15 @@ void InitApplication() {
     runStep(CloseSurvInstParConnection);
     runStep([&] {
         if (Shell* main = shell()) {
-            main->setLauncherPicture(gAuxilDir + mode.launcherPicture);
+            main->setLauncherPicture(folders().gAuxilDir + mode.launcherPicture);
         }
     });
     runStep([] {
-        const QString seal = gAuxilDir + QStringLiteral("hwk_seal.png");
-        if (gTempDir.isEmpty() || !fs::fileExists(seal)) {
+        const QString seal = folders().gAuxilDir + QStringLiteral("hwk_seal.png");
+        if (folders().gTempDir.isEmpty() || !fs::fileExists(seal)) {
             throw AppError(err::FileNotFound);  // also when the whole folder is missing
         }
-        fs::copyFile(seal, gTempDir + QStringLiteral("hwk_seal.png"));
+        fs::copyFile(seal, folders().gTempDir + QStringLiteral("hwk_seal.png"));
     });
     ui::restorePointer();
 }

@@ -3,30 +3,48 @@
 #include <QString>
 #include <optional>
 
+#include "platform/base/Collection.h"
+
 class InstanceChannel;
 
-// Folder globals. Folders end in "\"; the data root is gDriveLetter & gRootSuffix.
-extern QString gDriveLetter;
-extern QString gRootSuffix;
-extern QString gAppPath;
-extern QString gDataDir;
-extern QString gReportDir;
-extern QString gAuxilDir;
-extern QString gHelpDir;
-extern QString gMapsDir;
-extern QString gHtmlDir;
-extern QString gProgramHelpDir;
-extern QString gTempDir;
-extern QString gMapTextDir;  // never assigned: geography text files lie beside nothing
+// The program's folders, its start mode and the data file being opened: one of the context
+// objects (core/AppContext.h).
+struct Folders {
+    // The command line the start modes read; none: the program's own arguments.
+    std::optional<QString> commandLine;
 
-// The data file the next grid or browse window opens, and the table name of the last one opened.
-extern QString gCurrentFile;
-extern QString gCurrentShortName;
+    // Folders end in "\"; the data root is gDriveLetter & gRootSuffix.
+    QString gDriveLetter;
+    QString gRootSuffix;
+    QString gAppPath;
+    QString gDataDir;
+    QString gReportDir;
+    QString gAuxilDir;
+    QString gHelpDir;
+    QString gMapsDir;
+    QString gHtmlDir;
+    QString gProgramHelpDir;
+    QString gTempDir;
+    QString gMapTextDir;  // never assigned: geography text files lie beside nothing
 
-// The program's arguments joined by single blanks, as the start modes compare them.
+    // The letters whose marker folder holds the marker file, in drive order.
+    Collection<QString> gDataDrives;
+
+    // The data file the next grid or browse window opens, and the table name of the last one
+    // opened.
+    QString gCurrentFile;
+    QString gCurrentShortName;
+    // The availability code of the last no-data case (one character, or none); the no-data
+    // prompt reads it when its window loads.
+    QString gAvailCode;
+};
+
+// The current context's folders.
+Folders& folders();
+
+// The program's arguments joined by single blanks, as the start modes compare them (or the
+// command line the context was given).
 QString CommandLine();
-// Replaces the command line for tests; an empty optional goes back to the real arguments.
-void setCommandLineForTest(const std::optional<QString>& commandLine);
 
 // True when another copy runs; it has been asked to come to the front. Otherwise `channel`
 // now listens for later copies.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QStringList>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,26 +16,56 @@
 
 namespace {
 
-// Ours, a real folder (not a link) and closed to everyone else; tightens our own folder.
-bool isPrivateFolder(const QByteArray& path) {
+enum class Tighten { No, Yes };
+
+// Ours, a real folder (not a link) and closed to everyone else; tightens our own folder when
+// asked to.
+bool isPrivateFolder(const QByteArray& path, Tighten tighten) {
     struct stat st {};
     if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
         return false;
     }
-    if ((st.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0) {
-        return false;
+    if ((st.st_mode & 077) == 0) {
+        return true;
     }
-    return true;
+    return tighten == Tighten::Yes && chmod(path.constData(), 0700) == 0;
+}
+
+// Unique folders made in place of a refused fixed name: nobody else will use them again.
+class FallbackFolders {
+  public:
+    ~FallbackFolders() {
+        for (const QString& folder : m_folders) {
+            QDir(folder).removeRecursively();
+        }
+    }
+    void add(const QString& folder) { m_folders.append(folder); }
+
+  private:
+    QStringList m_folders;
+};
+
+QString fixedNameUnder(const QString& base) {
+    // Joined, not formatted: the base may hold "%2" of its own.
+    return base + QStringLiteral("/tarvo02-") + QString::number(getuid());
 }
 
 }  // namespace
 
+bool isClosedFolder(const QString& path) {
+    return isPrivateFolder(QFile::encodeName(path), Tighten::No);
+}
+
+bool ensurePrivateFolder(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    return mkdir(name.constData(), 0700) == 0 ||
+           (errno == EEXIST && isPrivateFolder(name, Tighten::Yes));
+}
+
 QString makePrivateFolder(const QString& base) {
-    // Joined, not formatted: the base may hold "%2" of its own.
-    const QString prefix = base + QStringLiteral("/tarvo02-") + QString::number(getuid());
-    const QByteArray fixed = QFile::encodeName(prefix);
-    if (mkdir(fixed.constData(), 0700) == 0 || (errno == EEXIST && isPrivateFolder(fixed))) {
-        return QFile::decodeName(fixed);
+    const QString prefix = fixedNameUnder(base);
+    if (ensurePrivateFolder(prefix)) {
+        return prefix;
     }
     // Someone else holds the fixed name: a fresh unique folder instead.
     QByteArray pattern = QFile::encodeName(prefix + QStringLiteral("-XXXXXX"));
@@ -52,19 +83,19 @@ QString privateTempFolder() {
     static QString folder;
     const QMutexLocker lock(&mutex);
     const QString current = QDir::tempPath();
+    static FallbackFolders fallbacks;
     if (base != current || folder.isEmpty()) {
         base = current;
         folder = makePrivateFolder(current);
+        if (!folder.isEmpty() && folder != fixedNameUnder(current)) {
+            fallbacks.add(folder);
+        }
     }
     if (folder.isEmpty()) {
         return folder;
     }
     // A temp cleaner may have removed it since; made again only as our own private folder.
-    const QByteArray path = QFile::encodeName(folder);
-    if (mkdir(path.constData(), 0700) != 0 && !(errno == EEXIST && isPrivateFolder(path))) {
-        return QString();
-    }
-    return folder;
+    return ensurePrivateFolder(folder) ? folder : QString();
 }
 
 QString GetTempFolder() {

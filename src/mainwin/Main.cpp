@@ -3,13 +3,22 @@
 #include <QApplication>
 #include <memory>
 
+#include "core/AppContext.h"
 #include "core/ErrorBox.h"
 #include "core/InstanceChannel.h"
+#include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmSplash.h"
 
-int Main(const std::function<void(frmMain&)>& shown) {
+void SetApplicationInfo() {
+    QApplication::setApplicationName(kAppTitle);
+    QApplication::setOrganizationName(QStringLiteral("Harnwick"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVO02_VERSION));
+}
+
+int Main(AppContext& context, const std::function<void(frmMain&)>& shown) {
+    const ContextScope current(context);
     InstanceChannel channel;
     if (CheckPrevInstance(channel)) {
         return 0;

@@ -6,6 +6,7 @@
 #include "core/DisplayPrefs.h"
 #include "core/Settings.h"
 #include "mainwin/frmMain.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -35,7 +36,9 @@ void LoadWindowSettings() {
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[i]), dpi[i]);
     }
-    main->setPlacement(QRect(pixels[0], pixels[1], pixels[2], pixels[3]));
+    // Stored values may be anything, or from a larger screen: the window always shows whole.
+    const QRect stored(pixels[0], pixels[1], pixels[2], pixels[3]);
+    main->setPlacement(ui::fitInto(stored, ui::availableScreenArea(stored)));
 
     main->setGridFont(getAppSetting(kSettings, QStringLiteral("FontName")));
     // Held as text, as stored; a size that is no number falls back to the default.

@@ -31,7 +31,6 @@
 
 namespace {
 
-std::function<void()> g_tableWindowOpener;
 frmMain* g_instance = nullptr;
 const QColor kBackground(192, 192, 255);
 constexpr long kInvalidPicture = 481;
@@ -108,8 +107,8 @@ bool frmMain::Form_Load() {
     InitApplication();
     LoadWindowSettings();
     LoadMRUMenu();
-    gHeadCols = {};
-    showStatusText(kIdleStatus + QLatin1Char(' ') + gDriveLetter + gRootSuffix);
+    lookups().gHeadCols = {};
+    showStatusText(kIdleStatus + QLatin1Char(' ') + folders().gDriveLetter + folders().gRootSuffix);
     ui::restorePointer();
     return true;
 }
@@ -284,16 +283,16 @@ void frmMain::Arrange(ArrangeCode how) {
 
 void frmMain::mnuFileOpen_Click() {
     if (!m_pendingFile.isEmpty()) {
-        gCurrentFile = m_pendingFile;
+        folders().gCurrentFile = m_pendingFile;
     } else {
         ui::FileDialogRequest request;
-        request.initialFolder = gDataDir;
+        request.initialFolder = folders().gDataDir;
         request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
         const ui::FileDialogResult chosen = ui::showOpen(request);
         if (chosen.fileName.isEmpty()) {
             return;
         }
-        gCurrentFile = chosen.fileName;
+        folders().gCurrentFile = chosen.fileName;
     }
     setLauncherVisible(false);
     openTableWindow();
@@ -301,15 +300,11 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::openTableWindow() {
-    if (g_tableWindowOpener) {
-        g_tableWindowOpener();
+    if (m_tableWindowOpener) {
+        m_tableWindowOpener();
         return;
     }
     ShowGridView();
-}
-
-void frmMain::setTableWindowOpenerForTest(std::function<void()> opener) {
-    g_tableWindowOpener = std::move(opener);
 }
 
 void frmMain::mnuFileMRU_Click(int index) {

@@ -103,9 +103,11 @@ class frmMain : public QMainWindow, public Shell {
     // The shutdown, run when the window is asked to close; never refuses.
     void TerminateProgram();
 
-    // What File Open, the recent files and dropped files run once gCurrentFile is set; tests
-    // of the menus put a stand-in here, an empty function restores the grid window.
-    static void setTableWindowOpenerForTest(std::function<void()> opener);
+    // What File Open, the recent files and dropped files run once gCurrentFile is set: a new
+    // grid window unless another opener is given (an empty function restores it).
+    void setTableWindowOpener(std::function<void()> opener) {
+        m_tableWindowOpener = std::move(opener);
+    }
 
   signals:
     void broughtToFront();
@@ -117,7 +119,7 @@ class frmMain : public QMainWindow, public Shell {
 
   private:
     void buildStatusBar();
-    // Opens gCurrentFile in a new grid window (or what a test put in its place).
+    // Opens gCurrentFile with the table-window opener.
     void openTableWindow();
     void childClosed(QObject* subWindow);
 
@@ -136,4 +138,5 @@ class frmMain : public QMainWindow, public Shell {
     QString m_pendingFile;
     int m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
+    std::function<void()> m_tableWindowOpener;
 };

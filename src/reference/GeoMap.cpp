@@ -23,15 +23,15 @@ bool isPlainFileName(const QString& name) {
 
 QString mapPicture(const QString& mapId) {
     if (isPlainFileName(mapId)) {
-        if (fs::fileExists(gMapsDir + mapId)) {
-            return gMapsDir + mapId;
+        if (fs::fileExists(folders().gMapsDir + mapId)) {
+            return folders().gMapsDir + mapId;
         }
         const QString gif = mapId.left(mapId.size() - 3) + QStringLiteral("gif");
-        if (fs::fileExists(gMapsDir + gif)) {
-            return gMapsDir + gif;
+        if (fs::fileExists(folders().gMapsDir + gif)) {
+            return folders().gMapsDir + gif;
         }
     }
-    return gMapsDir + QStringLiteral("nomap.jpg");
+    return folders().gMapsDir + QStringLiteral("nomap.jpg");
 }
 
 QString readText(const QString& path) {
@@ -57,12 +57,12 @@ void ShowGeoMap(const QString& geoId) {
     if (!IsPlainGeoId(geoId)) {
         return;
     }
-    const GeoRecClass rec = gGeoRecs.Item(geoId).value_or(GeoRecClass{});
+    const GeoRecClass rec = lookups().gGeoRecs.Item(geoId).value_or(GeoRecClass{});
     frmDispMap* window = frmDispMap::instance();
 
     const QString textId = rec.ID_TextDef;
-    if (isPlainFileName(textId) && fs::fileExists(gMapTextDir + textId)) {
-        window->rtbText()->setPlainText(readText(gMapTextDir + textId));
+    if (isPlainFileName(textId) && fs::fileExists(folders().gMapTextDir + textId)) {
+        window->rtbText()->setPlainText(readText(folders().gMapTextDir + textId));
     } else {
         window->rtbText()->setPlainText(QStringLiteral("No text available"));
     }
@@ -81,7 +81,7 @@ void ShowGeoMap(const QString& geoId) {
     }
 
     ui::Hourglass busy;
-    const QString pdf = gMapsDir + geoId + QStringLiteral("M.pdf");
+    const QString pdf = folders().gMapsDir + geoId + QStringLiteral("M.pdf");
     if (fs::fileExists(pdf)) {
         PdfViewer::show(fs::hostPath(pdf), rec.ID_Title1);
     }

@@ -151,8 +151,8 @@ bool PrepareGeoChildren(const ui::TreeNode* parent, std::any& state, bool rows) 
     if (!rows || !parent) {
         return KeepRows(state, nullptr);
     }
-    return KeepRows(
-        state, OpenTreeRows(gConnDDGeoRef, GetGeoPickChildSQL(parent->code(), parent->level())));
+    return KeepRows(state, OpenTreeRows(ddConnections().gConnDDGeoRef,
+                                        GetGeoPickChildSQL(parent->code(), parent->level())));
 }
 
 QString GeoSearchLevelName(const QString& no) {

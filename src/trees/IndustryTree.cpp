@@ -13,7 +13,8 @@ using ui::TreeNode;
 namespace {
 
 const DDConnection& naicsConnection(const QString& tableName) {
-    return tableName.toUpper() == u"DD_NAICS2002" ? gConnDDNaics2002 : gConnDDNaics1997;
+    return tableName.toUpper() == u"DD_NAICS2002" ? ddConnections().gConnDDNaics2002
+                                                  : ddConnections().gConnDDNaics1997;
 }
 
 // sectorCondition: what the sector level leaves out, given the checked code column.

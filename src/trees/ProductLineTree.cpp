@@ -22,9 +22,9 @@ bool prepareLines(const TreeNode* parent, std::any& state, const QString& tableN
     if (parent->level() != 1) {
         return false;  // lines have no children
     }
-    const QString table = OpenConnection(gConnDDProdServ).checkedTable(tableName);
+    const QString table = OpenConnection(ddConnections().gConnDDProdServ).checkedTable(tableName);
     return KeepRows(
-        state, OpenTreeRows(gConnDDProdServ,
+        state, OpenTreeRows(ddConnections().gConnDDProdServ,
                             QStringLiteral("SELECT PSCODE, LSCNAME from ") + table + condition));
 }
 

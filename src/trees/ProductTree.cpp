@@ -23,10 +23,11 @@ QString titleOf(const Collection<QString>& titles, const QString& code) {
 void addSectors(FetchBuffer& buffer) {
     for (const char* sector : kSectors) {
         const QString code = QLatin1String(sector);
-        buffer.add(titleOf(gSectorTitles, code), {}, code, {}, ExpandState::AskOnExpand);
+        buffer.add(titleOf(lookups().gSectorTitles, code), {}, code, {}, ExpandState::AskOnExpand);
     }
     const QString islandAreas = QStringLiteral("IA");
-    buffer.add(titleOf(gProgTitles, islandAreas), {}, islandAreas, {}, ExpandState::AskOnExpand);
+    buffer.add(titleOf(lookups().gProgTitles, islandAreas), {}, islandAreas, {},
+               ExpandState::AskOnExpand);
 }
 
 }  // namespace
@@ -45,11 +46,11 @@ bool ProductPrepare(const TreeNode* parent, std::any& state) {
     }
     const QString table = QStringLiteral("DD_PRODSERV");
     const QString column =
-        OpenConnection(gConnDDProdServ).checkedField(table, ProductColumn(*parent));
-    return KeepRows(state,
-                    OpenTreeRows(gConnDDProdServ, QStringLiteral("Select PSCODE From ") + table +
-                                                      QStringLiteral(" Where ") + column +
-                                                      QStringLiteral(" = -1 order by PSCODE")));
+        OpenConnection(ddConnections().gConnDDProdServ).checkedField(table, ProductColumn(*parent));
+    return KeepRows(state, OpenTreeRows(ddConnections().gConnDDProdServ,
+                                        QStringLiteral("Select PSCODE From ") + table +
+                                            QStringLiteral(" Where ") + column +
+                                            QStringLiteral(" = -1 order by PSCODE")));
 }
 
 void ProductFetch(FetchBuffer& buffer) {
@@ -73,7 +74,7 @@ void ProductFetch(FetchBuffer& buffer) {
         StartRows(buffer, *rows);
         for (int i = 0; i < buffer.count() && !OffRows(*rows); ++i) {
             const QString code = RowText(*rows, QStringLiteral("PSCODE"));
-            buffer.add(titleOf(gProdTitles, code), {}, code, code, ExpandState::Leaf);
+            buffer.add(titleOf(lookups().gProdTitles, code), {}, code, code, ExpandState::Leaf);
             StepRows(buffer, *rows);
         }
     }

@@ -21,7 +21,7 @@ bool ValidValuePrepare(const TreeNode*, std::any& state, const QString& fieldNam
     const QString sql =
         QStringLiteral("SELECT FLDVALUE, LSCNAME from DD_VALIDVAL where FLDNAME = ") +
         db::quote(fieldName) + QStringLiteral(" order by FLDVALUE");
-    return KeepRows(state, OpenTreeRows(gConnDDValidVal, sql));
+    return KeepRows(state, OpenTreeRows(ddConnections().gConnDDValidVal, sql));
 }
 
 void ValidValueFetch(FetchBuffer& buffer, const QString& rootText) {

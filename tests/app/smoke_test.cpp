@@ -1,31 +1,59 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "platform/fs/Drives.h"
 #include "platform/fs/Paths.h"
+#include "support/QStringPrinter.h"
 
 namespace {
 
-// The real program on the sample disc, headless, with settings of its own.
+const QString kBuild = QStringLiteral(TARVO02_BUILD_DIR);
+
+// The program's real start, headless, with settings and a runtime folder of its own. It runs
+// from a copy of its folder (the executable, Auxil and Help; the sample disc linked, since it
+// is only read): a start compacts the report database in its Auxil folder, and the build's
+// copy is what every other test copies.
 class ProgramRun {
   public:
     ProgramRun() {
+        const QString folder = m_install.path();
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TARVO02_EXE), folder + QStringLiteral("/tarvo02")));
+        for (const char* sub : {"Auxil", "Help"}) {
+            const QDir from(kBuild + u'/' + QLatin1String(sub));
+            QDir().mkpath(folder + u'/' + QLatin1String(sub));
+            for (const QString& name : from.entryList(QDir::Files)) {
+                EXPECT_TRUE(QFile::copy(from.filePath(name),
+                                        folder + u'/' + QLatin1String(sub) + u'/' + name));
+            }
+        }
+        EXPECT_TRUE(QFile::link(kBuild + QStringLiteral("/disc"), disc()));
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_env.insert(QStringLiteral("TARVO02_CONFIG_DIR"), m_config.path());
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         m_env.remove(QStringLiteral("TARVO02_DRIVES"));
     }
 
-    std::unique_ptr<QProcess> start(const char* hook) const {
+    QString disc() const { return m_install.path() + QStringLiteral("/disc"); }
+    void setEnv(const QString& name, const QString& value) { m_env.insert(name, value); }
+
+    // Closes once shown, or once a later copy has handed over.
+    std::unique_ptr<QProcess> start(bool quitOnActivate = false) const {
         auto proc = std::make_unique<QProcess>();
         QProcessEnvironment env = m_env;
-        env.insert(QString::fromLatin1(hook), QStringLiteral("1"));
+        if (quitOnActivate) {
+            env.insert(QStringLiteral("TARVO02_QUIT_ON_ACTIVATE"), QStringLiteral("1"));
+        }
         proc->setProcessEnvironment(env);
-        proc->start(QStringLiteral(TARVO02_EXE), {});
+        proc->start(m_install.path() + QStringLiteral("/tarvo02"), {});
         return proc;
     }
 
@@ -40,7 +68,9 @@ class ProgramRun {
     }
 
   private:
+    QTemporaryDir m_install;
     QTemporaryDir m_config;
+    QTemporaryDir m_runtime;  // made closed to others, as a session's runtime folder is
     QProcessEnvironment m_env;
 };
 
@@ -50,37 +80,14 @@ void expectCleanExit(QProcess& proc) {
     EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
 }
 
-}  // namespace
-
-// The program starts on the sample disc, shows its main window with the data root in the
-// status line, and closes cleanly.
-TEST(Smoke, StartsShowsMainWindowAndExitsCleanly) {
-    const QString disc = QStringLiteral(TARVO02_BUILD_DIR "/disc");
-    ASSERT_TRUE(QFileInfo(disc + QStringLiteral("/Tarvo02.txt")).isFile());
-    fs::setSampleDiscFolder(disc);
-    fs::loadDrives();
-    const QString root = fs::windowsPath(disc + u'/');
-
-    ProgramRun run;
-    const auto proc = run.start("TARVO02_QUIT_AFTER_SHOW");
-    ASSERT_TRUE(proc->waitForStarted(10000));
-    expectCleanExit(*proc);
-    const QByteArray out = proc->readAllStandardOutput();
-    EXPECT_TRUE(out.contains("shown: Tarvo02\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains("status: Harnwick " + root.toUtf8() + "\n")) << out.toStdString();
-    fs::setSampleDiscFolder(QString());
-    fs::loadDrives();
-}
-
 // A second start hands over to the running copy and ends without showing anything.
-TEST(Smoke, SecondStartBringsTheFirstToTheFront) {
-    ProgramRun run;
-    const auto first = run.start("TARVO02_QUIT_ON_ACTIVATE");
+void expectSecondStartHandsOver(const ProgramRun& run) {
+    const auto first = run.start(true);
     ASSERT_TRUE(first->waitForStarted(10000));
     ASSERT_TRUE(ProgramRun::readLine(*first).startsWith("shown: "))
         << "the first copy did not start";
 
-    const auto second = run.start("TARVO02_QUIT_AFTER_SHOW");
+    const auto second = run.start();
     ASSERT_TRUE(second->waitForStarted(10000));
     expectCleanExit(*second);
     EXPECT_EQ(second->readAllStandardOutput(), QByteArray());
@@ -91,4 +98,44 @@ TEST(Smoke, SecondStartBringsTheFirstToTheFront) {
     } while (!line.isEmpty() && line != "activated");
     EXPECT_EQ(line, QByteArray("activated"));
     expectCleanExit(*first);
+}
+
+}  // namespace
+
+// The program starts on the sample disc, shows its main window with the data root in the
+// status line, and closes cleanly.
+TEST(Smoke, StartsShowsMainWindowAndExitsCleanly) {
+    ProgramRun run;
+    ASSERT_TRUE(QFileInfo(run.disc() + QStringLiteral("/Tarvo02.txt")).isFile());
+    fs::setSampleDiscFolder(run.disc());
+    fs::loadDrives();
+    const QString root = fs::windowsPath(run.disc() + u'/');
+
+    const auto proc = run.start();
+    ASSERT_TRUE(proc->waitForStarted(10000));
+    expectCleanExit(*proc);
+    const QByteArray out = proc->readAllStandardOutput();
+    EXPECT_TRUE(out.contains("shown: Tarvo02\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("status: Harnwick " + root.toUtf8() + "\n")) << out.toStdString();
+    fs::setSampleDiscFolder(QString());
+    fs::loadDrives();
+}
+
+TEST(Smoke, SecondStartBringsTheFirstToTheFront) {
+    expectSecondStartHandsOver(ProgramRun());
+}
+
+// With the private temporary folder refused (a planted link), every start still meets at the
+// same channel, and the unique folder used in its place is gone once the program has ended.
+TEST(Smoke, RefusedTemporaryFolderKeepsOneCopyAndLeavesNothingBehind) {
+    QTemporaryDir tmp, elsewhere;
+    const QString fixedName = QStringLiteral("tarvo02-") + QString::number(getuid());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), tmp.path() + u'/' + fixedName));
+    ProgramRun run;
+    run.setEnv(QStringLiteral("TMPDIR"), tmp.path());
+    expectSecondStartHandsOver(run);
+    EXPECT_EQ(QDir(tmp.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{fixedName});
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing written through the link";
 }

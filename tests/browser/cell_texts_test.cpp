@@ -11,20 +11,20 @@ namespace {
 class CellTextsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_symbols = gSymbols;
-        m_texts = gSymbolTexts;
-        gSymbols.fill(QString());
-        gSymbolTexts.fill(QString());
+        m_symbols = lookups().gSymbols;
+        m_texts = lookups().gSymbolTexts;
+        lookups().gSymbols.fill(QString());
+        lookups().gSymbolTexts.fill(QString());
         const char* const symbols[][2] = {
             {"a", "0 to 19 employees"}, {"b", "20 to 99 employees"}, {"m", "100,000 or more"}};
         for (size_t i = 0; i < std::size(symbols); ++i) {
-            gSymbols[i] = QString::fromLatin1(symbols[i][0]);
-            gSymbolTexts[i] = QString::fromLatin1(symbols[i][1]);
+            lookups().gSymbols[i] = QString::fromLatin1(symbols[i][0]);
+            lookups().gSymbolTexts[i] = QString::fromLatin1(symbols[i][1]);
         }
     }
     void TearDown() override {
-        gSymbols = m_symbols;
-        gSymbolTexts = m_texts;
+        lookups().gSymbols = m_symbols;
+        lookups().gSymbolTexts = m_texts;
     }
 
   private:

@@ -35,16 +35,13 @@ class GridViewTest : public ::testing::Test {
         m_path = m_disc.addDataFile("Sector42", kTable);
         m_host = m_disc.hostDataFile("Sector42", kTable);
     }
-    void TearDown() override {
-        frmAvail::setModalHandlerForTest({});
-        m_main.reset();
-    }
+    void TearDown() override { m_main.reset(); }
 
     // Dictionary and caches up, main window shown.
     void start() {
         m_disc.start();
         m_main = std::make_unique<frmMain>();
-        gHeadCols = {};
+        lookups().gHeadCols = {};
         m_main->show();
     }
 
@@ -56,6 +53,10 @@ class GridViewTest : public ::testing::Test {
             dialogs.expectMsgBox(answer);
         }
         m_main->mnuFileOpen_Click();
+        return lastWindow();
+    }
+
+    frmGridView* lastWindow() const {
         const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
         return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
     }
@@ -182,12 +183,16 @@ TEST_F(GridViewTest, NoMatchingRows) {
         finderCriteria().GeoCodeLabel = QStringLiteral("Nowhere");
         QString message;
         bool viewEnabled = false;
-        frmAvail::setModalHandlerForTest([&](frmAvail& prompt) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileOpen(m_path);
+        dialogs.expectWindow([&](QDialog& window) {
+            auto& prompt = dynamic_cast<frmAvail&>(window);
             message = prompt.lblHeader()->text();
             viewEnabled = prompt.cmdView()->isEnabled();
             (view ? prompt.cmdView() : prompt.cmdCancel())->click();
         });
-        frmGridView* window = open();
+        m_main->mnuFileOpen_Click();
+        frmGridView* window = lastWindow();
         EXPECT_EQ(message,
                   "No records found with current selection criteria.\nWould you like to view all "
                   "records?");
@@ -216,7 +221,7 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         ScriptedDialogs dialogs;
         frmGridView* window = open(m_path + QStringLiteral(" "), dialogs);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(gCurrentFile, m_path);
+        EXPECT_EQ(folders().gCurrentFile, m_path);
         EXPECT_EQ(m_main->statusText(), m_path);
         EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(),
                   "1 of " + QString::number(count()));
@@ -311,7 +316,7 @@ TEST_F(GridViewTest, ColumnsFromTheDictionary) {
     EXPECT_EQ(cell(*window, payroll, 0), english.toString(number("PAYANN")) + ".00");
     EXPECT_EQ(cell(*window, geo + 1, 0), QStringLiteral("United States"));
     EXPECT_EQ(cell(*window, at("Meaning of 2002 NAICS code"), 0),
-              gNaicsTitles.item(QStringLiteral("42")));
+              lookups().gNaicsTitles.item(QStringLiteral("42")));
     const int geoTypes = at("Meaning of geographic type");
     EXPECT_EQ(cell(*window, geoTypes, 0), QStringLiteral("United States"));
     EXPECT_TRUE(grid.column(geoTypes).translate());
@@ -368,7 +373,7 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     EXPECT_EQ(window->strTreeTable(2), QStringLiteral("DD_GEOREF"));
     EXPECT_EQ(window->strTreeFld(3), QStringLiteral("NAICS2002"));
     EXPECT_EQ(window->strTreeFld(4), QStringLiteral("ST"));
-    EXPECT_EQ(window->strTreeTitle(4), gFieldHeadings.item(QStringLiteral("ST")));
+    EXPECT_EQ(window->strTreeTitle(4), lookups().gFieldHeadings.item(QStringLiteral("ST")));
 
     const int estab = columnsCaptioned(grid, QStringLiteral("Establishments")).first();
     QStringList texts;
@@ -415,9 +420,11 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     grid.setCurrentRow(0);
 
     EXPECT_EQ(grid.cellTip(estab, -1), QStringLiteral("Number of establishments"));
-    EXPECT_EQ(grid.cellTip(estab, rows[0]), gSymbolTitles.item(SymbolKey(QStringLiteral("q"))));
+    EXPECT_EQ(grid.cellTip(estab, rows[0]),
+              lookups().gSymbolTitles.item(SymbolKey(QStringLiteral("q"))));
     EXPECT_EQ(grid.cellTip(estab, rows[4]), QString());
-    EXPECT_EQ(grid.cellTip(estab, rows[2]), gSymbolTitles.item(SymbolKey(QStringLiteral("D"))));
+    EXPECT_EQ(grid.cellTip(estab, rows[2]),
+              lookups().gSymbolTitles.item(SymbolKey(QStringLiteral("D"))));
 
     const QString max = window->MaxRow();
     EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Vertical, max.toLong() - 1),
@@ -484,7 +491,7 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     const QString onF = disc.addDataFile("Sector42", kTable, "F");
     disc.start();
     frmMain main;
-    gHeadCols = {};
+    lookups().gHeadCols = {};
     main.show();
     ScriptedDialogs dialogs;
     dialogs.expectFileOpen(SampleDisc::dataPath("Sector42", kTable, "D"));
@@ -493,7 +500,7 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().first()->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
-    EXPECT_EQ(gCurrentFile, onF);
-    EXPECT_EQ(gDriveLetter, QStringLiteral("F"));
+    EXPECT_EQ(folders().gCurrentFile, onF);
+    EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
     EXPECT_GT(window->MaxRow().toLong(), 0);
 }

@@ -30,15 +30,17 @@ TEST_F(DictFolder, EveryDatabaseOpensWithoutMessage) {
     OpenDDConnections();
     OpenDDStartupConnections();
     EXPECT_EQ(openCount(), 18);
-    EXPECT_TRUE(IsOpen(gConnDDSurvInstPar));
+    EXPECT_TRUE(IsOpen(ddConnections().gConnDDSurvInstPar));
     EXPECT_TRUE(dialogs.shown().empty());
     // Only the report database is writable.
-    EXPECT_NO_THROW(gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('a')")));
-    EXPECT_THROW(gConnDDUnits->execute(QStringLiteral("insert into DD_UNITS values ('a')")),
-                 AppError);
+    EXPECT_NO_THROW(ddConnections().gConnQuickRpt->execute(
+        QStringLiteral("insert into QuickRpt values ('a')")));
+    EXPECT_THROW(
+        ddConnections().gConnDDUnits->execute(QStringLiteral("insert into DD_UNITS values ('a')")),
+        AppError);
 
     CloseSurvInstParConnection();
-    EXPECT_FALSE(gConnDDSurvInstPar);
+    EXPECT_FALSE(ddConnections().gConnDDSurvInstPar);
     CloseDDConnections();
     EXPECT_EQ(openCount(), 0);
 }
@@ -50,7 +52,7 @@ TEST_F(DictFolder, MissingDatabaseCostsOneBoxAndOnlyItsConnection) {
     OpenDDConnections();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("DD_UNITS")));
-    EXPECT_FALSE(IsOpen(gConnDDUnits));
+    EXPECT_FALSE(IsOpen(ddConnections().gConnDDUnits));
     EXPECT_EQ(openCount(), 17);
     CloseDDConnections();  // silent for the one that never opened
     EXPECT_EQ(dialogs.shown().size(), 1u);
@@ -64,7 +66,7 @@ TEST_F(DictFolder, MissingProgrammeDatabaseIsReportedOnce) {
     OpenDDStartupConnections();
     CloseSurvInstParConnection();
     EXPECT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(IsOpen(gConnDDPubSer));
+    EXPECT_TRUE(IsOpen(ddConnections().gConnDDPubSer));
 }
 
 TEST_F(DictFolder, ValidValuesLinkWritesNothingIntoTheFieldDatabase) {
@@ -81,7 +83,7 @@ TEST_F(DictFolder, ValidValuesLinkWritesNothingIntoTheFieldDatabase) {
     OpenDDConnections();
     EXPECT_TRUE(dialogs.shown().empty());
     QString code;
-    FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
+    FirstRow(ddConnections().gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
              [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
     EXPECT_EQ(code, "x");
     QFile f(file("DD_FIELD"));
@@ -98,7 +100,7 @@ TEST_F(DictFolder, AfterAChangeOfDriveEveryConnectionAndTheLinkUseTheNewFolder) 
     };
     auto linkedCode = [] {
         QString code;
-        FirstRow(gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
+        FirstRow(ddConnections().gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
                  [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
         return code;
     };
@@ -113,12 +115,12 @@ TEST_F(DictFolder, AfterAChangeOfDriveEveryConnectionAndTheLinkUseTheNewFolder) 
     makeDb(other.filePath(QStringLiteral("DD_VALIDVAL.mdb")),
            {"insert into DD_VALIDVAL values ('y')"});
     CloseDDConnections();
-    gAuxilDir = other.path() + QLatin1Char('/');
+    folders().gAuxilDir = other.path() + QLatin1Char('/');
     start();
-    for (const DDConnection* conn : dictfixture::kOpenedAtStart) {
-        ASSERT_TRUE(IsOpen(*conn));
-        EXPECT_TRUE((*conn)->hostPath().startsWith(other.path()))
-            << (*conn)->hostPath().toStdString();
+    for (DDConnection DDConnections::*member : dictfixture::kOpenedAtStart) {
+        const DDConnection& conn = ddConnections().*member;
+        ASSERT_TRUE(IsOpen(conn));
+        EXPECT_TRUE(conn->hostPath().startsWith(other.path())) << conn->hostPath().toStdString();
     }
     EXPECT_EQ(linkedCode(), "y");
     EXPECT_TRUE(dialogs.shown().empty());
@@ -256,7 +258,7 @@ TEST_F(DictFolder, FolderNameHoldingASemicolonOpens) {
     for (const QString& name : QDir(m_dir.path()).entryList({QStringLiteral("*.mdb")})) {
         ASSERT_TRUE(QFile::copy(m_dir.filePath(name), folder + QLatin1Char('/') + name));
     }
-    gAuxilDir = folder + QLatin1Char('/');
+    folders().gAuxilDir = folder + QLatin1Char('/');
     ScriptedDialogs dialogs;
     OpenDDConnections();
     OpenDDStartupConnections();

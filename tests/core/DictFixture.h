@@ -70,18 +70,22 @@ inline const char* const kDictionaryFiles[] = {
 };
 
 // The connections OpenDDConnections makes, and how many of them are open.
-inline const DDConnection* const kOpenedAtStart[] = {
-    &gConnDDCDQpxFileFld, &gConnDDCDQpxFile,    &gConnDDFootnotes,    &gConnDDGeoRef,
-    &gConnHelpFile,       &gConnDDValidVal,     &gConnDDNaics2002,    &gConnDDNaics2002Bdg,
-    &gConnDDNaics1997,    &gConnDDNaics1997Bdg, &gConnDDValSyn,       &gConnDDProdServ,
-    &gConnQuickRpt,       &gConnDDSymbols,      &gConnDDSurvInstSect, &gConnDDPubSer,
-    &gConnDDField,        &gConnDDUnits,
+inline constexpr DDConnection DDConnections::*kOpenedAtStart[] = {
+    &DDConnections::gConnDDCDQpxFileFld, &DDConnections::gConnDDCDQpxFile,
+    &DDConnections::gConnDDFootnotes,    &DDConnections::gConnDDGeoRef,
+    &DDConnections::gConnHelpFile,       &DDConnections::gConnDDValidVal,
+    &DDConnections::gConnDDNaics2002,    &DDConnections::gConnDDNaics2002Bdg,
+    &DDConnections::gConnDDNaics1997,    &DDConnections::gConnDDNaics1997Bdg,
+    &DDConnections::gConnDDValSyn,       &DDConnections::gConnDDProdServ,
+    &DDConnections::gConnQuickRpt,       &DDConnections::gConnDDSymbols,
+    &DDConnections::gConnDDSurvInstSect, &DDConnections::gConnDDPubSer,
+    &DDConnections::gConnDDField,        &DDConnections::gConnDDUnits,
 };
 
 inline int openCount() {
     int n = 0;
-    for (const DDConnection* c : kOpenedAtStart) {
-        n += IsOpen(*c) ? 1 : 0;
+    for (DDConnection DDConnections::*c : kOpenedAtStart) {
+        n += IsOpen(ddConnections().*c) ? 1 : 0;
     }
     return n;
 }
@@ -91,8 +95,8 @@ inline int openCount() {
 class DictFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_savedAuxil = gAuxilDir;
-        gAuxilDir = m_dir.path() + QLatin1Char('/');
+        m_savedAuxil = folders().gAuxilDir;
+        folders().gAuxilDir = m_dir.path() + QLatin1Char('/');
         for (const char* name : kDictionaryFiles) {
             makeDb(file(name), {QStringLiteral("create table %1 (code text)").arg(name)});
         }
@@ -101,7 +105,7 @@ class DictFolder : public ::testing::Test {
     void TearDown() override {
         CloseSurvInstParConnection();
         CloseDDConnections();
-        gAuxilDir = m_savedAuxil;
+        folders().gAuxilDir = m_savedAuxil;
     }
     QString file(const char* name) const {
         return m_dir.filePath(QLatin1String(name) + QStringLiteral(".mdb"));

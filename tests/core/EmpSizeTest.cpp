@@ -4,13 +4,13 @@
 
 TEST(EmpSize, LettersGiveTheirRanges) {
     FillEmpSizeTable();
-    ASSERT_EQ(gEmpSizeCount, 14);
+    ASSERT_EQ(lookups().gEmpSizeCount, 14);
     const std::pair<const char*, const char*> cases[] = {
         {"A", "0-19"}, {"C", "100-249"}, {"D", "D"}, {"E", "250-499"}, {"M", "100000+"},
         {"N", "N"},    {"a", " "},       {"", " "},  {"Z", " "},       {"AB", " "},
     };
     for (const auto& [letter, text] : cases) {
-        EXPECT_EQ(LookupEmpSize(gEmpSize, gEmpSizeCount, QLatin1String(letter)),
+        EXPECT_EQ(LookupEmpSize(lookups().gEmpSize, lookups().gEmpSizeCount, QLatin1String(letter)),
                   QLatin1String(text))
             << letter;
     }
@@ -18,7 +18,7 @@ TEST(EmpSize, LettersGiveTheirRanges) {
 
 TEST(EmpSize, RowCountLimitsTheSearch) {
     FillEmpSizeTable();
-    EXPECT_EQ(LookupEmpSize(gEmpSize, 0, QStringLiteral("A")), " ");
-    EXPECT_EQ(LookupEmpSize(gEmpSize, 2, QStringLiteral("C")), " ");
-    EXPECT_EQ(LookupEmpSize(gEmpSize, 99, QStringLiteral("N")), "N");
+    EXPECT_EQ(LookupEmpSize(lookups().gEmpSize, 0, QStringLiteral("A")), " ");
+    EXPECT_EQ(LookupEmpSize(lookups().gEmpSize, 2, QStringLiteral("C")), " ");
+    EXPECT_EQ(LookupEmpSize(lookups().gEmpSize, 99, QStringLiteral("N")), "N");
 }

@@ -6,8 +6,8 @@ namespace {
 
 class HeadColsTest : public ::testing::Test {
   protected:
-    void SetUp() override { gHeadCols.clear(); }
-    void TearDown() override { gHeadCols.clear(); }
+    void SetUp() override { lookups().gHeadCols.clear(); }
+    void TearDown() override { lookups().gHeadCols.clear(); }
 };
 
 }  // namespace
@@ -16,9 +16,10 @@ TEST_F(HeadColsTest, RecordIsKeyedByHeadingAndFieldName) {
     QString field = QStringLiteral("rcptot");
     AddHeadCol(field, QStringLiteral("D"), QStringLiteral("RCPTOT_F"), QStringLiteral("Sales"),
                QStringLiteral("Sales ($1,000)"), 0);
-    ASSERT_EQ(gHeadCols.count(), 2);
-    const auto rec = gHeadCols.item(QStringLiteral("SALES"));
-    EXPECT_EQ(rec, gHeadCols.item(QStringLiteral("RcpTot"))) << "both keys hold one record";
+    ASSERT_EQ(lookups().gHeadCols.count(), 2);
+    const auto rec = lookups().gHeadCols.item(QStringLiteral("SALES"));
+    EXPECT_EQ(rec, lookups().gHeadCols.item(QStringLiteral("RcpTot")))
+        << "both keys hold one record";
     EXPECT_EQ(rec->fldname, "RCPTOT");
     EXPECT_EQ(rec->HeadName65, "Sales");
     EXPECT_EQ(rec->HeadName120, "Sales ($1,000)");
@@ -34,30 +35,31 @@ TEST_F(HeadColsTest, RecordIsKeyedByHeadingAndFieldName) {
 TEST_F(HeadColsTest, HeadingEqualToFieldNameGetsUnderscore) {
     QString field = QStringLiteral("EMP");
     AddHeadCol(field, QStringLiteral("D"), QString(), QStringLiteral("EMP"), QString(), 0);
-    EXPECT_EQ(gHeadCols.item(QStringLiteral("EMP_"))->HeadName65, "EMP_");
-    EXPECT_EQ(gHeadCols.item(QStringLiteral("EMP")), gHeadCols.item(QStringLiteral("EMP_")));
+    EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("EMP_"))->HeadName65, "EMP_");
+    EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("EMP")),
+              lookups().gHeadCols.item(QStringLiteral("EMP_")));
 }
 
 TEST_F(HeadColsTest, HeadingDifferingOnlyInCaseKeepsOneKey) {
     QString field = QStringLiteral("emp");
     AddHeadCol(field, QStringLiteral("D"), QString(), QStringLiteral("Emp"), QString(), 0);
-    EXPECT_EQ(gHeadCols.count(), 1);
-    EXPECT_EQ(gHeadCols.item(QStringLiteral("EMP"))->HeadName65, "Emp");
+    EXPECT_EQ(lookups().gHeadCols.count(), 1);
+    EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("EMP"))->HeadName65, "Emp");
 }
 
 TEST_F(HeadColsTest, RowNumberColumnAndEmptyFieldName) {
     QString rows = QStringLiteral("Rows");
     AddHeadCol(rows, QStringLiteral("R"), QStringLiteral("Rows_F"), QStringLiteral("ROW #"),
                QStringLiteral("Row Number"), 11);
-    EXPECT_TRUE(gHeadCols.contains(QStringLiteral("ROW #")));
-    EXPECT_EQ(gHeadCols.item(QStringLiteral("ROWS"))->FldMapID, 11);
+    EXPECT_TRUE(lookups().gHeadCols.contains(QStringLiteral("ROW #")));
+    EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("ROWS"))->FldMapID, 11);
 
-    gHeadCols.clear();
+    lookups().gHeadCols.clear();
     QString empty;
     AddHeadCol(empty, QStringLiteral("R"), QString(), QStringLiteral("ROW #"), QString(), 11);
     EXPECT_EQ(empty, "ROW #") << "the caller's variable takes the heading";
-    EXPECT_EQ(gHeadCols.item(QStringLiteral("ROW #_"))->fldname, "ROW #");
-    EXPECT_TRUE(gHeadCols.contains(QStringLiteral("ROW #")));
+    EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("ROW #_"))->fldname, "ROW #");
+    EXPECT_TRUE(lookups().gHeadCols.contains(QStringLiteral("ROW #")));
 }
 
 TEST_F(HeadColsTest, TakenKeysKeepTheFirstRecordWithoutError) {
@@ -66,12 +68,13 @@ TEST_F(HeadColsTest, TakenKeysKeepTheFirstRecordWithoutError) {
     // A second window on the same table registers nothing new.
     QString again = QStringLiteral("PAYANN");
     AddHeadCol(again, QStringLiteral("D"), QString(), QStringLiteral("Payroll"), QString(), 0);
-    EXPECT_EQ(gHeadCols.count(), 2);
+    EXPECT_EQ(lookups().gHeadCols.count(), 2);
     // Another table heads the same field differently: the new heading gets its own record,
     // the field-name key keeps the first.
     QString b = QStringLiteral("PAYANN");
     AddHeadCol(b, QStringLiteral("D"), QString(), QStringLiteral("Annual payroll"), QString(), 0);
-    EXPECT_EQ(gHeadCols.count(), 3);
-    EXPECT_EQ(gHeadCols.item(QStringLiteral("PAYANN"))->HeadName65, "Payroll");
-    EXPECT_EQ(gHeadCols.item(QStringLiteral("Annual payroll"))->HeadName65, "Annual payroll");
+    EXPECT_EQ(lookups().gHeadCols.count(), 3);
+    EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("PAYANN"))->HeadName65, "Payroll");
+    EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("Annual payroll"))->HeadName65,
+              "Annual payroll");
 }

@@ -52,9 +52,9 @@ TEST_F(Loaders, SymbolArraysHoldAtMost53AndAreClearedBeforeAReload) {
     OpenDDConnections();
     LoadSymbolArrays();
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(gSymbols[0], "s00");
-    EXPECT_EQ(gSymbols[52], "s52");
-    EXPECT_EQ(gSymbolTexts[52], "meaning 52");
+    EXPECT_EQ(lookups().gSymbols[0], "s00");
+    EXPECT_EQ(lookups().gSymbols[52], "s52");
+    EXPECT_EQ(lookups().gSymbolTexts[52], "meaning 52");
     CloseDDConnections();
 
     replaceTable("DD_SYMBOLS", symbolRows(54));
@@ -62,16 +62,16 @@ TEST_F(Loaders, SymbolArraysHoldAtMost53AndAreClearedBeforeAReload) {
     dialogs.expectMsgBox(ui::Answer::OK);
     LoadSymbolArrays();
     ASSERT_EQ(dialogs.shown().size(), 1u) << "the extra row is reported once";
-    EXPECT_EQ(gSymbols[52], "s52") << "the first 53 are kept";
+    EXPECT_EQ(lookups().gSymbols[52], "s52") << "the first 53 are kept";
     CloseDDConnections();
 
     // A shorter table after a change of drive leaves nothing of the earlier one.
     replaceTable("DD_SYMBOLS", symbolRows(20));
     OpenDDConnections();
     LoadSymbolArrays();
-    EXPECT_EQ(gSymbols[19], "s19");
-    EXPECT_EQ(gSymbols[20], "");
-    EXPECT_EQ(gSymbolTexts[52], "");
+    EXPECT_EQ(lookups().gSymbols[19], "s19");
+    EXPECT_EQ(lookups().gSymbols[20], "");
+    EXPECT_EQ(lookups().gSymbolTexts[52], "");
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
@@ -86,13 +86,13 @@ TEST_F(Loaders, FieldHeadingsBothWaysFirstEntryWins) {
     OpenDDConnections();
     LoadFieldHeadings();
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(gFieldHeadings.item(QStringLiteral("emp")), "Employees");
-    EXPECT_EQ(gFieldHeadings.item(QStringLiteral("Employees")), "EMP");
-    EXPECT_EQ(gFieldHeadings.item(QStringLiteral("PAYANN")), "Annual payroll");
-    EXPECT_EQ(gFieldHeadings.item(QStringLiteral("ZEMP")), "emp");
-    EXPECT_EQ(gFieldHeadings.item(QStringLiteral("Employees flag")), "EMP_F");
-    EXPECT_FALSE(gDataFieldNames.contains(QStringLiteral("EMP_F")));
-    EXPECT_EQ(gDataFieldNames.count(), 3);
+    EXPECT_EQ(lookups().gFieldHeadings.item(QStringLiteral("emp")), "Employees");
+    EXPECT_EQ(lookups().gFieldHeadings.item(QStringLiteral("Employees")), "EMP");
+    EXPECT_EQ(lookups().gFieldHeadings.item(QStringLiteral("PAYANN")), "Annual payroll");
+    EXPECT_EQ(lookups().gFieldHeadings.item(QStringLiteral("ZEMP")), "emp");
+    EXPECT_EQ(lookups().gFieldHeadings.item(QStringLiteral("Employees flag")), "EMP_F");
+    EXPECT_FALSE(lookups().gDataFieldNames.contains(QStringLiteral("EMP_F")));
+    EXPECT_EQ(lookups().gDataFieldNames.count(), 3);
 }
 
 TEST_F(Loaders, CachesKeepTheFirstOfADuplicateAndSkipNullKeys) {
@@ -116,16 +116,17 @@ TEST_F(Loaders, CachesKeepTheFirstOfADuplicateAndSkipNullKeys) {
         LoadNaicsTitles();
         LoadProdTitles();
         LoadSymbolTitles();
-        EXPECT_EQ(gNaicsTitles.count(), 2);
-        EXPECT_EQ(gNaicsTitles.item(QStringLiteral("311")), "Food manufacturing");
-        EXPECT_EQ(gNaicsTitles.item(QStringLiteral("31-33")), "");
-        EXPECT_EQ(gProdTitles.item(QStringLiteral("5000")), "5000 Bread");
-        EXPECT_EQ(gProdTitles.item(QStringLiteral("5001")), "5001 ");
-        EXPECT_EQ(gSymbolTitles.count(), 2);
-        EXPECT_EQ(gSymbolTitles.item(QStringLiteral("68")), "Withheld");
-        EXPECT_EQ(gSymbolTitles.item(QStringLiteral("40")), "Parenthesis");
+        EXPECT_EQ(lookups().gNaicsTitles.count(), 2);
+        EXPECT_EQ(lookups().gNaicsTitles.item(QStringLiteral("311")), "Food manufacturing");
+        EXPECT_EQ(lookups().gNaicsTitles.item(QStringLiteral("31-33")), "");
+        EXPECT_EQ(lookups().gProdTitles.item(QStringLiteral("5000")), "5000 Bread");
+        EXPECT_EQ(lookups().gProdTitles.item(QStringLiteral("5001")), "5001 ");
+        EXPECT_EQ(lookups().gSymbolTitles.count(), 2);
+        EXPECT_EQ(lookups().gSymbolTitles.item(QStringLiteral("68")), "Withheld");
+        EXPECT_EQ(lookups().gSymbolTitles.item(QStringLiteral("40")), "Parenthesis");
     }
-    EXPECT_EQ(errorOf([] { gNaicsTitles.item(QStringLiteral("3111")); }), err::InvalidArgument);
+    EXPECT_EQ(errorOf([] { lookups().gNaicsTitles.item(QStringLiteral("3111")); }),
+              err::InvalidArgument);
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
@@ -140,16 +141,16 @@ TEST_F(Loaders, GeographyRecordsWithSentinel) {
                   "insert into DD_GEOREF values (null, 'Null', '', '', '', '', 0, 0)"});
     OpenDDConnections();
     LoadGeoRecords();
-    EXPECT_EQ(gGeoRecs.Count(), 2);
-    const auto ca = gGeoRecs.Item(QStringLiteral("04000Us06"));
+    EXPECT_EQ(lookups().gGeoRecs.Count(), 2);
+    const auto ca = lookups().gGeoRecs.Item(QStringLiteral("04000Us06"));
     ASSERT_TRUE(ca);
     EXPECT_EQ(ca->ID_Title1, "California");
     EXPECT_EQ(ca->ID_Title3, "State of California");
     EXPECT_EQ(ca->ID_MapDef, "m06.jpg");
     EXPECT_EQ(ca->ID_Pop2002, "35,000,000");
     EXPECT_EQ(ca->ID_Pop1997, "1,000");
-    EXPECT_EQ(gGeoRecs.Item(QStringLiteral("05000US06001"))->ID_Title1, "No title");
-    EXPECT_EQ(gGeoRecs.Item(QStringLiteral("0"))->ID_Title1, "No title");
+    EXPECT_EQ(lookups().gGeoRecs.Item(QStringLiteral("05000US06001"))->ID_Title1, "No title");
+    EXPECT_EQ(lookups().gGeoRecs.Item(QStringLiteral("0"))->ID_Title1, "No title");
 }
 
 TEST(Populations, FormattedWithGroupsAndZeroEmpty) {
@@ -192,28 +193,28 @@ TEST_F(Loaders, FieldValueListBySectorAndForFootnotes) {
     const QString vv = QStringLiteral("DD_VALIDVAL");
 
     LoadFieldValueList(QStringLiteral("CONKB"), QString(), vv);
-    ASSERT_EQ(gFieldValues.count(), 3);
-    EXPECT_EQ(gFieldValues.item(1), "NA");
+    ASSERT_EQ(lookups().gFieldValues.count(), 3);
+    EXPECT_EQ(lookups().gFieldValues.item(1), "NA");
     EXPECT_EQ(FieldValueTitle(QString()), "NA");
     EXPECT_EQ(FieldValueTitle(QStringLiteral("01")), "Houses");
     EXPECT_EQ(FieldValueTitle(QStringLiteral("02")), "Roads");
     EXPECT_FALSE(FieldValueTitle(QStringLiteral("03")));
 
     LoadFieldValueList(QStringLiteral("CONKB"), QStringLiteral("00"), vv);
-    EXPECT_EQ(gFieldValues.count(), 3);
+    EXPECT_EQ(lookups().gFieldValues.count(), 3);
 
     LoadFieldValueList(QStringLiteral("CONKB"), QStringLiteral("31"), vv);
-    EXPECT_EQ(gFieldValues.count(), 2);
+    EXPECT_EQ(lookups().gFieldValues.count(), 2);
     EXPECT_EQ(FieldValueTitle(QStringLiteral("01")), "Houses");
 
     LoadFieldValueList(QStringLiteral("CONTYPE"), QString(), vv);
-    EXPECT_TRUE(gFieldValues.isEmpty());
+    EXPECT_TRUE(lookups().gFieldValues.isEmpty());
     EXPECT_FALSE(FieldValueTitle(QString())) << "no NA entry without values";
 
     LoadFieldValueList(QStringLiteral("footId"), QStringLiteral("31"),
                        QStringLiteral("DD_FOOTNOTES"));
-    EXPECT_EQ(gFieldValues.count(), 3);
-    EXPECT_EQ(gFieldValues.item(2), "F1");
+    EXPECT_EQ(lookups().gFieldValues.count(), 3);
+    EXPECT_EQ(lookups().gFieldValues.item(2), "F1");
     EXPECT_EQ(FieldValueTitle(QStringLiteral("F2")), "F2");
 
     // Names from the dictionary reach the SQL only when the database has them.
@@ -225,7 +226,7 @@ TEST_F(Loaders, FieldValueListBySectorAndForFootnotes) {
     EXPECT_EQ(errorOf([&] { LoadFieldValueList(QStringLiteral("CONKB"), "72", vv); }),
               err::ItemNotFound);
     LoadFieldValueList(QStringLiteral("x' or '1'='1"), QString(), vv);
-    EXPECT_TRUE(gFieldValues.isEmpty()) << "the field name is a value, not SQL";
+    EXPECT_TRUE(lookups().gFieldValues.isEmpty()) << "the field name is a value, not SQL";
 }
 
 TEST_F(Loaders, CodeAvailabilityFromTheDictionary) {

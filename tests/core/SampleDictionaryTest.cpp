@@ -47,22 +47,24 @@ struct CacheCounts {
 };
 
 CacheCounts counts() {
-    return {gNaicsTitles.count(),  gGeoRecs.Count(),         gSectorTitles.count(),
-            gSeriesTitles.count(), gProgTitles.count(),      gSymbolTitles.count(),
-            gUnitTitles.count(),   gRaceGroupTitles.count(), gGeoTypeTitles.count(),
-            gProdTitles.count(),   gFieldHeadings.count()};
+    return {lookups().gNaicsTitles.count(),   lookups().gGeoRecs.Count(),
+            lookups().gSectorTitles.count(),  lookups().gSeriesTitles.count(),
+            lookups().gProgTitles.count(),    lookups().gSymbolTitles.count(),
+            lookups().gUnitTitles.count(),    lookups().gRaceGroupTitles.count(),
+            lookups().gGeoTypeTitles.count(), lookups().gProdTitles.count(),
+            lookups().gFieldHeadings.count()};
 }
 
 class SampleDictionary : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_savedAuxil = gAuxilDir;
-        gAuxilDir = m_auxil.folder();
+        m_savedAuxil = folders().gAuxilDir;
+        folders().gAuxilDir = m_auxil.folder();
     }
     void TearDown() override {
         CloseDDConnections();
         NewLookupCaches();
-        gAuxilDir = m_savedAuxil;
+        folders().gAuxilDir = m_savedAuxil;
     }
 
     AuxilCopy m_auxil;
@@ -76,7 +78,7 @@ TEST_F(SampleDictionary, LoadsWithoutMessageAndReloadsWithoutDuplicates) {
     loadDictionary();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
     EXPECT_EQ(dictfixture::openCount(), 18);
-    EXPECT_FALSE(gConnDDSurvInstPar);
+    EXPECT_FALSE(ddConnections().gConnDDSurvInstPar);
 
     const CacheCounts first = counts();
     for (qsizetype n : {first.naics, first.sectors, first.series, first.progs, first.symbols,
@@ -84,12 +86,12 @@ TEST_F(SampleDictionary, LoadsWithoutMessageAndReloadsWithoutDuplicates) {
         EXPECT_GT(n, 0);
     }
     EXPECT_GT(first.geo, 1) << "records beside the sentinel";
-    EXPECT_FALSE(gSymbols[0].isEmpty());
-    EXPECT_TRUE(gGeoTypeTitles.contains(QStringLiteral("02")));
-    EXPECT_EQ(gGeoRecs.Item(QStringLiteral("01000US"))->GeoID, "01000US");
+    EXPECT_FALSE(lookups().gSymbols[0].isEmpty());
+    EXPECT_TRUE(lookups().gGeoTypeTitles.contains(QStringLiteral("02")));
+    EXPECT_EQ(lookups().gGeoRecs.Item(QStringLiteral("01000US"))->GeoID, "01000US");
 
     // The finder's availability of a real industry and of the valid-values kinds.
-    const QString naics = gNaicsTitles.begin()->key;
+    const QString naics = lookups().gNaicsTitles.begin()->key;
     const QString avail =
         GetCodeAvailability(naics, QStringLiteral("DD_NAICS2002"), QStringLiteral("NAICS2002"));
     EXPECT_TRUE(avail.endsWith(QLatin1Char('!'))) << avail.toStdString();
@@ -111,10 +113,10 @@ TEST_F(SampleDictionary, MissingUnitsDatabaseCostsOneBox) {
     loadDictionary();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("DD_UNITS.mdb")));
-    EXPECT_FALSE(IsOpen(gConnDDUnits));
-    EXPECT_TRUE(IsOpen(gConnDDField));
-    EXPECT_TRUE(gUnitTitles.isEmpty());
-    EXPECT_GT(gFieldHeadings.count(), 0) << "the loaders after it ran";
+    EXPECT_FALSE(IsOpen(ddConnections().gConnDDUnits));
+    EXPECT_TRUE(IsOpen(ddConnections().gConnDDField));
+    EXPECT_TRUE(lookups().gUnitTitles.isEmpty());
+    EXPECT_GT(lookups().gFieldHeadings.count(), 0) << "the loaders after it ran";
     CloseDDConnections();
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
@@ -131,8 +133,8 @@ TEST_F(SampleDictionary, DuplicateIndustryCodeKeepsTheFirstTitle) {
     ScriptedDialogs dialogs;
     loadDictionary();
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(gNaicsTitles.item(code), title);
-    EXPECT_GT(gUnitTitles.count(), 0) << "loading went on past the industry titles";
+    EXPECT_EQ(lookups().gNaicsTitles.item(code), title);
+    EXPECT_GT(lookups().gUnitTitles.count(), 0) << "loading went on past the industry titles";
 }
 
 TEST_F(SampleDictionary, EveryCodeGivesTheAvailabilityLayoutTheFinderCuts) {
@@ -150,7 +152,7 @@ TEST_F(SampleDictionary, EveryCodeGivesTheAvailabilityLayoutTheFinderCuts) {
                 << table << " " << entry.key.toStdString() << ": " << avail.toStdString();
         }
     };
-    check(gNaicsTitles, "DD_NAICS2002", "NAICS2002");
-    check(gProdTitles, "DD_PRODSERV", "PSCODE");
-    check(gDataFieldNames, "DD_FIELD", "Fldname");
+    check(lookups().gNaicsTitles, "DD_NAICS2002", "NAICS2002");
+    check(lookups().gProdTitles, "DD_PRODSERV", "PSCODE");
+    check(lookups().gDataFieldNames, "DD_FIELD", "Fldname");
 }

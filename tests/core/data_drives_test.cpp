@@ -127,7 +127,7 @@ class DriveFixture {
         fs::setDrives(table);
     }
     ~DriveFixture() {
-        setCommandLineForTest(std::nullopt);
+        folders().commandLine.reset();
         registry::setConfigFolder(QString());
         fs::loadDrives();
     }
@@ -153,7 +153,7 @@ TEST(DataDrives, SearchAndFolderDialog) {
         for (const QString& marker : c.markers) {
             fixture.touch(marker);
         }
-        setCommandLineForTest(QString::fromLatin1(c.commandLine));
+        folders().commandLine = QString::fromLatin1(c.commandLine);
         RecordedStatus status;
         ScriptedDialogs dialogs;
         for (const QString& choice : c.choices) {
@@ -178,21 +178,22 @@ TEST(DataDrives, SearchAndFolderDialog) {
             continue;
         }
         QString letters;
-        for (const auto& entry : gDataDrives) {
+        for (const auto& entry : folders().gDataDrives) {
             letters += entry.item;
         }
         EXPECT_EQ(letters, QString::fromLatin1(c.dataDrives));
-        EXPECT_EQ(gDriveLetter, QString::fromLatin1(c.driveLetter));
-        EXPECT_EQ(gRootSuffix, QString::fromLatin1(c.rootSuffix));
-        EXPECT_EQ(status.statusText(), gDriveLetter);
+        EXPECT_EQ(folders().gDriveLetter, QString::fromLatin1(c.driveLetter));
+        EXPECT_EQ(folders().gRootSuffix, QString::fromLatin1(c.rootSuffix));
+        EXPECT_EQ(status.statusText(), folders().gDriveLetter);
         if (c.newDriveFolder != nullptr) {
             const QString root = fixture.path(QString::fromLatin1(c.newDriveFolder));
-            EXPECT_EQ(fs::driveFolder(gDriveLetter.at(0)), root);
+            EXPECT_EQ(fs::driveFolder(folders().gDriveLetter.at(0)), root);
             EXPECT_EQ(registry::getSetting(QStringLiteral("Tarvo02"), QStringLiteral("Drives"),
-                                           gDriveLetter),
+                                           folders().gDriveLetter),
                       root);
             // The next start finds it by itself.
-            EXPECT_TRUE(fs::fileExists(gDriveLetter + gRootSuffix + kMarkerFile));
+            EXPECT_TRUE(
+                fs::fileExists(folders().gDriveLetter + folders().gRootSuffix + kMarkerFile));
         }
     }
 }

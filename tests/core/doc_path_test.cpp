@@ -18,12 +18,12 @@ class DocPathTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(m_auxil.isValid() && m_temp.isValid());
-        m_savedAuxil = gAuxilDir;
-        m_savedTemp = gTempDir;
-        gAuxilDir = m_auxil.path() + QLatin1Char('/');
-        gTempDir = m_temp.path() + QLatin1Char('/');
-        write(gAuxilDir + QStringLiteral("errheader.htm"), "<html><body><p>");
-        write(gAuxilDir + QStringLiteral("errfooter.htm"), "</p></body></html>");
+        m_savedAuxil = folders().gAuxilDir;
+        m_savedTemp = folders().gTempDir;
+        folders().gAuxilDir = m_auxil.path() + QLatin1Char('/');
+        folders().gTempDir = m_temp.path() + QLatin1Char('/');
+        write(folders().gAuxilDir + QStringLiteral("errheader.htm"), "<html><body><p>");
+        write(folders().gAuxilDir + QStringLiteral("errfooter.htm"), "</p></body></html>");
         const QString db = m_auxil.filePath(QStringLiteral("HelpFile.mdb"));
         dictfixture::makeDb(
             db,
@@ -40,8 +40,8 @@ class DocPathTest : public ::testing::Test {
         m_conn->open(QStringLiteral("Data Source=") + db);
     }
     void TearDown() override {
-        gAuxilDir = m_savedAuxil;
-        gTempDir = m_savedTemp;
+        folders().gAuxilDir = m_savedAuxil;
+        folders().gTempDir = m_savedTemp;
     }
 
     static void write(const QString& path, const QByteArray& text) {
@@ -102,12 +102,12 @@ TEST_F(DocPathTest, MissingDocumentsGiveAFreshEscapedNotFoundPage) {
     // A missing key of the default programme gives the blank page and writes nothing.
     QFile::remove(m_temp.filePath(QStringLiteral("notfound.htm")));
     EXPECT_EQ(doc(QStringLiteral("Gone"), QStringLiteral("Programme VL00")),
-              gAuxilDir + QStringLiteral("Blank.htm"));
+              folders().gAuxilDir + QStringLiteral("Blank.htm"));
     EXPECT_FALSE(QFile::exists(m_temp.filePath(QStringLiteral("notfound.htm"))));
 
     // Without the page parts the page holds the message alone.
-    QFile::remove(gAuxilDir + QStringLiteral("errheader.htm"));
-    QFile::remove(gAuxilDir + QStringLiteral("errfooter.htm"));
+    QFile::remove(folders().gAuxilDir + QStringLiteral("errheader.htm"));
+    QFile::remove(folders().gAuxilDir + QStringLiteral("errfooter.htm"));
     WriteNotFoundPage(QStringLiteral("alone"));
     EXPECT_EQ(read(m_temp.filePath(QStringLiteral("notfound.htm"))), QStringLiteral("alone"));
 }

@@ -35,32 +35,32 @@ TEST(GeoMap, OnlyLettersAndDigitsNameAMap) {
 TEST(GeoMap, FillsTheMapWindowAndShowsThePdf) {
     QTemporaryDir maps;
     ASSERT_TRUE(maps.isValid());
-    const QString savedMaps = gMapsDir;
-    gMapsDir = maps.path() + QLatin1Char('/');
-    picture(gMapsDir + QStringLiteral("m123.gif"), 7);
-    picture(gMapsDir + QStringLiteral("nomap.jpg"), 5);
-    QFile pdf(gMapsDir + QStringLiteral("0400000US01M.pdf"));
+    const QString savedMaps = folders().gMapsDir;
+    folders().gMapsDir = maps.path() + QLatin1Char('/');
+    picture(folders().gMapsDir + QStringLiteral("m123.gif"), 7);
+    picture(folders().gMapsDir + QStringLiteral("nomap.jpg"), 5);
+    QFile pdf(folders().gMapsDir + QStringLiteral("0400000US01M.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4\n");
     pdf.close();
 
-    gGeoRecs = GeoRecCols();
-    gGeoRecs.Add({QStringLiteral("0400000US01"),
-                  QStringLiteral("Alabama"),
-                  {},
-                  {},
-                  {},
-                  QStringLiteral("m123.jpg"),
-                  {},
-                  {}});
-    gGeoRecs.Add({QStringLiteral("0400000US02"),
-                  QStringLiteral("Alaska"),
-                  {},
-                  {},
-                  QStringLiteral("..\\secret.txt"),
-                  QStringLiteral("..\\m123.gif"),
-                  {},
-                  {}});
+    lookups().gGeoRecs = GeoRecCols();
+    lookups().gGeoRecs.Add({QStringLiteral("0400000US01"),
+                            QStringLiteral("Alabama"),
+                            {},
+                            {},
+                            {},
+                            QStringLiteral("m123.jpg"),
+                            {},
+                            {}});
+    lookups().gGeoRecs.Add({QStringLiteral("0400000US02"),
+                            QStringLiteral("Alaska"),
+                            {},
+                            {},
+                            QStringLiteral("..\\secret.txt"),
+                            QStringLiteral("..\\m123.gif"),
+                            {},
+                            {}});
 
     // A missing jpg falls back to the gif of the same name.
     ShowGeoMap(QStringLiteral("0400000US01"));
@@ -80,6 +80,6 @@ TEST(GeoMap, FillsTheMapWindowAndShowsThePdf) {
 
     PdfViewer::window()->close();
     window->close();
-    gGeoRecs = GeoRecCols();
-    gMapsDir = savedMaps;
+    lookups().gGeoRecs = GeoRecCols();
+    folders().gMapsDir = savedMaps;
 }

@@ -25,17 +25,17 @@ class HelpTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedHelpDir = gHelpDir;
-        m_savedConn = gConnHelpFile;
+        m_savedHelpDir = folders().gHelpDir;
+        m_savedConn = ddConnections().gConnHelpFile;
         m_savedHelpFile = AppHelpFile();
-        gHelpDir = m_dir.path() + QLatin1Char('/');
+        folders().gHelpDir = m_dir.path() + QLatin1Char('/');
         const QStringList topics{
             QStringLiteral("create table topics (mapid integer, title text, body text)"),
             QStringLiteral("insert into topics values (7, 'OK button', '<p>Confirms.</p>')"),
             QStringLiteral("insert into topics values (8, 'Ascending', '<p>Sorts up.</p>')")};
-        dictfixture::makeDb(gHelpDir + QStringLiteral("Tarvo97.hlp"), topics);
+        dictfixture::makeDb(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"), topics);
         dictfixture::makeDb(
-            gHelpDir + QStringLiteral("Tarvo97MD.hlp"),
+            folders().gHelpDir + QStringLiteral("Tarvo97MD.hlp"),
             {topics[0], QStringLiteral("insert into topics values (7, 'Codes', '<p>MD.</p>')")});
         dictfixture::makeDb(
             m_dir.filePath(QStringLiteral("HelpFile.mdb")),
@@ -50,16 +50,16 @@ class HelpTest : public ::testing::Test {
              QStringLiteral(
                  "insert into helpfile values ('CSH_COLUMNS', 'Create_Column_Dialog_Box', "
                  "1399)")});
-        gConnHelpFile = std::make_shared<db::Connection>();
-        gConnHelpFile->setMode(db::ConnectMode::Read);
-        gConnHelpFile->open(QStringLiteral("Data Source=") +
-                            m_dir.filePath(QStringLiteral("HelpFile.mdb")));
-        setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp"));
+        ddConnections().gConnHelpFile = std::make_shared<db::Connection>();
+        ddConnections().gConnHelpFile->setMode(db::ConnectMode::Read);
+        ddConnections().gConnHelpFile->open(QStringLiteral("Data Source=") +
+                                            m_dir.filePath(QStringLiteral("HelpFile.mdb")));
+        setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
     }
     void TearDown() override {
         help::closeAll();
-        gConnHelpFile = m_savedConn;
-        gHelpDir = m_savedHelpDir;
+        ddConnections().gConnHelpFile = m_savedConn;
+        folders().gHelpDir = m_savedHelpDir;
         setAppHelpFile(m_savedHelpFile);
     }
 
@@ -156,13 +156,13 @@ TEST_F(HelpTest, F1ShowsThePopupOfTheFocusedControl) {
 
 TEST_F(HelpTest, TopicsAndMissingHelp) {
     // A missing file or topic reads as "no help", never an error.
-    EXPECT_FALSE(help::readTopic(gHelpDir + QStringLiteral("Missing.hlp"), 7).found);
-    EXPECT_FALSE(help::readTopic(gHelpDir + QStringLiteral("Tarvo97.hlp"), 99).found);
-    EXPECT_TRUE(help::readTopic(gHelpDir + QStringLiteral("Tarvo97.hlp"), 7).found);
-    setAppHelpFile(gHelpDir + QStringLiteral("Missing.hlp"));
+    EXPECT_FALSE(help::readTopic(folders().gHelpDir + QStringLiteral("Missing.hlp"), 7).found);
+    EXPECT_FALSE(help::readTopic(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"), 99).found);
+    EXPECT_TRUE(help::readTopic(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"), 7).found);
+    setAppHelpFile(folders().gHelpDir + QStringLiteral("Missing.hlp"));
     ShowHelpPopup(7);
     EXPECT_TRUE(help::shownText(help::currentPopup()).contains(help::kNoHelpText));
-    setAppHelpFile(gHelpDir + QStringLiteral("Tarvo97.hlp"));
+    setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
 
     ShowHelpContext(0);
     EXPECT_EQ(help::topicWindow(), nullptr);
@@ -180,5 +180,5 @@ TEST_F(HelpTest, TopicsAndMissingHelp) {
     ASSERT_NE(help::topicWindow(QStringLiteral("Second")), nullptr);
     EXPECT_TRUE(help::shownText(help::topicWindow(QStringLiteral("Second")))
                     .contains(QStringLiteral("MD.")));
-    EXPECT_EQ(AppHelpFile(), gHelpDir + QStringLiteral("Tarvo97.hlp"));
+    EXPECT_EQ(AppHelpFile(), folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
 }

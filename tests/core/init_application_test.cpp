@@ -44,6 +44,10 @@ class AnswerOK : public ui::DialogProvider {
         return std::nullopt;
     }
     QString browseForFolder(const QString&) override { return fail(); }
+    int runModal(QDialog&) override {
+        fail();
+        return 0;
+    }
 
     QStringList texts;
 
@@ -95,10 +99,12 @@ const InitCase kCases[] = {
 };
 
 qsizetype cacheSizes() {
-    return gNaicsTitles.count() + gGeoRecs.Count() + gSectorTitles.count() + gSeriesTitles.count() +
-           gProgTitles.count() + gUnitTitles.count() + gRaceGroupTitles.count() +
-           gGeoTypeTitles.count() + gProdTitles.count() + gFieldHeadings.count() +
-           gDataFieldNames.count();
+    return lookups().gNaicsTitles.count() + lookups().gGeoRecs.Count() +
+           lookups().gSectorTitles.count() + lookups().gSeriesTitles.count() +
+           lookups().gProgTitles.count() + lookups().gUnitTitles.count() +
+           lookups().gRaceGroupTitles.count() + lookups().gGeoTypeTitles.count() +
+           lookups().gProdTitles.count() + lookups().gFieldHeadings.count() +
+           lookups().gDataFieldNames.count();
 }
 
 }  // namespace
@@ -152,8 +158,8 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         const QString sealCopy = privateTempFolder() + QStringLiteral("/hwk_seal.png");
         QFile::remove(sealCopy);
 
-        setCommandLineForTest(mode);
-        gDriveLetter = QStringLiteral("D");
+        folders().commandLine = mode;
+        folders().gDriveLetter = QStringLiteral("D");
         finderCriteria().ProgCode = QStringLiteral("'ZQ'");
         frmMain main;
         AnswerOK dialogs;
@@ -165,13 +171,14 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         } else {
             EXPECT_EQ(dialogs.texts, c.errors);
         }
-        EXPECT_EQ(gRootSuffix, startModeFor(mode).rootSuffix);
-        EXPECT_EQ(QDir::cleanPath(fs::hostPath(gAuxilDir)), QDir::cleanPath(auxil));
-        EXPECT_TRUE(gAppPath.endsWith(QLatin1Char('\\')));
-        EXPECT_EQ(QDir::cleanPath(fs::hostPath(gAppPath)), QCoreApplication::applicationDirPath());
+        EXPECT_EQ(folders().gRootSuffix, startModeFor(mode).rootSuffix);
+        EXPECT_EQ(QDir::cleanPath(fs::hostPath(folders().gAuxilDir)), QDir::cleanPath(auxil));
+        EXPECT_TRUE(folders().gAppPath.endsWith(QLatin1Char('\\')));
+        EXPECT_EQ(QDir::cleanPath(fs::hostPath(folders().gAppPath)),
+                  QCoreApplication::applicationDirPath());
         EXPECT_EQ(QDir::currentPath(), QCoreApplication::applicationDirPath());
-        EXPECT_EQ(gTempDir, GetTempFolder());
-        EXPECT_EQ(AppHelpFile(), gHelpDir + QStringLiteral("Tarvo97.hlp"));
+        EXPECT_EQ(folders().gTempDir, GetTempFolder());
+        EXPECT_EQ(AppHelpFile(), folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
         EXPECT_EQ(finderCriteria().ProgCode, QStringLiteral("'VL'"));
         EXPECT_EQ(finderCriteria().NaicsFldName, QStringLiteral("NAICS2002"));
         EXPECT_EQ(finderCriteria().FieldName, QStringLiteral("NAICS2002"));
@@ -182,11 +189,11 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
             EXPECT_EQ(copy.readAll(), seal);
         }
         EXPECT_FALSE(ui::isBusyPointer());
-        EXPECT_GT(gNaicsTitles.count(), 0);
-        EXPECT_GT(gFieldHeadings.count(), 0);
-        EXPECT_EQ(gGeoRecs.Count() > 0, mode == "TARVO02");
-        EXPECT_TRUE(IsOpen(gConnDDField));
-        EXPECT_FALSE(IsOpen(gConnDDSurvInstPar));
+        EXPECT_GT(lookups().gNaicsTitles.count(), 0);
+        EXPECT_GT(lookups().gFieldHeadings.count(), 0);
+        EXPECT_EQ(lookups().gGeoRecs.Count() > 0, mode == "TARVO02");
+        EXPECT_TRUE(IsOpen(ddConnections().gConnDDField));
+        EXPECT_FALSE(IsOpen(ddConnections().gConnDDSurvInstPar));
 
         // A change of data drive runs it again: every cache rebuilt, none appended to.
         const qsizetype sizes = cacheSizes();
@@ -195,7 +202,7 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         EXPECT_EQ(cacheSizes(), sizes);
         CloseDDConnections();
     }
-    setCommandLineForTest(std::nullopt);
+    folders().commandLine.reset();
     fs::loadDrives();
     if (savedTmp.isNull()) {
         qunsetenv("TMPDIR");

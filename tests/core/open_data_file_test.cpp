@@ -19,14 +19,14 @@ namespace {
 // Counts the re-initialisations for another data drive, running the real one.
 class ReinitCounter {
   public:
-    ReinitCounter() {
-        setDataDriveReinitForTest([this] {
+    // What OpenDataFile runs on a change of drive.
+    std::function<void()> changeDrive() {
+        return [this] {
             ++m_count;
-            m_drives << gDriveLetter;
+            m_drives << folders().gDriveLetter;
             ReinitialiseForDataDrive();
-        });
+        };
     }
-    ~ReinitCounter() { setDataDriveReinitForTest({}); }
     int count() const { return m_count; }
     QStringList drives() const { return m_drives; }
 
@@ -50,8 +50,8 @@ TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
         ASSERT_TRUE(OpenDataFile(given, cn));
         EXPECT_TRUE(cn.isOpen());
         EXPECT_EQ(given, path);
-        EXPECT_EQ(gCurrentFile, path);
-        EXPECT_EQ(gCurrentShortName, QStringLiteral("VL0242A1"));
+        EXPECT_EQ(folders().gCurrentFile, path);
+        EXPECT_EQ(folders().gCurrentShortName, QStringLiteral("VL0242A1"));
     }
     EXPECT_EQ(recentFile(0), path);
     EXPECT_NE(recentFile(1), path);
@@ -103,7 +103,7 @@ TEST(OpenDataFile, MissingFilesOnOneDrive) {
         dialogs.expectMsgBox(ui::Answer::OK);
         QString path = SampleDisc::dataPath(c.dbdir, c.shortName);
         db::Connection cn;
-        EXPECT_FALSE(OpenDataFile(path, cn));
+        EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
         EXPECT_FALSE(cn.isOpen());
         ASSERT_EQ(dialogs.shown().size(), 1u);
         if (!c.title.isEmpty()) {
@@ -145,7 +145,7 @@ TEST(OpenDataFile, OneDriveAsksForTheCd) {
     dialogs.expectMsgBox(ui::Answer::Cancel);
     QString path = SampleDisc::dataPath("Sector31", "VL0231X1");
     db::Connection cn;
-    EXPECT_FALSE(OpenDataFile(path, cn));
+    EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
     for (const ui::ShownDialog& shown : dialogs.shown()) {
         EXPECT_EQ(shown.title, QStringLiteral("File not found."));
@@ -153,7 +153,7 @@ TEST(OpenDataFile, OneDriveAsksForTheCd) {
         EXPECT_EQ(shown.style, ui::MsgStyle::RetryCancel);
     }
     EXPECT_EQ(reinit.count(), 1);
-    EXPECT_EQ(gDriveLetter, QStringLiteral("D"));
+    EXPECT_EQ(folders().gDriveLetter, QStringLiteral("D"));
 }
 
 // Three data drives, the file only on the third: each drive is tried after a re-initialisation
@@ -167,13 +167,13 @@ TEST(OpenDataFile, SeveralDrivesAreTriedSilently) {
     ScriptedDialogs dialogs;
     QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
     db::Connection cn;
-    ASSERT_TRUE(OpenDataFile(path, cn));
+    ASSERT_TRUE(OpenDataFile(path, cn, reinit.changeDrive()));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(reinit.drives(), QStringList({"D", "E", "F"}));
     EXPECT_EQ(path, onF);
-    EXPECT_EQ(gCurrentFile, onF);
-    EXPECT_EQ(gDriveLetter, QStringLiteral("F"));
-    EXPECT_EQ(gDataDir, QStringLiteral("F:\\Tarvo02\\Data\\"));
+    EXPECT_EQ(folders().gCurrentFile, onF);
+    EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
+    EXPECT_EQ(folders().gDataDir, QStringLiteral("F:\\Tarvo02\\Data\\"));
     EXPECT_EQ(recentFile(0), onF);
 }
 
@@ -188,7 +188,7 @@ TEST(OpenDataFile, SeveralDrivesThenThePrompt) {
     dialogs.expectMsgBox(ui::Answer::Cancel);
     QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
     db::Connection cn;
-    EXPECT_FALSE(OpenDataFile(path, cn));
+    EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].text,
               "Can't find: " + SampleDisc::dataPath("Sector31", "VL0231X1", "E") +
@@ -230,7 +230,7 @@ TEST(OpenDataFile, DriveNotReadyRetriesAsItIs) {
     dialogs.expectMsgBox(ui::Answer::OK);  // the file itself is not on the inserted disc
     QString path = QStringLiteral("G:\\Data\\Sector42\\XX0242A1.mdb");
     db::Connection cn;
-    EXPECT_FALSE(OpenDataFile(path, cn));
+    EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("CD Drive not ready"));
     EXPECT_EQ(dialogs.shown()[0].text,

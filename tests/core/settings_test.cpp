@@ -8,6 +8,7 @@
 #include "mainwin/WindowSettings.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
@@ -49,6 +50,8 @@ class SettingsTest : public ::testing::Test {
     frmMain m_main;
 };
 
+const char* const kKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+
 // Twips survive the round trip through pixels to within one pixel.
 void expectNearTwips(int actual, int expected) {
     EXPECT_NEAR(actual, expected, 16) << expected;
@@ -86,8 +89,8 @@ TEST_F(SettingsTest, EmptyRegistryGivesTheDefaults) {
 TEST_F(SettingsTest, StoredValuesAndValuesThatAreNoNumbers) {
     set("Settings", "MainLeft", QStringLiteral("1440"));
     set("Settings", "MainTop", QStringLiteral(" 720 "));
-    set("Settings", "MainWidth", QStringLiteral("wide"));
-    set("Settings", "MainHeight", QStringLiteral("7200.4"));
+    set("Settings", "MainWidth", QStringLiteral("7200.4"));
+    set("Settings", "MainHeight", QStringLiteral("tall"));
     set("Settings", "FontName", QStringLiteral("Arial"));
     set("Settings", "FontSize", QStringLiteral("big"));
     set("PrtInfo", "MarginTop", QStringLiteral("360"));
@@ -99,8 +102,8 @@ TEST_F(SettingsTest, StoredValuesAndValuesThatAreNoNumbers) {
     const QRect r = placementTwips();
     expectNearTwips(r.left(), 1440);
     expectNearTwips(r.top(), 720);
-    expectNearTwips(r.width(), 12000);
-    expectNearTwips(r.height(), 7200);
+    expectNearTwips(r.width(), 7200);
+    expectNearTwips(r.height(), 10100);
     EXPECT_EQ(m_main.GridFont(), QStringLiteral("Arial"));
     EXPECT_EQ(m_main.FontSize(), QStringLiteral("10"));
 
@@ -131,6 +134,35 @@ TEST_F(SettingsTest, SaveWindowSettingsWritesPlacementAndFont) {
               QStringLiteral("Courier"));
     EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("FontSize")),
               QStringLiteral("12"));
+}
+
+TEST_F(SettingsTest, RestoredPlacementLiesWhollyOnTheScreen) {
+    const QRect screen = ui::availableScreenArea(QRect());
+    ASSERT_FALSE(screen.isEmpty());
+    struct Case {
+        const char* name;
+        QStringList stored;  // left, top, width, height in twips
+        bool screenSized;
+    };
+    const QList<Case> cases = {
+        {"larger than the screen", {"0", "0", "99999999", "99999999"}, true},
+        {"off to the right and below", {"99999999", "99999999", "3000", "2000"}, false},
+        {"off to the left and above", {"-99999999", "-7200", "3000", "2000"}, false},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            set("Settings", kKeys[i], c.stored[i]);
+        }
+        LoadWindowSettings();
+        EXPECT_TRUE(screen.contains(m_main.placement())) << c.name;
+        if (c.screenSized) {
+            EXPECT_EQ(m_main.placement().size(), screen.size()) << c.name;
+        }
+        // What is saved back is what was shown.
+        SaveWindowSettings();
+        LoadWindowSettings();
+        EXPECT_TRUE(screen.contains(m_main.placement())) << c.name;
+    }
 }
 
 TEST_F(SettingsTest, RecentFileSequences) {

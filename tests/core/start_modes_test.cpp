@@ -41,20 +41,20 @@ TEST(StartModes, CommandLineSetsEveryFolderAndTheModeFlags) {
         EXPECT_EQ(mode.loadGeoRecords, c.geoRecords);
         EXPECT_EQ(mode.launcherPicture, QString::fromLatin1(c.picture));
 
-        gDriveLetter = QStringLiteral("D");
-        gAppPath = QStringLiteral("C:\\prog\\");
+        folders().gDriveLetter = QStringLiteral("D");
+        folders().gAppPath = QStringLiteral("C:\\prog\\");
         SetStartModeFolders(line);
         const QString root = QString::fromLatin1(c.root);
         const QString program = QString::fromLatin1(c.program);
         const QString dataRoot = QStringLiteral("D") + root;
-        EXPECT_EQ(gRootSuffix, root);
-        EXPECT_EQ(gReportDir, program + QStringLiteral("Report\\"));
-        EXPECT_EQ(gAuxilDir, program + QStringLiteral("Auxil\\"));
-        EXPECT_EQ(gHelpDir, program + QStringLiteral("Help\\"));
-        EXPECT_EQ(gDataDir, dataRoot + QStringLiteral("Data\\"));
-        EXPECT_EQ(gMapsDir, dataRoot + QStringLiteral("Help\\Maps\\"));
-        EXPECT_EQ(gHtmlDir, dataRoot + QStringLiteral("Help\\Html\\"));
-        EXPECT_EQ(gProgramHelpDir, dataRoot + QStringLiteral("Help\\Program\\"));
-        EXPECT_TRUE(gMapTextDir.isEmpty());
+        EXPECT_EQ(folders().gRootSuffix, root);
+        EXPECT_EQ(folders().gReportDir, program + QStringLiteral("Report\\"));
+        EXPECT_EQ(folders().gAuxilDir, program + QStringLiteral("Auxil\\"));
+        EXPECT_EQ(folders().gHelpDir, program + QStringLiteral("Help\\"));
+        EXPECT_EQ(folders().gDataDir, dataRoot + QStringLiteral("Data\\"));
+        EXPECT_EQ(folders().gMapsDir, dataRoot + QStringLiteral("Help\\Maps\\"));
+        EXPECT_EQ(folders().gHtmlDir, dataRoot + QStringLiteral("Help\\Html\\"));
+        EXPECT_EQ(folders().gProgramHelpDir, dataRoot + QStringLiteral("Help\\Program\\"));
+        EXPECT_TRUE(folders().gMapTextDir.isEmpty());
     }
 }

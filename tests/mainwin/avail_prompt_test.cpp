@@ -6,42 +6,40 @@
 
 #include "browser/frmAvail.h"
 #include "core/FinderCriteria.h"
+#include "core/Tarvo2002.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
 
-class AvailPromptTest : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        frmAvail::setModalHandlerForTest({});
-        gAvailCode.clear();
-        finderCriteria().reset();
-    }
-};
+// A scripted answer that works the prompt's controls.
+std::function<void(QDialog&)> answer(std::function<void(frmAvail&)> work) {
+    return [work](QDialog& window) { work(dynamic_cast<frmAvail&>(window)); };
+}
 
 }  // namespace
 
 // The availability button is on only for the codes that have something to show, read when the
 // window loads.
-TEST_F(AvailPromptTest, AvailabilityButtonByCode) {
+TEST(AvailPrompt, AvailabilityButtonByCode) {
     const std::pair<const char*, bool> cases[] = {
         {"", false}, {"Q", false}, {" ", false}, {"a", false},
         {"A", true}, {"C", true},  {"Z", true},  {"AA", false},
     };
     for (const auto& [code, enabled] : cases) {
-        gAvailCode = QString::fromLatin1(code);
+        folders().gAvailCode = QString::fromLatin1(code);
         frmAvail& prompt = frmAvail::load();
         EXPECT_EQ(prompt.cmdDataAvail()->isEnabled(), enabled) << '"' << code << '"';
-        gAvailCode = QStringLiteral("A");  // too late for this showing
+        folders().gAvailCode = QStringLiteral("A");  // too late for this showing
         EXPECT_EQ(frmAvail::load().cmdDataAvail()->isEnabled(), enabled);
-        frmAvail::setModalHandlerForTest([](frmAvail& p) { p.cmdCancel()->click(); });
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow(answer([](frmAvail& p) { p.cmdCancel()->click(); }));
         prompt.showModal();
         EXPECT_FALSE(frmAvail::isLoaded());
     }
 }
 
-TEST_F(AvailPromptTest, AnswersAndWhatTheyLeave) {
+TEST(AvailPrompt, AnswersAndWhatTheyLeave) {
     finderCriteria().GeoCode = QStringLiteral("04000US06");
     finderCriteria().GeoCodeLabel = QStringLiteral("California");
     finderCriteria().IndCode = QStringLiteral("42");
@@ -50,14 +48,14 @@ TEST_F(AvailPromptTest, AnswersAndWhatTheyLeave) {
     frmAvail::setMsgText(QStringLiteral("No records found.\nWould you like to view all records?"));
 
     ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(ui::Answer::OK);
     QString shown;
-    gAvailCode = QStringLiteral("A");
-    frmAvail::setModalHandlerForTest([&](frmAvail& prompt) {
+    folders().gAvailCode = QStringLiteral("A");
+    dialogs.expectWindow(answer([&](frmAvail& prompt) {
         shown = prompt.lblHeader()->text();
         prompt.cmdDataAvail()->click();  // the prompt stays
         prompt.cmdView()->click();
-    });
+    }));
+    dialogs.expectMsgBox(ui::Answer::OK);
     frmAvail::load().showModal();
     EXPECT_EQ(shown, frmAvail::MsgText());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Pub Ser: "));
@@ -67,7 +65,7 @@ TEST_F(AvailPromptTest, AnswersAndWhatTheyLeave) {
     EXPECT_TRUE(finderCriteria().GeoCode.isEmpty());
 
     // The close box cancels, whatever the last showing reported.
-    frmAvail::setModalHandlerForTest([](frmAvail& prompt) { prompt.close(); });
+    dialogs.expectWindow(answer([](frmAvail& prompt) { prompt.close(); }));
     frmAvail::load().showModal();
     EXPECT_TRUE(frmAvail::Cancelled());
     EXPECT_FALSE(frmAvail::isLoaded());

@@ -21,8 +21,8 @@ TEST(frmMainLoad, CancelInTheFolderDialogEndsTheStart) {
     ASSERT_TRUE(dir.isValid());
     registry::setConfigFolder(dir.path());
     fs::setDrives({{u'D', dir.path()}});
-    setCommandLineForTest(QString());
-    gAuxilDir.clear();
+    folders().commandLine = QString();
+    folders().gAuxilDir.clear();
 
     frmMain main;
     ScriptedDialogs dialogs;
@@ -30,10 +30,10 @@ TEST(frmMainLoad, CancelInTheFolderDialogEndsTheStart) {
     dialogs.expectCancel();
     EXPECT_FALSE(main.Form_Load());
     EXPECT_FALSE(main.isVisible());
-    EXPECT_TRUE(gAuxilDir.isEmpty()) << "initialisation ran";
+    EXPECT_TRUE(folders().gAuxilDir.isEmpty()) << "initialisation ran";
     EXPECT_EQ(main.statusText(), QStringLiteral("Harnwick"));
 
-    setCommandLineForTest(std::nullopt);
+    folders().commandLine.reset();
     registry::setConfigFolder(QString());
     fs::loadDrives();
     ui::restorePointer();
@@ -63,7 +63,7 @@ TEST(frmMainLoad, StartOnADiscShowsTheStoredRecentFiles) {
     registry::saveSetting(QStringLiteral("Tarvo02"), QStringLiteral("RecentFile"),
                           QStringLiteral("Recent1"), second);
     fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', dir.path() + QStringLiteral("/disc")}});
-    setCommandLineForTest(QStringLiteral("tarvo02"));
+    folders().commandLine = QStringLiteral("tarvo02");
 
     {
         frmMain main;
@@ -79,7 +79,7 @@ TEST(frmMainLoad, StartOnADiscShowsTheStoredRecentFiles) {
         CloseDDConnections();
     }
 
-    setCommandLineForTest(std::nullopt);
+    folders().commandLine.reset();
     registry::setConfigFolder(QString());
     fs::loadDrives();
 }

@@ -37,30 +37,26 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
-        m_savedDataDir = gDataDir;
-        gDataDir = m_dir.path() + QStringLiteral("/Data/");
+        folders().gDataDir = m_dir.path() + QStringLiteral("/Data/");
         QDir(m_dir.path()).mkdir(QStringLiteral("Data"));
-        gCurrentFile.clear();
+        m_main = std::make_unique<frmMain>();
         // The menus alone: the file is reported and listed, as a grid window would.
-        frmMain::setTableWindowOpenerForTest([] {
-            const QString path = gCurrentFile.trimmed();
+        m_main->setTableWindowOpener([] {
+            const QString path = folders().gCurrentFile.trimmed();
             if (fs::fileExists(path)) {
                 AddToMRU(path);
             }
             SetStatus(path);
         });
-        m_main = std::make_unique<frmMain>();
         m_main->LoadMRUMenu();
     }
     void TearDown() override {
         m_main.reset();
-        frmMain::setTableWindowOpenerForTest({});
-        gDataDir = m_savedDataDir;
         registry::setConfigFolder(QString());
     }
 
     QString table(const char* name) {
-        const QString path = gDataDir + QString::fromLatin1(name);
+        const QString path = folders().gDataDir + QString::fromLatin1(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         return path;
@@ -197,17 +193,17 @@ TEST_F(MainWindowTest, FileOpenThroughTheDialogAndTheRecentFiles) {
         ScriptedDialogs dialogs;
         dialogs.expectCancel();
         m_main->menus().item(QStringLiteral("mnuFileOpen"))->trigger();
-        EXPECT_EQ(dialogs.last().file.initialFolder, gDataDir);
+        EXPECT_EQ(dialogs.last().file.initialFolder, folders().gDataDir);
         EXPECT_EQ(dialogs.last().file.filter, QStringLiteral("Access Files (*.MDB)|*.MDB"));
     }
-    EXPECT_TRUE(gCurrentFile.isEmpty());
+    EXPECT_TRUE(folders().gCurrentFile.isEmpty());
     EXPECT_TRUE(m_main->launcherVisible());
 
     for (const QString& path : {first, second}) {
         ScriptedDialogs dialogs;
         dialogs.expectFileOpen(path);
         m_main->menus().item(QStringLiteral("mnuFileOpen"))->trigger();
-        EXPECT_EQ(gCurrentFile, path);
+        EXPECT_EQ(folders().gCurrentFile, path);
         EXPECT_EQ(m_main->statusText(), path);
     }
     EXPECT_FALSE(m_main->launcherVisible());
@@ -219,13 +215,13 @@ TEST_F(MainWindowTest, FileOpenThroughTheDialogAndTheRecentFiles) {
         m_main->mnuFileMRU(1)->trigger();
         EXPECT_TRUE(dialogs.shown().empty());
     }
-    EXPECT_EQ(gCurrentFile, first);
+    EXPECT_EQ(folders().gCurrentFile, first);
     EXPECT_EQ(recentEntries(), QStringList({second, first}));
 
     // An entry whose file has gone is still opened (the table's window reports it).
     QFile::remove(first);
     m_main->mnuFileMRU(1)->trigger();
-    EXPECT_EQ(gCurrentFile, first);
+    EXPECT_EQ(folders().gCurrentFile, first);
     EXPECT_EQ(m_main->statusText(), first);
 }
 
@@ -248,7 +244,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenEachInTurn) {
     // Straight to the panel: the application's drag manager takes part only in real drags.
     static_cast<QObject*>(m_main->picMain())->event(&drop);
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(gCurrentFile, dropped.last());
+    EXPECT_EQ(folders().gCurrentFile, dropped.last());
     EXPECT_EQ(recentEntries(), QStringList({dropped[2], dropped[1], dropped[0]}));
     EXPECT_FALSE(m_main->launcherVisible());
 }
@@ -309,13 +305,13 @@ TEST_F(MainWindowTest, ShutdownSavesClosesConnectionsAndUnloadsLastFirst) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         m_main->showChildWindow(window);
     }
-    gConnHelpFile = std::make_shared<db::Connection>();
+    ddConnections().gConnHelpFile = std::make_shared<db::Connection>();
     m_main->resize(700, 500);
     m_main->show();
 
     m_main->close();
     EXPECT_EQ(closed, QStringList({"third", "second", "first"}));
-    EXPECT_EQ(gConnHelpFile, nullptr);
+    EXPECT_EQ(ddConnections().gConnHelpFile, nullptr);
     EXPECT_FALSE(m_main->isVisible());
     EXPECT_NE(registry::getSetting(kAppTitle, QStringLiteral("Settings"),
                                    QStringLiteral("MainWidth"), QStringLiteral("-")),

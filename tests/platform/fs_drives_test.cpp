@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/fs/Drives.h"
@@ -29,24 +31,67 @@ TEST(DriveTable, SourcesInOrderOfPrecedence) {
     };
     const QList<Case> cases = {
         {"settings over environment over media, C, sample last",
-         {{{"D", "/set"}}, "D=/env;E=/env2", {"/media/cd"}, "/disc"},
+         {{{"D", "/set"}}, "D=/env;E=/env2", {"/media/cd"}, "/disc", {}},
          "C=/;D=/set;E=/env2;F=/media/cd;G=/disc"},
         {"lower-case letters, blanks and junk",
-         {{{"e", " /x/ "}, {"DD", "/no"}, {"F", ""}}, "junk;=/no;g=/y//z;H=", {}, {}},
+         {{{"e", " /x/ "}, {"DD", "/no"}, {"F", ""}}, "junk;=/no;g=/y//z;H=", {}, {}, {}},
          "C=/;E=/x;G=/y/z"},
-        {"settings may take C", {{{"C", "/c"}}, {}, {}, "/disc"}, "C=/c;D=/disc"},
+        {"settings may take C; the host root moves on",
+         {{{"C", "/c"}}, {}, {}, "/disc", {}},
+         "C=/c;D=/;E=/disc"},
+        {"host root mapped by the user stays where it is",
+         {{{"C", "/c"}, {"F", "/"}}, {}, {}, {}, {}},
+         "C=/c;F=/"},
         {"media already on a letter are not doubled",
-         {{}, "D=/media/cd", {"/media/cd", "/media/usb"}, {}},
+         {{}, "D=/media/cd", {"/media/cd", "/media/usb"}, {}, {}},
          "C=/;D=/media/cd;E=/media/usb"},
         {"sample disc after the highest letter",
-         {{{"P", "/p"}}, {}, {}, "/disc"},
+         {{{"P", "/p"}}, {}, {}, "/disc", {}},
          "C=/;P=/p;Q=/disc"},
-        {"no room after Z", {{{"Z", "/z"}}, {}, {}, "/disc"}, "C=/;Z=/z"},
+        {"no room after Z", {{{"Z", "/z"}}, {}, {}, "/disc", {}}, "C=/;Z=/z"},
         {"nothing at all", {}, "C=/"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(describe(fs::buildDriveTable(c.sources)), c.expected) << c.name;
     }
+}
+
+TEST(DriveTable, SampleDiscJoinsOnlyWhenNoOtherDriveHoldsTheMarker) {
+    QTemporaryDir real, empty, disc;
+    QDir(real.path()).mkpath("TARVO02");
+    QFile marker(real.path() + "/TARVO02/tarvo02.TXT");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));  // any letter case
+    struct Case {
+        const char* name;
+        QString drive;
+        QString marker;
+        bool sampleJoins;
+    };
+    const QList<Case> cases = {
+        {"real disc holds the marker", real.path(), "Tarvo02\\Tarvo02.txt", false},
+        {"marker not where the mode looks", real.path(), "Tarvo02.txt", true},
+        {"drive without the marker", empty.path(), "Tarvo02\\Tarvo02.txt", true},
+        {"no marker given", real.path(), "", true},
+    };
+    for (const Case& c : cases) {
+        fs::DriveSources sources;
+        sources.settings = {{"D", c.drive}};
+        sources.sampleDisc = disc.path();
+        sources.dataMarker = c.marker;
+        const QList<fs::Drive> table = fs::buildDriveTable(sources);
+        EXPECT_EQ(table.last().folder == disc.path(), c.sampleJoins) << c.name;
+    }
+}
+
+TEST(DriveTable, ProgramAndTemporaryFoldersLieOnADriveWhenCIsTaken) {
+    QTemporaryDir c;
+    fs::DriveSources sources;
+    sources.settings = {{"C", c.path()}};
+    fs::setDrives(fs::buildDriveTable(sources));
+    EXPECT_FALSE(fs::windowsPath(QCoreApplication::applicationDirPath()).isEmpty());
+    EXPECT_FALSE(fs::windowsPath(QDir::tempPath()).isEmpty());
+    EXPECT_TRUE(fs::windowsPath(c.path() + "/tarvo02/").startsWith("C:\\tarvo02"));
+    fs::loadDrives();
 }
 
 TEST(DriveTable, LoadReadsSettingsEnvironmentAndSampleDisc) {

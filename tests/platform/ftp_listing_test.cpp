@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/ftp/Listing.h"
+#include "platform/ftp/LocalName.h"
 #include "platform/ftp/RemotePath.h"
 #include "platform/ftp/Trace.h"
 
@@ -17,7 +20,7 @@ struct LineCase {
 class ListingLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(ListingLine, ParsesIntoOneEntry) {
-    const auto listing = ftp::parseListing(QString::fromUtf8(GetParam().line));
+    const auto listing = ftp::parseListing(QByteArray(GetParam().line));
     ASSERT_TRUE(listing.unparsedLines.isEmpty()) << listing.unparsedLines.join(u'|').toStdString();
     ASSERT_EQ(listing.entries.size(), 1);
     const Entry& got = listing.entries.front();
@@ -54,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Listing, SkipsTotalsAndBlanksAndKeepsLinesItCannotRead) {
     const auto listing = ftp::parseListing(
-        QStringLiteral("total 12\r\n"
-                       "\r\n"
-                       "-rw-r--r--   1 root     root            6 Dec 14 11:21 a.txt\r\n"
-                       "this is no listing line\r\n"
-                       "drwxr-xr-x   2 root     root         4096 Dec 14 11:21 .\r\n"
-                       "-rw-r--r--   1 root     root            x Dec 14 11:21 bad size\r\n"));
+        QByteArray("total 12\r\n"
+                   "\r\n"
+                   "-rw-r--r--   1 root     root            6 Dec 14 11:21 a.txt\r\n"
+                   "this is no listing line\r\n"
+                   "drwxr-xr-x   2 root     root         4096 Dec 14 11:21 .\r\n"
+                   "-rw-r--r--   1 root     root            x Dec 14 11:21 bad size\r\n"));
     ASSERT_EQ(listing.entries.size(), 2);
     EXPECT_EQ(listing.entries[0].name, QStringLiteral("a.txt"));
     EXPECT_EQ(listing.entries[1].name, QStringLiteral("."));  // the caller decides about . and ..
@@ -71,9 +74,91 @@ TEST(Listing, SkipsTotalsAndBlanksAndKeepsLinesItCannotRead) {
 }
 
 TEST(Listing, EmptyTextGivesNothing) {
-    const auto listing = ftp::parseListing(QString());
+    const auto listing = ftp::parseListing(QByteArray());
     EXPECT_TRUE(listing.entries.isEmpty());
     EXPECT_TRUE(listing.unparsedLines.isEmpty());
+}
+
+// Sizes are checked 64-bit numbers: a sign, a letter or an overflow is no size at all.
+TEST(Listing, LinesWithImpossibleSizesAreNotParsed) {
+    const char* lines[] = {
+        "-rw-r--r--   1 root     root           -5 Dec 14 11:21 minus.txt",
+        "-rw-r--r--   1 root     root     12345678901234567890123 Dec 14 11:21 huge.txt",
+        "-rw-r--r--   1 root     root     9223372036854775808 Dec 14 11:21 over.txt",
+        "12-14-26  11:21AM                   -5 minus.txt",
+        "12-14-26  11:21AM      12345678901234567890123 huge.txt",
+    };
+    for (const char* line : lines) {
+        const auto listing = ftp::parseListing(QByteArray(line));
+        EXPECT_TRUE(listing.entries.isEmpty()) << line;
+        EXPECT_EQ(listing.unparsedCount, 1) << line;
+    }
+    const auto largest = ftp::parseListing(
+        "-rw-r--r--   1 root     root     9223372036854775807 Dec 14 11:21 max.bin");
+    ASSERT_EQ(largest.entries.size(), 1);
+    EXPECT_EQ(largest.entries[0].size, std::numeric_limits<qint64>::max());
+}
+
+// Lines end at LF (with or without CR); a lone CR belongs to the name.
+TEST(Listing, SplitsOnLineFeedAndKeepsALoneCarriageReturnInTheName) {
+    const auto listing = ftp::parseListing(
+        "-rw-r--r--   1 root     root            1 Dec 14 11:21 a\rb.txt\r\n"
+        "-rw-r--r--   1 root     root            2 Dec 14 11:21 c.txt\n"
+        "-rw-r--r--   1 root     root            3 Dec 14 11:21 no line end");
+    ASSERT_EQ(listing.entries.size(), 3) << listing.unparsedLines.join(u'|').toStdString();
+    EXPECT_EQ(listing.entries[0].name, QStringLiteral("a\rb.txt"));
+    EXPECT_EQ(listing.entries[1].name, QStringLiteral("c.txt"));
+    EXPECT_EQ(listing.entries[2].name, QStringLiteral("no line end"));
+}
+
+// A hostile server cannot make the listing large: one endless line, or endless entries.
+TEST(Listing, LongLinesAndEntriesBeyondTheCapAreCountedNotKept) {
+    ftp::ListingParser parser;
+    const QByteArray prefix("-rw-r--r--   1 root     root            5 Dec 14 11:21 ");
+    parser.feed(prefix.constData(), prefix.size());
+    const QByteArray chunk(1 << 20, 'x');
+    for (int i = 0; i < 50; ++i)  // a 50 MB name, fed as a server sends it
+        parser.feed(chunk.constData(), chunk.size());
+    const QByteArray tail("\r\n-rw-r--r--   1 root     root            5 Dec 14 11:21 ok.txt\r\n");
+    parser.feed(tail.constData(), tail.size());
+    const auto listing = parser.finish();
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_EQ(listing.entries[0].name, QStringLiteral("ok.txt"));
+    ASSERT_EQ(listing.unparsedLines.size(), 1);
+    EXPECT_LT(listing.unparsedLines[0].size(), ftp::kMaxShownLine + 40);
+    EXPECT_TRUE(listing.unparsedLines[0].endsWith(
+        QStringLiteral("(%1 bytes)").arg(prefix.size() + 50 * chunk.size() + 1)));
+
+    QByteArray many;
+    for (qsizetype i = 0; i < ftp::kMaxEntries + 5; ++i)
+        many += "-rw-r--r--   1 root root 1 Dec 14 11:21 f" + QByteArray::number(i) + "\n";
+    for (int i = 0; i < ftp::kMaxUnparsedKept + 3; ++i)
+        many += "junk\n";
+    const auto capped = ftp::parseListing(many);
+    EXPECT_EQ(capped.entries.size(), ftp::kMaxEntries);
+    EXPECT_EQ(capped.entriesCut, 5);
+    EXPECT_EQ(capped.unparsedLines.size(), ftp::kMaxUnparsedKept);
+    EXPECT_EQ(capped.unparsedCount, ftp::kMaxUnparsedKept + 3);
+}
+
+TEST(LocalName, NoRemoteNameLeavesItsFolder) {
+    const struct {
+        const char* remote;
+        const char* local;
+    } cases[] = {
+        {"report.zip", "report.zip"},
+        {"../../etc/passwd", "passwd"},
+        {"/abs/name.txt", "name.txt"},
+        {"..\\win\\x.exe", "x.exe"},
+        {"..", "_"},
+        {".", "_"},
+        {"dir/", "_"},
+        {"a\rb\nc\x7f.txt", "a_b_c_.txt"},
+        {"...", "..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ftp::safeLocalName(QString::fromUtf8(c.remote)), QString::fromUtf8(c.local))
+            << c.remote;
 }
 
 TEST(RemotePath, ResolvesAgainstTheCurrentDirectory) {

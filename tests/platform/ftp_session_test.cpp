@@ -12,11 +12,12 @@
 #include "platform/ftp/Client.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/Session.h"
+#include "support/FtpServer.h"
 
 namespace {
 
-const QString kUser = QStringLiteral("tester");
-const QString kPassword = QStringLiteral("s3cret-word");
+const QString kUser = LoopbackFtpServer::kUser;
+const QString kPassword = LoopbackFtpServer::kPassword;
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -38,57 +39,17 @@ QByteArray binaryContent(int size) {
 }
 
 int freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
+    return LoopbackFtpServer::freePort();
 }
 
-// A real FTP server on loopback serving a temporary folder, with one user who may write.
 class FtpServerTest : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_root.isValid() && m_local.isValid());
-        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                   ? QStringLiteral("/usr/bin/python3")
-                                   : QStringLiteral("python3");
-        m_port = freePort();
-        if (m_port == 0)
-            GTEST_SKIP() << "no free loopback port";
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        // The server's own command line, less the pause it makes after a failed login (3 s),
-        // so the refused-login test stays fast.
-        const QString script = QStringLiteral(
-            "import sys\n"
-            "from pyftpdlib.handlers import FTPHandler\n"
-            "FTPHandler.auth_failed_timeout = 0\n"
-            "from pyftpdlib.__main__ import main\n"
-            "sys.argv[0] = 'pyftpdlib'\n"
-            "main()\n");
-        m_server.start(
-            python,
-            {QStringLiteral("-c"), script, QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
-             QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-d"), m_root.path(),
-             QStringLiteral("-w"), QStringLiteral("-u"), kUser, QStringLiteral("-P"), kPassword});
-        if (!m_server.waitForStarted(5000))
-            GTEST_SKIP() << "cannot start the FTP server: " << m_server.errorString().toStdString();
-        const QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired()) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_port));
-            if (probe.waitForConnected(200))
-                return;
-            if (m_server.state() == QProcess::NotRunning || m_server.waitForFinished(50))
-                GTEST_SKIP() << "the FTP server stopped: " << m_server.readAll().toStdString();
-        }
-        GTEST_SKIP() << "the FTP server did not accept connections in time";
-    }
-
-    void TearDown() override {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.kill();
-            m_server.waitForFinished(3000);
-        }
+        ASSERT_TRUE(m_local.isValid());
+        const QString failure = m_server.start();
+        if (!failure.isEmpty())
+            GTEST_SKIP() << failure.toStdString();
+        m_port = m_server.port();
     }
 
     ftp::Settings settings(const QString& password = kPassword) const {
@@ -122,18 +83,17 @@ class FtpServerTest : public testing::Test {
         ASSERT_EQ(session.state(), ftp::State::Connected);
     }
 
-    QString remote(const QString& name) const { return m_root.filePath(name); }
+    QString remote(const QString& name) const { return m_server.path(name); }
     QString local(const QString& name) const { return m_local.filePath(name); }
 
-    QTemporaryDir m_root;
     QTemporaryDir m_local;
-    QProcess m_server;
+    LoopbackFtpServer m_server;
     int m_port = 0;
 };
 
 TEST_F(FtpServerTest, LogsInListsAndWalksDirectories) {
     writeFile(remote(QStringLiteral("a file.txt")), "hello");
-    ASSERT_TRUE(QDir(m_root.path()).mkdir(QStringLiteral("sub dir")));
+    ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("sub dir")));
     writeFile(remote(QStringLiteral("sub dir/inner.bin")), "12345678");
 
     ftp::Session session;
@@ -254,7 +214,7 @@ TEST_F(FtpServerTest, AbortedDownloadLeavesTheOldTargetAndNoTemporaryFile) {
             client.requestAbort();
     });
     try {
-        client.get(QStringLiteral("/big.bin"), target, ftp::TransferType::Binary);
+        client.get(QStringLiteral("/big.bin"), target);
         FAIL() << "the download was not aborted";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), ftp::error::Aborted);
@@ -277,19 +237,26 @@ TEST_F(FtpServerTest, AbortedDownloadLeavesTheOldTargetAndNoTemporaryFile) {
 }
 
 TEST_F(FtpServerTest, UploadsOverwriteAppendAndUnique) {
-    writeFile(remote(QStringLiteral("up.txt")), "server ");
+    writeFile(remote(QStringLiteral("up.txt")), "server");
     const QString source = local(QStringLiteral("up.txt"));
-    writeFile(source, "local");
+    writeFile(source, "server and more");
     ftp::Session session;
     loginOk(session);
 
-    auto put = [&](ftp::StoreMode mode) {
-        return await(session, [&] { session.putFile(QStringLiteral("up.txt"), source, mode); });
+    auto put = [&](ftp::StoreMode mode, qint64 remoteSize = 0) {
+        return await(session,
+                     [&] { session.putFile(QStringLiteral("up.txt"), source, mode, remoteSize); });
     };
-    ASSERT_EQ(put(ftp::StoreMode::Append).number, 0);
-    EXPECT_EQ(readAll(remote(QStringLiteral("up.txt"))), QByteArray("server local"));
+    // Append goes on from the remote size: only the bytes the server lacks are sent.
+    ASSERT_EQ(put(ftp::StoreMode::Append, 6).number, 0);
+    EXPECT_EQ(readAll(remote(QStringLiteral("up.txt"))), QByteArray("server and more"));
     EXPECT_EQ(session.storedPath(), QStringLiteral("/up.txt"));
+    // A remote file larger than the local one is refused and left alone.
+    writeFile(source, "short");
+    EXPECT_EQ(put(ftp::StoreMode::Append, 15).number, ftp::error::UploadRefused);
+    EXPECT_EQ(readAll(remote(QStringLiteral("up.txt"))), QByteArray("server and more"));
 
+    writeFile(source, "local");
     ASSERT_EQ(put(ftp::StoreMode::Overwrite).number, 0);
     EXPECT_EQ(readAll(remote(QStringLiteral("up.txt"))), QByteArray("local"));
 
@@ -305,6 +272,79 @@ TEST_F(FtpServerTest, UploadsOverwriteAppendAndUnique) {
     });
     EXPECT_EQ(missing.number, ftp::error::LocalFile);
     EXPECT_FALSE(QFile::exists(remote(QStringLiteral("x.txt"))));
+}
+
+// A link where the download lands must not let the server's bytes reach the link's target.
+TEST_F(FtpServerTest, DownloadRefusesALinkAsTarget) {
+    writeFile(remote(QStringLiteral("data.bin")), "from the server");
+    const QString outside = local(QStringLiteral("outside.txt"));
+    writeFile(outside, "keep me");
+    ASSERT_TRUE(QDir().mkdir(local(QStringLiteral("update"))));
+    const QString target = local(QStringLiteral("update/data.bin"));
+    ASSERT_TRUE(QFile::link(outside, target));
+
+    ftp::Session session;
+    loginOk(session);
+    const auto refused =
+        await(session, [&] { session.getFile(QStringLiteral("data.bin"), target); });
+    EXPECT_EQ(refused.number, ftp::error::LocalFile);
+    EXPECT_EQ(readAll(outside), QByteArray("keep me"));
+    EXPECT_EQ(
+        QDir(local(QStringLiteral("update"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList{QStringLiteral("data.bin")});
+}
+
+// CR LF in a login text would send a command of its own and put text in the trace.
+TEST_F(FtpServerTest, ControlCharactersInLoginTextsAreRefused) {
+    writeFile(remote(QStringLiteral("victim.txt")), "x");
+    const QString tracePath = local(QStringLiteral("trace.log"));
+    for (const auto& [user, password] :
+         {std::pair{kUser, kPassword + QStringLiteral("\r\nDELE victim.txt")},
+          std::pair{kUser + QStringLiteral("\nDELE victim.txt"), kPassword}}) {
+        ftp::Session session;
+        session.startTrace(tracePath, QStringLiteral("\n---> "), QStringLiteral("\n<--- "));
+        ftp::Settings s = settings();
+        s.user = user;
+        s.password = password;
+        session.setSettings(s);
+        const auto refused = await(session, [&] { session.login(); });
+        EXPECT_EQ(refused.number, ftp::error::InvalidText);
+        EXPECT_FALSE(refused.description.contains(kPassword));
+        EXPECT_EQ(session.state(), ftp::State::Closed);
+        EXPECT_FALSE(readAll(tracePath).contains("DELE"));
+    }
+    EXPECT_TRUE(QFile::exists(remote(QStringLiteral("victim.txt"))));
+}
+
+// A listing is read as it arrives: an endless line or a negative size costs one unparsed line.
+TEST_F(FtpServerTest, HostileListingLinesAreCut) {
+    ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("hostile")));
+    QByteArray hostile = "-rw-r--r--   1 a b 5 Dec 14 11:21 " + QByteArray(3 << 20, 'y') + "\r\n";
+    hostile += "-rw-r--r--   1 a b -5 Dec 14 11:21 minus\r\n";
+    hostile += "-rw-r--r--   1 a b 7 Dec 14 11:21 fine\r\n";
+    writeFile(remote(QStringLiteral("hostile/.listing")), hostile);
+
+    ftp::Session session;
+    loginOk(session);
+    ASSERT_EQ(await(session, [&] { session.changeDirectory(QStringLiteral("hostile")); }).number,
+              0);
+    ASSERT_EQ(await(session, [&] { session.list(); }).number, 0);
+    ASSERT_EQ(session.listing().entries.size(), 1);
+    EXPECT_EQ(session.listing().entries[0].name, QStringLiteral("fine"));
+    EXPECT_EQ(session.listing().unparsedCount, 2);
+}
+
+// A server that stops answering in the middle of a session ends the command in time.
+TEST_F(FtpServerTest, AServerThatStopsAnsweringTimesOut) {
+    ftp::Session session;
+    ftp::Settings s = settings();
+    s.timeoutMs = 1000;
+    session.setSettings(s);
+    ASSERT_EQ(await(session, [&] { session.login(); }).number, 0);
+    m_server.freeze();
+    const auto stalled = await(session, [&] { session.list(); });
+    m_server.resume();
+    EXPECT_EQ(stalled.number, ftp::error::Timeout) << stalled.description.toStdString();
 }
 
 TEST_F(FtpServerTest, ASecondCommandWhileBusyIsRefused) {

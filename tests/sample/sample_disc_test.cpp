@@ -281,14 +281,35 @@ TEST(SampleDisc, EveryCodeInADataFileHasItsText) {
     }
 }
 
+// GEO_ID prefix of each level: geography type, digits after the prefix. A GEO_ID of no level
+// (the island areas' group record "04000IA") titles a tree group and is never an area.
+const QMap<QString, std::pair<QString, int>> kLevels{
+    {"01000US", {"01", 0}}, {"04000US", {"02", 2}},  {"05000US", {"03", 5}}, {"17000US", {"04", 7}},
+    {"E6000US", {"05", 7}}, {"E6500US", {"06", 10}}, {"33000US", {"07", 3}}, {"32000US", {"08", 5}},
+    {"31000US", {"09", 5}}, {"31400US", {"10", 5}},  {"02000US", {"12", 1}}, {"E2000US", {"13", 4}},
+    {"86000US", {"14", 5}}};
+
+bool isAreaOfType(const QString& geoId, const QString& geoType) {
+    const auto level = kLevels.constFind(geoId.left(7));
+    return level != kLevels.cend() && level->first == geoType && geoId.size() == 7 + level->second;
+}
+
+TEST(SampleDisc, DataRowsAreOfAreasOnly) {
+    int files = 0;
+    for (const CatalogueRow& r : catalogue()) {
+        if (!r.onThisDisc())
+            continue;
+        ++files;
+        const QString sql = "select distinct GEO_ID, GEOTYPE from " + r.name;
+        for (const QVariantList& v : query(r.path(), sql)) {
+            EXPECT_TRUE(isAreaOfType(v[0].toString(), v[1].toString()))
+                << qPrintable(r.name + ": " + v[0].toString() + " of type " + v[1].toString());
+        }
+    }
+    EXPECT_GT(files, 10);
+}
+
 TEST(SampleDisc, GeoIdsFollowTheirLevelsPrefix) {
-    // prefix, geography type, digits after the prefix
-    const QMap<QString, std::pair<QString, int>> levels{
-        {"01000US", {"01", 0}}, {"04000US", {"02", 2}}, {"05000US", {"03", 5}},
-        {"17000US", {"04", 7}}, {"E6000US", {"05", 7}}, {"E6500US", {"06", 10}},
-        {"33000US", {"07", 3}}, {"32000US", {"08", 5}}, {"31000US", {"09", 5}},
-        {"31400US", {"10", 5}}, {"02000US", {"12", 1}}, {"E2000US", {"13", 4}},
-        {"86000US", {"14", 5}}};
     const QSet<QString> documents = column(auxil("HelpFile"), "select idxname from HTMLfile");
     int count = 0;
     for (const QVariantList& r : query(auxil("DD_GEOREF"),
@@ -297,8 +318,8 @@ TEST(SampleDisc, GeoIdsFollowTheirLevelsPrefix) {
         const QString id = r[0].toString();
         if (id == "04000IA")  // the island areas' group record
             continue;
-        ASSERT_TRUE(levels.contains(id.left(7))) << qPrintable(id);
-        const auto [type, digits] = levels.value(id.left(7));
+        ASSERT_TRUE(kLevels.contains(id.left(7))) << qPrintable(id);
+        const auto [type, digits] = kLevels.value(id.left(7));
         EXPECT_EQ(r[1].toString(), type) << qPrintable(id);
         EXPECT_EQ(id.size(), 7 + digits) << qPrintable(id);
         if (type == "02" || type == "03" || type == "05") {

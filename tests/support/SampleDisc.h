@@ -26,7 +26,7 @@ class SampleDisc {
     explicit SampleDisc(const QStringList& letters = {QStringLiteral("D")}) : m_letters(letters) {
         registry::setConfigFolder(m_config.path());
         QList<fs::Drive> table{{u'C', QStringLiteral("/")}};
-        gDataDrives = Collection<QString>();
+        folders().gDataDrives = Collection<QString>();
         for (const QString& letter : letters) {
             auto dir = std::make_unique<QTemporaryDir>();
             const QString root = dir->path() + QStringLiteral("/Tarvo02");
@@ -39,19 +39,19 @@ class SampleDisc {
                 QFile::copy(auxil.filePath(name), root + QStringLiteral("/Auxil/") + name);
             }
             table.append({letter.at(0), dir->path()});
-            gDataDrives.add(letter, letter);
+            folders().gDataDrives.add(letter, letter);
             m_dirs[letter] = std::move(dir);
         }
         fs::setDrives(table);
-        setCommandLineForTest(QStringLiteral("TARVO02"));
-        gDriveLetter = letters.first();
+        folders().commandLine = QStringLiteral("TARVO02");
+        folders().gDriveLetter = letters.first();
         displayPrefs() = DisplayPrefs{};
         displayPrefs().Cancelled = true;
     }
 
     ~SampleDisc() {
         CloseDDConnections();
-        setCommandLineForTest(std::nullopt);
+        folders().commandLine.reset();
         fs::loadDrives();
         registry::setConfigFolder(QString());
     }

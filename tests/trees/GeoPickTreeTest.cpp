@@ -179,11 +179,11 @@ TEST_F(GeoPickTree, TreesKeepTheirOwnRows) {
 TEST_F(GeoPickTree, ClosedConnectionReachesTheCaller) {
     Tree tree(GeoPickLoader(false));
     ui::TreeNode& states = tree.walk({"United States", "States"});
-    const DDConnection saved = gConnDDGeoRef;
-    gConnDDGeoRef.reset();
+    const DDConnection saved = ddConnections().gConnDDGeoRef;
+    ddConnections().gConnDDGeoRef.reset();
     EXPECT_EQ(errorOf([&] { tree.model().loadChildren(&states, ui::FetchDirection::Forward); }),
               3704);
-    gConnDDGeoRef = saved;
+    ddConnections().gConnDDGeoRef = saved;
 }
 
 TEST_F(GeoPickTree, FixedListsComeOnceWhateverTheRequestSize) {

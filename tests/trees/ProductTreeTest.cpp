@@ -20,8 +20,8 @@ TEST_F(ProductTree, RootAndSectorNodes) {
     }
     EXPECT_EQ(keys, (QStringList{"21", "22", "31", "42", "44", "48", "51", "52", "53", "54", "55",
                                  "56", "61", "71", "72", "81", "IA"}));
-    EXPECT_EQ(sectors[2].text, gSectorTitles.item(QStringLiteral("31")));
-    EXPECT_EQ(sectors[16].text, gProgTitles.item(QStringLiteral("IA")));
+    EXPECT_EQ(sectors[2].text, lookups().gSectorTitles.item(QStringLiteral("31")));
+    EXPECT_EQ(sectors[16].text, lookups().gProgTitles.item(QStringLiteral("IA")));
     EXPECT_EQ(ProductColumn(*tree.top().child(3)), "Sector42");
     EXPECT_EQ(ProductColumn(*tree.top().child(16)), "IA");
 }
@@ -33,8 +33,9 @@ TEST_F(ProductTree, SectorProductsInChunks) {
     EXPECT_EQ(manufacturing.childCount(), 5);
     tree.fetchRest(manufacturing);
     ASSERT_EQ(manufacturing.childCount(), 18);
-    EXPECT_EQ(describe(*manufacturing.child(0)),
-              (Node{gProdTitles.item(QStringLiteral("311111")), "311111", "311111", kLeaf}));
+    EXPECT_EQ(
+        describe(*manufacturing.child(0)),
+        (Node{lookups().gProdTitles.item(QStringLiteral("311111")), "311111", "311111", kLeaf}));
     EXPECT_TRUE(manufacturing.child(0)->text().startsWith(u"311111 Dog and cat food"));
     EXPECT_EQ(manufacturing.child(17)->code(), "3361111");
     for (int i = 1; i < manufacturing.childCount(); ++i) {

@@ -4,8 +4,10 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
+#include "core/AppContext.h"
 #include "core/DDConnections.h"
 #include "core/DictFixture.h"
 #include "core/HashMod.h"
@@ -102,13 +104,15 @@ constexpr auto kAsk = ui::ExpandState::AskOnExpand;
 constexpr auto kLeaf = ui::ExpandState::Leaf;
 constexpr auto kHas = ui::ExpandState::HasChildren;
 
-// The sample disc's dictionary, open with the title caches for every test of a suite.
+// The sample disc's dictionary, open with the title caches for every test of a suite: the
+// suite keeps one context for its tests.
 class SampleDictionary : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         s_auxil = std::make_unique<dictfixture::AuxilCopy>();
-        s_savedAuxil = gAuxilDir;
-        gAuxilDir = s_auxil->folder();
+        s_context = std::make_unique<AppContext>();
+        const ContextScope scope(*s_context);
+        folders().gAuxilDir = s_auxil->folder();
         OpenDDConnections();
         OpenDDStartupConnections();
         NewLookupCaches();
@@ -118,14 +122,19 @@ class SampleDictionary : public ::testing::Test {
         CloseSurvInstParConnection();
     }
     static void TearDownTestSuite() {
-        CloseDDConnections();
-        NewLookupCaches();
-        gAuxilDir = s_savedAuxil;
+        {
+            const ContextScope scope(*s_context);
+            CloseDDConnections();
+        }
+        s_context.reset();
         s_auxil.reset();
     }
+    void SetUp() override { m_scope.emplace(*s_context); }
+    void TearDown() override { m_scope.reset(); }
 
     static inline std::unique_ptr<dictfixture::AuxilCopy> s_auxil;
-    static inline QString s_savedAuxil;
+    static inline std::unique_ptr<AppContext> s_context;
+    std::optional<ContextScope> m_scope;
 };
 
 }  // namespace treetest

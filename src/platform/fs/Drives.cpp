@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/fs/Mounts.h"
+#include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
 
 namespace fs {
@@ -16,8 +17,10 @@ namespace {
 struct DriveState {
     QMutex mutex;
     bool built = false;
-    QList<Drive> table;  // in letter order
-    QString sampleDisc;  // set through the hook; empty for the default
+    QList<Drive> table;     // in letter order
+    bool fromHook = false;  // set by the test hook: kept until loadDrives()
+    QString sampleDisc;     // set through the hook; empty for the default
+    QString dataMarker;
 };
 
 DriveState& state() {
@@ -70,6 +73,12 @@ class TableBuilder {
         return last;
     }
 
+    bool anyHolds(const QString& relativePath) const {
+        return std::any_of(m_table.begin(), m_table.end(), [&](const Drive& d) {
+            return QFileInfo(hostPathBelow(d.folder, relativePath)).isFile();
+        });
+    }
+
     QList<Drive> sorted() const {
         QList<Drive> t = m_table;
         std::sort(t.begin(), t.end(),
@@ -102,9 +111,11 @@ QList<Drive> buildDriveTable(const DriveSources& sources) {
     for (const QString& folder : sources.media) {
         b.addFolder(folder, u'D');
     }
-    // The program's own folder must be reachable as a path on a drive.
+    // Every host path, the program's and the temporary folder among them, lies on a drive.
     b.addDrive(u'C', QStringLiteral("/"));
-    if (!sources.sampleDisc.isEmpty()) {
+    b.addFolder(QStringLiteral("/"), u'D');
+    const bool realData = !sources.dataMarker.isEmpty() && b.anyHolds(sources.dataMarker);
+    if (!sources.sampleDisc.isEmpty() && !realData) {
         b.addFolder(sources.sampleDisc, QChar(b.lastLetter().unicode() + 1));
     }
     return b.sorted();
@@ -119,12 +130,18 @@ void loadDrives() {
         sources.media.append(m.folder);
     }
     sources.sampleDisc = sampleDiscFolder();
+    {
+        DriveState& s = state();
+        QMutexLocker lock(&s.mutex);
+        sources.dataMarker = s.dataMarker;
+    }
     const QList<Drive> table = buildDriveTable(sources);
 
     DriveState& s = state();
     QMutexLocker lock(&s.mutex);
     s.table = table;
     s.built = true;
+    s.fromHook = false;
 }
 
 void setDrives(const QList<Drive>& table) {
@@ -136,6 +153,16 @@ void setDrives(const QList<Drive>& table) {
     QMutexLocker lock(&s.mutex);
     s.table = b.sorted();
     s.built = true;
+    s.fromHook = true;
+}
+
+void setDataMarker(const QString& relativePath) {
+    DriveState& s = state();
+    QMutexLocker lock(&s.mutex);
+    if (s.dataMarker != relativePath) {
+        s.dataMarker = relativePath;
+        s.built = s.built && s.fromHook;
+    }
 }
 
 QList<Drive> drives() {

@@ -82,7 +82,7 @@ QString hostPath(const QString& path) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             throw AppError(err::DeviceUnavailable);
         }
-        return resolveBelow(folder, {}, path.mid(2));
+        return hostPathBelow(folder, path.mid(2));
     }
     if (path.startsWith(u'\\')) {
         // Rooted on the drive of the current folder, as on the original platform.
@@ -95,6 +95,10 @@ QString hostPath(const QString& path) {
     // Relative to the current folder; ".." may climb to the host root.
     return resolveBelow(QStringLiteral("/"), QDir::currentPath().split(u'/', Qt::SkipEmptyParts),
                         path);
+}
+
+QString hostPathBelow(const QString& folder, const QString& relative) {
+    return resolveBelow(folder, {}, relative);
 }
 
 QString windowsPath(const QString& hostPath) {

@@ -17,6 +17,11 @@ namespace fs {
 // not mapped or its folder is absent, and 76 when ".." would leave the drive's folder.
 QString hostPath(const QString& path);
 
+// The host path of `relative` ("\" or "/" separated) below the host folder `folder`, each
+// existing component matched as hostPath() matches it. Throws AppError 76 when ".." would
+// leave the folder.
+QString hostPathBelow(const QString& folder, const QString& relative);
+
 // The Windows-style path of a host path, on the drive whose folder holds it (the longest
 // such folder), with "\" separators and a trailing "\" kept when given; empty if none.
 QString windowsPath(const QString& hostPath);

@@ -1,9 +1,13 @@
 #include "platform/ftp/Client.h"
 
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <cstdio>
 #include <mutex>
 
 #include "platform/ftp/Errors.h"
@@ -17,14 +21,15 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendTo(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
+using Sink = std::function<void(const char*, qsizetype)>;
+
+size_t feedSink(char* data, size_t size, size_t count, void* target) {
+    (*static_cast<const Sink*>(target))(data, static_cast<qsizetype>(size * count));
     return size * count;
 }
 
 size_t writeTo(char* data, size_t size, size_t count, void* target) {
-    const qint64 n =
-        static_cast<QSaveFile*>(target)->write(data, static_cast<qint64>(size * count));
+    const qint64 n = static_cast<QFile*>(target)->write(data, static_cast<qint64>(size * count));
     return n < 0 ? 0 : static_cast<size_t>(n);  // a short count makes curl stop with a write error
 }
 
@@ -33,12 +38,27 @@ size_t readFrom(char* buffer, size_t size, size_t count, void* source) {
     return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 
+bool hasControl(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
 // Control characters in a path would end the FTP command early and start another.
 void checkPath(const QString& path) {
-    for (const QChar c : path)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            throw AppError(error::InvalidPath,
-                           QStringLiteral("Invalid remote path: %1").arg(path.simplified()));
+    if (hasControl(path))
+        throw AppError(error::InvalidPath,
+                       QStringLiteral("Invalid remote path: %1").arg(path.simplified()));
+}
+
+// The same for the login texts; the message names neither of them, so no part of a
+// password reaches a message box.
+void checkLogin(const Settings& s) {
+    if (hasControl(s.user) || hasControl(s.password) || hasControl(s.proxyUser) ||
+        hasControl(s.proxyPassword))
+        throw AppError(error::InvalidText,
+                       QStringLiteral("The user name or password holds a control character"));
 }
 
 QString fileNameOf(const QString& path) {
@@ -81,9 +101,10 @@ void Client::prepare(const QString& url) {
         if (!m_curl)
             throw AppError(error::Protocol, QStringLiteral("Cannot start the FTP client"));
     }
+    const auto& s = m_settings;
+    checkLogin(s);
     CURL* c = m_curl.get();
     curl_easy_reset(c);  // keeps the open connection
-    const auto& s = m_settings;
     curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
     if (!s.user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, s.user.toUtf8().constData());
@@ -172,13 +193,21 @@ QString Client::login() {
     return entry ? resolvePath(QStringLiteral("/"), QString::fromUtf8(entry)) : QStringLiteral("/");
 }
 
-Listing Client::list(const QString& directory) {
-    QByteArray raw;
+void Client::receive(const QString& directory, bool namesOnly, const Sink& sink) {
     prepare(urlFor(directory, true));
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEFUNCTION, &appendTo);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, &raw);
+    CURL* c = m_curl.get();
+    if (namesOnly)
+        curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &feedSink);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     perform(directory);
-    return parseListing(QString::fromUtf8(raw));
+}
+
+Listing Client::list(const QString& directory) {
+    ListingParser parser;
+    receive(directory, false,
+            [&parser](const char* data, qsizetype size) { parser.feed(data, size); });
+    return parser.finish();
 }
 
 void Client::checkDirectory(const QString& directory) {
@@ -187,34 +216,46 @@ void Client::checkDirectory(const QString& directory) {
     perform(directory);
 }
 
-void Client::get(const QString& remotePath, const QString& localPath, TransferType type) {
+void Client::get(const QString& remotePath, const QString& localPath) {
+    const QFileInfo info(localPath);
+    if (info.isSymLink() || info.isDir())
+        throw AppError(error::LocalFile,
+                       QStringLiteral("Cannot write %1: it is a link or a folder").arg(localPath));
     prepare(urlFor(remotePath, false));
-    QSaveFile target(localPath);
-    if (!target.open(QIODevice::WriteOnly))
+    // A fresh name made with O_EXCL, in the target's folder so the rename stays on one disk.
+    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+    if (!part.open())
         throw AppError(error::LocalFile,
-                       QStringLiteral("Cannot write %1: %2").arg(localPath, target.errorString()));
-    curl_easy_setopt(m_curl.get(), CURLOPT_TRANSFERTEXT, type == TransferType::Text ? 1L : 0L);
+                       QStringLiteral("Cannot write %1: %2").arg(localPath, part.errorString()));
     curl_easy_setopt(m_curl.get(), CURLOPT_WRITEFUNCTION, &writeTo);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, &target);
-    perform(remotePath);  // on a throw QSaveFile drops the temporary file
-    if (!target.commit())
-        throw AppError(error::LocalFile,
-                       QStringLiteral("Cannot write %1: %2").arg(localPath, target.errorString()));
+    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, static_cast<QFile*>(&part));
+    perform(remotePath);  // on a throw the temporary file removes itself
+    const bool flushed = part.flush() && ::fsync(part.handle()) == 0;
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    part.close();
+    // rename(2) replaces the directory entry: a link planted meanwhile is replaced, not followed.
+    if (!flushed || QFileInfo(localPath).isDir() ||
+        ::rename(QFile::encodeName(part.fileName()).constData(),
+                 QFile::encodeName(localPath).constData()) != 0)
+        throw AppError(error::LocalFile, QStringLiteral("Cannot write %1").arg(localPath));
+    part.setAutoRemove(false);
 }
 
 QString Client::uniqueName(const QString& directory, const QString& name) {
-    QByteArray raw;
-    prepare(urlFor(directory, true));
-    curl_easy_setopt(m_curl.get(), CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEFUNCTION, &appendTo);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, &raw);
-    perform(directory);
+    // Only the names that a candidate could take are kept, so a long listing costs no memory.
     QSet<QString> taken;
-    for (QString line : QString::fromUtf8(raw).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        taken.insert(fileNameOf(line));
-    }
+    LineSplitter lines([&](const QByteArray& line, qint64 fullLength) {
+        if (fullLength > kMaxLineBytes || taken.size() >= kMaxEntries)
+            return;
+        const QString entry = fileNameOf(QString::fromUtf8(line));
+        if (entry.startsWith(name))
+            taken.insert(entry);
+    });
+    receive(directory, true,
+            [&lines](const char* data, qsizetype size) { lines.feed(data, size); });
+    lines.finish();
     QString candidate = name;
     for (int n = 1; taken.contains(candidate); ++n)
         candidate = QStringLiteral("%1.%2").arg(name).arg(n);
@@ -222,13 +263,20 @@ QString Client::uniqueName(const QString& directory, const QString& name) {
 }
 
 QString Client::put(const QString& remotePath, const QString& localPath, StoreMode mode,
-                    TransferType type) {
+                    qint64 remoteSize) {
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly))
         throw AppError(error::LocalFile,
                        QStringLiteral("Cannot read %1: %2").arg(localPath, source.errorString()));
     QString target = resolvePath(QStringLiteral("/"), remotePath);
     checkPath(target);
+    const qint64 offset = mode == StoreMode::Append ? qMax<qint64>(remoteSize, 0) : 0;
+    if (offset > source.size())
+        throw AppError(error::UploadRefused,
+                       QStringLiteral("The remote file %1 is larger than the local file %2")
+                           .arg(target, localPath));
+    if (!source.seek(offset))
+        throw AppError(error::LocalFile, QStringLiteral("Cannot read %1").arg(localPath));
     // The protocol's own unique store gives no name back on every server, so the name is
     // chosen here from the directory's names.
     if (mode == StoreMode::Unique) {
@@ -239,10 +287,9 @@ QString Client::put(const QString& remotePath, const QString& localPath, StoreMo
     CURL* c = m_curl.get();
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_APPEND, mode == StoreMode::Append ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, type == TransferType::Text ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &readFrom);
     curl_easy_setopt(c, CURLOPT_READDATA, &source);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size() - offset));
     m_uploading = true;
     perform(target);
     return target;

@@ -40,17 +40,23 @@ class Client {
     Listing list(const QString& directory);
     // Throws error::NotFound when the server does not let us enter `directory`.
     void checkDirectory(const QString& directory);
-    // The target is written under a temporary name and replaces `localPath` only when the
-    // whole file has arrived.
-    void get(const QString& remotePath, const QString& localPath, TransferType type);
-    // Returns the remote path written, which differs from `remotePath` in StoreMode::Unique.
+    // Binary. The file is written under a fresh temporary name beside `localPath` and renamed
+    // over it only when the whole file has arrived; a `localPath` that is a symbolic link is
+    // refused, and the rename replaces names, never what a link points to.
+    void get(const QString& remotePath, const QString& localPath);
+    // Binary. Returns the remote path written, which differs from `remotePath` in
+    // StoreMode::Unique. In StoreMode::Append the local bytes from `remoteSize` on are added
+    // to the remote file (which holds the first `remoteSize` bytes already).
     QString put(const QString& remotePath, const QString& localPath, StoreMode mode,
-                TransferType type);
+                qint64 remoteSize = 0);
     // Logs out and closes the connection.
     void close();
 
   private:
     void prepare(const QString& url);
+    // Feeds what the data connection brings to `sink`, in binary.
+    void receive(const QString& directory, bool namesOnly,
+                 const std::function<void(const char*, qsizetype)>& sink);
     void perform(const QString& path);
     QString urlFor(const QString& path, bool directory) const;
     QString uniqueName(const QString& directory, const QString& name);

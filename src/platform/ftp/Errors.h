@@ -17,7 +17,8 @@ constexpr long LocalFile = 12008;  // the local file cannot be read or written
 constexpr long NotConnected = 12009;
 constexpr long Busy = 12010;
 constexpr long InvalidPath = 12011;
-constexpr long Protocol = 12012;  // anything else the server or the connection did
+constexpr long Protocol = 12012;     // anything else the server or the connection did
+constexpr long InvalidText = 12013;  // a login text that would break the command line
 
 // The error for a failed curl call on `host`, about the remote `path`; `lastReply` is the
 // server's last reply line, added where it explains more than curl does.

@@ -170,27 +170,28 @@ void Session::cdUp() {
     });
 }
 
-void Session::getFile(const QString& remotePath, const QString& localPath, TransferType type) {
+void Session::getFile(const QString& remotePath, const QString& localPath) {
     const bool connected = m_state == State::Connected;
     const QString remote = resolvePath(m_remoteDirectory, remotePath);
     run(Operation::Download,
-        [connected, remote, localPath, type](Client& client) -> std::function<void()> {
+        [connected, remote, localPath](Client& client) -> std::function<void()> {
             if (!connected)
                 throw notConnected();
-            client.get(remote, localPath, type);
+            client.get(remote, localPath);
             return {};
         });
 }
 
 void Session::putFile(const QString& remotePath, const QString& localPath, StoreMode mode,
-                      TransferType type) {
+                      qint64 remoteSize) {
     const bool connected = m_state == State::Connected;
     const QString remote = resolvePath(m_remoteDirectory, remotePath);
     run(Operation::Upload,
-        [this, connected, remote, localPath, mode, type](Client& client) -> std::function<void()> {
+        [this, connected, remote, localPath, mode,
+         remoteSize](Client& client) -> std::function<void()> {
             if (!connected)
                 throw notConnected();
-            const QString stored = client.put(remote, localPath, mode, type);
+            const QString stored = client.put(remote, localPath, mode, remoteSize);
             return [this, stored] { m_storedPath = stored; };
         });
 }

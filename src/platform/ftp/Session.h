@@ -50,10 +50,10 @@ class Session : public QObject {
     // directory stays as it was.
     void changeDirectory(const QString& path);
     void cdUp();
-    void getFile(const QString& remotePath, const QString& localPath,
-                 TransferType type = TransferType::Binary);
+    // Binary transfers; see Client::get and Client::put.
+    void getFile(const QString& remotePath, const QString& localPath);
     void putFile(const QString& remotePath, const QString& localPath, StoreMode mode,
-                 TransferType type = TransferType::Binary);
+                 qint64 remoteSize = 0);
     // Stops the running command; it finishes with error::Aborted.
     void abortTransfer();
     // Drops the connection at once, stopping a running command.

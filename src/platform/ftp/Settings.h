@@ -22,6 +22,4 @@ struct Settings {
 // How a file is sent to the server.
 enum class StoreMode { Overwrite = 0, Unique = 1, Append = 2 };
 
-enum class TransferType { Text = 0, Binary = 1 };
-
 }  // namespace ftp

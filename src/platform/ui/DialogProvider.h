@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
+
 #include "platform/ui/Dialogs.h"
 
 // The seam behind msgBox, inputBox and the common dialogs: the real Qt dialogs by default,
@@ -21,6 +23,8 @@ class DialogProvider {
     virtual FileDialogResult showSave(const FileDialogRequest& request) = 0;
     virtual std::optional<FontChoice> showFont(const FontDialogRequest& request) = 0;
     virtual QString browseForFolder(const QString& title) = 0;
+    // A window of the program shown modally; returns its result code.
+    virtual int runModal(QDialog& window) = 0;
 };
 
 // The provider in use.

@@ -66,4 +66,8 @@ QString browseForFolder(const QString& title) {
     return dialogProvider().browseForFolder(title);
 }
 
+int runModal(QDialog& window) {
+    return dialogProvider().runModal(window);
+}
+
 }  // namespace ui

@@ -5,6 +5,8 @@
 
 #include "platform/ui/MsgBox.h"
 
+class QDialog;
+
 // Input box and the common dialogs (file open, file save, font, folder). Every one of them
 // goes through the installed dialog provider (DialogProvider.h), so tests can script them.
 // Paths are Windows-style, as the program keeps them.
@@ -55,5 +57,9 @@ std::optional<FontChoice> showFont(const FontDialogRequest& request);
 
 // The chosen folder; empty when the user cancels.
 QString browseForFolder(const QString& title = QStringLiteral("Select a Directory"));
+
+// Shows one of the program's own windows modally and returns its result code; tests answer it
+// through its controls instead of a modal loop.
+int runModal(QDialog& window);
 
 }  // namespace ui

@@ -191,6 +191,11 @@ class QtDialogs final : public DialogProvider {
         }
         return programPath(dialog.selectedFiles().constFirst());
     }
+
+    int runModal(QDialog& window) override {
+        refuseHeadless(QStringLiteral("window \"%1\"").arg(window.windowTitle()));
+        return window.exec();
+    }
 };
 
 }  // namespace

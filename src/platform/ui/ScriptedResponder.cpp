@@ -1,5 +1,6 @@
 #include "platform/ui/ScriptedResponder.h"
 
+#include <QDialog>
 #include <QStringList>
 
 namespace ui {
@@ -18,6 +19,8 @@ QString dialogKindName(DialogKind kind) {
             return QStringLiteral("font dialog");
         case DialogKind::Folder:
             return QStringLiteral("folder dialog");
+        case DialogKind::Window:
+            return QStringLiteral("window");
     }
     return QStringLiteral("dialog");
 }
@@ -39,6 +42,8 @@ QString ShownDialog::describe() const {
             return QStringLiteral("%1: %2 %3").arg(head, font.font.name).arg(font.font.size);
         case DialogKind::Folder:
             return head;
+        case DialogKind::Window:
+            return QStringLiteral("%1 (%2)").arg(head, text);
     }
     return head;
 }
@@ -72,31 +77,35 @@ ScriptedResponder::~ScriptedResponder() {
 }
 
 void ScriptedResponder::expectMsgBox(Answer answer) {
-    m_script.push_back({DialogKind::MsgBox, answer, {}, 0, {}});
+    m_script.push_back({DialogKind::MsgBox, answer, {}, 0, {}, {}});
 }
 
 void ScriptedResponder::expectInput(const QString& text) {
-    m_script.push_back({DialogKind::InputBox, Answer::OK, text, 0, {}});
+    m_script.push_back({DialogKind::InputBox, Answer::OK, text, 0, {}, {}});
 }
 
 void ScriptedResponder::expectFileOpen(const QString& path, int filterIndex) {
-    m_script.push_back({DialogKind::FileOpen, Answer::OK, path, filterIndex, {}});
+    m_script.push_back({DialogKind::FileOpen, Answer::OK, path, filterIndex, {}, {}});
 }
 
 void ScriptedResponder::expectFileSave(const QString& path, int filterIndex) {
-    m_script.push_back({DialogKind::FileSave, Answer::OK, path, filterIndex, {}});
+    m_script.push_back({DialogKind::FileSave, Answer::OK, path, filterIndex, {}, {}});
 }
 
 void ScriptedResponder::expectFont(const FontChoice& font) {
-    m_script.push_back({DialogKind::Font, Answer::OK, {}, 0, font});
+    m_script.push_back({DialogKind::Font, Answer::OK, {}, 0, font, {}});
 }
 
 void ScriptedResponder::expectFolder(const QString& path) {
-    m_script.push_back({DialogKind::Folder, Answer::OK, path, 0, {}});
+    m_script.push_back({DialogKind::Folder, Answer::OK, path, 0, {}, {}});
 }
 
 void ScriptedResponder::expectCancel() {
-    m_script.push_back({std::nullopt, Answer::Cancel, {}, 0, {}});
+    m_script.push_back({std::nullopt, Answer::Cancel, {}, 0, {}, {}});
+}
+
+void ScriptedResponder::expectWindow(std::function<void(QDialog&)> answer) {
+    m_script.push_back({DialogKind::Window, Answer::OK, {}, 0, {}, std::move(answer)});
 }
 
 const ShownDialog& ScriptedResponder::last() const {
@@ -166,6 +175,17 @@ std::optional<FontChoice> ScriptedResponder::showFont(const FontDialogRequest& r
         return std::nullopt;
     }
     return r.font;
+}
+
+int ScriptedResponder::runModal(QDialog& window) {
+    const Reply r = take(
+        {.kind = DialogKind::Window, .title = window.windowTitle(), .text = window.objectName()});
+    if (r.window) {
+        r.window(window);
+    } else {
+        window.reject();  // Cancel
+    }
+    return window.result();
 }
 
 QString ScriptedResponder::browseForFolder(const QString& title) {

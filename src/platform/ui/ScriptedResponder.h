@@ -15,7 +15,7 @@
 // and thrown as UnexpectedDialog; nothing ever waits for a user.
 namespace ui {
 
-enum class DialogKind { MsgBox, InputBox, FileOpen, FileSave, Font, Folder };
+enum class DialogKind { MsgBox, InputBox, FileOpen, FileSave, Font, Folder, Window };
 
 QString dialogKindName(DialogKind kind);
 
@@ -23,7 +23,7 @@ QString dialogKindName(DialogKind kind);
 struct ShownDialog {
     DialogKind kind = DialogKind::MsgBox;
     QString title{};
-    QString text{};                     // message text or input prompt
+    QString text{};                     // message text, input prompt or window name
     MsgStyle style = MsgStyle::OKOnly;  // message boxes
     QString defaultText{};              // input boxes
     FileDialogRequest file{};           // file dialogs
@@ -66,6 +66,9 @@ class ScriptedResponder : public DialogProvider {
     void expectFileSave(const QString& path, int filterIndex = 0);
     void expectFont(const FontChoice& font);
     void expectFolder(const QString& path);
+    // A modal window of the program: `answer` works its controls; the window's result is
+    // what it leaves.
+    void expectWindow(std::function<void(QDialog&)> answer);
     // Cancel in whatever dialog comes next (a message box must offer Cancel).
     void expectCancel();
 
@@ -81,6 +84,7 @@ class ScriptedResponder : public DialogProvider {
     FileDialogResult showSave(const FileDialogRequest& request) override;
     std::optional<FontChoice> showFont(const FontDialogRequest& request) override;
     QString browseForFolder(const QString& title) override;
+    int runModal(QDialog& window) override;
 
   private:
     struct Reply {
@@ -89,6 +93,7 @@ class ScriptedResponder : public DialogProvider {
         QString text;
         int filterIndex = 0;
         FontChoice font;
+        std::function<void(QDialog&)> window;
 
         QString describe() const;
     };

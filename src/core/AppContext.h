@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/DDConnections.h"
+#include "core/DisplayPrefs.h"
+#include "core/FinderCriteria.h"
+#include "core/LookupCaches.h"
+#include "core/Tarvo2002.h"
+
+class Shell;
+
+// The program's state, in one object with one owner: Main() makes one for the run, each test
+// gets a fresh one. Code reaches the current one through the accessors beside each part
+// (folders(), ddConnections(), lookups(), finderCriteria(), displayPrefs(), shell()).
+struct AppContext {
+    Folders folders;            // folders, start mode, the file being opened
+    DDConnections connections;  // the data-dictionary connections
+    LookupCaches lookups;       // lookup caches, symbols, column records
+    FinderCriteria finder;      // the finder's criteria
+    DisplayPrefs prefs;         // the grid windows' display preferences
+    Shell* shell = nullptr;     // the main window while it exists
+};
+
+// The current context. Outside every ContextScope (tools, benchmarks) a process-wide one
+// serves.
+AppContext& appContext();
+
+// Makes `context` the current one for the scope's life; the one before comes back after.
+class ContextScope {
+  public:
+    explicit ContextScope(AppContext& context);
+    ~ContextScope();
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+  private:
+    AppContext* m_previous;
+};
