@@ -1,13 +1,11 @@
 #include "core/AppHelpFile.h"
 
-namespace {
-QString g_helpFile;
-}
+#include "core/Tarvo2002.h"
 
 QString AppHelpFile() {
-    return g_helpFile;
+    return folders().helpFile;
 }
 
 void setAppHelpFile(const QString& path) {
-    g_helpFile = path;
+    folders().helpFile = path;
 }

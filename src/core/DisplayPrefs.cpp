@@ -24,15 +24,18 @@ constexpr std::array kKeys{
 
 // Readers compare with 1 and 0: a number that is neither is no flag and takes the default.
 short readFlag(const Key& key) {
-    const QString name = QString::fromLatin1(key.name);
-    const int value = getAppSettingNumber(kPrefs, name);
+    const int value = getAppSettingNumber(kPrefs, QString::fromLatin1(key.name));
     if (value == 0 || value == 1) {
         return static_cast<short>(value);
     }
-    return static_cast<short>(settingDefault(kPrefs, name).toInt());
+    return DisplayPrefs::defaultFlag(key.name);
 }
 
 }  // namespace
+
+short DisplayPrefs::defaultFlag(const char* key) {
+    return static_cast<short>(settingDefault(kPrefs, QString::fromLatin1(key)).toInt());
+}
 
 void DisplayPrefs::load() {
     for (const Key& key : kKeys) {

@@ -2,15 +2,16 @@
 
 // The display preferences of the grid windows, kept in the settings section "Prefs". They
 // belong to the program, not to the preferences dialog, so they outlive its window: readers
-// use displayPrefs() at any time. Each flag holds 0 or 1.
+// use displayPrefs() at any time. Each flag holds 0 or 1; a new set holds the settings'
+// defaults.
 struct DisplayPrefs {
-    short FormatFlag = 1;
-    short ShowRowFlag = 0;
-    short ToolTipsFlag = 1;
-    short MergeColFlag = 0;
-    short GreenLineFlag = 0;
-    short GridLineFlag = 0;
-    short LayoutFlag = 1;
+    short FormatFlag = defaultFlag("Format");
+    short ShowRowFlag = defaultFlag("ShowRow");
+    short ToolTipsFlag = defaultFlag("ToolTips");
+    short MergeColFlag = defaultFlag("MergeCol");
+    short GreenLineFlag = defaultFlag("GreenLine");
+    short GridLineFlag = defaultFlag("GridLine");
+    short LayoutFlag = defaultFlag("Layout");
     // How the dialog was last left: true unless with OK.
     bool Cancelled = true;
 
@@ -20,6 +21,9 @@ struct DisplayPrefs {
     void save() const;
 
     bool operator==(const DisplayPrefs&) const = default;
+
+    // The default of a key of "Prefs".
+    static short defaultFlag(const char* key);
 };
 
 // The current context's set, read at start-up.

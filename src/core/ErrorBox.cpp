@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "core/Settings.h"
 #include "core/Shell.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
@@ -37,6 +38,10 @@ void ShowError(const AppError& error) {
     ui::restorePointer();
     SetStatus(QString(), 0);
     ui::msgBox(errorBoxText(error.number(), error.description()), ui::MsgStyle::OKOnly);
+}
+
+void ShowNotice(const QString& text) {
+    ui::msgBox(text, ui::MsgStyle::OKOnly, kAppTitle);
 }
 
 void ShowError() {

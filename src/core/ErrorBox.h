@@ -18,6 +18,9 @@ void SetStatus(const QString& text, int busy = 0);
 void ShowError(const AppError& error);
 // Reports the exception being handled (call it from a catch block).
 void ShowError();
+// A problem that is no error number, in an OK box under the program's title (a data loader's
+// notice).
+void ShowNotice(const QString& text);
 
 // The box's text for an error: "The following Error occurred:", an empty line, the
 // description and "Number: " with the number.

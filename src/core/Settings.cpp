@@ -21,7 +21,7 @@ constexpr std::array kDefaults{
     KeyDefault{"Settings", "MainTop", "0"},
     KeyDefault{"Settings", "MainWidth", "12000"},
     KeyDefault{"Settings", "MainHeight", "10100"},
-    KeyDefault{"Settings", "FontName", "MS Sans Serif"},
+    KeyDefault{"Settings", "FontName", kFontName},
     KeyDefault{"Settings", "FontSize", "10"},
     KeyDefault{"PrtInfo", "MarginTop", "720"},
     KeyDefault{"PrtInfo", "MarginBottom", "720"},

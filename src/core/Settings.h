@@ -7,6 +7,9 @@
 
 inline const QString kAppTitle = QStringLiteral("Tarvo02");
 
+// The font family of the program's windows and the grid font's default.
+inline constexpr char kFontName[] = "MS Sans Serif";
+
 // Setting text under kAppTitle; the key's default from settingDefault() when absent.
 QString getAppSetting(const QString& section, const QString& key);
 // Whole number under kAppTitle; the key's default when absent or not a number, so a damaged

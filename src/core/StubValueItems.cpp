@@ -3,10 +3,8 @@
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/ErrorBox.h"
-#include "core/Settings.h"
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
@@ -71,8 +69,7 @@ void LoadStubValueItems(ui::GridColumn& column, const QString& stubTable, const 
                  QStringLiteral("Select UOMCODE, UOMText as lngtext from DD_UNITS order by "
                                 "UOMCode")};
     } else {
-        ui::msgBox(stubTable + QStringLiteral(" stubfile not found for field - ") + fieldName,
-                   ui::MsgStyle::OKOnly, kAppTitle);
+        ShowNotice(stubTable + QStringLiteral(" stubfile not found for field - ") + fieldName);
         return;
     }
 

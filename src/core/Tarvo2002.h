@@ -26,6 +26,7 @@ struct Folders {
     QString gProgramHelpDir;
     QString gTempDir;
     QString gMapTextDir;  // never assigned: geography text files lie beside nothing
+    QString helpFile;     // the application help file (AppHelpFile.h)
 
     // The letters whose marker folder holds the marker file, in drive order.
     Collection<QString> gDataDrives;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "core/Settings.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -51,7 +52,7 @@ Launcher::Launcher(QWidget* parent) : PictureBox(parent), m_picProgress(new Pict
     setAcceptDrops(true);
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    QFont labelFont(QStringLiteral("MS Sans Serif"), 24);
+    QFont labelFont(QLatin1String(kFontName), 24);
     labelFont.setBold(true);
     for (size_t i = 0; i < kEntries.size(); ++i) {
         const Entry& entry = kEntries[i];

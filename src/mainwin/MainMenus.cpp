@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include "mainwin/frmPreferences.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "update/frmMainFTP.h"
 
 namespace {
 // The product's home page, opened in the user's web browser.
@@ -188,7 +190,7 @@ void MainMenus::mnuFileExit_Click() {
     m_main.close();
 }
 
-// The document window, the report viewers, the reference browser and the FTP window come
+// The document window, the report viewers and the reference browser come
 // with their own subsystems; until then their items do nothing.
 void MainMenus::mnuIAboutVelmar_Click() {}
 void MainMenus::mnuIContacts_Click() {}
@@ -199,8 +201,27 @@ void MainMenus::mnuIMTerms_Click() {}
 void MainMenus::mnuHelpTarvo02_Click() {}
 void MainMenus::mnuIFAQ_Click() {}
 void MainMenus::mnuHMetadata_Click() {}
-void MainMenus::mnuCSoftware_Click() {}
-void MainMenus::mnuCData_Click() {}
+
+namespace {
+// The FTP window, modal; its Help > About shows the about window captioned "About".
+void showFtpWindow(QWidget* parent) {
+    frmMainFTP window(parent, [](QWidget* owner) {
+        frmAbout about(owner);
+        about.setWindowTitle(QStringLiteral("About"));
+        about.lblTitle()->setText(QStringLiteral("Tarvo02"));
+        about.exec();
+    });
+    window.exec();
+}
+}  // namespace
+
+void MainMenus::mnuCSoftware_Click() {
+    showFtpWindow(&m_main);
+}
+
+void MainMenus::mnuCData_Click() {
+    showFtpWindow(&m_main);
+}
 
 void MainMenus::mnuIDataAvail_Click() {
     ShowNothingBox();

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "core/Settings.h"
 #include "mainwin/VersionText.h"
 #include "platform/ui/Twips.h"
 
@@ -49,7 +50,7 @@ frmAbout::frmAbout(QWidget* parent)
     m_picIcon->installEventFilter(this);
 
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    QFont titleFont{QString::fromLatin1(kFontName)};
     titleFont.setPointSize(18);
     m_lblTitle->setFont(titleFont);
     m_lblTitle->setText(appTitle);

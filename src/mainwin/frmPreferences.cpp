@@ -10,6 +10,7 @@
 #include "core/FormFont.h"
 #include "core/Help.h"
 #include "core/LoadedWindows.h"
+#include "core/Settings.h"
 #include "mainwin/frmMain.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"
@@ -19,14 +20,14 @@ namespace {
 QCheckBox* makeBox(const char* name, const QString& caption, QWidget* parent) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
-    box->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    box->setFont(QFont(QLatin1String(kFontName), 12));
     return box;
 }
 
 QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setFont(QFont(QStringLiteral("MS Sans Serif"), 9.75));
+    button->setFont(QFont(QLatin1String(kFontName), 9.75));
     button->setAutoDefault(false);  // Enter does nothing by itself
     return button;
 }

@@ -2,17 +2,7 @@
 
 #include "core/HeadCols.h"
 
-namespace {
-
-class HeadColsTest : public ::testing::Test {
-  protected:
-    void SetUp() override { lookups().gHeadCols.clear(); }
-    void TearDown() override { lookups().gHeadCols.clear(); }
-};
-
-}  // namespace
-
-TEST_F(HeadColsTest, RecordIsKeyedByHeadingAndFieldName) {
+TEST(HeadCols, RecordIsKeyedByHeadingAndFieldName) {
     QString field = QStringLiteral("rcptot");
     AddHeadCol(field, QStringLiteral("D"), QStringLiteral("RCPTOT_F"), QStringLiteral("Sales"),
                QStringLiteral("Sales ($1,000)"), 0);
@@ -32,7 +22,7 @@ TEST_F(HeadColsTest, RecordIsKeyedByHeadingAndFieldName) {
     EXPECT_EQ(rec->FldOp, "");
 }
 
-TEST_F(HeadColsTest, HeadingEqualToFieldNameGetsUnderscore) {
+TEST(HeadCols, HeadingEqualToFieldNameGetsUnderscore) {
     QString field = QStringLiteral("EMP");
     AddHeadCol(field, QStringLiteral("D"), QString(), QStringLiteral("EMP"), QString(), 0);
     EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("EMP_"))->HeadName65, "EMP_");
@@ -40,14 +30,14 @@ TEST_F(HeadColsTest, HeadingEqualToFieldNameGetsUnderscore) {
               lookups().gHeadCols.item(QStringLiteral("EMP_")));
 }
 
-TEST_F(HeadColsTest, HeadingDifferingOnlyInCaseKeepsOneKey) {
+TEST(HeadCols, HeadingDifferingOnlyInCaseKeepsOneKey) {
     QString field = QStringLiteral("emp");
     AddHeadCol(field, QStringLiteral("D"), QString(), QStringLiteral("Emp"), QString(), 0);
     EXPECT_EQ(lookups().gHeadCols.count(), 1);
     EXPECT_EQ(lookups().gHeadCols.item(QStringLiteral("EMP"))->HeadName65, "Emp");
 }
 
-TEST_F(HeadColsTest, RowNumberColumnAndEmptyFieldName) {
+TEST(HeadCols, RowNumberColumnAndEmptyFieldName) {
     QString rows = QStringLiteral("Rows");
     AddHeadCol(rows, QStringLiteral("R"), QStringLiteral("Rows_F"), QStringLiteral("ROW #"),
                QStringLiteral("Row Number"), 11);
@@ -62,7 +52,7 @@ TEST_F(HeadColsTest, RowNumberColumnAndEmptyFieldName) {
     EXPECT_TRUE(lookups().gHeadCols.contains(QStringLiteral("ROW #")));
 }
 
-TEST_F(HeadColsTest, TakenKeysKeepTheFirstRecordWithoutError) {
+TEST(HeadCols, TakenKeysKeepTheFirstRecordWithoutError) {
     QString a = QStringLiteral("PAYANN");
     AddHeadCol(a, QStringLiteral("D"), QString(), QStringLiteral("Payroll"), QString(), 0);
     // A second window on the same table registers nothing new.

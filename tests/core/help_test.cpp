@@ -25,9 +25,6 @@ class HelpTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedHelpDir = folders().gHelpDir;
-        m_savedConn = ddConnections().gConnHelpFile;
-        m_savedHelpFile = AppHelpFile();
         folders().gHelpDir = m_dir.path() + QLatin1Char('/');
         const QStringList topics{
             QStringLiteral("create table topics (mapid integer, title text, body text)"),
@@ -56,17 +53,9 @@ class HelpTest : public ::testing::Test {
                                             m_dir.filePath(QStringLiteral("HelpFile.mdb")));
         setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
     }
-    void TearDown() override {
-        help::closeAll();
-        ddConnections().gConnHelpFile = m_savedConn;
-        folders().gHelpDir = m_savedHelpDir;
-        setAppHelpFile(m_savedHelpFile);
-    }
+    void TearDown() override { help::closeAll(); }
 
     QTemporaryDir m_dir;
-    QString m_savedHelpDir;
-    QString m_savedHelpFile;
-    DDConnection m_savedConn;
 };
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* tag = "") {

@@ -202,7 +202,6 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         EXPECT_EQ(cacheSizes(), sizes);
         CloseDDConnections();
     }
-    folders().commandLine.reset();
     fs::loadDrives();
     if (savedTmp.isNull()) {
         qunsetenv("TMPDIR");

@@ -22,7 +22,6 @@ TEST(frmMainLoad, CancelInTheFolderDialogEndsTheStart) {
     registry::setConfigFolder(dir.path());
     fs::setDrives({{u'D', dir.path()}});
     folders().commandLine = QString();
-    folders().gAuxilDir.clear();
 
     frmMain main;
     ScriptedDialogs dialogs;
@@ -33,7 +32,6 @@ TEST(frmMainLoad, CancelInTheFolderDialogEndsTheStart) {
     EXPECT_TRUE(folders().gAuxilDir.isEmpty()) << "initialisation ran";
     EXPECT_EQ(main.statusText(), QStringLiteral("Harnwick"));
 
-    folders().commandLine.reset();
     registry::setConfigFolder(QString());
     fs::loadDrives();
     ui::restorePointer();
@@ -79,7 +77,6 @@ TEST(frmMainLoad, StartOnADiscShowsTheStoredRecentFiles) {
         CloseDDConnections();
     }
 
-    folders().commandLine.reset();
     registry::setConfigFolder(QString());
     fs::loadDrives();
 }

@@ -83,7 +83,6 @@ class MainWindowTest : public ::testing::Test {
     }
 
     QTemporaryDir m_dir;
-    QString m_savedDataDir;
     std::unique_ptr<frmMain> m_main;
 };
 

@@ -30,7 +30,6 @@ class PreferencesTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
-        displayPrefs() = DisplayPrefs{};
     }
     void TearDown() override { registry::setConfigFolder(QString()); }
 

@@ -12,23 +12,13 @@
 #include "platform/ftp/Client.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/Session.h"
+#include "support/FileBytes.h"
 #include "support/FtpServer.h"
 
 namespace {
 
 const QString kUser = LoopbackFtpServer::kUser;
 const QString kPassword = LoopbackFtpServer::kPassword;
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // Every byte value, with line ends, so a text-mode transfer would show.
 QByteArray binaryContent(int size) {

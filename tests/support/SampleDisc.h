@@ -26,7 +26,7 @@ class SampleDisc {
     explicit SampleDisc(const QStringList& letters = {QStringLiteral("D")}) : m_letters(letters) {
         registry::setConfigFolder(m_config.path());
         QList<fs::Drive> table{{u'C', QStringLiteral("/")}};
-        folders().gDataDrives = Collection<QString>();
+        folders().gDataDrives = Collection<QString>();  // a test may make several in turn
         for (const QString& letter : letters) {
             auto dir = std::make_unique<QTemporaryDir>();
             const QString root = dir->path() + QStringLiteral("/Tarvo02");
@@ -45,13 +45,10 @@ class SampleDisc {
         fs::setDrives(table);
         folders().commandLine = QStringLiteral("TARVO02");
         folders().gDriveLetter = letters.first();
-        displayPrefs() = DisplayPrefs{};
-        displayPrefs().Cancelled = true;
     }
 
     ~SampleDisc() {
         CloseDDConnections();
-        folders().commandLine.reset();
         fs::loadDrives();
         registry::setConfigFolder(QString());
     }

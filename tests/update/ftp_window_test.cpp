@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "core/Tarvo2002.h"
+#include "platform/fs/Drives.h"
+#include "platform/registry/Settings.h"
+#include "support/FileBytes.h"
+#include "support/FtpServer.h"
+#include "support/ScriptedDialogs.h"
+#include "update/TextViewer.h"
+#include "update/frmMainFTP.h"
+
+namespace {
+
+using ui::MsgStyle;
+
+// Lets events run until `done` or the time is up.
+void spin(int ms, const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void setFtp(const QString& key, const QString& value) {
+    registry::saveSetting(QStringLiteral("Tarvo02"), QStringLiteral("SetFTP"), key, value);
+}
+
+QString pos(const QString& key) {
+    return registry::getSetting(QStringLiteral("Tarvo02"), QStringLiteral("SetFTP\\Pos"), key);
+}
+
+// Settings in a temporary folder, the Help folder on drive H of a temporary folder, the
+// trace in a temporary data folder.
+class FtpWindowBase : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_home.isValid());
+        registry::setConfigFolder(m_home.filePath(QStringLiteral("config")));
+        m_oldDrives = fs::drives();
+        fs::setDrives({{u'H', m_home.path()}});
+        m_oldHelp = folders().gHelpDir;
+        folders().gHelpDir = QStringLiteral("H:\\Help\\");
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        // The scratch file's folder, apart from other runs of the program's tests.
+        m_oldTemp = qgetenv("TMPDIR");
+        ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("tmp")));
+        qputenv("TMPDIR", m_home.filePath(QStringLiteral("tmp")).toUtf8());
+    }
+    void TearDown() override {
+        registry::setConfigFolder(QString());
+        fs::setDrives(m_oldDrives);
+        folders().gHelpDir = m_oldHelp;
+        qputenv("XDG_DATA_HOME", m_oldData);
+        if (m_oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTemp);
+    }
+
+    QString update(const QString& name) const {
+        return m_home.filePath(QStringLiteral("Help/update/") + name);
+    }
+
+    QTemporaryDir m_home;
+    QList<fs::Drive> m_oldDrives;
+    QString m_oldHelp;
+    QByteArray m_oldData;
+    QByteArray m_oldTemp;
+};
+
+TEST_F(FtpWindowBase, SettingsAreCheckedBeforeUse) {
+    {
+        frmMainFTP w;  // no "SetFTP" section at all
+        EXPECT_EQ(w.Host, QStringLiteral("ftp.harnwick.example"));
+        EXPECT_EQ(w.Username, QStringLiteral("anonymous"));
+        EXPECT_TRUE(w.Password.contains(u'@'));
+        EXPECT_EQ(w.Port, 21);
+        EXPECT_TRUE(w.PASV);
+        EXPECT_EQ(w.Timeout, 60);
+        EXPECT_EQ(w.AvgSpeedRate, 125000);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvo02"));
+        EXPECT_TRUE(w.fraConnect()->isVisibleTo(&w));
+        EXPECT_FALSE(w.cmdAbort()->isEnabled());
+        EXPECT_EQ(w.lblConnect()->text(),
+                  QStringLiteral("\nPlease make sure you are connected to the internet.\n"
+                                 "Click the CONNECT button"));
+        w.reject();
+    }
+    const struct {
+        const char* key;
+        const char* value;
+        int frmMainFTP::*field;
+        int expected;
+    } cases[] = {
+        {"Port", "0", &frmMainFTP::Port, 21},
+        {"Port", "70000", &frmMainFTP::Port, 21},
+        {"Port", "not a number", &frmMainFTP::Port, 21},
+        {"Port", "2121", &frmMainFTP::Port, 2121},
+        {"MinDataPort", "40000", &frmMainFTP::MaxDataPort, 40000},  // with MaxDataPort 100
+        {"MinDataPort", "0", &frmMainFTP::MinDataPort, 1},
+        {"Timeout", "5000", &frmMainFTP::Timeout, 5000},
+        {"Timeout", "0", &frmMainFTP::Timeout, 60},
+    };
+    setFtp(QStringLiteral("MaxDataPort"), QStringLiteral("100"));
+    for (const auto& c : cases) {
+        setFtp(QLatin1String(c.key), QLatin1String(c.value));
+        frmMainFTP w;
+        EXPECT_EQ(w.*(c.field), c.expected) << c.key << "=" << c.value;
+        w.reject();
+        registry::deleteSetting(QStringLiteral("Tarvo02"), QStringLiteral("SetFTP"),
+                                QLatin1String(c.key));
+    }
+    // Passive mode and any data port whatever the settings say; a time-out beyond 999 s
+    // passes the first check and goes to the connection as 60.
+    setFtp(QStringLiteral("PASV"), QStringLiteral("False"));
+    setFtp(QStringLiteral("ManualPort"), QStringLiteral("True"));
+    setFtp(QStringLiteral("Timeout"), QStringLiteral("5000"));
+    frmMainFTP w;
+    EXPECT_TRUE(w.PASV);
+    EXPECT_FALSE(w.ManualPort);
+    w.SetFtpProperties();
+    EXPECT_EQ(w.Timeout, 60);
+    EXPECT_EQ(w.Ftp1().settings().timeoutMs, 60000);
+    EXPECT_TRUE(w.Ftp1().settings().passive);
+    w.reject();
+}
+
+TEST_F(FtpWindowBase, PlacementIsKeptFromTheNormalStateAndMaximisedOpensMaximised) {
+    {
+        frmMainFTP w;
+        w.setGeometry(100, 120, 700, 600);
+        w.reject();
+    }
+    EXPECT_EQ(pos(QStringLiteral("WindowState")), QStringLiteral("0"));
+    const QString width = pos(QStringLiteral("LastWidth"));
+    EXPECT_GT(width.toInt(), 0);
+    {
+        frmMainFTP w;
+        w.setWindowState(Qt::WindowMaximized);
+        w.reject();
+    }
+    EXPECT_EQ(pos(QStringLiteral("WindowState")), QStringLiteral("2"));
+    EXPECT_EQ(pos(QStringLiteral("LastWidth")), width);  // the bounds of the normal state
+    frmMainFTP w;
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    // Never smaller than 9000 x 8000 twips.
+    EXPECT_EQ(w.minimumWidth(), qRound(9000.0 * w.logicalDpiX() / 1440));
+    w.reject();
+}
+
+// Against the loopback server.
+class FtpWindowTest : public FtpWindowBase {
+  protected:
+    void SetUp() override {
+        FtpWindowBase::SetUp();
+        const QString failure = m_server.start();
+        if (!failure.isEmpty())
+            GTEST_SKIP() << failure.toStdString();
+        setFtp(QStringLiteral("Host"), QStringLiteral("127.0.0.1"));
+        setFtp(QStringLiteral("Port"), QString::number(m_server.port()));
+        setFtp(QStringLiteral("Timeout"), QStringLiteral("5"));
+    }
+
+    void asUser(const QString& password = LoopbackFtpServer::kPassword) {
+        setFtp(QStringLiteral("Username"), LoopbackFtpServer::kUser);
+        setFtp(QStringLiteral("Password"), password);
+    }
+
+    // Runs one command of the window to its end.
+    static bool run(frmMainFTP& w, const std::function<void()>& command) {
+        QSignalSpy spy(&w, &frmMainFTP::commandFinished);
+        command();
+        return !spy.isEmpty() || spy.wait(15000);
+    }
+
+    static QStringList rowTexts(const frmMainFTP& w) {
+        QStringList texts;
+        for (int i = 0; i < w.lvwListing()->topLevelItemCount(); ++i)
+            texts << w.lvwListing()->topLevelItem(i)->text(0);
+        return texts;
+    }
+
+    static QTreeWidgetItem* row(const frmMainFTP& w, const QString& text) {
+        const auto found = w.lvwListing()->findItems(text, Qt::MatchExactly, 0);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    static void select(frmMainFTP& w, QTreeWidgetItem* item) {
+        w.lvwListing()->clearSelection();
+        w.lvwListing()->setCurrentItem(item);
+        item->setSelected(true);
+    }
+
+    static void tick(QTreeWidgetItem* item) { item->setCheckState(0, Qt::Checked); }
+
+    static QString log(const frmMainFTP& w) { return w.txtLog()->toPlainText(); }
+
+    LoopbackFtpServer m_server;
+};
+
+TEST_F(FtpWindowTest, AnonymousLoginListsAndWalksFolders) {
+    writeFile(m_server.path(QStringLiteral("notes.txt")), "hello");
+    writeFile(m_server.path(QStringLiteral("kilo.zip")), QByteArray(1024, 'k'));
+    ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("sub")));
+    writeFile(m_server.path(QStringLiteral("sub/inner.bin")), "12345678");
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub"), m_server.path(QStringLiteral("latest"))));
+
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+    EXPECT_FALSE(w.fraConnect()->isVisibleTo(&w));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvo02 (Connected to: 127.0.0.1)"));
+    EXPECT_TRUE(log(w).startsWith(QStringLiteral("Connecting ...\n")));
+    EXPECT_TRUE(log(w).contains(QStringLiteral("Connected to: 127.0.0.1\n")));
+    EXPECT_TRUE(log(w).contains(QStringLiteral("230 ")));
+    EXPECT_EQ(w.CurrentDir(), QStringLiteral("/"));
+
+    // The up entry, the folders, then links and files in the server's order.
+    const QStringList texts = rowTexts(w);
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts[0], QString());
+    EXPECT_EQ(frmMainFTP::iconKey(w.lvwListing()->topLevelItem(0)), QStringLiteral("Cdup"));
+    EXPECT_EQ(texts[1], QStringLiteral("sub"));
+    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("sub"))), QStringLiteral("FolderClose"));
+    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("notes.txt"))), QStringLiteral("TextFile"));
+    EXPECT_EQ(row(w, QStringLiteral("notes.txt"))->text(1), QStringLiteral("5 bytes"));
+    EXPECT_EQ(row(w, QStringLiteral("kilo.zip"))->text(1), QStringLiteral("1.0 KB"));
+    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("latest"))), QStringLiteral("Link"));
+    EXPECT_TRUE(w.lvwListing()->selectedItems().isEmpty());
+
+    // The Actions menu: the up entry offers the four items of a connection only.
+    select(w, w.lvwListing()->topLevelItem(0));
+    w.EnableActions();
+    QStringList enabled;
+    for (QAction* item : w.mnuActions()->actions())
+        if (!item->isSeparator() && item->isEnabled())
+            enabled << item->objectName();
+    EXPECT_EQ(enabled,
+              QStringList({QStringLiteral("mnuActMakeDir"), QStringLiteral("mnuActStore"),
+                           QStringLiteral("mnuActStoreUnique"), QStringLiteral("mnuActRefresh")}));
+    select(w, row(w, QStringLiteral("notes.txt")));
+    w.EnableActions();
+    EXPECT_TRUE(w.action(QStringLiteral("mnuActView"))->isEnabled());
+    EXPECT_TRUE(w.action(QStringLiteral("mnuActRename"))->isEnabled());
+
+    // A folder can't be ticked.
+    tick(row(w, QStringLiteral("sub")));
+    EXPECT_EQ(row(w, QStringLiteral("sub"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(w.lblLog()->text(), QStringLiteral("Status log: unable to download whole "
+                                                 "directories.  Please only select files."));
+
+    select(w, row(w, QStringLiteral("sub")));
+    ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
+    EXPECT_EQ(w.CurrentDir(), QStringLiteral("/sub"));
+    EXPECT_EQ(rowTexts(w), QStringList({QString(), QStringLiteral("inner.bin")}));
+    EXPECT_EQ(row(w, QStringLiteral("inner.bin"))->data(0, Qt::UserRole).toString(),
+              QStringLiteral("/sub/inner.bin"));
+
+    select(w, w.lvwListing()->topLevelItem(0));
+    ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
+    EXPECT_EQ(w.CurrentDir(), QStringLiteral("/"));
+
+    // A link is probed first, then entered.
+    select(w, row(w, QStringLiteral("latest")));
+    ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
+    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("latest"))), QStringLiteral("FolderLink"));
+    EXPECT_EQ(w.Ftp1().remoteDirectory(), QStringLiteral("/"));
+    ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
+    EXPECT_EQ(w.CurrentDir(), QStringLiteral("/sub"));
+
+    // Logout; File > Close while not connected does nothing wrong.
+    ASSERT_TRUE(run(w, [&] { w.action(QStringLiteral("mnuFileLogout"))->trigger(); }));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvo02"));
+    EXPECT_EQ(w.lvwListing()->topLevelItemCount(), 0);
+    EXPECT_TRUE(log(w).endsWith(QStringLiteral("Connection Closed\n")));
+    w.action(QStringLiteral("mnuFileClose"))->trigger();
+    EXPECT_TRUE(w.action(QStringLiteral("mnuFileLogin"))->isEnabled());
+    w.reject();
+}
+
+TEST_F(FtpWindowTest, UserLoginWithATraceThatNeverHoldsThePassword) {
+    asUser();
+    setFtp(QStringLiteral("RemoteDir"), QStringLiteral("/no such folder"));
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    EXPECT_EQ(w.Ftp1().state(), ftp::State::Connected);
+    // A refused folder silently becomes the one the server started in.
+    EXPECT_EQ(w.RemoteDir, QStringLiteral("/"));
+    EXPECT_EQ(w.CurrentDir(), QStringLiteral("/"));
+    w.reject();
+
+    const QString trace = QString::fromUtf8(readAll(w.TraceFile()));
+    EXPECT_TRUE(w.TraceFile().startsWith(m_home.path()));
+    EXPECT_TRUE(trace.contains(QStringLiteral("\n---> USER tester"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("\n---> PASS ****")));
+    EXPECT_FALSE(trace.contains(LoopbackFtpServer::kPassword));
+    EXPECT_FALSE(log(w).contains(LoopbackFtpServer::kPassword));
+}
+
+TEST_F(FtpWindowTest, AWrongPasswordIsReportedAndTheWindowStaysUsable) {
+    asUser(QStringLiteral("wrong-word"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Tarvo02"));
+    EXPECT_EQ(dialogs.last().style, MsgStyle::Exclamation);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(log(w).contains(dialogs.last().text + QStringLiteral(" 12003\n")));
+    EXPECT_FALSE(dialogs.last().text.contains(QStringLiteral("wrong-word")));
+    EXPECT_EQ(w.Ftp1().state(), ftp::State::Closed);
+    EXPECT_TRUE(w.action(QStringLiteral("mnuFileLogin"))->isEnabled());
+    w.reject();
+}
+
+TEST_F(FtpWindowTest, TickedFilesDownloadIntoTheUpdateFolderWithProgress) {
+    QByteArray big(600000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i % 253 == 0 ? '\r' : i % 251);
+    writeFile(m_server.path(QStringLiteral("big.bin")), big);
+    writeFile(m_server.path(QStringLiteral("small.txt")), "small\r\n");
+    // A name that would climb out of the update folder on the original platform.
+    writeFile(m_server.path(QStringLiteral("..\\evil.txt")), "evil");
+
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    QSignalSpy progress(w.Progress(), &QProgressBar::valueChanged);
+    tick(row(w, QStringLiteral("big.bin")));
+    tick(row(w, QStringLiteral("small.txt")));
+    tick(row(w, QStringLiteral("..\\evil.txt")));
+    tick(w.lvwListing()->topLevelItem(0));  // the up entry never stops the downloads
+    EXPECT_EQ(w.SelFileCnt, 4);
+    EXPECT_EQ(w.GetFileCnt(), 3);
+    EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: 4 file selected.")));
+
+    ASSERT_TRUE(run(w, [&] { w.cmdStart()->click(); }));
+    EXPECT_EQ(readAll(update(QStringLiteral("big.bin"))), big);
+    EXPECT_EQ(readAll(update(QStringLiteral("small.txt"))), QByteArray("small\r\n"));
+    EXPECT_EQ(readAll(update(QStringLiteral("evil.txt"))), QByteArray("evil"));
+    EXPECT_FALSE(QFile::exists(m_home.filePath(QStringLiteral("Help/evil.txt"))));
+    for (int i = 0; i < w.lvwListing()->topLevelItemCount(); ++i)
+        EXPECT_EQ(w.lvwListing()->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
+    EXPECT_TRUE(w.cmdStart()->isVisibleTo(&w));
+    EXPECT_FALSE(progress.isEmpty());
+    EXPECT_EQ(w.Progress()->value(), 0);
+    EXPECT_TRUE(w.Overwrite);
+    EXPECT_EQ(w.TransferType, 1);
+    w.reject();
+}
+
+TEST_F(FtpWindowTest, AnAbortedDownloadLeavesNoFile) {
+    writeFile(m_server.path(QStringLiteral("huge.bin")), QByteArray(64 << 20, 'h'));
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    QObject::connect(w.Progress(), &QProgressBar::valueChanged, &w, [&](int value) {
+        if (value > 0 && w.cmdAbort()->isEnabled())
+            w.cmdAbort()->click();
+    });
+    select(w, row(w, QStringLiteral("huge.bin")));
+    ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
+    EXPECT_TRUE(log(w).contains(QStringLiteral("Transfer aborted\n")));
+    EXPECT_EQ(w.cmdAbort()->text(), QStringLiteral("Start Download"));
+    EXPECT_TRUE(QDir(m_home.filePath(QStringLiteral("Help/update")))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_EQ(w.Ftp1().state(), ftp::State::Connected);
+    w.reject();
+}
+
+TEST_F(FtpWindowTest, UploadsAppendOverwriteAndUnique) {
+    asUser();
+    writeFile(m_server.path(QStringLiteral("up.dat")), "first ");
+    const QString local = m_home.filePath(QStringLiteral("up.dat"));
+    writeFile(local, "first and more");
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+
+    // Before any download a Store appends what the server lacks.
+    dialogs.expectFileOpen(local);
+    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), QByteArray("first and more"));
+    EXPECT_EQ(row(w, QStringLiteral("up.dat"))->text(1), QStringLiteral("14 bytes"));
+
+    // A remote file larger than the local one is not appended to.
+    writeFile(local, "short");
+    dialogs.expectFileOpen(local);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    EXPECT_EQ(dialogs.last().style, MsgStyle::Exclamation);
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), QByteArray("first and more"));
+
+    // StoreUnique keeps both.
+    dialogs.expectFileOpen(local);
+    ASSERT_TRUE(run(w, [&] { w.UploadFile(true); }));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat.1"))), QByteArray("short"));
+
+    // After a download, Store overwrites.
+    select(w, row(w, QStringLiteral("up.dat.1")));
+    ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
+    dialogs.expectFileOpen(local);
+    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), QByteArray("short"));
+
+    // A file not listed is stored plainly; a missing one is refused.
+    const QString fresh = m_home.filePath(QStringLiteral("fresh.dat"));
+    writeFile(fresh, "fresh");
+    dialogs.expectFileOpen(fresh);
+    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("fresh.dat"))), QByteArray("fresh"));
+    dialogs.expectFileOpen(m_home.filePath(QStringLiteral("absent.dat")));
+    dialogs.expectMsgBox(ui::Answer::OK);
+    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("File does not exist!"));
+    EXPECT_EQ(dialogs.last().style, MsgStyle::Critical);
+    dialogs.expectCancel();
+    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    w.reject();
+}
+
+TEST_F(FtpWindowTest, ViewShowsTheFileInTheProgramsViewerAndTheScratchFileGoes) {
+    writeFile(m_server.path(QStringLiteral("readme.txt")), "line one\nline two\n");
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    ASSERT_TRUE(run(w, [&] { w.ViewItem(row(w, QStringLiteral("readme.txt"))); }));
+    const auto viewers = w.findChildren<TextViewer*>();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(viewers.front()->text()->toPlainText(), QStringLiteral("line one\nline two\n"));
+    EXPECT_TRUE(viewers.front()->isWindow());
+    const QString scratch = w.ScratchFile();
+    EXPECT_TRUE(QFile::exists(scratch));
+    EXPECT_TRUE(scratch.startsWith(m_home.filePath(QStringLiteral("tmp/tarvo02-"))));
+    w.reject();
+    EXPECT_FALSE(QFile::exists(scratch));
+}
+
+TEST_F(FtpWindowTest, AServerThatStopsAnsweringEndsTheConnectionWithAWarning) {
+    setFtp(QStringLiteral("Timeout"), QStringLiteral("1"));
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    m_server.freeze();
+    dialogs.expectMsgBox(ui::Answer::OK);
+    ASSERT_TRUE(run(w, [&] { w.RefreshListing(); }));
+    m_server.resume();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("The server did not answer in time"));
+    EXPECT_EQ(w.Ftp1().state(), ftp::State::Closed);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvo02"));
+    w.reject();
+}
+
+TEST_F(FtpWindowTest, TheOnlineTestWarnsOnceWhenTheSiteCannotBeReached) {
+    setFtp(QStringLiteral("Port"), QString::number(LoopbackFtpServer::freePort()));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    frmMainFTP w;
+    w.CheckOnline();
+    spin(5000, [&] { return !dialogs.shown().empty(); });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Internet Connection Status"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("You are not connected to the Internet."));
+    EXPECT_EQ(dialogs.last().style, MsgStyle::OKOnly);
+    w.CheckOnline();  // no second box
+    spin(300, [] { return false; });
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    w.reject();
+}
+
+}  // namespace
