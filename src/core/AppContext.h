@@ -12,12 +12,13 @@ class Shell;
 // gets a fresh one. Code reaches the current one through the accessors beside each part
 // (folders(), ddConnections(), lookups(), finderCriteria(), displayPrefs(), shell()).
 struct AppContext {
-    Folders folders;            // folders, start mode, the file being opened
-    DDConnections connections;  // the data-dictionary connections
-    LookupCaches lookups;       // lookup caches, symbols, column records
-    FinderCriteria finder;      // the finder's criteria
-    DisplayPrefs prefs;         // the grid windows' display preferences
-    Shell* shell = nullptr;     // the main window while it exists
+    Folders folders;                   // folders, start mode, the file being opened
+    DDConnections connections;         // the data-dictionary connections
+    LookupCaches lookups;              // lookup caches, symbols, column records
+    FinderCriteria finder;             // the finder's criteria
+    DisplayPrefs prefs;                // the grid windows' display preferences
+    Shell* shell = nullptr;            // the main window while it exists
+    bool settingsProblemSaid = false;  // the user knows the settings cannot be saved
 };
 
 // The current context. Outside every ContextScope (tools, benchmarks) a process-wide one

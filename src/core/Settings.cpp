@@ -5,8 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "core/AppContext.h"
 #include "core/Shell.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/MsgBox.h"
 
 namespace {
 
@@ -79,8 +81,49 @@ int getAppSettingNumber(const QString& section, const QString& key) {
     return toWholeNumber(settingDefault(section, key)).value_or(0);
 }
 
+namespace {
+
+void sayOnce(const QString& reason) {
+    bool& said = appContext().settingsProblemSaid;
+    if (said) {
+        return;
+    }
+    said = true;
+    ui::msgBox(QStringLiteral("Your settings cannot be saved to ") +
+                   registry::settingsFile(kAppTitle) + QStringLiteral(":\n") + reason +
+                   QStringLiteral("\n\nChanges to the window placement, the recent files and the "
+                                  "preferences last only until the program ends."),
+               ui::MsgStyle::Exclamation);
+}
+
+QString problemText(registry::SaveProblem problem) {
+    switch (problem) {
+        case registry::SaveProblem::TooLarge:
+            return QStringLiteral(
+                "the file is larger than 4 MB, so it is neither read nor "
+                "replaced.");
+        case registry::SaveProblem::Unreadable:
+            return QStringLiteral("the file cannot be read, so it is not replaced.");
+        case registry::SaveProblem::Unwritable:
+        case registry::SaveProblem::None:
+            break;
+    }
+    return QStringLiteral("the file or its folder cannot be written.");
+}
+
+}  // namespace
+
 void saveAppSetting(const QString& section, const QString& key, const QString& value) {
-    registry::saveSetting(kAppTitle, section, key, value);
+    if (!registry::saveSetting(kAppTitle, section, key, value)) {
+        sayOnce(problemText(registry::saveProblem(kAppTitle)));
+    }
+}
+
+void ReportSettingsProblem() {
+    const registry::SaveProblem problem = registry::saveProblem(kAppTitle);
+    if (problem != registry::SaveProblem::None) {
+        sayOnce(problemText(problem));
+    }
 }
 
 QString recentFile(int index) {

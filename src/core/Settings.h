@@ -15,7 +15,13 @@ QString getAppSetting(const QString& section, const QString& key);
 // Whole number under kAppTitle; the key's default when absent or not a number, so a damaged
 // value never stops the start.
 int getAppSettingNumber(const QString& section, const QString& key);
+// A save that fails is said once a run (ReportSettingsProblem); the value still holds for the
+// running program.
 void saveAppSetting(const QString& section, const QString& key, const QString& value);
+// Tells the user once a run, in a message box, that the settings cannot be saved and why;
+// nothing when they can. Start-up asks at once, so an unreadable file is known before work is
+// lost.
+void ReportSettingsProblem();
 // The one place that knows every key's default; empty for unknown keys.
 QString settingDefault(const QString& section, const QString& key);
 

@@ -107,6 +107,7 @@ bool frmMain::Form_Load() {
     InitApplication();
     LoadWindowSettings();
     LoadMRUMenu();
+    ReportSettingsProblem();
     lookups().gHeadCols = {};
     showStatusText(kIdleStatus + QLatin1Char(' ') + folders().gDriveLetter + folders().gRootSuffix);
     ui::restorePointer();

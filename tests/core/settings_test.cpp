@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "browser/PrintPreviewGrid.h"
+#include "core/AppContext.h"
 #include "core/Settings.h"
 #include "mainwin/WindowSettings.h"
 #include "mainwin/frmMain.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 
 namespace {
 
@@ -163,6 +167,66 @@ TEST_F(SettingsTest, RestoredPlacementLiesWhollyOnTheScreen) {
         LoadWindowSettings();
         EXPECT_TRUE(screen.contains(m_main.placement())) << c.name;
     }
+}
+
+// Settings that cannot be saved are said once a run: an oversized file at once (it is neither
+// read nor replaced), a folder that cannot be made at the first save; never again after that.
+TEST_F(SettingsTest, SettingsThatCannotBeSavedAreSaidOnce) {
+    const QByteArray big = QByteArray("[Settings]\nFontName=Big\n") + QByteArray(5 << 20, '\n');
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::function<void()> firstTouch;
+        const char* reason;
+    };
+    const QList<Case> cases = {
+        {"oversized file",
+         [&] {
+             QFile file(registry::settingsFile(kAppTitle));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(big);
+         },
+         [] { ReportSettingsProblem(); }, "larger than 4 MB"},
+        {"folder below a plain file",
+         [&] {
+             QFile plain(m_dir.filePath(QStringLiteral("plain")));
+             ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+             plain.close();
+             registry::setConfigFolder(m_dir.filePath(QStringLiteral("plain/config")));
+         },
+         [] { PushMRU(QStringLiteral("D:\\x.mdb")); }, "cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppContext context;
+        ContextScope scope(context);
+        c.setUp();
+        registry::setConfigFolder(registry::configFolder());  // read the file afresh
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(ui::Answer::OK);
+        c.firstTouch();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(dialogs.last().text.contains(QLatin1String(c.reason)))
+            << dialogs.last().text.toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(registry::settingsFile(kAppTitle)));
+
+        ReportSettingsProblem();
+        PushMRU(QStringLiteral("D:\\y.mdb"));
+        SaveWindowSettings();
+        EXPECT_EQ(dialogs.shown().size(), 1u) << "said once";
+        EXPECT_EQ(recent(0), QStringLiteral("D:\\y.mdb")) << "the value holds for the run";
+        registry::setConfigFolder(m_dir.path());
+    }
+    QFile file(registry::settingsFile(kAppTitle));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), big) << "the oversized file is left alone";
+
+    // Settings that can be saved say nothing.
+    registry::setConfigFolder(m_dir.filePath(QStringLiteral("fresh")));
+    ScriptedDialogs none;
+    ReportSettingsProblem();
+    saveAppSetting(QStringLiteral("Settings"), QStringLiteral("FontName"), QStringLiteral("A"));
+    EXPECT_TRUE(none.shown().empty());
 }
 
 TEST_F(SettingsTest, RecentFileSequences) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
 #include "platform/db_fixture.h"
@@ -75,6 +77,25 @@ TEST_F(DbRowWalk, GivesWhatRowReadsGiveInTheCurrentOrder) {
         const QList<QVariantList> expected = readByRow(rs);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(walked(rs), expected);
+    }
+}
+
+// Built on the recordset's thread, stepped on a worker as a background export would.
+TEST_F(DbRowWalk, StepsOnAnotherThread) {
+    for (const char* source : {"T", "select ID, NAME || '!' as X from T"}) {
+        SCOPED_TRACE(source);
+        db::Recordset rs;
+        rs.open(QString::fromUtf8(source), cn, db::CursorType::Static);
+        rs.setSort(QStringLiteral("ID DESC"));
+        db::RowWalk walk(rs);
+        QList<qint64> ids;
+        std::thread worker([&] {
+            while (walk.next()) {
+                ids << walk.int64(0);
+            }
+        });
+        worker.join();
+        EXPECT_EQ(ids, QList<qint64>({5, 4, 3, 2, 1}));
     }
 }
 

@@ -190,9 +190,13 @@ TEST_F(RegistryTest, DamagedFilesReadAsDefaultsOrWhatParses) {
 }
 
 TEST_F(RegistryTest, UnusableFolderOrFileFailsQuietly) {
+    using registry::SaveProblem;
+    EXPECT_EQ(registry::saveProblem(kApp), SaveProblem::None);
+
     // The settings "file" is a folder: reads give defaults, saves report failure.
     ASSERT_TRUE(QDir().mkpath(registry::settingsFile(kApp)));
     reload();
+    EXPECT_EQ(registry::saveProblem(kApp), SaveProblem::Unreadable);
     EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "d");
     EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
     EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "v")
@@ -205,15 +209,39 @@ TEST_F(RegistryTest, UnusableFolderOrFileFailsQuietly) {
     EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "d"), "d");
     EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
     EXPECT_EQ(readFile(), big);
+    EXPECT_EQ(registry::saveProblem(kApp), SaveProblem::TooLarge);
 
     // The settings folder cannot be created: below a plain file.
     QFile blocker(m_dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     registry::setConfigFolder(m_dir.filePath(QStringLiteral("plain/sub")));
+    EXPECT_EQ(registry::saveProblem(kApp), SaveProblem::Unwritable);
     EXPECT_FALSE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "v"));
     EXPECT_FALSE(registry::deleteSetting(kApp, QStringLiteral("S")));
     EXPECT_FALSE(registry::saveSetting(kApp, QString(), QStringLiteral("k"), "v"));
+}
+
+// A file written by another program may hold bytes that are not UTF-8 (a Latin-1 path): a
+// save keeps them, and the value reads back the same.
+TEST_F(RegistryTest, BytesThatAreNotUtf8SurviveASave) {
+    writeFile(
+        QByteArray("[RecentFile]\nRecent0=D:\\Data\\caf\xe9 \xc3\xbc\xff.mdb\n"
+                   "Recent1=\xf0\x28\x8c\xbc %E9%41\n"));
+    const QString recent0 =
+        registry::getSetting(kApp, QStringLiteral("RecentFile"), QStringLiteral("Recent0"));
+    const QString recent1 =
+        registry::getSetting(kApp, QStringLiteral("RecentFile"), QStringLiteral("Recent1"));
+    EXPECT_TRUE(recent0.contains(QStringLiteral("\u00fc"))) << "valid UTF-8 is read as such";
+    ASSERT_TRUE(registry::saveSetting(kApp, QStringLiteral("Settings"), QStringLiteral("k"), "v"));
+    const QByteArray saved = readFile();
+    EXPECT_TRUE(saved.contains("Recent0=D:\\Data\\caf%E9 %C3%BC%FF.mdb\n")) << saved.data();
+    EXPECT_TRUE(saved.contains("Recent1=%F0(%8C%BC %E9A\n")) << saved.data();
+    reload();
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("RecentFile"), QStringLiteral("Recent0")),
+              recent0);
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("RecentFile"), QStringLiteral("Recent1")),
+              recent1);
 }
 
 TEST_F(RegistryTest, SaveLeavesOnlyTheSettingsFile) {

@@ -19,7 +19,7 @@ qint64 RecordsetRowWalk::rowCount() const {
 }
 
 bool RecordsetRowWalk::walk(const Visitor& visit) {
-    db::RowWalk rows(m_recordset);
+    db::RowWalk rows(m_recordset);  // the engine-side walk, not the base class
     output::OutputRow row(static_cast<size_t>(rows.columnCount()));
     while (rows.next()) {
         for (int c = 0; c < rows.columnCount(); ++c) {

@@ -29,8 +29,80 @@ int hexValue(char c) {
     return -1;
 }
 
+// A byte that is not part of valid UTF-8 is kept as the lone surrogate U+DC80..U+DCFF, so a
+// file written by another program (a Latin-1 path) comes back byte for byte when saved.
+constexpr char16_t kByteEscape = 0xDC00;
+
+bool isEscapedByte(QChar c) {
+    return c.unicode() >= kByteEscape + 0x80 && c.unicode() <= kByteEscape + 0xFF;
+}
+
+// Length of the valid UTF-8 sequence at `i`, 0 when the byte there starts none.
+qsizetype utf8SequenceAt(const QByteArray& in, qsizetype i) {
+    const auto byte = [&](qsizetype k) { return static_cast<uchar>(in[k]); };
+    const uchar lead = byte(i);
+    qsizetype length = 0;
+    uchar low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || i + length > in.size() || byte(i + 1) < low || byte(i + 1) > high) {
+        return 0;
+    }
+    for (qsizetype k = i + 2; k < i + length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// UTF-8 text with every byte outside a valid sequence kept as its escape character.
+QString decodeKeepingBytes(const QByteArray& in) {
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size();) {
+        const auto lead = static_cast<uchar>(in[i]);
+        if (lead < 0x80) {
+            out += QChar(lead);
+            ++i;
+        } else if (const qsizetype length = utf8SequenceAt(in, i)) {
+            out += QString::fromUtf8(in.constData() + i, length);
+            i += length;
+        } else {
+            out += QChar(static_cast<char16_t>(kByteEscape + lead));
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The other way: UTF-8, with each kept byte written as itself.
+QByteArray encodeKeepingBytes(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isEscapedByte(text[i])) {
+            out += text.mid(from, i - from).toUtf8();
+            out += static_cast<char>(text[i].unicode() - kByteEscape);
+            from = i + 1;
+        }
+    }
+    out += text.mid(from).toUtf8();
+    return out;
+}
+
 void appendEncoded(QString& out, QStringView chars) {
-    for (const char byte : chars.toUtf8()) {
+    for (const char byte : encodeKeepingBytes(chars)) {
         out +=
             QStringLiteral("%%1").arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0')).toUpper();
     }
@@ -67,7 +139,7 @@ QString escapeIni(const QString& text) {
 }
 
 QString unescapeIni(const QString& text) {
-    const QByteArray in = text.toUtf8();
+    const QByteArray in = encodeKeepingBytes(text);
     QByteArray out;
     out.reserve(in.size());
     for (qsizetype i = 0; i < in.size(); ++i) {
@@ -80,7 +152,7 @@ QString unescapeIni(const QString& text) {
             out += in[i];
         }
     }
-    return QString::fromUtf8(out);
+    return decodeKeepingBytes(out);
 }
 
 IniDocument IniDocument::parse(const QByteArray& text) {
@@ -90,7 +162,7 @@ IniDocument IniDocument::parse(const QByteArray& text) {
     // Editors on the original platform start a file with a byte-order mark.
     const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
     for (const QByteArray& rawLine : body.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
+        const QString line = decodeKeepingBytes(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) {
             continue;
         }

@@ -42,7 +42,9 @@ class IniDocument {
 // The escaped file form of a name or value, and back: "%" and two hex digits for each UTF-8
 // byte of a character that means something in the file, a control or non-ASCII character,
 // or a blank at either end. Backslashes stay as they are, so paths read naturally; a "%"
-// without two hex digits after it stays as typed.
+// without two hex digits after it stays as typed. Bytes that are not UTF-8 (a path written
+// by another program in Latin-1) are kept: each reads as one character U+DC80..U+DCFF and is
+// written back as the same byte.
 QString escapeIni(const QString& text);
 QString unescapeIni(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
@@ -92,7 +93,33 @@ bool writeLocked(const QString& path, const Cached& cached) {
     return file.commit();
 }
 
+// Whether `folder` is a folder we can write in, or one that can be made: then the nearest
+// folder there is on its way must be writable.
+bool canWriteIn(const QString& folder) {
+    QString existing = folder;
+    while (!QFileInfo::exists(existing) && existing != QDir::rootPath()) {
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QFileInfo info(existing);
+    return info.isDir() && info.isWritable();
+}
+
 }  // namespace
+
+SaveProblem saveProblem(const QString& app) {
+    const QString path = settingsFile(app);
+    Store& s = store();
+    QMutexLocker lock(&s.mutex);
+    if (!cachedLocked(s, path).writable) {
+        const QFileInfo info(path);
+        return info.isFile() && info.size() > kMaxFileSize ? SaveProblem::TooLarge
+                                                           : SaveProblem::Unreadable;
+    }
+    // A save writes a new file beside the old one and renames it into place.
+    const QFileInfo file(path);
+    const bool writable = canWriteIn(file.absolutePath()) && (!file.exists() || file.isWritable());
+    return writable ? SaveProblem::None : SaveProblem::Unwritable;
+}
 
 QString configFolder() {
     Store& s = store();

@@ -27,6 +27,12 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
 // Keys and values of a section in their stored order; empty when the section is absent.
 QList<Entry> getAllSettings(const QString& app, const QString& section);
 
+// Why the settings of `app` cannot be saved: a file over 4 MB, or one that cannot be read
+// whole, is never replaced (what it holds would be lost); a file or folder that cannot be
+// written. None when a save can go through.
+enum class SaveProblem { None, TooLarge, Unreadable, Unwritable };
+SaveProblem saveProblem(const QString& app);
+
 // The settings folder: the test hook's folder when set, else $TARVO02_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/Tarvo02 (~/.config/Tarvo02 by default).
 QString configFolder();
