@@ -21,6 +21,7 @@
 
 #include "EventClock.h"
 #include "browser/frmGridView.h"
+#include "core/AppContext.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/FinderCriteria.h"
@@ -84,10 +85,9 @@ class Program {
         const QString data = root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb";
         QFile::link(largeFile(), data);
         fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
-        folders().gDataDrives = Collection<QString>();
         folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
         folders().gDriveLetter = QStringLiteral("D");
-        setCommandLineForTest(QStringLiteral("TARVO02"));
+        folders().commandLine = QStringLiteral("TARVO02");
         InitApplication();
         finderCriteria().reset();
         m_main = std::make_unique<frmMain>();
@@ -99,7 +99,6 @@ class Program {
     ~Program() {
         m_main.reset();
         CloseDDConnections();
-        setCommandLineForTest(std::nullopt);
         fs::loadDrives();
     }
 
@@ -109,6 +108,8 @@ class Program {
     }
 
   private:
+    AppContext m_context;  // the program's state for the benchmark's run
+    ContextScope m_current{m_context};
     QTemporaryDir m_drive;
     std::unique_ptr<frmMain> m_main;
     QString m_path;

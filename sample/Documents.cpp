@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <stdexcept>
+#include <tuple>
 
 #include "DataFiles.h"
 #include "DatabaseWriter.h"
@@ -277,6 +278,35 @@ void writeMaps(const QString& folder) {
     }
 }
 
+namespace {
+
+// Topics of the preferences dialog, whose controls carry their ids by design rather than
+// through the help-id table: id, title, text.
+const std::vector<std::tuple<int, QString, QString>>& preferenceTopics() {
+    static const std::vector<std::tuple<int, QString, QString>> list{
+        {2001, "Format Data",
+         "Shows figures with thousands separators and their number formats. It can be changed "
+         "only while no grid window is open."},
+        {2002, "Show Row Numbers", "Adds a \"Row #\" column to the left of the grid."},
+        {2003, "Show Tool Tips", "Shows the full text of a cell and of a button under the mouse."},
+        {2004, "Merge duplicate column values",
+         "Shows a code or title once where neighbouring rows repeat it; grid lines are switched "
+         "on with it."},
+        {2005, "Computer Paper Display", "Shades every other row, as on continuous paper."},
+        {2006, "Add Grid Lines", "Draws lines between the rows and columns of the grid."},
+        {2007, "Include Record Layout",
+         "Saves a description of the fields beside the data when a table is saved."},
+        {2008, "OK", "Keeps the preferences as set and closes the dialog."},
+        {2009, "Cancel", "Closes the dialog and drops every change made in it."},
+        {2010, "Change Font",
+         "Chooses the font of the grid windows; it applies at once, for this session."},
+        {2011, "Help", "Press F1 on any item of the dialog for help on it."},
+    };
+    return list;
+}
+
+}  // namespace
+
 void writeHelpTopics(const QString& folder) {
     Table topics;
     topics.name = QStringLiteral("topics");
@@ -285,6 +315,9 @@ void writeHelpTopics(const QString& folder) {
         topics.rows.push_back({h.mapId, h.title,
                                QStringLiteral("<p>%1: help for this item of the window.</p>")
                                    .arg(h.title.toHtmlEscaped())});
+    for (const auto& [id, title, text] : preferenceTopics())
+        topics.rows.push_back(
+            {id, title, QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>")});
     writeDatabase(folder + QStringLiteral("/Tarvo97.hlp"), {topics});
     Table classification = topics;
     for (Row& r : classification.rows)

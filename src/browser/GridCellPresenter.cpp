@@ -96,8 +96,14 @@ void GridCellPresenter::unboundColumnFetch(qint64 bookmark, int column, QVariant
         const auto known = m_flagFields.constFind(field.toUpper());
         const QString flagField =
             known != m_flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
-        const QString flag = flagField.isEmpty() ? QString() : TextOf(row.field(flagField).value());
-        value = OverlayFlag(TextOf(row.field(field).value()), flag);
+        const QString text = TextOf(row.field(field).value());
+        QString flag;
+        try {
+            flag = flagField.isEmpty() ? QString() : TextOf(row.field(flagField).value());
+        } catch (const AppError&) {
+            // A flag field the table lacks qualifies nothing: the value stands as it is.
+        }
+        value = OverlayFlag(text, flag);
     } catch (const AppError&) {
         value = QVariant();
     }
@@ -177,7 +183,7 @@ void GridCellPresenter::fetchScrollTips(int column, qint64 bookmark, ui::ScrollT
             const qint64 row = m_rows->rowOfBookmark(bookmark);
             if (row >= 0) {
                 tip = QStringLiteral("Record: ") + QString::number(row + 1) +
-                      QStringLiteral(" of ") + m_maxRow;
+                      QStringLiteral(" of ") + (m_rowCountText ? m_rowCountText() : QString());
             }
         }
         style.foreground = CodeColour;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace db {
 class Recordset;
@@ -31,8 +32,9 @@ class GridCellPresenter {
     void setRecordsets(db::Recordset* rows, db::Recordset* clone);
     // Each field's flag field by the field name upper-cased, as the column loop found them.
     void setFlagFields(QHash<QString, QString> flagFields) { m_flagFields = std::move(flagFields); }
-    // The row count the scroll tip shows ("Record: 5 of <maxRow>").
-    void setMaxRow(const QString& maxRow) { m_maxRow = maxRow; }
+    // The row count the scroll tip shows ("Record: 5 of <count>"), asked for each tip: it may
+    // still be counting.
+    void setRowCountText(std::function<QString()> text) { m_rowCountText = std::move(text); }
     // Footnote colouring: non-zero when a product-line column is there.
     short footNotes() const { return m_footNotes; }
     void setFootNotes(short on) { m_footNotes = on; }
@@ -49,6 +51,6 @@ class GridCellPresenter {
     db::Recordset* m_rows = nullptr;
     db::Recordset* m_clone = nullptr;
     QHash<QString, QString> m_flagFields;
-    QString m_maxRow;
+    std::function<QString()> m_rowCountText;
     short m_footNotes = 0;
 };

@@ -18,15 +18,8 @@
 
 namespace {
 
-struct AvailState {
-    QString msgText;
-    QString pubSer;
-    bool cancelled = true;
-};
-
-AvailState& state() {
-    static AvailState s;
-    return s;
+AvailPrompt& state() {
+    return folders().availPrompt;
 }
 
 frmAvail* g_loaded = nullptr;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -25,6 +26,7 @@
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
+#include "platform/db/BackgroundCount.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -79,6 +81,7 @@ frmGridView::frmGridView(QWidget* parent)
     layout->addWidget(m_tbGridView);
     layout->addWidget(m_sssDataView, 1);
 
+    m_cells->setRowCountText([this] { return maxRowShown(); });
     m_grid->setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmGridView::showRowStatus);
 }
@@ -125,9 +128,12 @@ void frmGridView::loadTable() {
         m_filterPane->addFilterText(finder.IndCodeLabel);
     }
     m_sqlString = selectAll + condition;
-    m_maxRow = QString::number(CountRows(m_cnTable, m_currentTblName, condition));
+    // The rows are counted in the background while they arrive; a query that brings no row at
+    // all counts 0, which is all the no-data prompt needs to know.
+    m_rsTable = std::make_unique<db::Recordset>();
+    openRows(condition);
 
-    if (m_maxRow.toLong() < 1) {
+    if (m_maxRow == QLatin1String("0")) {
         frmAvail& prompt = frmAvail::load();
         prompt.cmdView()->setEnabled(true);
         const Shell* main = shell();
@@ -142,21 +148,17 @@ void frmGridView::loadTable() {
             return;
         }
         m_sqlString = selectAll;
-        m_maxRow = QString::number(CountRows(m_cnTable, m_currentTblName, QString()));
         m_filterPane->clearFilterTexts();
+        openRows(QString());
     }
-
-    m_rsTable = std::make_unique<db::Recordset>();
-    OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable, m_sqlString);
     m_rsTableClone = m_rsTable->clone();
     m_cells->setRecordsets(m_rsTable.get(), m_rsTableClone.get());
-    m_cells->setMaxRow(m_maxRow);
     SetStatus(QStringLiteral("Loading table..."), 1);
     ui::setBusyPointer();
 
     LoadTreeFlds();
     LoadFileFlags(*this, m_currentTblName);
-    InitGridColumns(*m_grid, m_maxRow.toLong(), Program);
+    InitGridColumns(*m_grid, m_maxRow.toLong(), Program);  // 0 while counting, see onCounted
     ColumnLoopHooks hooks;
     hooks.addCategory = [this](const QString& heading) { m_filterPane->addCategory(heading); };
     hooks.progress = setProgress;
@@ -170,6 +172,81 @@ void frmGridView::loadTable() {
     SetStatus(QString());
     SetStatus(folders().gCurrentFile);
     ui::restorePointer();
+}
+
+// Opens rsTable on SQLString, bound to the grid, and starts counting the rows of `condition`.
+void frmGridView::openRows(const QString& condition) {
+    m_count.reset();
+    m_maxRow.clear();
+    std::unique_ptr<db::BackgroundCount> count =
+        CountRowsInBackground(m_cnTable, m_currentTblName, condition);
+    OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable, m_sqlString);
+    if (m_rsTable->fetchedCount() == 0 && !m_rsTable->isFetching()) {
+        m_maxRow = QStringLiteral("0");  // the fetch ended without a row
+        return;
+    }
+    connect(count.get(), &db::BackgroundCount::counted, this, &frmGridView::onCounted);
+    connect(count.get(), &db::BackgroundCount::failed, this,
+            [this](long number, const QString& description) {
+                dropCount();
+                ShowError(AppError(number, description));
+            });
+    m_count = std::move(count);
+}
+
+void frmGridView::dropCount() {
+    // The count may be the sender of the signal being handled: it goes once that is over.
+    if (m_count) {
+        m_count.release()->deleteLater();
+    }
+}
+
+void frmGridView::onCounted(qint64 count) {
+    dropCount();
+    m_maxRow = QString::number(count);
+    if (count > kApproximateCountAbove) {
+        m_grid->setApproximateCount(count);
+    }
+    if (isActiveGridWindow()) {
+        showRowStatus();
+    }
+}
+
+QString frmGridView::maxRowShown() const {
+    return m_maxRow.isEmpty() ? QStringLiteral("…") : m_maxRow;  // "…" until the count is in
+}
+
+bool frmGridView::Counting() const {
+    return m_count != nullptr;  // until the count is delivered or stopped
+}
+
+QString frmGridView::MaxRow() const {
+    if (m_count) {
+        try {
+            const qint64 count = m_count->wait();
+            const_cast<frmGridView*>(this)->onCounted(count);
+        } catch (const AppError&) {
+            // Reported by the failed() handler when the event loop delivers it.
+        }
+    }
+    return m_maxRow;
+}
+
+void frmGridView::setStopRequested(bool stop) {
+    m_stopRequested = stop;
+    if (stop && m_count) {
+        m_count->cancel();
+        dropCount();
+    }
+}
+
+bool frmGridView::isActiveGridWindow() const {
+    const Shell* main = shell();
+    if (!main) {
+        return true;
+    }
+    const QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+    return active && active->widget() == this;
 }
 
 void frmGridView::LoadTreeFlds() {
@@ -215,8 +292,10 @@ void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
             }
         }
         for (int i = 0; i < grid.columnCount(); ++i) {
-            grid.column(i).setMerge(prefs.MergeColFlag != 0);
-            grid.column(i).setVerticalCentre(true);
+            ui::GridColumn& column = grid.column(i);
+            column.setMerge(prefs.MergeColFlag != 0 && m_rsTable &&
+                            MergesDuplicates(column, *m_rsTable));
+            column.setVerticalCentre(true);
         }
         grid.redraw();
     } catch (const AppError& error) {
@@ -238,7 +317,7 @@ void frmGridView::showRowStatus() {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
             setRowStatusPanel(QString::number(m_rsTable->absolutePosition()) +
-                              QStringLiteral(" of ") + m_maxRow);
+                              QStringLiteral(" of ") + maxRowShown());
         }
     } catch (const AppError&) {
     }
@@ -246,6 +325,7 @@ void frmGridView::showRowStatus() {
 
 void frmGridView::closeEvent(QCloseEvent* event) {
     ui::setBusyPointer();
+    m_count.reset();  // stops a count still running
     if (!m_cancelled) {
         m_grid->setDataSource(static_cast<ui::GridRowSource*>(nullptr));
         m_cells->setRecordsets(nullptr, nullptr);
@@ -269,7 +349,9 @@ frmGridView* ShowGridView(const QString& caption) {
     }
     Shell* main = shell();
     QMdiSubWindow* sub = nullptr;
+    QPointer<QMdiSubWindow> before;
     if (main) {
+        before = main->mdiArea()->activeSubWindow();
         sub = main->mdiArea()->addSubWindow(window.get());
     }
     frmGridView* grid = window.release();
@@ -280,6 +362,10 @@ frmGridView* ShowGridView(const QString& caption) {
         setProgress(ProgressHidden);
         if (sub) {
             delete sub;
+            // The area would activate its first window: the user goes back to where he was.
+            if (before) {
+                main->mdiArea()->setActiveSubWindow(before);
+            }
         } else {
             delete grid;
         }

@@ -17,8 +17,9 @@ class QSplitter;
 class QToolBar;
 
 namespace db {
+class BackgroundCount;
 class Recordset;
-}
+}  // namespace db
 namespace ui {
 class DataGrid;
 class OnDemandTree;
@@ -45,10 +46,14 @@ class frmGridView : public QWidget, public FileFlags {
     bool Cancelled() const { return m_cancelled; }
     // The toolbar's Stop; long commands check it between their steps.
     bool StopRequested() const { return m_stopRequested; }
-    void setStopRequested(bool stop) { m_stopRequested = stop; }
+    // Stop also ends a row count still running (MaxRow then stays empty).
+    void setStopRequested(bool stop);
 
     QString CurrentTblName() const { return m_currentTblName; }
-    QString MaxRow() const { return m_maxRow; }
+    // The rows of the window's query, as text. They are counted in the background while the
+    // rows arrive; reading MaxRow waits for the count (the window's own displays never do).
+    QString MaxRow() const;
+    bool Counting() const;
     short FootNotes() const { return m_cells->footNotes(); }
     void setFootNotes(short on) { m_cells->setFootNotes(on); }
     int RowHeightFlag() const { return m_rowHeightFlag; }
@@ -98,11 +103,17 @@ class frmGridView : public QWidget, public FileFlags {
     void loadTable();
     void LoadTreeFlds();
     void showRowStatus();
+    void openRows(const QString& condition);
+    void onCounted(qint64 count);
+    void dropCount();
+    QString maxRowShown() const;
+    bool isActiveGridWindow() const;
 
     bool m_cancelled = false;
     bool m_stopRequested = false;
     QString m_currentTblName;
-    QString m_maxRow;
+    QString m_maxRow;  // empty while counting
+    std::unique_ptr<db::BackgroundCount> m_count;
     int m_rowHeightFlag = 0;
     QString m_sqlString;
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
@@ -64,28 +65,38 @@ QString letterForRoot(const QString& root) {
 }
 
 // The folder the user chose, when it holds the marker: sets gDriveLetter and gRootSuffix.
-bool takeChosenFolder(const QString& chosen, const QString& searchSuffix) {
+// Otherwise the reason, for the user when the search's own message does not say it; empty
+// when the folder simply holds no marker.
+std::optional<QString> takeChosenFolder(const QString& chosen, const QString& searchSuffix) {
     QString host;
     try {
         host = fs::hostPath(chosen);
     } catch (...) {
-        return false;
+        return QString();
     }
     // Without regard to letter case, as on the drives: a disc image in upper case counts.
     if (QDir(host).entryList({kMarkerFile}, QDir::Files).isEmpty()) {
-        return false;
+        return QString();
     }
     const QString root = driveRootFor(host, searchSuffix);
     if (root.isEmpty()) {
-        return false;
+        const QString folder = searchSuffix.mid(2).chopped(1);  // between ":\" and the last "\"
+        return chosen +
+               QStringLiteral(
+                   " holds the data, but in this start mode the data lie in "
+                   "a folder named \"") +
+               folder + QStringLiteral("\". Choose the \"") + folder +
+               QStringLiteral("\" folder itself.");
     }
     const QString letter = letterForRoot(root);
     if (letter.isEmpty()) {
-        return false;
+        return chosen + QStringLiteral(
+                            " holds the data, but no drive letter is free for it. Remove a "
+                            "drive from the \"Drives\" settings and start again.");
     }
     folders().gDriveLetter = letter;
     folders().gRootSuffix = searchSuffix;
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -131,8 +142,12 @@ bool FindDataDrives() {
                 return false;
             }
             folders().gDataDir = chosen;
-            if (takeChosenFolder(chosen, mode.searchSuffix)) {
+            const std::optional<QString> refused = takeChosenFolder(chosen, mode.searchSuffix);
+            if (!refused) {
                 break;
+            }
+            if (!refused->isEmpty()) {
+                ui::msgBox(*refused, ui::MsgStyle::Exclamation);
             }
         }
     }

@@ -7,6 +7,13 @@
 
 class InstanceChannel;
 
+// The no-data prompt's message, series and answer.
+struct AvailPrompt {
+    QString msgText;
+    QString pubSer;
+    bool cancelled = true;
+};
+
 // The program's folders, its start mode and the data file being opened: one of the context
 // objects (core/AppContext.h).
 struct Folders {
@@ -38,6 +45,8 @@ struct Folders {
     // The availability code of the last no-data case (one character, or none); the no-data
     // prompt reads it when its window loads.
     QString gAvailCode;
+    // What the no-data prompt was given and how it was left; it outlives the window.
+    AvailPrompt availPrompt;
 };
 
 // The current context's folders.

@@ -248,8 +248,18 @@ void MainMenus::mnuWindowTileVertical_Click() {
 }
 
 void MainMenus::mnuCTarvoHome_Click() {
-    ui::Hourglass busy;
-    QDesktopServices::openUrl(QUrl(kHomePage));
+    bool shown = false;
+    {
+        ui::Hourglass busy;
+        shown = QDesktopServices::openUrl(QUrl(kHomePage));
+    }
+    if (!shown) {
+        // Without a browser the click would otherwise do nothing at all.
+        ui::msgBox(QStringLiteral("No web browser could be started to show the home page. Its "
+                                  "address is:\n\n") +
+                       kHomePage,
+                   ui::MsgStyle::Exclamation);
+    }
 }
 
 void MainMenus::mnuWindowArrangeIcons_Click() {

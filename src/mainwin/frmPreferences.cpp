@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/FormFont.h"
 #include "core/Help.h"
@@ -31,6 +32,14 @@ QPushButton* makeButton(const char* name, const QString& caption, QWidget* paren
     button->setAutoDefault(false);  // Enter does nothing by itself
     return button;
 }
+
+// Help-context ids of the controls, part of the dialog's design (no help-id table group
+// serves this dialog); the help file has a topic for each.
+constexpr std::pair<const char*, long> kHelpIds[] = {
+    {"chkFormat", 2001},    {"chkShowRow", 2002},  {"chkToolTips", 2003}, {"chkMergeCol", 2004},
+    {"chkGreenline", 2005}, {"chkGridline", 2006}, {"chkLayout", 2007},   {"cmdOK", 2008},
+    {"cmdCancel", 2009},    {"cmdFont", 2010},     {"cmdHelp", 2011},
+};
 
 }  // namespace
 
@@ -90,6 +99,9 @@ frmPreferences::frmPreferences(QWidget* parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &frmPreferences::onOK);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmPreferences::reject);
     connect(m_cmdFont, &QPushButton::clicked, this, &frmPreferences::onFont);
+    for (const auto& [name, id] : kHelpIds) {
+        setWhatsThisHelpID(findChild<QWidget*>(QLatin1String(name)), id);
+    }
     EnableF1Popups(this);
 }
 

@@ -197,3 +197,28 @@ TEST(DataDrives, SearchAndFolderDialog) {
         }
     }
 }
+
+// A chosen folder that holds the marker but is not the one the start mode reads the data from
+// is refused with the reason, before the search's own message comes again.
+TEST(DataDrives, ChosenFolderOfTheWrongNameSaysWhy) {
+    const DriveFixture fixture;
+    fixture.touch(QStringLiteral("x/data/Tarvo02.txt"));
+    folders().commandLine = QStringLiteral("tarvo02");
+    RecordedStatus status;
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    dialogs.expectFolder(fixture.path(QStringLiteral("x/data")));
+    dialogs.expectMsgBox(ui::Answer::OK);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    dialogs.expectCancel();
+
+    EXPECT_FALSE(FindDataDrives());
+    ASSERT_EQ(dialogs.shown().size(), 5u);
+    const ui::ShownDialog& why = dialogs.shown()[2];
+    EXPECT_EQ(why.text, fixture.path(QStringLiteral("x/data")) +
+                            QStringLiteral(" holds the data, but in this start mode the data lie "
+                                           "in a folder named \"Tarvo02\". Choose the "
+                                           "\"Tarvo02\" folder itself."));
+    EXPECT_EQ(why.style, ui::MsgStyle::Exclamation);
+    EXPECT_EQ(dialogs.shown()[3].text, QStringLiteral("Can't find the data.\n\nCDEF"));
+}

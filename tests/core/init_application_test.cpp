@@ -10,7 +10,6 @@
 #include "core/DDConnections.h"
 #include "core/FinderCriteria.h"
 #include "core/HashMod.h"
-#include "core/RecordedStatus.h"
 #include "core/StartModes.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"

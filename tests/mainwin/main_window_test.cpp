@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
@@ -134,6 +135,42 @@ TEST_F(MainWindowTest, CommandsWithoutAFunctionShowTheNothingBox) {
         EXPECT_EQ(dialogs.last().text, QStringLiteral("nothing")) << name;
         EXPECT_EQ(dialogs.last().title, QCoreApplication::applicationName()) << name;
     }
+}
+
+namespace {
+
+// Stands in for the user's web browser: takes every https address it is handed.
+class FakeBrowser : public QObject {
+    Q_OBJECT
+  public:
+    FakeBrowser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "show"); }
+    ~FakeBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> shown;
+  public slots:
+    void show(const QUrl& url) { shown << url; }
+};
+
+}  // namespace
+
+// The home page opens in the browser; without one (the headless platform has none) the user
+// is told so, with the address.
+TEST_F(MainWindowTest, HomePageWithAndWithoutABrowser) {
+    QAction* item = m_main->menus().item(QStringLiteral("mnuCTarvoHome"));
+    {
+        FakeBrowser browser;
+        ScriptedDialogs none;
+        item->trigger();
+        ASSERT_EQ(browser.shown.size(), 1);
+        EXPECT_EQ(browser.shown[0].scheme(), QStringLiteral("https"));
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    item->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.startsWith(
+        QStringLiteral("No web browser could be started to show the home page.")));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("https://")));
+    EXPECT_EQ(dialogs.last().style, ui::MsgStyle::Exclamation);
 }
 
 TEST_F(MainWindowTest, AtLeastOneLayoutStaysChecked) {
@@ -331,3 +368,5 @@ TEST_F(MainWindowTest, MinimisedShutdownKeepsTheSavedPlacement) {
                                    QStringLiteral("MainWidth"), QStringLiteral("-")),
               QStringLiteral("-"));
 }
+
+#include "main_window_test.moc"

@@ -5,16 +5,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/DisplayPrefs.h"
 #include "core/FormFont.h"
+#include "core/Help.h"
 #include "core/Settings.h"
 #include "mainwin/WindowSettings.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
+#include "platform/help/HelpFile.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
@@ -201,12 +204,32 @@ TEST(ApplyFormFont, ControlsTakeNameAndSizeGridHeadingOnlyWhenTagged) {
     }
 }
 
-TEST_F(PreferencesTest, FormFontReachesTheGridControlsHeadings) {
+// The grid control takes the form font through its own setter: its cells, and rows tall enough
+// for the larger font, not only its headings.
+TEST_F(PreferencesTest, FormFontReachesTheGridControlsHeadingsCellsAndRowHeight) {
     QWidget window;
     window.setProperty("Tag", QStringLiteral("Grid"));
     auto* grid = new ui::DataGrid(&window);
     grid->setObjectName(QStringLiteral("TDBGGridView"));
-    ApplyFormFont(&window, QFont(QStringLiteral("Courier New"), 13));
+    ApplyFormFont(&window, QFont(QStringLiteral("Courier New"), 24));
     EXPECT_EQ(grid->headingFont().family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(grid->headingFont().pointSizeF(), 13.0);
+    EXPECT_EQ(grid->headingFont().pointSizeF(), 24.0);
+    EXPECT_EQ(grid->gridFont().pointSizeF(), 24.0);
+    EXPECT_GE(grid->view().verticalHeader()->defaultSectionSize(),
+              QFontMetrics(grid->gridFont()).height());
+}
+
+// F1 on any control of the dialog has a topic in the help file the build writes.
+TEST_F(PreferencesTest, EveryControlHasAHelpTopic) {
+    frmPreferences dialog;
+    const QString helpFile = QStringLiteral(TARVO02_BUILD_DIR "/Help/Tarvo97.hlp");
+    const QList<QAbstractButton*> controls = dialog.findChildren<QAbstractButton*>();
+    ASSERT_EQ(controls.size(), 11);
+    QSet<long> ids;
+    for (const QAbstractButton* control : controls) {
+        const long id = WhatsThisHelpID(control);
+        EXPECT_TRUE(help::readTopic(helpFile, id).found) << control->objectName().toStdString();
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), controls.size()) << "each control its own topic";
 }

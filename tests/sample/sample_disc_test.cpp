@@ -133,8 +133,8 @@ TEST(SampleDisc, LongTextColumnsStoreText) {
     for (const QFileInfo& file : QDir(kAuxil).entryInfoList({"*.mdb"}, QDir::Files)) {
         for (const QString& table : db::tableNames(file.filePath())) {
             for (const QVariantList& c :
-                 query(file.filePath(), "select name, type from pragma_table_info('" + table +
-                                            "')")) {
+                 query(file.filePath(),
+                       "select name, type from pragma_table_info('" + table + "')")) {
                 const QString declared = c[1].toString().toUpper();
                 if (db::fieldTypeOfDeclared(declared).code != db::type::Memo)
                     continue;

@@ -92,6 +92,8 @@ DataGrid::DataGrid(QWidget* parent)
     // A reset drops the selection without a word; fewer rows drop the rows gone.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectorRows.clear(); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::keepSelectorRows);
+    connect(m_model, &GridModel::rowsArrived, this, &DataGrid::onRowsArrived);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_pendingCurrentRow = -1; });
 }
 
 // What every pane's view has in common; the views of further panes share the grid's own
@@ -540,16 +542,44 @@ int DataGrid::columnContaining(int x) const {
 }
 
 void DataGrid::onViewCurrentChanged() {
+    m_pendingCurrentRow = -1;
     if (!m_syncingCurrent) {
         const qint64 row = currentRow();
         GridRowSource* source = m_model->source();
-        if (source && row >= 0 && row < source->rowCount() && source->currentRow() != row) {
+        if (source && row >= source->rowCount()) {
+            // A row shown ahead of the fetch (Ctrl+End under an approximate count): the source
+            // follows once the row is there.
+            m_pendingCurrentRow = row;
+        } else if (source && row >= 0 && source->currentRow() != row) {
             m_syncingCurrent = true;
             source->setCurrentRow(row);
             m_syncingCurrent = false;
         }
     }
     emit rowColChanged();
+}
+
+void DataGrid::onRowsArrived() {
+    GridRowSource* source = m_model->source();
+    if (m_pendingCurrentRow < 0 || !source) {
+        return;
+    }
+    if (currentRow() != m_pendingCurrentRow) {
+        m_pendingCurrentRow = -1;  // moved on, or the row was never there
+        return;
+    }
+    if (m_pendingCurrentRow < source->rowCount()) {
+        const qint64 row = m_pendingCurrentRow;
+        m_pendingCurrentRow = -1;
+        if (source->currentRow() != row) {
+            m_syncingCurrent = true;
+            source->setCurrentRow(row);
+            m_syncingCurrent = false;
+        }
+        emit rowColChanged();
+    } else if (!source->isFetching()) {
+        m_pendingCurrentRow = -1;
+    }
 }
 
 void DataGrid::onSourceCurrentChanged(qint64 row) {

@@ -173,6 +173,7 @@ class DataGrid : public QWidget {
     void onSectionResized(int column, int oldSize, int newSize);
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
+    void onRowsArrived();
     void onSliderMoved(QTableView& view, ScrollTipBar bar, int value);
     // Rows as sorted, disjoint [first, last] intervals.
     using RowIntervals = std::vector<std::pair<qint64, qint64>>;
@@ -198,6 +199,7 @@ class DataGrid : public QWidget {
     bool m_scrollTips = false;
     bool m_applyingLayout = false;
     bool m_syncingCurrent = false;
+    qint64 m_pendingCurrentRow = -1;  // current in the view, not yet arrived from the source
     GridPrintSettings m_print;
     // Rows selected through the record selectors (or selectRow) and still selected: cells
     // selected across a whole row do not make it a selected row.

@@ -3,9 +3,9 @@
 #include <QDir>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbFixture.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
-#include "platform/db_fixture.h"
 
 // The statement forms the program's windows and reports write, run through a static recordset
 // with the engine's meaning.

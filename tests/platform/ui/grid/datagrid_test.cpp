@@ -8,9 +8,9 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/GridFakeSource.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridFakeSource.h"
 #include "support/ErrorOf.h"
 
 namespace {
@@ -204,6 +204,29 @@ TEST(DataGrid, CurrentRowStaysInStepWithTheSourceBothWays) {
     source->setCurrentRow(42);
     EXPECT_EQ(grid.currentRow(), 42);
     EXPECT_GE(changes, 2);
+}
+
+// Ctrl+End under an approximate count lands on a row still to come: the source's current row
+// follows once that row arrives, and the grid says so again.
+TEST(DataGrid, ACurrentRowAheadOfTheFetchReachesTheSourceWhenItArrives) {
+    auto source = salesSource(1000, true);
+    ui::DataGrid grid;
+    buildColumns(grid);
+    grid.setApproximateCount(1000);
+    grid.setDataSource(source.get());
+    source->deliver(16);
+    source->setCurrentRow(15);
+    int changes = 0;
+    QObject::connect(&grid, &ui::DataGrid::rowColChanged, [&] { ++changes; });
+    grid.setCurrentRow(999);
+    EXPECT_EQ(grid.currentRow(), 999);
+    source->deliver(500);
+    EXPECT_EQ(source->currentRow(), 15);
+    changes = 0;
+    source->deliver(500);
+    EXPECT_EQ(source->currentRow(), 999);
+    EXPECT_EQ(grid.currentRow(), 999);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(DataGrid, BindingAnotherSourceCancelsTheFetchStillRunning) {

@@ -2,9 +2,9 @@
 
 #include <thread>
 
+#include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
-#include "platform/db_fixture.h"
 
 namespace {
 

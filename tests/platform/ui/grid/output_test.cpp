@@ -13,8 +13,8 @@
 #include <QPdfSelection>
 #endif
 
-#include "platform/GridFakeSource.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridFakeSource.h"
 #include "platform/ui/grid/GridPreview.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tree_fixture.h"
+#include <ostream>
+
+#include "platform/ui/tree/TreeFixture.h"
 
 using treetest::childTexts;
 using treetest::MemoryLoader;
@@ -23,6 +25,10 @@ struct ChunkCase {
     const char* children;  // after the level is drained
     const char* fetches;   // start node of each fetch request
 };
+
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TreeChunks : public ::testing::TestWithParam<ChunkCase> {};
 

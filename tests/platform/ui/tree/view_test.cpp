@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "platform/ui/tree/OnDemandTree.h"
-#include "tree_fixture.h"
+#include "platform/ui/tree/TreeFixture.h"
 
 using treetest::MemoryLoader;
 using ui::OnDemandTree;

@@ -1,4 +1,4 @@
-#include "platform/db_fixture.h"
+#include "platform/db/DbFixture.h"
 
 #include "platform/db/Database.h"
 

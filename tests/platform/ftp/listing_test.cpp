@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include <limits>
 
 #include "platform/ftp/Listing.h"
@@ -16,6 +19,20 @@ struct LineCase {
     const char* line;
     Entry expected;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << '"' << QString::fromUtf8(c.line).replace(u'\r', QStringLiteral("\\r")).toStdString()
+        << '"';
+}
+
+// The test name: the entry's name, letters and digits kept ("report 2002.zip": report_2002_zip).
+std::string caseName(const testing::TestParamInfo<LineCase>& info) {
+    std::string name;
+    for (const QChar c : info.param.expected.name.trimmed()) {
+        name += c.isLetterOrNumber() && c.unicode() < 0x80 ? char(c.unicode()) : '_';
+    }
+    return name;
+}
 
 class ListingLine : public testing::TestWithParam<LineCase> {};
 
@@ -53,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"01-02-2003  09:05PM              123456 report 2002.zip",
                  {"report 2002.zip", Kind::File, 123456, "01-02-2003  09:05PM", ""}},
         LineCase{"01-02-03  21:05                 77 h24.txt\r",
-                 {"h24.txt", Kind::File, 77, "01-02-03  21:05", ""}}));
+                 {"h24.txt", Kind::File, 77, "01-02-03  21:05", ""}}),
+    caseName);
 
 TEST(Listing, SkipsTotalsAndBlanksAndKeepsLinesItCannotRead) {
     const auto listing = ftp::parseListing(

@@ -5,10 +5,10 @@
 #include <QXmlStreamReader>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbFixture.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/PersistXml.h"
 #include "platform/db/Recordset.h"
-#include "platform/db_fixture.h"
 #include "platform/fs/Drives.h"
 
 using dbtest::errorText;

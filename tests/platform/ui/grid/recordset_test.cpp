@@ -5,8 +5,8 @@
 #include <QFile>
 #include <memory>
 
+#include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
-#include "platform/db_fixture.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {

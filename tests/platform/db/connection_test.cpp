@@ -4,11 +4,11 @@
 #include <QFile>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbFixture.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
-#include "platform/db_fixture.h"
 #include "support/Fifo.h"
 
 using dbtest::errorText;

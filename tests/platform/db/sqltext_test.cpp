@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/DbFixture.h"
 #include "platform/db/SqlText.h"
-#include "platform/db_fixture.h"
 
 TEST(DbSqlText, RewritesTrueFalseAndExternalReferencesOutsideLiterals) {
     struct Case {

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbFixture.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
-#include "platform/db_fixture.h"
 
 namespace {
 
