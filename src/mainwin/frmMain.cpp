@@ -31,7 +31,6 @@
 
 namespace {
 
-frmMain* g_instance = nullptr;
 const QColor kBackground(192, 192, 255);
 constexpr long kInvalidPicture = 481;
 }  // namespace
@@ -62,7 +61,6 @@ frmMain::frmMain(QWidget* parent)
     buildStatusBar();
     resize(800, 675);
 
-    g_instance = this;
     installShell(this);
 }
 
@@ -74,13 +72,6 @@ frmMain::~frmMain() {
     if (shell() == this) {
         installShell(nullptr);
     }
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
-}
-
-frmMain* frmMain::instance() {
-    return g_instance;
 }
 
 void frmMain::buildStatusBar() {
@@ -105,7 +96,7 @@ bool frmMain::Form_Load() {
         return false;
     }
     InitApplication();
-    LoadWindowSettings();
+    LoadWindowSettings(*this);
     LoadMRUMenu();
     ReportSettingsProblem();
     lookups().gHeadCols = {};
@@ -194,7 +185,7 @@ void frmMain::TerminateProgram() {
     m_terminating = true;
     // A minimised window keeps the placement saved last time.
     if (!isMinimized()) {
-        SaveWindowSettings();
+        SaveWindowSettings(*this);
     }
     CloseDDConnections();
     QCoreApplication::processEvents();

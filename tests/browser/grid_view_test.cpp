@@ -331,8 +331,8 @@ TEST_F(GridViewTest, ColumnsFromTheDictionary) {
         categories << window->cboCategory()->itemText(i);
     }
     EXPECT_EQ(categories.last(), QStringLiteral("Data item by Value"));
-    EXPECT_EQ(window->strTreeFld[2], QStringLiteral("GEO_ID"));
-    EXPECT_EQ(window->strTreeFld[3], QStringLiteral("NAICS2002"));
+    EXPECT_EQ(window->strTreeFld(2), QStringLiteral("GEO_ID"));
+    EXPECT_EQ(window->strTreeFld(3), QStringLiteral("NAICS2002"));
     EXPECT_EQ(window->Sector, QStringLiteral("42"));
     EXPECT_EQ(window->HasSt, -1);
     EXPECT_EQ(window->Program, QStringLiteral("VL"));
@@ -371,13 +371,13 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     }
     ASSERT_EQ(rows.size(), 8u);
     // Filter-category slots: the fixed ones, then the other filter fields from slot 4.
-    EXPECT_EQ(window->strTreeFld[1], QStringLiteral("GEOTYPE"));
-    EXPECT_EQ(window->strTreeTable[1], QStringLiteral("DD_VALIDVAL"));
-    EXPECT_EQ(window->strTreeFld[2], QStringLiteral("GEO_ID"));
-    EXPECT_EQ(window->strTreeTable[2], QStringLiteral("DD_GEOREF"));
-    EXPECT_EQ(window->strTreeFld[3], QStringLiteral("NAICS2002"));
-    EXPECT_EQ(window->strTreeFld[4], QStringLiteral("ST"));
-    EXPECT_EQ(window->strTreeTitle[4], lookups().gFieldHeadings.item(QStringLiteral("ST")));
+    EXPECT_EQ(window->strTreeFld(1), QStringLiteral("GEOTYPE"));
+    EXPECT_EQ(window->strTreeTable(1), QStringLiteral("DD_VALIDVAL"));
+    EXPECT_EQ(window->strTreeFld(2), QStringLiteral("GEO_ID"));
+    EXPECT_EQ(window->strTreeTable(2), QStringLiteral("DD_GEOREF"));
+    EXPECT_EQ(window->strTreeFld(3), QStringLiteral("NAICS2002"));
+    EXPECT_EQ(window->strTreeFld(4), QStringLiteral("ST"));
+    EXPECT_EQ(window->strTreeTitle(4), lookups().gFieldHeadings.item(QStringLiteral("ST")));
 
     const int estab = columnsCaptioned(grid, QStringLiteral("Establishments")).first();
     QStringList texts;

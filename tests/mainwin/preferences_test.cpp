@@ -137,13 +137,13 @@ TEST_F(PreferencesTest, StoredValuesThatAreNoFlagsGiveDefaults) {
 TEST_F(PreferencesTest, StartUpLoadsThePreferences) {
     store("GreenLine", "1");
     frmMain main;
-    LoadWindowSettings();
+    LoadWindowSettings(main);
     EXPECT_EQ(displayPrefs().GreenLineFlag, 1);
 }
 
 TEST_F(PreferencesTest, ChosenFontReachesGridWindowsAtOnceAndIsNotStored) {
     frmMain main;
-    LoadWindowSettings();
+    LoadWindowSettings(main);
     auto* grid = new QWidget;
     grid->setProperty("Tag", QStringLiteral("grid"));
     auto* table = new QTableView(grid);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,7 @@ class DataGrid : public QWidget {
     void applyAllColumns();
     void applyDisplayOrder();
     void onSectionResized(int column, int oldSize, int newSize);
+    void fitColumnsToRowsShown();
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
     void onRowsArrived();
@@ -198,6 +200,8 @@ class DataGrid : public QWidget {
     int m_cellTipsWidth = 0;
     bool m_scrollTips = false;
     bool m_applyingLayout = false;
+    bool m_fitQueued = false;
+    std::set<const GridColumn*> m_userSized;  // widths the user dragged
     bool m_syncingCurrent = false;
     qint64 m_pendingCurrentRow = -1;  // current in the view, not yet arrived from the source
     GridPrintSettings m_print;
