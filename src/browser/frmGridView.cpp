@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "browser/GridColumnLoop.h"
+#include "browser/GridRowCount.h"
 #include "browser/GridViewSql.h"
 #include "browser/frmAvail.h"
 #include "core/DisplayPrefs.h"

@@ -6,10 +6,10 @@
 
 #include "browser/GridCellPresenter.h"
 #include "browser/GridFilterPane.h"
-#include "browser/GridRowCount.h"
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
 
+class GridRowCount;
 class QComboBox;
 class QLabel;
 class QListWidget;
