@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/FinderCriteria.h"
+#include "core/Shell.h"
 #include "core/Help.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
@@ -133,7 +134,11 @@ void frmAvail::closeEvent(QCloseEvent* event) {
 }
 
 void frmAvail::cmdView_Click() {
-    finderCriteria().reset();
+    if (Shell* main = shell()) {
+        main->resetFinder();
+    } else {
+        finderCriteria().reset();
+    }
     state().cancelled = false;
     unload();
 }
