@@ -42,8 +42,10 @@ void fillCatalogue(const QString& file) {
     for (int i = 0; i < kRows; ++i) {
         const QByteArray name = QStringLiteral("BF%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
         const QByteArray progress = QByteArray::number(1 + i % 3);
-        const QByteArray longName =
-            QStringLiteral("Bench group: Bench series %1: Bench file %2").arg(i % 5).arg(i).toUtf8();
+        const QByteArray longName = QStringLiteral("Bench group: Bench series %1: Bench file %2")
+                                        .arg(i % 5)
+                                        .arg(i)
+                                        .toUtf8();
         sqlite3_bind_text(insert, 1, name.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, sectors[i % 8], -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 3, series[(i / 8) % 5], -1, SQLITE_STATIC);

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "core/FinderCriteria.h"
-#include "core/Shell.h"
 #include "core/Help.h"
 #include "core/Settings.h"
+#include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MsgBox.h"

@@ -75,7 +75,8 @@ QString ParseNode(const QString& text, const QString& delimiter, short& index) {
 
 QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
                     const FinderCriteria& c) {
-    const QString progressOp = tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>");
+    const QString progressOp =
+        tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>");
     const QString sectorTerm = sector.isEmpty()
                                    ? QStringLiteral(" and sector like '%'")
                                    : QStringLiteral(" and sector = ") + db::quote(sector);
@@ -91,8 +92,8 @@ QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
         }
         order = QStringLiteral(" order by sector, series, cshrtname, progress DESC");
     } else {
-        condition += sectorTerm + QStringLiteral(" and progress ") + progressOp +
-                     QStringLiteral(" '3'");
+        condition +=
+            sectorTerm + QStringLiteral(" and progress ") + progressOp + QStringLiteral(" '3'");
         if (!where.isEmpty()) {
             condition += QStringLiteral(" and ") + where;
         }
@@ -105,10 +106,11 @@ QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
 }
 
 QString FileListReportFormula(const QString& program, const QString& sector, AvailTab tab) {
-    QString formula = sector.isEmpty()
-                          ? QStringLiteral("( {DD_CDQPXFILE.program} = %1)").arg(db::quote(program))
-                          : QStringLiteral("({DD_CDQPXFILE.sector} = %1 and {DD_CDQPXFILE.program} = %2)")
-                                .arg(db::quote(sector), db::quote(program));
+    QString formula =
+        sector.isEmpty()
+            ? QStringLiteral("( {DD_CDQPXFILE.program} = %1)").arg(db::quote(program))
+            : QStringLiteral("({DD_CDQPXFILE.sector} = %1 and {DD_CDQPXFILE.program} = %2)")
+                  .arg(db::quote(sector), db::quote(program));
     if (tab != AvailTab::All) {
         formula += QStringLiteral(" and ({DD_CDQPXFILE.progress} %1 '3')")
                        .arg(tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>"));
@@ -194,8 +196,8 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
                         }
                         title = lookups().gSeriesTitles.item(row.series);
                     }
-                    series = &addNode(list, group, title + QString::number(groupNumber),
-                                      seriesPart);
+                    series =
+                        &addNode(list, group, title + QString::number(groupNumber), seriesPart);
                     style(*series, true, size);
                     series->setForeColor(kSeriesColour);
                     seriesOfGroup.insert(row.series, series);

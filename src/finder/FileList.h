@@ -13,9 +13,7 @@
 enum class AvailTab { All = 0, Available = 1, Planned = 2 };
 
 // Pictures of the finder's image list, 1-based.
-enum class FinderImage {
-    RedX = 1, Info, Sun, Moon, Face, InProgress, Save, Print, Preview, Lt
-};
+enum class FinderImage { RedX = 1, Info, Sun, Moon, Face, InProgress, Save, Print, Preview, Lt };
 
 inline const QString kNoFilesText = QStringLiteral("No files found");
 

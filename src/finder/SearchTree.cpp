@@ -71,16 +71,17 @@ QString SearchTreeSql(int level, const QString& program, const FinderCriteria& c
         return QStringLiteral("select distinct program from DD_CDQPXFILE where program in (") +
                QuotedList(programmes) + QStringLiteral(") order by program ");
     }
-    QString sql = QStringLiteral("Select distinct sector, program from DD_CDQPXFILE where program=") +
-                  db::quote(program);
+    QString sql =
+        QStringLiteral("Select distinct sector, program from DD_CDQPXFILE where program=") +
+        db::quote(program);
     const QString where = c.SQLWhere.trimmed();
     if (!where.isEmpty()) {
         sql += QStringLiteral(" and ") + where;
     }
     // Only an industry narrows the sectors: the one its code is filed under.
     const QString sector = CatalogueSector(c.ChosenSector);
-    if (!programmes.isEmpty() && c.IndProdFlag == -1 && !c.IndCode.isEmpty() &&
-        !sector.isEmpty() && sector != QLatin1String("__")) {
+    if (!programmes.isEmpty() && c.IndProdFlag == -1 && !c.IndCode.isEmpty() && !sector.isEmpty() &&
+        sector != QLatin1String("__")) {
         sql += QStringLiteral(" and sector = ") + db::quote(sector);
     }
     return sql + QStringLiteral(" order by sector");
@@ -88,14 +89,18 @@ QString SearchTreeSql(int level, const QString& program, const FinderCriteria& c
 
 ui::TreeLoader SearchTreeLoader(const FinderCriteria& criteria) {
     const FinderCriteria* c = &criteria;
-    return {[c](TreeNode* parent, std::any& state) {
-                const int level = parent ? parent->level() : 0;
-                const QString sql =
-                    SearchTreeSql(level, parent ? parent->dataKey() : QString(), *c);
-                const bool any =
-                    KeepRows(state, OpenTreeRows(ddConnections().gConnDDCDQpxFile, sql));
-                // The top level always answers: without rows it shows the no-match node.
-                return any || level == 0;
-            },
-            SearchFetch};
+    return {
+        [c](TreeNode* parent, std::any& state) {
+            const int level = parent ? parent->level() : 0;
+            // A catalogue that failed to open was reported then: nothing matches.
+            if (!ddConnections().gConnDDCDQpxFile) {
+                state.reset();
+                return level == 0;
+            }
+            const QString sql = SearchTreeSql(level, parent ? parent->dataKey() : QString(), *c);
+            const bool any = KeepRows(state, OpenTreeRows(ddConnections().gConnDDCDQpxFile, sql));
+            // The top level always answers: without rows it shows the no-match node.
+            return any || level == 0;
+        },
+        SearchFetch};
 }

@@ -77,10 +77,11 @@ QString DataItemTerm(const QString& item) {
         return {};
     }
     QStringList names;
-    ForEachRow(ddConnections().gConnDDCDQpxFileFld,
-               QStringLiteral("Select cshrtname from DD_CDQPXFILEFLD where fldname = ") +
-                   db::quote(item) + QStringLiteral(" COLLATE NOCASE"),
-               [&](const DictRow& row) { names << db::quote(TextOf(row(QStringLiteral("cshrtname")))); });
+    ForEachRow(
+        ddConnections().gConnDDCDQpxFileFld,
+        QStringLiteral("Select cshrtname from DD_CDQPXFILEFLD where fldname = ") + db::quote(item) +
+            QStringLiteral(" COLLATE NOCASE"),
+        [&](const DictRow& row) { names << db::quote(TextOf(row(QStringLiteral("cshrtname")))); });
     if (names.isEmpty()) {
         return {};  // an item no file carries does not narrow the search
     }

@@ -75,8 +75,8 @@ bool staysInDataFolder(const QString& folder, const QString& name) {
     if (folder.contains(QLatin1Char(':'))) {
         return false;
     }
-    const QStringList parts = QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')).split(
-        QLatin1Char('\\'));
+    const QStringList parts =
+        QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
     return std::none_of(parts.begin(), parts.end(),
                         [](const QString& p) { return p.trimmed() == QLatin1String(".."); });
 }
@@ -135,7 +135,8 @@ frmDataSet02& frmDataSet02::showFinder() {
 
 frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDataSet02"));
-    setWindowTitle(QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
+    setWindowTitle(
+        QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
     m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
 
     auto* layout = new QVBoxLayout(this);
@@ -169,10 +170,9 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
 
     connect(m_ssSearchTree, &ui::OnDemandTree::nodeClicked, this,
             [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
-    connect(m_ssSearchTree, &ui::OnDemandTree::loadFailed, this,
-            [](long number, const QString& description) {
-                ShowError(AppError(number, description));
-            });
+    connect(
+        m_ssSearchTree, &ui::OnDemandTree::loadFailed, this,
+        [](long number, const QString& description) { ShowError(AppError(number, description)); });
     resize(ui::twipsToPixels(12990, *this), ui::twipsToPixels(8235, *this));
 }
 
@@ -186,7 +186,8 @@ frmDataSet02::~frmDataSet02() {
 void frmDataSet02::buildCriteriaPane(QWidget* pane) {
     auto* grid = new QGridLayout(pane);
     grid->setContentsMargins(ui::twipsToPixels(180, *this), 4, 8, 4);
-    m_lblHeader = new QLabel(QStringLiteral("Select information to narrow the list of available files"));
+    m_lblHeader =
+        new QLabel(QStringLiteral("Select information to narrow the list of available files"));
     m_lblHeader->setObjectName(QStringLiteral("lblHeader"));
     m_lblHeader->setAlignment(Qt::AlignCenter);
     m_lblHeader->setFont(sansSerif(13.5, true));
@@ -235,7 +236,8 @@ void frmDataSet02::buildCriteriaPane(QWidget* pane) {
     }
     auto* reset = new QPushButton(QStringLiteral("&Reset"));
     reset->setObjectName(QStringLiteral("sscmdReset"));
-    connect(reset, &QPushButton::clicked, this, [this] { guarded([this] { sscmdReset_Click(); }); });
+    connect(reset, &QPushButton::clicked, this,
+            [this] { guarded([this] { sscmdReset_Click(); }); });
     m_sschkHistory = new QCheckBox(QStringLiteral("Include Historical Data"));
     m_sschkHistory->setObjectName(QStringLiteral("sschkHistory"));
     connect(m_sschkHistory, &QCheckBox::clicked, this,
@@ -300,8 +302,8 @@ QWidget* frmDataSet02::buildDescriptionPane() {
         {"preview", "Print preview of current file description", FinderImage::Preview},
     };
     for (const auto& [key, tip, image] : buttons) {
-        QAction* action = m_tbFileDesc->addAction(images.at(static_cast<int>(image) - 1),
-                                                  QLatin1String(tip));
+        QAction* action =
+            m_tbFileDesc->addAction(images.at(static_cast<int>(image) - 1), QLatin1String(tip));
         action->setObjectName(QLatin1String(key));
         action->setToolTip(QLatin1String(tip));
         connect(action, &QAction::triggered, this,
@@ -391,8 +393,8 @@ void frmDataSet02::ToggleSearch(const QString& searchType) {
         m_cmdSearch->setText(QStringLiteral("Advance Search -->"));
         m_advanced = false;
     } else if (type == QLatin1String("ADVANCE") || type == QLatin1String("ADVAN")) {
-        height = std::max(ui::twipsToPixels(kExpandedTwips, *this),
-                          m_sssAdvSearch->sizeHint().height());
+        height =
+            std::max(ui::twipsToPixels(kExpandedTwips, *this), m_sssAdvSearch->sizeHint().height());
         m_cmdSearch->setText(QStringLiteral("Basic Search -->"));
         m_advanced = true;
     } else {
@@ -582,7 +584,8 @@ void frmDataSet02::sstabAvail_Click(int previousTab) {
 }
 
 void frmDataSet02::ShowFileDescription(const QString& id) {
-    if (id.isEmpty()) {
+    // A help database that failed to open was reported then.
+    if (id.isEmpty() || !ddConnections().gConnHelpFile) {
         return;
     }
     guarded([this, id] {

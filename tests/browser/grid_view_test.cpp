@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include "core/HeadCols.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
+#include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
@@ -177,6 +179,7 @@ TEST_F(GridViewTest, FinderCriteriaMakeTheQuery) {
 // window.
 TEST_F(GridViewTest, NoMatchingRows) {
     start();
+    frmDataSet02::load();  // File Open would load it, resetting the criteria set below
     for (const bool view : {true, false}) {
         SCOPED_TRACE(view ? "view all" : "cancel");
         finderCriteria().GeoCode = QStringLiteral("04000US99");
@@ -207,7 +210,9 @@ TEST_F(GridViewTest, NoMatchingRows) {
             window->parentWidget()->close();
         } else {
             EXPECT_EQ(window, nullptr);
-            EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+            ASSERT_EQ(m_main->mdiArea()->subWindowList().size(), 1);  // the finder alone
+            EXPECT_EQ(m_main->mdiArea()->subWindowList().first()->widget(),
+                      frmDataSet02::instance());
         }
     }
 }
@@ -228,6 +233,9 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         EXPECT_FALSE(m_main->launcherVisible());
         window->parentWidget()->close();
         EXPECT_TRUE(m_main->panel(QStringLiteral("pnlRecs"))->text().isEmpty());
+        EXPECT_FALSE(m_main->launcherVisible());  // File Open loaded the finder, still open
+        frmDataSet02::instance()->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_main->launcherVisible());
     }
     {
@@ -496,8 +504,8 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     ScriptedDialogs dialogs;
     dialogs.expectFileOpen(SampleDisc::dataPath("Sector42", kTable, "D"));
     main.mnuFileOpen_Click();
-    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().first()->widget());
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 2);  // the finder, then the table
+    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().last()->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
     EXPECT_EQ(folders().gCurrentFile, onF);

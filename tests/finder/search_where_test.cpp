@@ -190,10 +190,12 @@ TEST(SearchWhere, FilesOfTheSampleCatalogue) {
          [](FinderCriteria& c) { c.DataItem = "valcon"; },
          {"VL0223A1", "VL0223K1", "VL0223R1"}},
         {"a pattern is no data item", [](FinderCriteria& c) { c.DataItem = "VAL%"; }, {}},
-        {"other dimension", [](FinderCriteria& c) { c.dataType = "RACE_GROUP"; },
+        {"other dimension",
+         [](FinderCriteria& c) { c.dataType = "RACE_GROUP"; },
          {"KS0200A1", "KS0200M1"}},
         {"history", [](FinderCriteria& c) { c.HistFlag = -1; }, {"VL0244H1"}},
-        {"metropolitan divisions", [](FinderCriteria& c) { c.GeoCode = "31400US3562035614"; },
+        {"metropolitan divisions",
+         [](FinderCriteria& c) { c.GeoCode = "31400US3562035614"; },
          {"VL0200W1", "VL0231A1"}},
     };
     for (const Run& run : runs) {
