@@ -105,6 +105,21 @@ bool isNumericType(int type) {
 
 }  // namespace
 
+bool MergesDuplicates(const ui::GridColumn& column, db::Recordset& recordset) {
+    if (!column.isBound()) {
+        return false;
+    }
+    if (column.numberFormat() == ui::GridColumn::FormatTextEvent || !column.valueItems().empty()) {
+        return true;  // titles of codes
+    }
+    try {
+        const int type = recordset.field(column.dataField()).type();
+        return type == db::type::Text || type == db::type::Memo;
+    } catch (const AppError&) {
+        return false;  // not a field of the query
+    }
+}
+
 QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset,
                                          const QString& tableName, const QString& sector,
                                          const ColumnLoopHooks& hooks) {
@@ -134,7 +149,6 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
         ui::GridColumn& first = grid.addColumn(position++);
         first.setDataField(name);
         first.setCaption(d.heading);
-        first.setMerge(merge);
         first.setFetchStyle(true);
         if (isNumericType(field.type()) && d.showColumn) {
             first.setCaption(d.heading + QStringLiteral("ish"));
@@ -156,6 +170,8 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
             first.setAllowSizing(d.showColumn);
         }
 
+        first.setMerge(merge && MergesDuplicates(first, recordset));
+
         if (formatted) {
             if (d.showCategory && hooks.addCategory) {
                 hooks.addCategory(lookups().gFieldHeadings.item(name));
@@ -164,7 +180,6 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
                 ui::GridColumn& stub = grid.addColumn(position++);
                 stub.setCaption(d.stubHeading);
                 stub.setWidth(2500);
-                stub.setMerge(merge);
                 stub.setVisible(true);
                 stub.setDataField(name);
                 stub.setAlignment(ui::GridAlignment::General);
@@ -176,6 +191,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
                     stub.setNumberFormat(ui::GridColumn::FormatTextEvent);
                 }
                 LoadStubValueItems(stub, d.stubTable, name, sector);
+                stub.setMerge(merge && MergesDuplicates(stub, recordset));
             }
         }
 

@@ -9,7 +9,13 @@ class Recordset;
 }
 namespace ui {
 class DataGrid;
-}
+class GridColumn;
+}  // namespace ui
+
+// Whether "Merge duplicate column values" applies to a column: to code and title columns only.
+// Value, computed and row-number columns never merge: a blank under a repeated number reads as
+// missing data.
+bool MergesDuplicates(const ui::GridColumn& column, db::Recordset& recordset);
 
 // What the column loop hands back to its window while it builds the columns.
 struct ColumnLoopHooks {

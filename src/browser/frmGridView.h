@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <memory>
 
+#include "browser/GridCellPresenter.h"
+#include "browser/GridFilterPane.h"
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
 
+class GridRowCount;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -18,12 +19,10 @@ class QToolBar;
 
 namespace db {
 class Recordset;
-}
+}  // namespace db
 namespace ui {
 class DataGrid;
 class OnDemandTree;
-struct CellStyle;
-enum class ScrollTipBar;
 }  // namespace ui
 
 // The grid window: one published data table, under the finder's geography and industry
@@ -47,12 +46,16 @@ class frmGridView : public QWidget, public FileFlags {
     bool Cancelled() const { return m_cancelled; }
     // The toolbar's Stop; long commands check it between their steps.
     bool StopRequested() const { return m_stopRequested; }
-    void setStopRequested(bool stop) { m_stopRequested = stop; }
+    // Stop also ends a row count still running (MaxRow then stays empty).
+    void setStopRequested(bool stop);
 
     QString CurrentTblName() const { return m_currentTblName; }
-    QString MaxRow() const { return m_maxRow; }
-    short FootNotes() const { return m_footNotes; }
-    void setFootNotes(short on) { m_footNotes = on; }
+    // The rows of the window's query, as text. They are counted in the background while the
+    // rows arrive; reading MaxRow waits for the count (the window's own displays never do).
+    QString MaxRow() const;
+    bool Counting() const;
+    short FootNotes() const { return m_cells->footNotes(); }
+    void setFootNotes(short on) { m_cells->setFootNotes(on); }
     int RowHeightFlag() const { return m_rowHeightFlag; }
     void setRowHeightFlag(int flag) { m_rowHeightFlag = flag; }
     QString SQLString() const { return m_sqlString; }
@@ -69,15 +72,14 @@ class frmGridView : public QWidget, public FileFlags {
     QString getSQLString(const QString& GeoNum, const QString& NaicsNum,
                          const QString& FldItem = {}, const QString& YearNum = {}) const;
 
-    // Filter-category slots: field, title and stub table of each category, with the condition
-    // and filter-list text that the filter pane keeps in each.
-    static constexpr int kSlots = 36;
-    std::array<QString, kSlots> strTreeFld;
-    std::array<QString, kSlots> strTreeTitle;
-    std::array<QString, kSlots> strTreeTable;
-    std::array<QString, kSlots> strFilter;
-    std::array<QString, kSlots> strShopText;
-    int curTreeIdx = 35;
+    // The filter pane's category slots (0 .. GridFilterPane::SlotCount - 1): field, title and
+    // stub table of each category, with the condition and filter-list text kept in each.
+    QString strTreeFld(int slot) const { return m_filterPane->slot(slot).field; }
+    QString strTreeTitle(int slot) const { return m_filterPane->slot(slot).title; }
+    QString strTreeTable(int slot) const { return m_filterPane->slot(slot).table; }
+    QString strFilter(int slot) const { return m_filterPane->slot(slot).filter; }
+    QString strShopText(int slot) const { return m_filterPane->slot(slot).shopText; }
+    int curTreeIdx() const { return m_filterPane->curTreeIdx(); }
 
     db::Connection& cnTable() { return m_cnTable; }
     db::Recordset* rsTable() const { return m_rsTable.get(); }
@@ -85,12 +87,13 @@ class frmGridView : public QWidget, public FileFlags {
 
     QToolBar* tbGridView() const { return m_tbGridView; }
     QSplitter* sssDataView() const { return m_sssDataView; }
-    QLabel* lblHeader() const { return m_lblHeader; }
-    QComboBox* cboCategory() const { return m_cboCategory; }
-    ui::OnDemandTree* ssGridTree() const { return m_ssGridTree; }
-    QPushButton* sscmdReset() const { return m_sscmdReset; }
-    QListWidget* lstShop() const { return m_lstShop; }
-    QPushButton* cmdArrow() const { return m_cmdArrow; }
+    GridFilterPane* filterPane() const { return m_filterPane; }
+    QLabel* lblHeader() const { return m_filterPane->lblHeader(); }
+    QComboBox* cboCategory() const { return m_filterPane->cboCategory(); }
+    ui::OnDemandTree* ssGridTree() const { return m_filterPane->ssGridTree(); }
+    QPushButton* sscmdReset() const { return m_filterPane->sscmdReset(); }
+    QListWidget* lstShop() const { return m_filterPane->lstShop(); }
+    QPushButton* cmdArrow() const { return m_filterPane->cmdArrow(); }
     ui::DataGrid* TDBGGridView() const { return m_grid; }
 
   protected:
@@ -100,22 +103,15 @@ class frmGridView : public QWidget, public FileFlags {
     void loadTable();
     void LoadTreeFlds();
     void showRowStatus();
-
-    void unboundColumnFetch(qint64 bookmark, int column, QVariant& value);
-    void formatText(int column, QString& value);
-    void fetchCellStyle(qint64 bookmark, int column, ui::CellStyle& style);
-    void fetchCellTips(int column, qint64 row, QString& tip);
-    void fetchScrollTips(int column, qint64 bookmark, ui::ScrollTipBar bar, QString& tip,
-                         ui::CellStyle& style);
+    void openRows(const QString& condition);
+    void onCounted(qint64 count);
+    bool isActiveGridWindow() const;
 
     bool m_cancelled = false;
     bool m_stopRequested = false;
     QString m_currentTblName;
-    QString m_maxRow;
-    short m_footNotes = 0;
     int m_rowHeightFlag = 0;
     QString m_sqlString;
-    QHash<QString, QString> m_flagFields;  // field name upper-cased -> its flag field
 
     db::Connection m_cnTable;
     std::unique_ptr<db::Recordset> m_rsTable;
@@ -123,13 +119,10 @@ class frmGridView : public QWidget, public FileFlags {
 
     QToolBar* m_tbGridView;
     QSplitter* m_sssDataView;
-    QLabel* m_lblHeader;
-    QComboBox* m_cboCategory;
-    ui::OnDemandTree* m_ssGridTree;
-    QPushButton* m_sscmdReset;
-    QListWidget* m_lstShop;
-    QPushButton* m_cmdArrow;
+    GridFilterPane* m_filterPane;
     ui::DataGrid* m_grid;
+    std::unique_ptr<GridCellPresenter> m_cells;
+    GridRowCount* m_rowCount;
 };
 
 // Opens gCurrentFile in a new grid window: a maximised child of the main window when there is

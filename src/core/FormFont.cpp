@@ -36,7 +36,11 @@ void ApplyFormFont(QWidget* window, const QFont& font) {
         QFont own = control->font();
         own.setFamily(font.family());
         own.setPointSizeF(font.pointSizeF());
-        control->setFont(own);
+        if (auto* grid = qobject_cast<ui::DataGrid*>(control)) {
+            grid->setGridFont(own);  // row heights and cell fonts follow the font
+        } else {
+            control->setFont(own);
+        }
     }
     if (TagOf(window).toUpper() != QLatin1String("GRID")) {
         return;

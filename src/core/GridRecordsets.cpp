@@ -1,11 +1,18 @@
 #include "core/GridRecordsets.h"
 
+#include "platform/db/BackgroundCount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
+
+QString countStatement(const db::Connection& connection, const QString& table,
+                       const QString& condition) {
+    return QStringLiteral("Select count(*) from ") + connection.checkedTable(table) +
+           QLatin1Char(' ') + condition;
+}
 
 void bindGrid(ui::DataGrid& grid, db::Recordset& recordset) {
     grid.setDataSource(recordset);
@@ -45,10 +52,16 @@ void OpenGridRecordsetAsync(ui::DataGrid& grid, const db::Connection& connection
 
 long CountRows(const db::Connection& connection, const QString& table, const QString& condition) {
     db::Recordset rs;
-    rs.open(QStringLiteral("Select count(*) from ") + connection.checkedTable(table) +
-                QLatin1Char(' ') + condition,
-            connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+    rs.open(countStatement(connection, table, condition), connection, db::CursorType::ForwardOnly,
+            db::LockType::ReadOnly);
     const long count = rs.eof() ? 0 : static_cast<long>(rs.field(0).value().toLongLong());
     rs.close();
     return count;
+}
+
+std::unique_ptr<db::BackgroundCount> CountRowsInBackground(const db::Connection& connection,
+                                                           const QString& table,
+                                                           const QString& condition) {
+    return std::make_unique<db::BackgroundCount>(connection,
+                                                 countStatement(connection, table, condition));
 }

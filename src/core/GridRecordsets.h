@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace db {
+class BackgroundCount;
 class Connection;
 class Recordset;
 }  // namespace db
@@ -26,3 +28,9 @@ void OpenGridRecordsetAsync(ui::DataGrid& grid, const db::Connection& connection
 // The number of rows of `table` under `condition` (" where ..." or empty). The table name is
 // checked against the database first (3078 when it holds no such table).
 long CountRows(const db::Connection& connection, const QString& table, const QString& condition);
+
+// CountRows off the caller's thread: the count arrives through the object's counted() signal,
+// and cancelling or destroying it stops the count. Errors of the statement are thrown here.
+std::unique_ptr<db::BackgroundCount> CountRowsInBackground(const db::Connection& connection,
+                                                           const QString& table,
+                                                           const QString& condition);

@@ -26,21 +26,17 @@ std::array<double, 4> placementDpi(const QWidget& window) {
 
 }  // namespace
 
-void LoadWindowSettings() {
-    frmMain* main = frmMain::instance();
-    if (main == nullptr) {
-        return;
-    }
-    const std::array<double, 4> dpi = placementDpi(*main);
+void LoadWindowSettings(frmMain& main) {
+    const std::array<double, 4> dpi = placementDpi(main);
     std::array<int, 4> pixels{};
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[i]), dpi[i]);
     }
     // Stored values may be anything, or from a larger screen: the window always shows whole.
     const QRect stored(pixels[0], pixels[1], pixels[2], pixels[3]);
-    main->setPlacement(ui::fitInto(stored, ui::availableScreenArea(stored)));
+    main.setPlacement(ui::fitInto(stored, ui::availableScreenArea(stored)));
 
-    main->setGridFont(getAppSetting(kSettings, QStringLiteral("FontName")));
+    main.setGridFont(getAppSetting(kSettings, QStringLiteral("FontName")));
     // Held as text, as stored; a size that is no number falls back to the default.
     QString size = getAppSetting(kSettings, QStringLiteral("FontSize"));
     bool ok = false;
@@ -49,26 +45,22 @@ void LoadWindowSettings() {
         size = settingDefault(kSettings, QStringLiteral("FontSize"));
         points = size.toDouble();
     }
-    main->setFontSize(size);
-    QFont font(main->GridFont());
+    main.setFontSize(size);
+    QFont font(main.GridFont());
     font.setPointSizeF(points);
-    main->setGlobalFont(font);
+    main.setGlobalFont(font);
     displayPrefs().load();
 }
 
-void SaveWindowSettings() {
-    frmMain* main = frmMain::instance();
-    if (main == nullptr) {
-        return;
-    }
-    const std::array<double, 4> dpi = placementDpi(*main);
-    const QRect placement = main->placement();
+void SaveWindowSettings(const frmMain& main) {
+    const std::array<double, 4> dpi = placementDpi(main);
+    const QRect placement = main.placement();
     const std::array<int, 4> pixels{placement.left(), placement.top(), placement.width(),
                                     placement.height()};
     for (size_t i = 0; i < pixels.size(); ++i) {
         saveAppSetting(kSettings, kPlacementKeys[i],
                        QString::number(ui::pixelsToTwips(pixels[i], dpi[i])));
     }
-    saveAppSetting(kSettings, QStringLiteral("FontName"), main->GridFont());
-    saveAppSetting(kSettings, QStringLiteral("FontSize"), main->FontSize());
+    saveAppSetting(kSettings, QStringLiteral("FontName"), main.GridFont());
+    saveAppSetting(kSettings, QStringLiteral("FontSize"), main.FontSize());
 }

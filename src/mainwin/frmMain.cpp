@@ -32,7 +32,6 @@
 
 namespace {
 
-frmMain* g_instance = nullptr;
 const QColor kBackground(192, 192, 255);
 constexpr long kInvalidPicture = 481;
 }  // namespace
@@ -63,7 +62,6 @@ frmMain::frmMain(QWidget* parent)
     buildStatusBar();
     resize(800, 675);
 
-    g_instance = this;
     installShell(this);
 }
 
@@ -75,13 +73,6 @@ frmMain::~frmMain() {
     if (shell() == this) {
         installShell(nullptr);
     }
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
-}
-
-frmMain* frmMain::instance() {
-    return g_instance;
 }
 
 void frmMain::buildStatusBar() {
@@ -106,7 +97,7 @@ bool frmMain::Form_Load() {
         return false;
     }
     InitApplication();
-    LoadWindowSettings();
+    LoadWindowSettings(*this);
     LoadMRUMenu();
     ReportSettingsProblem();
     lookups().gHeadCols = {};
@@ -195,7 +186,7 @@ void frmMain::TerminateProgram() {
     m_terminating = true;
     // A minimised window keeps the placement saved last time.
     if (!isMinimized()) {
-        SaveWindowSettings();
+        SaveWindowSettings(*this);
     }
     CloseDDConnections();
     QCoreApplication::processEvents();

@@ -28,9 +28,6 @@ class frmMain : public QMainWindow, public Shell {
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The one main window while it exists; null before and after.
-    static frmMain* instance();
-
     // The start-up half of the load; false when the user gave up finding the data, and the
     // program is to end without showing anything.
     bool Form_Load();

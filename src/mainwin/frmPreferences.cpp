@@ -12,7 +12,7 @@
 #include "core/Help.h"
 #include "core/LoadedWindows.h"
 #include "core/Settings.h"
-#include "mainwin/frmMain.h"
+#include "core/Shell.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"
 
@@ -162,7 +162,7 @@ void frmPreferences::reject() {
 
 void frmPreferences::onFont() {
     ui::FontDialogRequest request;
-    if (frmMain* main = frmMain::instance()) {
+    if (Shell* main = shell()) {
         const QFont current = main->GlobalFont();
         request.font = {current.family(), current.pointSizeF(), current.bold(), current.italic()};
     }
@@ -179,7 +179,7 @@ void frmPreferences::onFont() {
 }
 
 void ApplyGridFontEverywhere(const QFont& font) {
-    if (frmMain* main = frmMain::instance()) {
+    if (Shell* main = shell()) {
         main->setGlobalFont(font);
     }
     for (QWidget* window : LoadedWindows()) {

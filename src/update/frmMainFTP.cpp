@@ -91,7 +91,6 @@ frmMainFTP::frmMainFTP(QWidget* parent, std::function<void(QWidget*)> showAbout)
     LoadFtpSettings();
     DefaultSite();
     m_cmdAbort->setEnabled(false);
-    m_lvwListing->setColumnWidth(0, m_lvwListing->width() / 2);
 }
 
 frmMainFTP::~frmMainFTP() = default;
@@ -317,9 +316,9 @@ void frmMainFTP::layoutControls() {
     const int labelHeight = m_lblLog->sizeHint().height();
     if (logHeight + labelHeight > height)
         return;
-    const int barHeight = tw(435);
-    const int abortWidth = tw(1000);
-    const int rateWidth = tw(1155);
+    const int barHeight = qMax(tw(435), m_cmdStart->sizeHint().height());
+    const int abortWidth = qMax(tw(1000), m_cmdAbort->sizeHint().width());
+    const int rateWidth = qMax(tw(1155), m_cmdStart->sizeHint().width());
     const int barTop = height - barHeight;
     const int barWidth = qMax(0, width - abortWidth - rateWidth - tw(40) - tw(50));
     m_progress->setGeometry(0, barTop, barWidth, barHeight);
@@ -330,6 +329,10 @@ void frmMainFTP::layoutControls() {
     m_txtLog->setGeometry(0, height - logHeight - barHeight - tw(40), width, logHeight);
     m_lblLog->setGeometry(0, m_txtLog->y() - labelHeight, width, labelHeight);
     m_lvwListing->setGeometry(0, 0, width, m_lblLog->y());
+    if (!m_columnsSized && isVisible()) {
+        m_columnsSized = true;  // "File Name" takes half the list's width when it first shows
+        m_lvwListing->setColumnWidth(0, m_lvwListing->width() / 2);
+    }
 }
 
 void frmMainFTP::keepBounds() {
@@ -364,6 +367,11 @@ bool frmMainFTP::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmMainFTP::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    layoutControls();
 }
 
 void frmMainFTP::changeEvent(QEvent* event) {
@@ -873,17 +881,24 @@ void frmMainFTP::retrieveFrom(int index, int count, Then then) {
             continue;
         // The up entry has nothing to download and never stops the others.
         if (iconKey(row) == QLatin1String("Cdup") || iconKey(row) == QLatin1String("FolderClose")) {
-            row->setCheckState(0, Qt::Unchecked);
+            untick(row);
             continue;
         }
         DownloadItem(row, [this, index, count, then] {
             if (QTreeWidgetItem* done = m_lvwListing->topLevelItem(index))
-                done->setCheckState(0, Qt::Unchecked);
+                untick(done);
             retrieveFrom(index + 1, count, then);
         });
         return;
     }
     finish(then);
+}
+
+// Taken by the program, not the user: selection and count stay as they are.
+void frmMainFTP::untick(QTreeWidgetItem* row) {
+    QSignalBlocker block(m_lvwListing);
+    row->setCheckState(0, Qt::Unchecked);
+    row->setData(0, kCheckRole, int(Qt::Unchecked));
 }
 
 void frmMainFTP::cmdStart_Click() {

@@ -114,6 +114,7 @@ class frmMainFTP : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -140,6 +141,7 @@ class frmMainFTP : public QDialog {
     void retrieveFrom(int index, int count, Then then);
     void fileClose();
     void itemCheckChanged(QTreeWidgetItem* row);
+    void untick(QTreeWidgetItem* row);
     void cmdAbort_Click();
     void cmdStart_Click();
     void renameSelected();
@@ -160,6 +162,7 @@ class frmMainFTP : public QDialog {
     Answer m_answer;
     OnlineProbe* m_probe;
     bool m_onlineShown = false;
+    bool m_columnsSized = false;
     QString m_scratchFile;
     QString m_traceFile;
     QString m_currentDir;

@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 #include "browser/ComputedColumn.h"
 #include "browser/frmAvail.h"
@@ -228,6 +230,8 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(folders().gCurrentFile, m_path);
         EXPECT_EQ(m_main->statusText(), m_path);
+        // The rows are counted in the background; the status follows the count.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
         EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(),
                   "1 of " + QString::number(count()));
         EXPECT_FALSE(m_main->launcherVisible());
@@ -335,8 +339,8 @@ TEST_F(GridViewTest, ColumnsFromTheDictionary) {
         categories << window->cboCategory()->itemText(i);
     }
     EXPECT_EQ(categories.last(), QStringLiteral("Data item by Value"));
-    EXPECT_EQ(window->strTreeFld[2], QStringLiteral("GEO_ID"));
-    EXPECT_EQ(window->strTreeFld[3], QStringLiteral("NAICS2002"));
+    EXPECT_EQ(window->strTreeFld(2), QStringLiteral("GEO_ID"));
+    EXPECT_EQ(window->strTreeFld(3), QStringLiteral("NAICS2002"));
     EXPECT_EQ(window->Sector, QStringLiteral("42"));
     EXPECT_EQ(window->HasSt, -1);
     EXPECT_EQ(window->Program, QStringLiteral("VL"));
@@ -375,13 +379,13 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     }
     ASSERT_EQ(rows.size(), 8u);
     // Filter-category slots: the fixed ones, then the other filter fields from slot 4.
-    EXPECT_EQ(window->strTreeFld[1], QStringLiteral("GEOTYPE"));
-    EXPECT_EQ(window->strTreeTable[1], QStringLiteral("DD_VALIDVAL"));
-    EXPECT_EQ(window->strTreeFld[2], QStringLiteral("GEO_ID"));
-    EXPECT_EQ(window->strTreeTable[2], QStringLiteral("DD_GEOREF"));
-    EXPECT_EQ(window->strTreeFld[3], QStringLiteral("NAICS2002"));
-    EXPECT_EQ(window->strTreeFld[4], QStringLiteral("ST"));
-    EXPECT_EQ(window->strTreeTitle[4], lookups().gFieldHeadings.item(QStringLiteral("ST")));
+    EXPECT_EQ(window->strTreeFld(1), QStringLiteral("GEOTYPE"));
+    EXPECT_EQ(window->strTreeTable(1), QStringLiteral("DD_VALIDVAL"));
+    EXPECT_EQ(window->strTreeFld(2), QStringLiteral("GEO_ID"));
+    EXPECT_EQ(window->strTreeTable(2), QStringLiteral("DD_GEOREF"));
+    EXPECT_EQ(window->strTreeFld(3), QStringLiteral("NAICS2002"));
+    EXPECT_EQ(window->strTreeFld(4), QStringLiteral("ST"));
+    EXPECT_EQ(window->strTreeTitle(4), lookups().gFieldHeadings.item(QStringLiteral("ST")));
 
     const int estab = columnsCaptioned(grid, QStringLiteral("Establishments")).first();
     QStringList texts;
@@ -440,6 +444,90 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     EXPECT_EQ(window->rsTable()->absolutePosition(), 1);  // the tip did not move the row
     EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Horizontal, estab),
               QStringLiteral("Establishments"));
+}
+
+// A value field whose dictionary names a flag field the table does not have shows its value.
+TEST_F(GridViewTest, AValueWhoseFlagFieldIsMissingShowsTheValue) {
+    SampleDisc::exec(m_disc.auxil("DD_FIELD"),
+                     {"update DD_FIELD set flagfld = 'ESTAB_GONE' where fldname = 'ESTAB'"});
+    start();
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    const int estab =
+        columnsCaptioned(*window->TDBGGridView(), QStringLiteral("Establishments")).first();
+    db::Recordset& clone = *window->rsTableClone();
+    clone.setBookmark(window->rsTable()->bookmarkAt(0));
+    const qint64 value = clone.field("ESTAB").value().toLongLong();
+    EXPECT_EQ(cell(*window, estab, 0), QLocale(QLocale::English).toString(value));
+}
+
+// A count that takes long (each row's area code is costly to work out, so counting the rows of
+// an area reads them all while the first rows come at once): the window shows its rows while
+// the count runs on, the status says the count is not in yet, and Stop or closing the window
+// ends the count without waiting for it.
+TEST_F(GridViewTest, RowsShowWhileCountingAndStopOrCloseEndsTheCount) {
+    SampleDisc::exec(
+        m_host, {"drop table VL0242A1", "create table VL0242A1 (NAICS2002 text, ESTAB integer)",
+                 "insert into VL0242A1 with recursive n(i) as (select 1 union all "
+                 "select i + 1 from n where i < 100000) select '42', i from n",
+                 "alter table VL0242A1 add column GEO_ID text generated always as "
+                 "('01000US' || substr(hex(zeroblob(200000 + ESTAB % 2)), 1, 0)) "
+                 "virtual"});
+    start();
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stop" : "close");
+        finderCriteria().GeoCode = QStringLiteral("01000US");
+        finderCriteria().GeoCodeLabel = QStringLiteral("United States");
+        QElapsedTimer clock;
+        clock.start();
+        frmGridView* window = open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->Counting());
+        EXPECT_GT(window->TDBGGridView()->rowCount(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(), QStringLiteral("1 of …"));
+        if (stop) {
+            window->setStopRequested(true);
+            EXPECT_FALSE(window->Counting());
+            EXPECT_EQ(window->MaxRow(), QString());
+        }
+        window->parentWidget()->close();
+        EXPECT_LT(clock.elapsed(), 5000);  // counting every row takes several times as long
+    }
+}
+
+// After an open that fails with the error box, the window that was active is active again.
+TEST_F(GridViewTest, AFailedOpenGivesBackTheActiveWindow) {
+    start();
+    frmGridView* first = open();
+    frmGridView* second = open();
+    ASSERT_TRUE(first && second);
+    QMdiArea& area = *m_main->mdiArea();
+    ASSERT_EQ(area.activeSubWindow(), second->parentWidget());
+    ScriptedDialogs dialogs;
+    open(SampleDisc::dataPath("Sector42", "VL0242Q9"), dialogs, {ui::Answer::OK});
+    ASSERT_EQ(dialogs.shown().size(), 2u);  // File Open, then the error box
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    EXPECT_EQ(area.activeSubWindow(), second->parentWidget());
+}
+
+// "Merge duplicate column values" merges codes and titles, never values or row numbers.
+TEST_F(GridViewTest, MergingLeavesValueColumnsAlone) {
+    start();
+    displayPrefs().MergeColFlag = 1;
+    displayPrefs().ShowRowFlag = 1;
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    window->Form_Activate();  // the preferences pass, as on every activation
+    ui::DataGrid& grid = *window->TDBGGridView();
+    auto merges = [&](const char* caption) {
+        return grid.column(columnsCaptioned(grid, QString::fromLatin1(caption)).first()).merge();
+    };
+    EXPECT_TRUE(merges("NAICS code"));
+    EXPECT_TRUE(merges("Meaning of 2002 NAICS code"));
+    EXPECT_TRUE(merges("Geographic area name"));
+    EXPECT_FALSE(merges("Establishments"));
+    EXPECT_FALSE(merges("Row #"));
 }
 
 // Without the format preference every field is headed by its name and shown, numeric fields

@@ -137,13 +137,13 @@ TEST_F(PreferencesTest, StoredValuesThatAreNoFlagsGiveDefaults) {
 TEST_F(PreferencesTest, StartUpLoadsThePreferences) {
     store("GreenLine", "1");
     frmMain main;
-    LoadWindowSettings();
+    LoadWindowSettings(main);
     EXPECT_EQ(displayPrefs().GreenLineFlag, 1);
 }
 
 TEST_F(PreferencesTest, ChosenFontReachesGridWindowsAtOnceAndIsNotStored) {
     frmMain main;
-    LoadWindowSettings();
+    LoadWindowSettings(main);
     auto* grid = new QWidget;
     grid->setProperty("Tag", QStringLiteral("grid"));
     auto* table = new QTableView(grid);
@@ -204,14 +204,19 @@ TEST(ApplyFormFont, ControlsTakeNameAndSizeGridHeadingOnlyWhenTagged) {
     }
 }
 
-TEST_F(PreferencesTest, FormFontReachesTheGridControlsHeadings) {
+// The grid control takes the form font through its own setter: its cells, and rows tall enough
+// for the larger font, not only its headings.
+TEST_F(PreferencesTest, FormFontReachesTheGridControlsHeadingsCellsAndRowHeight) {
     QWidget window;
     window.setProperty("Tag", QStringLiteral("Grid"));
     auto* grid = new ui::DataGrid(&window);
     grid->setObjectName(QStringLiteral("TDBGGridView"));
-    ApplyFormFont(&window, QFont(QStringLiteral("Courier New"), 13));
+    ApplyFormFont(&window, QFont(QStringLiteral("Courier New"), 24));
     EXPECT_EQ(grid->headingFont().family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(grid->headingFont().pointSizeF(), 13.0);
+    EXPECT_EQ(grid->headingFont().pointSizeF(), 24.0);
+    EXPECT_EQ(grid->gridFont().pointSizeF(), 24.0);
+    EXPECT_GE(grid->view().verticalHeader()->defaultSectionSize(),
+              QFontMetrics(grid->gridFont()).height());
 }
 
 // F1 on any control of the dialog has a topic in the help file the build writes.

@@ -64,7 +64,7 @@ void expectNearTwips(int actual, int expected) {
 }  // namespace
 
 TEST_F(SettingsTest, EmptyRegistryGivesTheDefaults) {
-    LoadWindowSettings();
+    LoadWindowSettings(m_main);
     m_main.LoadMRUMenu();
     const QRect r = placementTwips();
     expectNearTwips(r.left(), 0);
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, StoredValuesAndValuesThatAreNoNumbers) {
     set("PrtInfo", "PageOrientation", QStringLiteral("2"));
     set("PrtInfo", "PageSize", QStringLiteral("9e99"));
 
-    LoadWindowSettings();
+    LoadWindowSettings(m_main);
     const QRect r = placementTwips();
     expectNearTwips(r.left(), 1440);
     expectNearTwips(r.top(), 720);
@@ -125,9 +125,9 @@ TEST_F(SettingsTest, SaveWindowSettingsWritesPlacementAndFont) {
     set("Settings", "FontName", QStringLiteral("Courier"));
     set("Settings", "FontSize", QStringLiteral("12"));
     set("Settings", "MainWidth", QStringLiteral("9000"));
-    LoadWindowSettings();
+    LoadWindowSettings(m_main);
     m_main.setPlacement(QRect(QPoint(96, 48), m_main.placement().size()));
-    SaveWindowSettings();
+    SaveWindowSettings(m_main);
     EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft")),
               QString::number(ui::pixelsToTwips(96, m_main.logicalDpiX())));
     EXPECT_EQ(getAppSetting(QStringLiteral("Settings"), QStringLiteral("MainTop")),
@@ -157,14 +157,14 @@ TEST_F(SettingsTest, RestoredPlacementLiesWhollyOnTheScreen) {
         for (int i = 0; i < 4; ++i) {
             set("Settings", kKeys[i], c.stored[i]);
         }
-        LoadWindowSettings();
+        LoadWindowSettings(m_main);
         EXPECT_TRUE(screen.contains(m_main.placement())) << c.name;
         if (c.screenSized) {
             EXPECT_EQ(m_main.placement().size(), screen.size()) << c.name;
         }
         // What is saved back is what was shown.
-        SaveWindowSettings();
-        LoadWindowSettings();
+        SaveWindowSettings(m_main);
+        LoadWindowSettings(m_main);
         EXPECT_TRUE(screen.contains(m_main.placement())) << c.name;
     }
 }
@@ -212,7 +212,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeSavedAreSaidOnce) {
 
         ReportSettingsProblem();
         PushMRU(QStringLiteral("D:\\y.mdb"));
-        SaveWindowSettings();
+        SaveWindowSettings(m_main);
         EXPECT_EQ(dialogs.shown().size(), 1u) << "said once";
         EXPECT_EQ(recent(0), QStringLiteral("D:\\y.mdb")) << "the value holds for the run";
         registry::setConfigFolder(m_dir.path());

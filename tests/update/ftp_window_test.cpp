@@ -256,6 +256,11 @@ TEST_F(FtpWindowTest, AnonymousLoginListsAndWalksFolders) {
     w.EnableActions();
     EXPECT_TRUE(w.action(QStringLiteral("mnuActView"))->isEnabled());
     EXPECT_TRUE(w.action(QStringLiteral("mnuActRename"))->isEnabled());
+    // Rename lets the user type and keeps the name, here and on the server.
+    w.action(QStringLiteral("mnuActRename"))->trigger();
+    row(w, QStringLiteral("notes.txt"))->setText(0, QStringLiteral("renamed.txt"));
+    EXPECT_TRUE(row(w, QStringLiteral("notes.txt")));
+    EXPECT_TRUE(QFile::exists(m_server.path(QStringLiteral("notes.txt"))));
 
     // A folder can't be ticked.
     tick(row(w, QStringLiteral("sub")));

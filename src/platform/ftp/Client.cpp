@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/ftp/BinaryList.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/RemotePath.h"
 
@@ -205,8 +206,19 @@ void Client::receive(const QString& directory, bool namesOnly, const Sink& sink)
 
 Listing Client::list(const QString& directory) {
     ListingParser parser;
-    receive(directory, false,
-            [&parser](const char* data, qsizetype size) { parser.feed(data, size); });
+    const auto feed = [&parser](const char* data, qsizetype size) { parser.feed(data, size); };
+    if (!m_settings.passive) {
+        receive(directory, false, feed);
+        return parser.finish();
+    }
+    urlFor(directory, true);  // the same checks of host and path
+    checkLogin(m_settings);
+    BinaryList binary{m_settings, &m_trace, m_onReply, {}, &m_abort};
+    binary.onProgress = [this](qint64 done) {
+        if (m_onProgress)
+            m_onProgress(done, 0);
+    };
+    binary.run(directory, feed);
     return parser.finish();
 }
 

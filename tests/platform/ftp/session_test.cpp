@@ -306,6 +306,26 @@ TEST_F(FtpServerTest, ControlCharactersInLoginTextsAreRefused) {
     EXPECT_TRUE(QFile::exists(remote(QStringLiteral("victim.txt"))));
 }
 
+// Listings come in binary: a CR inside a name stays in that name.
+TEST_F(FtpServerTest, ListingKeepsNamesWithCarriageReturns) {
+    writeFile(remote(QStringLiteral("odd\rname.txt")), "1");
+    writeFile(remote(QStringLiteral("plain.txt")), "22");
+    const QString tracePath = local(QStringLiteral("trace.log"));
+    ftp::Session session;
+    session.startTrace(tracePath, QStringLiteral("\n---> "), QStringLiteral("\n<--- "));
+    loginOk(session);
+    ASSERT_EQ(await(session, [&] { session.list(); }).number, 0);
+    QStringList names;
+    for (const auto& e : session.listing().entries)
+        names << e.name;
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral("odd\rname.txt"), QStringLiteral("plain.txt")}));
+    EXPECT_EQ(session.listing().unparsedCount, 0);
+    const QString trace = QString::fromUtf8(readAll(tracePath));
+    EXPECT_TRUE(trace.contains(QStringLiteral("\n---> TYPE I"))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(kPassword));
+}
+
 // A listing is read as it arrives: an endless line or a negative size costs one unparsed line.
 TEST_F(FtpServerTest, HostileListingLinesAreCut) {
     ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("hostile")));

@@ -8,6 +8,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/GridDelegate.h"
+#include "platform/ui/grid/GridHeader.h"
 #include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
@@ -31,10 +33,15 @@ namespace ui {
 
 namespace {
 
-QString colouredTip(const QString& tip, const QColor& colour, int widthPixels) {
+// `oneLine`: a rich-text tip is otherwise word-wrapped at a width of the tip label's choosing.
+QString colouredTip(const QString& tip, const QColor& colour, int widthPixels,
+                    bool oneLine = false) {
     QString html = tip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     if (colour.isValid()) {
         html = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), html);
+    }
+    if (oneLine) {
+        html = QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(html);
     }
     if (widthPixels > 0) {
         html = QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
@@ -92,11 +99,14 @@ DataGrid::DataGrid(QWidget* parent)
     // A reset drops the selection without a word; fewer rows drop the rows gone.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectorRows.clear(); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::keepSelectorRows);
+    connect(m_model, &GridModel::rowsArrived, this, &DataGrid::onRowsArrived);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_pendingCurrentRow = -1; });
 }
 
 // What every pane's view has in common; the views of further panes share the grid's own
 // model, selection and delegate.
 void DataGrid::setUpView(QTableView* view) {
+    view->setHorizontalHeader(new GridHeader(view));
     if (view != m_view) {
         QItemSelectionModel* own = view->selectionModel();
         view->setSelectionModel(m_view->selectionModel());
@@ -234,6 +244,7 @@ void DataGrid::removeColumn(int position) {
         split->forget(&removed);
     }
     std::erase(m_displayOrder, &removed);
+    m_userSized.erase(&removed);
     m_model->removeGridColumn(position);
 }
 
@@ -370,6 +381,51 @@ void DataGrid::applyAllColumns() {
     applyDisplayOrder();
 }
 
+// Columns of numbers (values, computed values, row numbers) are at least as wide as their
+// widest text in the rows on screen, their width in twips being the least: a number that does
+// not fit would lose digits. Only the rows shown are read, never the whole table, and a column
+// only ever widens, so it does not jump about while the user scrolls.
+void DataGrid::fitColumnsToRowsShown() {
+    m_fitQueued = false;
+    const qint64 arrived = m_model->arrivedRows();
+    for (const auto& split : m_splits) {
+        QTableView& view = split->view();
+        const int top = view.rowAt(0);
+        if (top < 0 || top >= arrived) {
+            continue;
+        }
+        const int lastShown = view.rowAt(view.viewport()->height() - 1);
+        const qint64 bottom = qMin<qint64>(lastShown < 0 ? arrived - 1 : lastShown, arrived - 1);
+        const int margin =
+            2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 1;
+        QFont bold = view.font();
+        bold.setBold(true);
+        const QFontMetrics plainMetrics(view.font());
+        const QFontMetrics boldMetrics(bold);
+        for (int c = 0; c < columnCount(); ++c) {
+            const GridColumn& column = m_model->gridColumn(c);
+            const bool numbers =
+                !column.isBound() || (!column.numberFormat().isEmpty() &&
+                                      column.numberFormat() != GridColumn::FormatTextEvent);
+            if (!numbers || view.isColumnHidden(c) || m_userSized.contains(&column)) {
+                continue;
+            }
+            int needed = 0;
+            for (qint64 row = top; row <= bottom; ++row) {
+                const QString text = m_model->cellText(row, c);
+                const QFontMetrics& metrics =
+                    m_model->cellStyle(row, c).bold ? boldMetrics : plainMetrics;
+                needed = qMax(needed, metrics.horizontalAdvance(text) + margin);
+            }
+            if (needed > view.columnWidth(c)) {
+                m_applyingLayout = true;  // the twips width stays the one set
+                view.horizontalHeader()->resizeSection(c, needed);
+                m_applyingLayout = false;
+            }
+        }
+    }
+}
+
 void DataGrid::onSectionResized(int column, int, int newSize) {
     if (m_applyingLayout || newSize <= 0 || column < 0 || column >= columnCount()) {
         return;
@@ -384,6 +440,7 @@ void DataGrid::onSectionResized(int column, int, int newSize) {
     m_applyingLayout = true;
     sized.setWidth(pixelsToTwips(newSize, dpi()));
     m_applyingLayout = false;
+    m_userSized.insert(&sized);  // the user's width, not widened to the rows shown
 }
 
 // ---- captions and look
@@ -540,16 +597,44 @@ int DataGrid::columnContaining(int x) const {
 }
 
 void DataGrid::onViewCurrentChanged() {
+    m_pendingCurrentRow = -1;
     if (!m_syncingCurrent) {
         const qint64 row = currentRow();
         GridRowSource* source = m_model->source();
-        if (source && row >= 0 && row < source->rowCount() && source->currentRow() != row) {
+        if (source && row >= source->rowCount()) {
+            // A row shown ahead of the fetch (Ctrl+End under an approximate count): the source
+            // follows once the row is there.
+            m_pendingCurrentRow = row;
+        } else if (source && row >= 0 && source->currentRow() != row) {
             m_syncingCurrent = true;
             source->setCurrentRow(row);
             m_syncingCurrent = false;
         }
     }
     emit rowColChanged();
+}
+
+void DataGrid::onRowsArrived() {
+    GridRowSource* source = m_model->source();
+    if (m_pendingCurrentRow < 0 || !source) {
+        return;
+    }
+    if (currentRow() != m_pendingCurrentRow) {
+        m_pendingCurrentRow = -1;  // moved on, or the row was never there
+        return;
+    }
+    if (m_pendingCurrentRow < source->rowCount()) {
+        const qint64 row = m_pendingCurrentRow;
+        m_pendingCurrentRow = -1;
+        if (source->currentRow() != row) {
+            m_syncingCurrent = true;
+            source->setCurrentRow(row);
+            m_syncingCurrent = false;
+        }
+        emit rowColChanged();
+    } else if (!source->isFetching()) {
+        m_pendingCurrentRow = -1;
+    }
 }
 
 void DataGrid::onSourceCurrentChanged(qint64 row) {
@@ -707,8 +792,16 @@ void DataGrid::onSliderMoved(QTableView& view, ScrollTipBar bar, int value) {
     if (!m_scrollTips) {
         return;
     }
-    qint64 position = value;  // rows scroll an item at a time: the value is the top row
-    if (bar == ScrollTipBar::Horizontal) {
+    qint64 position = value;
+    if (bar == ScrollTipBar::Vertical) {
+        // The value is the top row, which never gets past the last screenful: the box's place
+        // along the bar names the row, from the first row at the top to the last at the bottom.
+        const int maximum = view.verticalScrollBar()->maximum();
+        const qint64 rows = rowCount();
+        if (maximum > 0 && rows > 0) {
+            position = (static_cast<qint64>(value) * (rows - 1) + maximum / 2) / maximum;
+        }
+    } else {
         // The slider reports where it goes before the view follows: the leftmost column is
         // the one at the new offset, not the one shown now.
         const QHeaderView* header = view.horizontalHeader();
@@ -723,7 +816,7 @@ void DataGrid::onSliderMoved(QTableView& view, ScrollTipBar bar, int value) {
     if (tip.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(QCursor::pos(), colouredTip(tip, style.foreground, 0), slider);
+        QToolTip::showText(QCursor::pos(), colouredTip(tip, style.foreground, 0, true), slider);
     }
 }
 
@@ -738,6 +831,11 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Paint:
             if (onCells) {
                 m_delegate->setTopRow(qMax(0, view.rowAt(0)));
+                if (!m_fitQueued) {
+                    m_fitQueued = true;
+                    QMetaObject::invokeMethod(this, &DataGrid::fitColumnsToRowsShown,
+                                              Qt::QueuedConnection);
+                }
             }
             break;
         case QEvent::ToolTip: {

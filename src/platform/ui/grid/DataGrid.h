@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -171,8 +172,10 @@ class DataGrid : public QWidget {
     void applyAllColumns();
     void applyDisplayOrder();
     void onSectionResized(int column, int oldSize, int newSize);
+    void fitColumnsToRowsShown();
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
+    void onRowsArrived();
     void onSliderMoved(QTableView& view, ScrollTipBar bar, int value);
     // Rows as sorted, disjoint [first, last] intervals.
     using RowIntervals = std::vector<std::pair<qint64, qint64>>;
@@ -197,7 +200,10 @@ class DataGrid : public QWidget {
     int m_cellTipsWidth = 0;
     bool m_scrollTips = false;
     bool m_applyingLayout = false;
+    bool m_fitQueued = false;
+    std::set<const GridColumn*> m_userSized;  // widths the user dragged
     bool m_syncingCurrent = false;
+    qint64 m_pendingCurrentRow = -1;  // current in the view, not yet arrived from the source
     GridPrintSettings m_print;
     // Rows selected through the record selectors (or selectRow) and still selected: cells
     // selected across a whole row do not make it a selected row.

@@ -164,6 +164,7 @@ void GridModel::syncRowCount() {
 
 void GridModel::onRowsArrived() {
     syncRowCount();
+    emit rowsArrived();
 }
 
 void GridModel::onRowsReset() {

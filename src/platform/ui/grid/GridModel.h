@@ -87,6 +87,8 @@ class GridModel : public QAbstractTableModel {
   signals:
     // A column's width, visibility or sizing changed (layout), or how its cells look.
     void columnChanged(int column, bool layout);
+    // More rows of the source arrived, or its fetch ended.
+    void rowsArrived();
 
   private:
     friend class GridColumn;

@@ -3,11 +3,14 @@
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridHeader.h"
 #include "platform/ui/grid/NumberFormat.h"
 
 namespace ui {
@@ -67,7 +70,7 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
     m_splitCaptionHeight =
         grid.splitCaption().isEmpty() ? 0 : QFontMetrics(m_splitCaptionFont).height() * 3 / 2;
 
-    int headingLines = 1;
+    int headingHeight = QFontMetrics(m_headingFont).height();
     for (int index : grid.visibleColumns()) {
         const GridColumn& column = grid.column(index);
         Qt::Alignment alignment = Qt::AlignLeft;
@@ -76,14 +79,26 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
         } else if (column.alignment() == GridAlignment::Center) {
             alignment = Qt::AlignHCenter;
         }
-        const int width = qMin(m_area.width(), qMax(1, twipsToPixels(column.width(), LayoutDpi)));
+        // As wide as set, or as shown when the screen widened it for its numbers.
+        const int shown = grid.view().isColumnHidden(index)
+                              ? 0
+                              : grid.view().columnWidth(index) * LayoutDpi / grid.logicalDpiX();
+        const int width =
+            qMin(m_area.width(), std::max({1, twipsToPixels(column.width(), LayoutDpi), shown}));
         m_columns.push_back({index, width, alignment, column.alignment() == GridAlignment::General,
                              column.merge()});
         QString caption = column.caption();
         caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        headingLines = qMax(headingLines, static_cast<int>(caption.count(u'\n')) + 1);
+        const QFontMetrics metrics(m_headingFont);
+        const int room = width - 2 * m_pad;
+        headingHeight =
+            qMax(headingHeight,
+                 metrics
+                     .boundingRect(QRect(0, 0, qMax(1, room), 1 << 20),
+                                   GridHeader::captionFlags(metrics, caption, room), caption)
+                     .height());
     }
-    m_headingHeight = QFontMetrics(m_headingFont).height() * headingLines + 2 * m_pad;
+    m_headingHeight = headingHeight + 2 * m_pad;
 
     // Bands: columns that fit across one page; a column wider than the page is cut.
     for (size_t first = 0; first < m_columns.size();) {
@@ -231,7 +246,10 @@ void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlo
             painter.setPen(Qt::black);
             QString caption = m_grid.column(m_columns[c].index).caption();
             caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            painter.drawText(cell.adjusted(m_pad, m_pad, -m_pad, -m_pad), Qt::AlignCenter, caption);
+            const QRect inner = cell.adjusted(m_pad, m_pad, -m_pad, -m_pad);
+            painter.drawText(
+                inner, GridHeader::captionFlags(painter.fontMetrics(), caption, inner.width()),
+                caption);
             x += m_columns[c].width;
         }
         y += m_headingHeight;
@@ -262,8 +280,15 @@ void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlo
                 if (column.general) {
                     alignment = readNumber(cell.text) ? Qt::AlignRight : Qt::AlignLeft;
                 }
-                painter.drawText(QRect(x + m_pad, y, column.width - 2 * m_pad, m_rowHeight),
-                                 alignment | Qt::AlignVCenter, cell.text);
+                // A text wider than its cell is cut at its end with a visible "…": cut at its
+                // aligned side, a right-aligned number would silently lose its first digits.
+                const int room = column.width - 2 * m_pad;
+                const QFontMetrics metrics = painter.fontMetrics();
+                const QString text = metrics.horizontalAdvance(cell.text) > room
+                                         ? metrics.elidedText(cell.text, Qt::ElideRight, room)
+                                         : cell.text;
+                painter.drawText(QRect(x + m_pad, y, room, m_rowHeight),
+                                 alignment | Qt::AlignVCenter, text);
             }
             x += column.width;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -206,6 +207,29 @@ TEST(DataGrid, CurrentRowStaysInStepWithTheSourceBothWays) {
     EXPECT_GE(changes, 2);
 }
 
+// Ctrl+End under an approximate count lands on a row still to come: the source's current row
+// follows once that row arrives, and the grid says so again.
+TEST(DataGrid, ACurrentRowAheadOfTheFetchReachesTheSourceWhenItArrives) {
+    auto source = salesSource(1000, true);
+    ui::DataGrid grid;
+    buildColumns(grid);
+    grid.setApproximateCount(1000);
+    grid.setDataSource(source.get());
+    source->deliver(16);
+    source->setCurrentRow(15);
+    int changes = 0;
+    QObject::connect(&grid, &ui::DataGrid::rowColChanged, [&] { ++changes; });
+    grid.setCurrentRow(999);
+    EXPECT_EQ(grid.currentRow(), 999);
+    source->deliver(500);
+    EXPECT_EQ(source->currentRow(), 15);
+    changes = 0;
+    source->deliver(500);
+    EXPECT_EQ(source->currentRow(), 999);
+    EXPECT_EQ(grid.currentRow(), 999);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(DataGrid, BindingAnotherSourceCancelsTheFetchStillRunning) {
     ui::DataGrid grid;
     auto first = salesSource(1000, true);
@@ -379,8 +403,30 @@ TEST(DataGrid, ScrollTipsWhileDraggingNameWhereTheBoxGoes) {
     ASSERT_GT(across->maximum(), grid.view().horizontalHeader()->sectionPosition(2));
     drag(across, grid.view().horizontalHeader()->sectionPosition(2) + 1);
     EXPECT_EQ(column, 2);
-    drag(grid.view().verticalScrollBar(), 40);
-    EXPECT_EQ(row, 40);
+    // The vertical box names the row at its place along the bar: the last row at the bottom.
+    QScrollBar* down = grid.view().verticalScrollBar();
+    drag(down, down->maximum());
+    EXPECT_EQ(row, 99);
+    drag(down, down->maximum() / 2);
+    EXPECT_NEAR(row, 50, 1);
+    drag(down, 0);
+    EXPECT_EQ(row, 0);
+
+    // A tip such as "Record: 378 of 420" stays on one line.
+    grid.events().fetchScrollTips = [](int, ui::Bookmark, ui::ScrollTipBar, QString& tip,
+                                       ui::CellStyle& style) {
+        tip = QStringLiteral("Record: 378 of 420");
+        style.foreground = Qt::blue;
+    };
+    drag(down, down->maximum());
+    QWidget* label = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible()) {
+            label = w;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing());
 }
 
 TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
@@ -451,6 +497,38 @@ TEST(DataGrid, WidthsSetInTwipsSurviveAPaneLayingOutTheirColumns) {
     // A width the user drags stays the user's.
     grid.view().horizontalHeader()->resizeSection(3, 2 * grid.logicalDpiX());
     EXPECT_EQ(grid.column(3).width(), 2880);
+}
+
+// Headings wrap onto the lines they need and the heading row grows to the longest; a column of
+// numbers is at least as wide as its widest text in the rows on screen, its twips width kept as
+// the least, and a width the user drags is left alone.
+TEST(DataGrid, HeadingsWrapAndNumberColumnsFitTheRowsShown) {
+    Rig rig(2'000'000, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    QHeaderView& header = *grid.view().horizontalHeader();
+    const int oneLine = header.height();
+    grid.column(1).setWidth(1000);
+    grid.column(1).setCaption(QStringLiteral("Meaning of geographic type"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(header.height(), oneLine + header.fontMetrics().lineSpacing());
+
+    ui::GridColumn& sales = grid.column(3);
+    sales.setWidth(700);
+    grid.view().scrollToBottom();  // the widest values: 2,001,998,999 and so on
+    grid.grab();
+    QCoreApplication::processEvents();
+    const qint64 last = grid.rowCount() - 1;
+    const QString widest = grid.model().cellText(last, 3);
+    EXPECT_GE(grid.view().columnWidth(3), grid.view().fontMetrics().horizontalAdvance(widest));
+    EXPECT_EQ(sales.width(), 700);
+    EXPECT_LT(rig.source->valueReads, 5000);
+
+    grid.view().horizontalHeader()->resizeSection(3, 20);  // the user narrows it
+    const int narrowed = grid.view().columnWidth(3);
+    grid.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.view().columnWidth(3), narrowed);
+    EXPECT_LT(narrowed, grid.view().fontMetrics().horizontalAdvance(widest));
 }
 
 TEST(DataGrid, ColumnLayoutReachesTheView) {

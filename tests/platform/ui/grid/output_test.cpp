@@ -148,6 +148,24 @@ TEST_F(GridOutput, PrintsPagesWithTheFooterAndOnlyTheSelectedRowsWhenAsked) {
 #endif
 }
 
+// A number wider than its printed column is cut at its end with a visible "…", never at the
+// front, where a right-aligned cut would silently drop its first digits.
+TEST_F(GridOutput, ANumberTooWideForItsPrintedColumnKeepsItsFirstDigits) {
+    m_grid.column(1).setWidth(400);
+    printPdf(path("narrow.pdf"), false);
+#ifdef TARVO02_HAVE_QTPDF
+    QPdfDocument document;
+    ASSERT_EQ(document.load(path("narrow.pdf")), QPdfDocument::Error::None);
+    const QString text = document.getAllText(0).text();
+    EXPECT_FALSE(text.contains(QStringLiteral("12,001"))) << text.toStdString();
+    const qsizetype at = text.indexOf(QStringLiteral("Name 12 "));
+    ASSERT_GE(at, 0);
+    const QString printed = text.mid(at + 8).section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(printed.startsWith(QLatin1Char('1'))) << printed.toStdString();
+    EXPECT_TRUE(printed.endsWith(QChar(0x2026))) << printed.toStdString();
+#endif
+}
+
 TEST_F(GridOutput, PreviewShowsThePagesThePrintMakes) {
     m_grid.printSettings().orientation = 2;
     const int printed = printPdf(path("all.pdf"), false);

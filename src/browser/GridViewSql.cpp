@@ -1,0 +1,59 @@
+#include "browser/GridViewSql.h"
+
+#include "core/DDConnections.h"
+#include "core/DictQuery.h"
+#include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
+
+QString FinderCondition(const db::Connection& connection, const QString& table,
+                        const QString& geoCode, const QString& naicsCode,
+                        const QString& naicsField) {
+    QString condition;
+    if (!geoCode.isEmpty()) {
+        condition = QStringLiteral(" where geo_id = ") + db::quote(geoCode);
+    }
+    if (naicsCode.isEmpty()) {
+        return condition;
+    }
+    const QString joiner =
+        condition.isEmpty() ? QStringLiteral(" where ") : condition + QStringLiteral(" and ");
+    const QString field = connection.isOpen() ? connection.checkedField(table, naicsField)
+                                              : db::quoteIdentifier(naicsField);
+    if (!naicsCode.endsWith(QLatin1Char('#'))) {
+        return joiner + field + QStringLiteral(" = ") + db::quote(naicsCode);
+    }
+    if (naicsCode == QLatin1String("##")) {
+        return joiner + QStringLiteral("((%1 like '##-*') or (%1 like '##') or (%1 like '## *'))")
+                            .arg(field);
+    }
+    return joiner + field + QStringLiteral(" like ") + db::quote(naicsCode);
+}
+
+QString SelectAllFrom(const db::Connection& connection, const QString& table,
+                      const QString& condition) {
+    return QStringLiteral("select * from ") + connection.checkedTable(table) + condition;
+}
+
+std::vector<FilterField> FilterFields(const QString& shortName) {
+    std::vector<FilterField> fields;
+    ForEachRow(
+        ddConnections().gConnDDCDQpxFileFld,
+        QStringLiteral("select fldname,colhead,showrow from DD_CDQPXFILEFLD where cshrtname = ") +
+            db::quote(shortName),
+        [&](const DictRow& catalogueRow) {
+            const QString field =
+                TextOf(catalogueRow(QStringLiteral("fldname"))).trimmed().toUpper();
+            const bool catalogueShow = catalogueRow(QStringLiteral("showrow")).toLongLong() != 0;
+            FirstRow(ddConnections().gConnDDField,
+                     QStringLiteral("select fldname,colhead,stubfile,showrow from DD_FIELD "
+                                    "where fldname = ") +
+                         db::quote(field),
+                     [&](const DictRow& row) {
+                         if (row(QStringLiteral("showrow")).toLongLong() != 0 || catalogueShow) {
+                             fields.push_back(
+                                 {field, TextOf(row(QStringLiteral("stubfile"))).trimmed()});
+                         }
+                     });
+        });
+    return fields;
+}

@@ -1,0 +1,77 @@
+#include "platform/ui/grid/GridHeader.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+namespace ui {
+
+GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setDefaultAlignment(Qt::AlignCenter);
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    connect(this, &QHeaderView::sectionResized, this, &GridHeader::relayout);
+    connect(this, &QHeaderView::sectionCountChanged, this, &GridHeader::relayout);
+}
+
+int GridHeader::captionFlags(const QFontMetrics& metrics, const QString& caption, int width) {
+    const int words = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect needed = metrics.boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), words, caption);
+    return needed.width() > width ? Qt::AlignCenter | Qt::TextWrapAnywhere : words;
+}
+
+QString GridHeader::caption(int logicalIndex) const {
+    return model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                   : QString();
+}
+
+int GridHeader::margin() const {
+    return style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+}
+
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->text.clear();  // the style draws the section; the caption is drawn wrapped
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    const QString text = caption(logicalIndex);
+    if (text.isEmpty()) {
+        return;
+    }
+    const QRect inner = rect.adjusted(margin(), margin(), -margin(), -margin());
+    painter->save();
+    painter->setFont(font());
+    painter->setPen(palette().color(QPalette::ButtonText));
+    painter->setClipRect(rect);
+    painter->drawText(inner, captionFlags(fontMetrics(), text, inner.width()), text);
+    painter->restore();
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QString text = caption(logicalIndex);
+    const int width = sectionSize(logicalIndex) - 2 * margin();
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width), 1 << 20),
+                                                    captionFlags(fontMetrics(), text, width), text);
+    size.setHeight(qMax(size.height(), needed.height() + 2 * margin() + 2));
+    return size;
+}
+
+bool GridHeader::event(QEvent* event) {
+    const bool done = QHeaderView::event(event);
+    if (event->type() == QEvent::FontChange) {
+        relayout();
+    }
+    return done;
+}
+
+void GridHeader::relayout() {
+    if (count() > 0) {
+        headerDataChanged(orientation(), 0, count() - 1);  // forgets the cached size hint
+    }
+    emit geometriesChanged();
+}
+
+}  // namespace ui
