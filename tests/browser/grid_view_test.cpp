@@ -47,6 +47,9 @@ class GridViewTest : public ::testing::Test {
         m_main = std::make_unique<frmMain>();
         lookups().gHeadCols = {};
         m_main->show();
+        // The finder is there, as after the first File Open, so the criteria a test sets
+        // before opening a table are not reset by the finder's load.
+        frmDataSet02::load();
     }
 
     // File > Open of `path`; the grid window it left open, or null.
@@ -181,7 +184,6 @@ TEST_F(GridViewTest, FinderCriteriaMakeTheQuery) {
 // window.
 TEST_F(GridViewTest, NoMatchingRows) {
     start();
-    frmDataSet02::load();  // File Open would load it, resetting the criteria set below
     for (const bool view : {true, false}) {
         SCOPED_TRACE(view ? "view all" : "cancel");
         finderCriteria().GeoCode = QStringLiteral("04000US99");
@@ -237,7 +239,7 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         EXPECT_FALSE(m_main->launcherVisible());
         window->parentWidget()->close();
         EXPECT_TRUE(m_main->panel(QStringLiteral("pnlRecs"))->text().isEmpty());
-        EXPECT_FALSE(m_main->launcherVisible());  // File Open loaded the finder, still open
+        EXPECT_FALSE(m_main->launcherVisible());  // the finder is still open
         frmDataSet02::instance()->parentWidget()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_main->launcherVisible());
@@ -506,8 +508,8 @@ TEST_F(GridViewTest, AFailedOpenGivesBackTheActiveWindow) {
     ASSERT_EQ(area.activeSubWindow(), second->parentWidget());
     ScriptedDialogs dialogs;
     open(SampleDisc::dataPath("Sector42", "VL0242Q9"), dialogs, {ui::Answer::OK});
-    ASSERT_EQ(dialogs.shown().size(), 2u);  // File Open, then the error box
-    EXPECT_EQ(area.subWindowList().size(), 2);
+    ASSERT_EQ(dialogs.shown().size(), 2u);      // File Open, then the error box
+    EXPECT_EQ(area.subWindowList().size(), 3);  // the finder and the two tables
     EXPECT_EQ(area.activeSubWindow(), second->parentWidget());
 }
 
