@@ -1,10 +1,15 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <cstring>
+
+#include "platform/db/Database.h"
 
 // Writes a small Jet 3 database (2 KB pages, text in code page 1252) from the format's
 // description, since no program here can write one:
@@ -306,6 +311,78 @@ class Jet3Builder {
 inline QList<Col> peopleColumns() {
     return {{jt::Long, "ID"},       {jt::Text, "NAME", 50}, {jt::Double, "AMOUNT"},
             {jt::DateTime, "SEEN"}, {jt::Bool, "OK"},       {jt::Memo, "NOTE"}};
+}
+
+// A table of one of our database files written as a Jet 3 file holding a table of that name,
+// with the types mapped to their Jet kinds (dates as days since 1899-12-30).
+inline QByteArray jetCopyOf(const QString& sqlitePath, const QString& table) {
+    QList<Col> cols;
+    for (const db::FieldDef& f : db::tableFields(sqlitePath, table)) {
+        switch (f.type) {
+            case db::type::Integer:
+            case db::type::BigInt:
+                cols << Col{jt::Long, f.name};
+                break;
+            case db::type::SmallInt:
+                cols << Col{jt::Int, f.name};
+                break;
+            case db::type::TinyInt:
+                cols << Col{jt::Byte, f.name};
+                break;
+            case db::type::Single:
+            case db::type::Double:
+            case db::type::Currency:
+            case db::type::Decimal:
+                cols << Col{jt::Double, f.name};
+                break;
+            case db::type::Date:
+                cols << Col{jt::DateTime, f.name};
+                break;
+            case db::type::YesNo:
+                cols << Col{jt::Bool, f.name};
+                break;
+            case db::type::Memo:
+                cols << Col{jt::Memo, f.name};
+                break;
+            default:
+                cols << Col{jt::Text, f.name, f.size};
+        }
+    }
+    QList<Row> rows;
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(sqlitePath).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "select * from \"" + table.toUtf8() + "\"";
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Row row;
+            for (int i = 0; i < cols.size(); ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_NULL) {
+                    row << QVariant();
+                } else if (cols[i].type == jt::Text || cols[i].type == jt::Memo) {
+                    row << QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                } else if (cols[i].type == jt::Double) {
+                    row << sqlite3_column_double(st, i);
+                } else if (cols[i].type == jt::DateTime) {
+                    const QDateTime t = QDateTime::fromString(
+                        QString::fromUtf8(
+                            reinterpret_cast<const char*>(sqlite3_column_text(st, i))),
+                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    row << double(QDate(1899, 12, 30).daysTo(t.date())) +
+                               t.time().msecsSinceStartOfDay() / 86400000.0;
+                } else {
+                    row << qlonglong(sqlite3_column_int64(st, i));
+                }
+            }
+            rows << row;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    Jet3Builder builder;
+    builder.tableName = table.toLatin1();
+    return builder.build(cols, rows);
 }
 
 }  // namespace jettest
