@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -11,7 +12,10 @@
 #include <QVBoxLayout>
 
 #include "browser/GridColumnLoop.h"
+#include "browser/GridJump.h"
+#include "browser/GridLongCommand.h"
 #include "browser/GridRowCount.h"
+#include "browser/GridViewCommands.h"
 #include "browser/GridViewSql.h"
 #include "browser/frmAvail.h"
 #include "core/DisplayPrefs.h"
@@ -62,15 +66,20 @@ void setRowStatusPanel(const QString& text) {
 frmGridView::frmGridView(QWidget* parent)
     : QWidget(parent),
       m_tbGridView(new QToolBar(this)),
+      m_menuBar(new QMenuBar(this)),
       m_sssDataView(new QSplitter(Qt::Horizontal, this)),
       m_filterPane(new GridFilterPane),
       m_grid(new ui::DataGrid),
       m_cells(std::make_unique<GridCellPresenter>(*m_grid)),
-      m_rowCount(new GridRowCount(this)) {
+      m_rowCount(new GridRowCount(this)),
+      m_commands(new GridViewCommands(*this, *m_tbGridView, *m_menuBar)),
+      m_longCommand(new GridLongCommand([this](bool shown) { m_commands->showStop(shown); },
+                                        [this] { m_commands->mnuFileClose_Click(); }, this)) {
     setObjectName(QStringLiteral("frmGridView"));
     setWindowTitle(QStringLiteral("GridView"));
     setProperty("Tag", QStringLiteral("GRID"));
     m_tbGridView->setObjectName(QStringLiteral("tbGridView"));
+    m_menuBar->setObjectName(QStringLiteral("mnuGridView"));
     m_sssDataView->setObjectName(QStringLiteral("sssDataView"));
     m_grid->setObjectName(QStringLiteral("TDBGGridView"));
 
@@ -80,6 +89,7 @@ frmGridView::frmGridView(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(m_menuBar);
     layout->addWidget(m_tbGridView);
     layout->addWidget(m_sssDataView, 1);
 
@@ -259,6 +269,7 @@ void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
         grid.setGridLines(prefs.GridLineFlag != 0);
         grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
                                                  : ui::CellTipMode::None);
+        m_commands->setTips(prefs.ToolTipsFlag == 1);
         if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
             rowNumbers->setVisible(prefs.ShowRowFlag == 1);
             if (prefs.ShowRowFlag == 1) {
@@ -278,13 +289,28 @@ void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
 }
 
 void frmGridView::SetGridButtons() {
-    for (int i = 0; i < m_grid->columnCount(); ++i) {
-        const QString field = m_grid->column(i).dataField();
-        if (field == QLatin1String("NPC") || field == QLatin1String("MATFUEL")) {
+    try {
+        if (m_commands->followColumns()) {
             m_cells->setFootNotes(-1);
         }
+    } catch (const AppError&) {
     }
     ui::restorePointer();
+}
+
+void frmGridView::GotoRec(qint32 RecNum) {
+    if (!m_rsTable || !m_rsTable->isOpen()) {
+        return;
+    }
+    m_longCommand->run([this, RecNum] {
+        try {
+            JumpToRow({*m_rsTable, [this] { return Counting(); }, [this] { return MaxRow(); }},
+                      *m_longCommand, RecNum);
+        } catch (const AppError& error) {
+            SetStatus(QStringLiteral(" "));
+            ShowError(error);
+        }
+    });
 }
 
 void frmGridView::showRowStatus() {
@@ -298,6 +324,10 @@ void frmGridView::showRowStatus() {
 }
 
 void frmGridView::closeEvent(QCloseEvent* event) {
+    if (m_longCommand->deferClose()) {
+        event->ignore();  // the command stops, then closes the window
+        return;
+    }
     ui::setBusyPointer();
     m_rowCount->stop();
     if (!m_cancelled) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "browser/CommandTable.h"
+
+class QMenuBar;
+class QToolBar;
+class frmGridView;
+
+// The items of the Information, Window and Help menus that the grid and browse windows share:
+// each runs the main window's item of the same name (the home-page item the main window's
+// home page), so their behaviour lives in one place.
+MenuCommands SharedMenuCommands();
+
+// The grid window's toolbar and menu bar, built from its command tables, and the small
+// commands they run; the larger commands have units of their own.
+class GridViewCommands : public QObject {
+    Q_OBJECT
+  public:
+    GridViewCommands(frmGridView& window, QToolBar& toolbar, QMenuBar& menus);
+
+    const ToolCommands& toolCommands() const { return m_tools; }
+    QAction* button(const QString& key) const;
+    QAction* item(const QString& name) const;
+
+    // Toolbar tips on or off, as the display preference says.
+    void setTips(bool on);
+    // Compare for a geography column, Footnote for a product-line column; Expand hidden.
+    // Returns whether a product-line column is there.
+    bool followColumns();
+    // The Stop button, shown while a long command runs.
+    void showStop(bool shown);
+
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileProperties_Click();
+    void mnuFTitle_Click();
+    void mnuFSort_Click();
+    void mnuFCCol_Click();
+    void mnuFilePageSetup_Click();
+    void mnuFilePrintPreview_Click();
+    void mnuFilePrint_Click();
+    void mnuFGFirst_Click();
+    void mnuFGRec_Click();
+    void mnuFGLast_Click();
+    // Releasing the Footnote button closes the footnote window.
+    void footnoteClicked();
+    void stopClicked();
+
+  private:
+    ToolCommands toolTable();
+    MenuCommands menuTable();
+
+    frmGridView& m_window;
+    QToolBar& m_toolbar;
+    QMenuBar& m_menus;
+    ToolCommands m_tools;
+};
