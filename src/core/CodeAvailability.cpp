@@ -83,6 +83,9 @@ AvailabilityTable AvailabilityTableOf(const QString& table) {
     if (t == QLatin1String("DD_PRODSERV")) {
         return AvailabilityTable::ProdServ;
     }
+    if (t == QLatin1String("DD_VALIDVAL")) {
+        return AvailabilityTable::ValidVal;
+    }
     return AvailabilityTable::None;
 }
 
@@ -108,6 +111,10 @@ QString CodeAvailabilityText(AvailabilityTable table, const QString& code,
             programmes << QLatin1String(programme);
         }
     };
+    if (table == AvailabilityTable::ValidVal) {
+        // Construction values are published in the construction sector's files alone.
+        return QStringLiteral("230") + programmes.join(QLatin1Char(',')) + QLatin1Char('!');
+    }
     if (table == AvailabilityTable::ProdServ) {
         addIf("IA", "'IA'");
         return QStringLiteral("00") + levelText(field(QStringLiteral("INDLEVEL"))) +
@@ -167,6 +174,20 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
             }
             columns << QStringLiteral("IA");
             break;
+        case AvailabilityTable::ValidVal: {
+            // The key field names the value list; the code is one of its values.
+            QStringList sectors;
+            for (const QString& s : sectorCodes()) {
+                sectors << QStringLiteral("SECTOR") + s;
+            }
+            QString result = kCodeNotAvailable;
+            FirstRow(
+                ddConnections().gConnDDValidVal,
+                QStringLiteral("select %1 from DD_VALIDVAL where FLDNAME = %2 and FLDVALUE = %3")
+                    .arg(sectors.join(QStringLiteral(", ")), db::quote(keyField), db::quote(code)),
+                [&](const DictRow& row) { result = CodeAvailabilityText(kind, code, row); });
+            return result;
+        }
     }
     // The key column is named by the caller: only a column of the table enters the SQL.
     const QString key = OpenConnection(*conn).checkedField(tableName, keyField);
