@@ -175,17 +175,25 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
             columns << QStringLiteral("IA");
             break;
         case AvailabilityTable::ValidVal: {
-            // The key field names the value list; the code is one of its values.
-            QStringList sectors;
-            for (const QString& s : sectorCodes()) {
-                sectors << QStringLiteral("SECTOR") + s;
-            }
+            // The key field names the value list; the code is one of its values. A dictionary
+            // without a sector's flag column publishes the value in no file of that sector.
             QString result = kCodeNotAvailable;
             FirstRow(
                 ddConnections().gConnDDValidVal,
-                QStringLiteral("select %1 from DD_VALIDVAL where FLDNAME = %2 and FLDVALUE = %3")
-                    .arg(sectors.join(QStringLiteral(", ")), db::quote(keyField), db::quote(code)),
-                [&](const DictRow& row) { result = CodeAvailabilityText(kind, code, row); });
+                QStringLiteral("select * from DD_VALIDVAL where FLDNAME = %1 and FLDVALUE = %2")
+                    .arg(db::quote(keyField), db::quote(code)),
+                [&](const DictRow& row) {
+                    result = CodeAvailabilityText(kind, code, [&](const QString& column) {
+                        try {
+                            return row(column);
+                        } catch (const AppError& e) {
+                            if (e.number() != err::ItemNotFound) {
+                                throw;
+                            }
+                            return QVariant();
+                        }
+                    });
+                });
             return result;
         }
     }

@@ -55,12 +55,7 @@ frmFldItems::frmFldItems(const QString& opType, QWidget* parent)
     auto* keywordRow = new QHBoxLayout;
     keywordRow->addWidget(m_txtKeyWords, 1);
     keywordRow->addWidget(m_cmdGo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_lblFldItems);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_cmdOk, m_cmdCancel, m_cmdReset}) {
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = ChooserButtonRow(m_lblFldItems, {m_cmdOk, m_cmdCancel, m_cmdReset});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keywordRow);
     layout->addWidget(m_grid, 1);
@@ -72,13 +67,7 @@ frmFldItems::frmFldItems(const QString& opType, QWidget* parent)
     connect(m_cmdOk, &QPushButton::clicked, this, &frmFldItems::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmFldItems::cmdCancel_Click);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmFldItems::takeCurrentRow);
-    connect(m_grid, &ui::DataGrid::mouseButtonPressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
-                if (button == Qt::LeftButton && m_grid->rowContaining(position.y()) >= 0) {
-                    m_grid->setCurrentRow(m_grid->rowContaining(position.y()));
-                    TDBgrdFldItems_Click();
-                }
-            });
+    OnGridRowClick(*m_grid, [this] { TDBgrdFldItems_Click(); });
 
     // Form_Load
     if (Shell* main = shell(); main && main->frame()) {

@@ -63,12 +63,7 @@ frmGeographySearch::frmGeographySearch(QWidget* parent)
     auto* keywordRow = new QHBoxLayout;
     keywordRow->addWidget(m_txtKeyWord, 1);
     keywordRow->addWidget(m_cmdGo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_lblGeoSearchCnt);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_cmdOk, m_cmdCancel, m_cmdReset}) {
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = ChooserButtonRow(m_lblGeoSearchCnt, {m_cmdOk, m_cmdCancel, m_cmdReset});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
     layout->addLayout(keywordRow);

@@ -126,12 +126,7 @@ frmIndProd::frmIndProd(QWidget* parent)
     search->addWidget(m_cmdGo);
     criteria->addLayout(search, 1, 1);
     criteria->addWidget(m_label6, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_lblRecCnt);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_cmdOk, m_cmdCancel, m_cmdReset}) {
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = ChooserButtonRow(m_lblRecCnt, {m_cmdOk, m_cmdCancel, m_cmdReset});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(criteria);
     layout->addWidget(m_paneB, 1);
@@ -147,14 +142,7 @@ frmIndProd::frmIndProd(QWidget* parent)
     connect(m_cmdReset, &QPushButton::clicked, this, &frmIndProd::cmdReset_Click);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmIndProd::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmIndProd::cmdCancel_Click);
-    connect(m_grid, &ui::DataGrid::mouseButtonPressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
-                const qint64 row = m_grid->rowContaining(position.y());
-                if (button == Qt::LeftButton && row >= 0) {
-                    m_grid->setCurrentRow(row);
-                    TDBGrid2_Click();
-                }
-            });
+    OnGridRowClick(*m_grid, [this] { TDBGrid2_Click(); });
 
     // Form_Load
     m_ssIndProd->setLoadSize(30);
