@@ -14,8 +14,8 @@ namespace {
 
 // The catalogue, one file a line:
 // name|folder|programme|sector|series|progress|cdnum|disc|geography types|keys (Industry,
-// Product lines, Revenue lines, construction Kinds)|industry sectors ("all": the total and
-// every covered sector)|deepest level|dimensions|data items|share published|rtype|xtab1|
+// Product lines, Revenue lines, construction Kinds, N 1997 industries)|industry sectors ("all": the
+// total and every covered sector)|deepest level|dimensions|data items|share published|rtype|xtab1|
 // options (E every sector, I island areas only, A the island areas too, H history)|long name
 // (group: series: file)
 const char* const kCatalogue =
@@ -43,7 +43,9 @@ KS0200M1|KSM|KS|00|OS|2|1|1|01 07 08|I|00|6|RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTO
 ZQ0200A1|Nonemp|ZQ|00|NE|1|1|1|01 02 03|I|all|4||ESTAB RCPTOT|1||||Nonemployer Statistics: Geographic Area Series: Establishments and Receipts for the United States, States and Counties
 ZQ0200Z1|Nonemp|ZQ|00|NE|3||0|14|I|00|6||ESTAB RCPTOT|1||||Nonemployer Statistics: ZIP Code Statistics: Establishments and Receipts by ZIP Code
 IA0200A1|IA|IA|00|IA|1|1|1|02 03 05 08 13|I|all|3||ESTAB EMP PAYANN RCPTOT|1|||I|Island Areas: Geographic Area Series: Statistics for Island Areas, Municipios and Commercial Regions
-IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico)";
+IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico
+VL0231N1|Sector31|VL|31|GA|1|1|1|01 02|N|31|6||ESTAB EMP PAYANN VALSHP|1||||Manufacturing: Geographic Area Series: Industry Statistics on the 1997 NAICS Basis
+IA0200N1|IA|IA|00||3||0|02|I|00|3||ESTAB|1|||I|)";
 
 // Headings of a field that differ in one file: file|field|heading|long heading
 const char* const kFileHeadings =
@@ -65,7 +67,8 @@ std::vector<DataFile> buildCatalogue() {
         f.cdnum = c[6];
         f.disc = c[7].toInt();
         f.geoTypes = words(c[8]);
-        f.keys = c[9] == "P"   ? Keys::ProductLine
+        f.keys = c[9] == "N"   ? Keys::Industry1997
+                 : c[9] == "P" ? Keys::ProductLine
                  : c[9] == "R" ? Keys::RevenueLine
                  : c[9] == "K" ? Keys::ConstructionKind
                                : Keys::Industry;
@@ -140,11 +143,12 @@ std::vector<Key> keysOf(const DataFile& f) {
     std::vector<Key> out;
     switch (f.keys) {
         case Keys::Industry:
-            for (const Industry& i : naics2002()) {
+        case Keys::Industry1997:
+            for (const Industry& i : f.keys == Keys::Industry ? naics2002() : naics1997()) {
                 if (!inSectors(i, f))
                     continue;
                 Key k;
-                k.codes = {{"NAICS2002", i.code}};
+                k.codes = {{f.keys == Keys::Industry ? "NAICS2002" : "NAICS1997", i.code}};
                 k.level = i.level;
                 k.total = i.code == QLatin1String("00");
                 k.sector = i.sector;
@@ -405,7 +409,8 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
         if (area.st >= QLatin1String("80") && area.st <= QLatin1String("90"))
             contents.offshore = true;
         for (const auto& [column, value] : key.codes)
-            if (column == QLatin1String("NAICS2002"))
+            if (column == QLatin1String("NAICS2002") || column == QLatin1String("NAICS1997") ||
+                column == QLatin1String("CONKB"))
                 contents.industryLengths.insert(
                     value.contains(QLatin1Char('-')) ? 2 : int(value.size()));
         if (!key.productLevel.isEmpty())
@@ -416,6 +421,17 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
 }
 
 }  // namespace
+
+QString naicsVersion(const DataFile& f) {
+    switch (f.keys) {
+        case Keys::ConstructionKind:
+            return QStringLiteral("VALIDVAL");
+        case Keys::Industry1997:
+            return QStringLiteral("NAICS1997");
+        default:
+            return QStringLiteral("NAICS2002");
+    }
+}
 
 const std::vector<DataFile>& dataFiles() {
     static const std::vector<DataFile> list = buildCatalogue();
@@ -435,6 +451,9 @@ QStringList fieldNames(const DataFile& f) {
     switch (f.keys) {
         case Keys::Industry:
             names << "NAICS2002";
+            break;
+        case Keys::Industry1997:
+            names << "NAICS1997";
             break;
         case Keys::ProductLine:
             names << "NAICS2002"
@@ -463,7 +482,7 @@ Table dataTable(const DataFile& f) {
     for (const QString& name : fieldNames(f))
         t.columns.push_back({name, field(name).sqlType});
     t.indexes = {"GEO_ID", "GEOTYPE", "ST"};
-    for (const char* code : {"NAICS2002", "CONKB", "PSCODE", "REVLINE"})
+    for (const char* code : {"NAICS2002", "NAICS1997", "CONKB", "PSCODE", "REVLINE"})
         if (t.columnIndex(code) >= 0)
             t.indexes << code;
     return t;

@@ -15,7 +15,7 @@
 // on either disc.
 namespace sample {
 
-enum class Keys { Industry, ProductLine, RevenueLine, ConstructionKind };
+enum class Keys { Industry, Industry1997, ProductLine, RevenueLine, ConstructionKind };
 
 struct DataFile {
     QString shortName, dbdir, program, sector, series, longName;
@@ -47,6 +47,10 @@ struct FileContents {
 };
 
 const std::vector<DataFile>& dataFiles();
+
+// The classification version the catalogue files under naicsver: the edition of the file's
+// industry codes, or the value-list table of its construction codes.
+QString naicsVersion(const DataFile& file);
 
 // The file's field names in column order.
 QStringList fieldNames(const DataFile& file);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include "core/HeadCols.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
+#include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
@@ -45,6 +47,9 @@ class GridViewTest : public ::testing::Test {
         m_main = std::make_unique<frmMain>();
         lookups().gHeadCols = {};
         m_main->show();
+        // The finder is there, as after the first File Open, so the criteria a test sets
+        // before opening a table are not reset by the finder's load.
+        frmDataSet02::load();
     }
 
     // File > Open of `path`; the grid window it left open, or null.
@@ -209,7 +214,9 @@ TEST_F(GridViewTest, NoMatchingRows) {
             window->parentWidget()->close();
         } else {
             EXPECT_EQ(window, nullptr);
-            EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+            ASSERT_EQ(m_main->mdiArea()->subWindowList().size(), 1);  // the finder alone
+            EXPECT_EQ(m_main->mdiArea()->subWindowList().first()->widget(),
+                      frmDataSet02::instance());
         }
     }
 }
@@ -232,6 +239,9 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         EXPECT_FALSE(m_main->launcherVisible());
         window->parentWidget()->close();
         EXPECT_TRUE(m_main->panel(QStringLiteral("pnlRecs"))->text().isEmpty());
+        EXPECT_FALSE(m_main->launcherVisible());  // the finder is still open
+        frmDataSet02::instance()->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_main->launcherVisible());
     }
     {
@@ -498,8 +508,8 @@ TEST_F(GridViewTest, AFailedOpenGivesBackTheActiveWindow) {
     ASSERT_EQ(area.activeSubWindow(), second->parentWidget());
     ScriptedDialogs dialogs;
     open(SampleDisc::dataPath("Sector42", "VL0242Q9"), dialogs, {ui::Answer::OK});
-    ASSERT_EQ(dialogs.shown().size(), 2u);  // File Open, then the error box
-    EXPECT_EQ(area.subWindowList().size(), 2);
+    ASSERT_EQ(dialogs.shown().size(), 2u);      // File Open, then the error box
+    EXPECT_EQ(area.subWindowList().size(), 3);  // the finder and the two tables
     EXPECT_EQ(area.activeSubWindow(), second->parentWidget());
 }
 
@@ -584,8 +594,8 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     ScriptedDialogs dialogs;
     dialogs.expectFileOpen(SampleDisc::dataPath("Sector42", kTable, "D"));
     main.mnuFileOpen_Click();
-    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().first()->widget());
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 2);  // the finder, then the table
+    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().last()->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
     EXPECT_EQ(folders().gCurrentFile, onF);
