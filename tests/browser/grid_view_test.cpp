@@ -22,6 +22,7 @@
 #include "mainwin/frmMain.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/jet/Jet3Builder.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
@@ -219,6 +220,32 @@ TEST_F(GridViewTest, NoMatchingRows) {
                       frmDataSet02::instance());
         }
     }
+}
+
+// A published table in a Jet file opens like one of ours: same rows, same order, same cells.
+TEST_F(GridViewTest, AJetDataFileOpensLikeAnyTable) {
+    const qint64 rows = count();
+    const QByteArray jet = jettest::jetCopyOf(m_host, kTable);
+    start();
+    frmGridView* ours = open();
+    ASSERT_NE(ours, nullptr);
+    const QString firstOurs = cell(*ours, 1, 0), lastOurs = cell(*ours, 1, rows - 1);
+    ours->parentWidget()->close();
+    {
+        QFile f(m_host);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(jet);
+    }
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentTblName(), kTable);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
+    EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(), "1 of " + QString::number(rows));
+    EXPECT_EQ(cell(*window, 1, 0), firstOurs);
+    EXPECT_EQ(cell(*window, 1, rows - 1), lastOurs);
+    QFile f(m_host);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), jet) << "the file is never written";
 }
 
 // A path chosen with a blank after it opens the file; a file that holds no table of its name

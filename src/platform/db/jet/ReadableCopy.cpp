@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,7 +19,7 @@ namespace db::jet {
 namespace {
 
 struct Copies {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::unique_ptr<QTemporaryDir> folder;
     std::map<QString, QString> byVersion;
     int made = 0;
@@ -47,7 +48,7 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
                         QString::number(info.size()) + QLatin1Char('\n') +
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     Copies& c = copies();
-    // One copy at a time: a second reader of the same file waits for the first copy.
+    // One copy at a time: a reader on another thread waits for the copy being made.
     std::lock_guard lock(c.mutex);
     if (const auto it = c.byVersion.find(key); it != c.byVersion.end()) {
         return it->second;
@@ -73,7 +74,17 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
                                                 .arg(displayPath, helper.errorString()));
     }
     helper.closeWriteChannel();
-    helper.waitForFinished(-1);
+    // On the window thread the windows keep painting while a large file is copied.
+    const bool windowThread = QCoreApplication::instance() &&
+                              QThread::currentThread() == QCoreApplication::instance()->thread();
+    while (!helper.waitForFinished(50)) {
+        if (helper.state() == QProcess::NotRunning) {
+            break;
+        }
+        if (windowThread) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
     const QString said = QString::fromUtf8(helper.readAllStandardError()).trimmed().left(1000);
     if (helper.exitStatus() != QProcess::NormalExit) {
         QFile::remove(part);

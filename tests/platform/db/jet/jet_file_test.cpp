@@ -14,22 +14,17 @@
 namespace {
 
 using jettest::Jet3Builder;
-using jettest::Person;
 
-QList<Person> people() {
-    Person first{1,
-                 QByteArray("Zo\xEB M\xFCller \x80"),
-                 12.5,
-                 36526.5,
-                 false,
-                 true,
-                 QByteArray("short note")};
-    Person gone{2, QByteArray("Deleted"), 1.0, 0, false, false, {}};
-    gone.deleted = true;
-    Person empty{3, QVariant(), QVariant(), 0, true, false, {}};
-    empty.note = QByteArray(300, 'x') + QByteArray("\x80nd");
-    Person early{4, QByteArray("Early"), -3.0, -1.25, false, true, {}};
-    return {first, gone, empty, early};
+// Four rows, the second deleted: code page text, nulls, a short and a long memo, a date before
+// the epoch.
+QByteArray peopleFile() {
+    const QList<jettest::Row> rows = {
+        {1, QByteArray("Zo\xEB M\xFCller \x80"), 12.5, 36526.5, true, QByteArray("short note")},
+        {2, QByteArray("Deleted"), 1.0, 0.0, false, QVariant()},
+        {3, QVariant(), QVariant(), QVariant(), false, QByteArray(300, 'x') + "\x80nd"},
+        {4, QByteArray("Early"), -3.0, -1.25, true, QVariant()},
+    };
+    return Jet3Builder().build(jettest::peopleColumns(), rows, {false, true, false, false});
 }
 
 QString write(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name) {
@@ -51,7 +46,7 @@ QList<QVariantList> allRows(db::jet::File& file, const db::jet::Table& table) {
 
 TEST(JetFile, ReadsAJet3TableWithItsTypesTextAndMemos) {
     QTemporaryDir dir;
-    const QString path = write(dir, Jet3Builder().build(people()), QStringLiteral("p.mdb"));
+    const QString path = write(dir, peopleFile(), QStringLiteral("p.mdb"));
     ASSERT_TRUE(db::jet::isJetFile(path));
     db::jet::File file(path, path);
     EXPECT_EQ(file.version(), db::jet::Version::Jet3);
@@ -116,7 +111,7 @@ TEST(JetFile, ReadsTheJet4Sample) {
 
 // Each fault is found by the helper and reported as a damaged file, never a crash or a hang.
 TEST(JetFile, DamagedFilesAreReportedByTheHelper) {
-    const QByteArray good = Jet3Builder().build(people());
+    const QByteArray good = peopleFile();
     struct Case {
         const char* what;
         std::function<void(QByteArray&)> damage;
@@ -125,15 +120,16 @@ TEST(JetFile, DamagedFilesAreReportedByTheHelper) {
     const QList<Case> cases = {
         {"cut short", [](QByteArray& b) { b.truncate(2 * jettest::PageSize + 10); }},
         {"unknown version", [](QByteArray& b) { b[0x14] = 7; }},
-        {"row offset past the page",
-         [&](QByteArray& b) { Jet3Builder::put16(b, at(5, 10), 0x1FFF); }},
-        {"row count beyond the offsets",
-         [&](QByteArray& b) { Jet3Builder::put16(b, at(5, 8), 2000); }},
-        {"columns out of range", [&](QByteArray& b) { Jet3Builder::put16(b, at(4, 25), 60000); }},
-        {"definition continues in a loop",
-         [&](QByteArray& b) { Jet3Builder::put32(b, at(4, 4), 4); }},
+        {"row offset past the page", [&](QByteArray& b) { jettest::put16(b, at(5, 10), 0x1FFF); }},
+        {"row count beyond the offsets", [&](QByteArray& b) { jettest::put16(b, at(5, 8), 2000); }},
+        {"columns out of range", [&](QByteArray& b) { jettest::put16(b, at(4, 25), 60000); }},
+        {"definition continues in a loop", [&](QByteArray& b) { jettest::put32(b, at(4, 4), 4); }},
         {"page map past the end",
-         [&](QByteArray& b) { Jet3Builder::put32(b, at(1, jettest::PageSize - 18 + 1), 900000); }},
+         [&](QByteArray& b) {
+             // The table's map is row 1 of page 1; its start page follows the kind byte.
+             const int row = quint8(b[at(1, 12)]) | (quint8(b[at(1, 13)]) << 8);
+             jettest::put32(b, at(1, row + 1), 900000);
+         }},
         {"memo pointer to no page",
          [&](QByteArray& b) {
              b.replace(at(6, 0), jettest::PageSize, QByteArray(jettest::PageSize, '\xEE'));
