@@ -145,6 +145,9 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
     EXPECT_EQ(finder->lblGeo()->text(), "California");
     finder->ToggleSearch(QStringLiteral("Advan"));
     EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder->ToggleSearch(QStringLiteral("other"));
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
     finder->sstabAvail()->setCurrentIndex(2);
 
     finder->sscmdReset_Click();
@@ -156,6 +159,7 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
     EXPECT_EQ(finder->lblGeo()->text(), kAnyGeographicArea);
     EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
     EXPECT_FALSE(finder->advancedSearch());
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
     EXPECT_EQ(finder->sstabAvail()->currentIndex(), 0);
     EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL00");
     EXPECT_EQ(c.ProgCode, "'VL'");
@@ -167,6 +171,28 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
 
 // The chooser buttons: a confirmed choice rebuilds the condition, the tree and the list; a
 // cancelled one changes nothing.
+// Activation without any criterion collapses the pane but keeps the button's caption, whose
+// next click then collapses it once more.
+TEST(FinderWindow, ActivationWithoutCriteriaCollapses) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    finder->cmdSearch()->click();
+    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder->Form_Activate();
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    finder->cmdSearch()->click();
+    EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+
+    finderCriteria().DataItem = QStringLiteral("EMP");
+    finder->cmdSearch()->click();
+    finder->Form_Activate();
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+}
+
 TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
     SampleDisc disc;
     disc.start();
