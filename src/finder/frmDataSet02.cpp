@@ -33,6 +33,7 @@
 #include "finder/Availability.h"
 #include "finder/SearchTree.h"
 #include "finder/SearchWhere.h"
+#include "finder/frmGeographySearch.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -138,6 +139,7 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setWindowTitle(
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
     m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
+    m_choosers.geography = [] { return frmGeographySearch::Choose(); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -33,7 +33,7 @@ struct IndProdChoice {
 
 // The chooser dialogs the criteria buttons open. Each runs its dialog modally and answers
 // whether the user confirmed; a confirmed dialog has written its code and label into the
-// criteria. An empty function is a chooser not built yet: its button changes nothing.
+// criteria. The finder starts with the program's dialogs; an empty function changes nothing.
 struct FinderChoosers {
     std::function<bool()> geography;  // frmGeographySearch, OpType "SEARCH"
     std::function<std::optional<IndProdChoice>()> industryOrProduct;  // frmIndProd
