@@ -162,8 +162,10 @@ void writeCatalogue(const QString& auxil, const Contents& contents) {
             b.flag("offflag", c.offshore);
             for (int n : c.industryLengths)
                 b.flag(QStringLiteral("naics%1").arg(n));
+            // Level 4 lines are filed with level 5: the catalogue has no column of their own.
             for (const QString& level : c.productLevels)
-                b.flag(QStringLiteral("prod") + level);
+                b.flag(QStringLiteral("prod") +
+                       (level == QLatin1String("4") ? QStringLiteral("5") : level));
         });
     }
     writeDatabase(mdb(auxil, "DD_CDQPXFILE"), {t});
