@@ -30,6 +30,14 @@ void buildToolbar(QToolBar& toolbar, const ToolCommands& commands) {
     toolbar.setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* tips = new TipSwitch(&toolbar);
     for (const ToolCommand& command : commands) {
+        if (command.owned) {
+            toolbar.addAction(command.owned);
+            command.owned->setToolTip(command.designTip);
+            if (QWidget* widget = toolbar.widgetForAction(command.owned)) {
+                widget->installEventFilter(tips);
+            }
+            continue;
+        }
         QAction* button = toolbar.addAction(command.text);
         button->setObjectName(command.key);
         button->setCheckable(command.twoState);

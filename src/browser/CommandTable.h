@@ -9,9 +9,11 @@ class QAction;
 class QMenuBar;
 class QToolBar;
 
-// A toolbar button, named by its key: the text it shows, the tip it carries while tips are on,
-// the tip it was designed with (shown while they are off, empty for none) and what a click
-// runs. A two-state button's handler reads the button's new state from toolButton(..).
+// A toolbar button, named by its key: the text it shows, the tip it shows while tips are on,
+// the tip it carries before the preferences are applied, and what a click runs. A two-state
+// button's handler reads the button's new state from toolButton(..). A button whose state
+// another part keeps comes as that part's action (`owned`); the table then only places it and
+// gives it its tip.
 struct ToolCommand {
     QString key;
     QString text;
@@ -20,6 +22,7 @@ struct ToolCommand {
     bool twoState = false;
     bool shown = true;
     std::function<void()> handler;
+    QAction* owned = nullptr;
 };
 
 // A menu item: the menu it stands in ("&Format" or a submenu path "&Format|Goto"), its control

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "browser/GridColumnLoop.h"
 #include "browser/GridJump.h"
 #include "browser/GridLongCommand.h"
 #include "browser/GridPrintCommands.h"
@@ -12,17 +13,24 @@
 #include "browser/frmCCol.h"
 #include "browser/frmGridView.h"
 #include "browser/frmSort.h"
+#include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
+#include "core/FormFont.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "core/TreePane.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridColumn.h"
 
 namespace {
+
+// The filter pane's width when GridSep shows it again.
+constexpr int kTreePaneTwips = 3000;
 
 // Runs the main window's menu item of that name.
 std::function<void()> forward(const char* name) {
@@ -104,6 +112,22 @@ ToolCommands GridViewCommands::toolTable() {
         {"Save", "Save", "Save current grid", {}, false, true, nullptr},
         {"Print", "Print", "Print current grid", {}, false, true, [this] { mnuFilePrint_Click(); }},
         {"Sort", "Sort", "Sort current grid", {}, false, true, [this] { mnuFSort_Click(); }},
+        {"GridSep",
+         "GridSep",
+         "Expand/Collapse filter tree",
+         {},
+         true,
+         true,
+         [this] { gridSepClicked(); }},
+        // Shown and read by the filter pane.
+        {"Expand",
+         "Expand",
+         "Expand",
+         {},
+         true,
+         false,
+         nullptr,
+         m_window.filterPane()->expandAction()},
         {"Footnote",
          "Footnote",
          "Toggle Footnotes Description Window",
@@ -171,8 +195,62 @@ QAction* GridViewCommands::item(const QString& name) const {
     return menuItem(m_menus, name);
 }
 
-void GridViewCommands::setTips(bool on) {
-    setToolTips(m_toolbar, m_tools, on);
+void GridViewCommands::SetPrefs(ui::DataGrid& grid) {
+    try {
+        const DisplayPrefs& prefs = displayPrefs();
+        m_window.setFootNotes(0);
+        if (const Shell* main = shell()) {
+            ApplyFormFont(&m_window, main->GlobalFont());
+        }
+        grid.setAlternatingRows(prefs.GreenLineFlag != 0);
+        grid.setGridLines(prefs.GridLineFlag != 0);
+        grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
+                                                 : ui::CellTipMode::None);
+        setToolTips(m_toolbar, m_tools, prefs.ToolTipsFlag == 1);
+        if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
+            rowNumbers->setVisible(prefs.ShowRowFlag == 1);
+            if (prefs.ShowRowFlag == 1) {
+                grid.setLeftColumn(0);
+            }
+        }
+        db::Recordset* rows = m_window.rsTable();
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            ui::GridColumn& column = grid.column(i);
+            column.setMerge(prefs.MergeColFlag != 0 && rows && MergesDuplicates(column, *rows));
+            column.setVerticalCentre(true);
+        }
+        grid.redraw();
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+void GridViewCommands::SetGridButtons() {
+    try {
+        if (followColumns()) {
+            m_window.setFootNotes(-1);
+        }
+    } catch (const AppError&) {
+    }
+    ui::restorePointer();
+}
+
+void GridViewCommands::GotoRec(qint32 RecNum) {
+    db::Recordset* rows = m_window.rsTable();
+    if (!rows || !rows->isOpen()) {
+        return;
+    }
+    GridLongCommand& command = m_window.longCommand();
+    command.run([this, rows, &command, RecNum] {
+        try {
+            JumpToRow({*rows, [this] { return m_window.Counting(); },
+                       [this] { return m_window.MaxRow(); }},
+                      command, RecNum);
+        } catch (const AppError& error) {
+            SetStatus(QStringLiteral(" "));
+            ShowError(error);
+        }
+    });
 }
 
 bool GridViewCommands::followColumns() {
@@ -303,6 +381,11 @@ void GridViewCommands::mnuFGRec_Click() {
 void GridViewCommands::footnoteClicked() {
     // Releasing the button closes the footnote window, which comes with the reference
     // viewers; pressing it opens nothing.
+}
+
+void GridViewCommands::gridSepClicked() {
+    const bool pressed = button(QStringLiteral("GridSep"))->isChecked();
+    ShowTreePane(pressed ? 0 : kTreePaneTwips, &m_window);
 }
 
 void GridViewCommands::stopClicked() {

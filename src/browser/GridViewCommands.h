@@ -9,6 +9,10 @@ class QMenuBar;
 class QToolBar;
 class frmGridView;
 
+namespace ui {
+class DataGrid;
+}
+
 // The items of the Information, Window and Help menus that the grid and browse windows share:
 // each runs the main window's item of the same name (the home-page item the main window's
 // home page), so their behaviour lives in one place.
@@ -25,11 +29,14 @@ class GridViewCommands : public QObject {
     QAction* button(const QString& key) const;
     QAction* item(const QString& name) const;
 
-    // Toolbar tips on or off, as the display preference says.
-    void setTips(bool on);
-    // Compare for a geography column, Footnote for a product-line column; Expand hidden.
-    // Returns whether a product-line column is there.
-    bool followColumns();
+    // The window's SetPrefs: the display preferences on `grid` (the window's grid) and the
+    // toolbar's tips. Errors go to the error box.
+    void SetPrefs(ui::DataGrid& grid);
+    // The window's SetGridButtons: Compare for a geography column, Footnote and footnote
+    // colouring for a product-line column, Expand hidden.
+    void SetGridButtons();
+    // The window's GotoRec, run as its long command.
+    void GotoRec(qint32 RecNum);
     // The Stop button, shown while a long command runs.
     void showStop(bool shown);
 
@@ -47,10 +54,13 @@ class GridViewCommands : public QObject {
     void mnuFGLast_Click();
     // Releasing the Footnote button closes the footnote window.
     void footnoteClicked();
+    // Pressed, GridSep hides the filter pane; released, shows it 3000 twips wide.
+    void gridSepClicked();
     void stopClicked();
 
   private:
     ToolCommands toolTable();
+    bool followColumns();
     MenuCommands menuTable();
 
     frmGridView& m_window;

@@ -14,7 +14,6 @@
 
 #include "browser/ComputedColumn.h"
 #include "browser/GridColumnLoop.h"
-#include "browser/GridJump.h"
 #include "browser/GridLongCommand.h"
 #include "browser/GridRowCount.h"
 #include "browser/GridViewCommands.h"
@@ -23,7 +22,6 @@
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
-#include "core/FormFont.h"
 #include "core/GridRecordsets.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
@@ -32,7 +30,6 @@
 #include "core/Shell.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
-#include "core/TreePane.h"
 #include "platform/base/AppError.h"
 #include "platform/db/BackgroundCount.h"
 #include "platform/db/Recordset.h"
@@ -51,9 +48,6 @@ constexpr int ProgressActivating = 99;
 
 // Loaded windows when the main window and the closing one are all that is left.
 constexpr size_t MainAndClosingWindow = 2;
-
-// The filter pane's width when GridSep shows it again, in twips.
-constexpr int TreePaneTwips = 3000;
 
 void setProgress(int value) {
     if (Shell* main = shell()) {
@@ -116,13 +110,6 @@ frmGridView::frmGridView(QWidget* parent)
         }
         return items;
     });
-    // Expand and GridSep stand on the toolbar ahead of its other commands.
-    m_tbGridView->addAction(m_filterPane->expandAction());
-    auto* gridSep = m_tbGridView->addAction(QStringLiteral("GridSep"));
-    gridSep->setObjectName(QStringLiteral("GridSep"));
-    gridSep->setCheckable(true);
-    connect(gridSep, &QAction::toggled, this,
-            [this](bool pressed) { ShowTreePane(pressed ? 0 : TreePaneTwips, this); });
 }
 
 frmGridView::~frmGridView() {
@@ -306,58 +293,15 @@ void frmGridView::Form_Activate() {
 }
 
 void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
-    try {
-        const DisplayPrefs& prefs = displayPrefs();
-        m_cells->setFootNotes(0);
-        if (const Shell* main = shell()) {
-            ApplyFormFont(this, main->GlobalFont());
-        }
-        grid.setAlternatingRows(prefs.GreenLineFlag != 0);
-        grid.setGridLines(prefs.GridLineFlag != 0);
-        grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
-                                                 : ui::CellTipMode::None);
-        m_commands->setTips(prefs.ToolTipsFlag == 1);
-        if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
-            rowNumbers->setVisible(prefs.ShowRowFlag == 1);
-            if (prefs.ShowRowFlag == 1) {
-                grid.setLeftColumn(0);
-            }
-        }
-        for (int i = 0; i < grid.columnCount(); ++i) {
-            ui::GridColumn& column = grid.column(i);
-            column.setMerge(prefs.MergeColFlag != 0 && m_rsTable &&
-                            MergesDuplicates(column, *m_rsTable));
-            column.setVerticalCentre(true);
-        }
-        grid.redraw();
-    } catch (const AppError& error) {
-        ShowError(error);
-    }
+    m_commands->SetPrefs(grid);
 }
 
 void frmGridView::SetGridButtons() {
-    try {
-        if (m_commands->followColumns()) {
-            m_cells->setFootNotes(-1);
-        }
-    } catch (const AppError&) {
-    }
-    ui::restorePointer();
+    m_commands->SetGridButtons();
 }
 
 void frmGridView::GotoRec(qint32 RecNum) {
-    if (!m_rsTable || !m_rsTable->isOpen()) {
-        return;
-    }
-    m_longCommand->run([this, RecNum] {
-        try {
-            JumpToRow({*m_rsTable, [this] { return Counting(); }, [this] { return MaxRow(); }},
-                      *m_longCommand, RecNum);
-        } catch (const AppError& error) {
-            SetStatus(QStringLiteral(" "));
-            ShowError(error);
-        }
-    });
+    m_commands->GotoRec(RecNum);
 }
 
 void frmGridView::showRowStatus() {

@@ -68,7 +68,7 @@ class frmGridView : public QWidget, public FileFlags {
     // lines, cell tips, the row-number column, merging. `HeadType` has no effect.
     void SetPrefs(ui::DataGrid& grid, const QString& HeadType);
     // Follows the grid's columns: Compare for a geography column, Footnote and footnote
-    // colouring for a product-line column.
+    // colouring for a product-line column; Expand hidden.
     void SetGridButtons();
     // Moves the current row: 0 the last row, 1 the first, n row n (no further than MaxRow).
     void GotoRec(qint32 RecNum);

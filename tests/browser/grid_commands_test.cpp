@@ -71,8 +71,11 @@ TEST_F(GridCommandsTest, ToolbarFollowsTheTable) {
         short footNotes;
     };
     const Case cases[] = {
-        {"Sector42", "VL0242A1", {"Open", "Save", "Print", "Sort", "Compare"}, 0},
-        {"Sector00", "VL0200SL1", {"Open", "Save", "Print", "Sort", "Footnote", "Compare"}, -1},
+        {"Sector42", "VL0242A1", {"Open", "Save", "Print", "Sort", "GridSep", "Compare"}, 0},
+        {"Sector00",
+         "VL0200SL1",
+         {"Open", "Save", "Print", "Sort", "GridSep", "Footnote", "Compare"},
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
