@@ -44,6 +44,7 @@ ZQ0200A1|Nonemp|ZQ|00|NE|1|1|1|01 02 03|I|all|4||ESTAB RCPTOT|1||||Nonemployer S
 ZQ0200Z1|Nonemp|ZQ|00|NE|3||0|14|I|00|6||ESTAB RCPTOT|1||||Nonemployer Statistics: ZIP Code Statistics: Establishments and Receipts by ZIP Code
 IA0200A1|IA|IA|00|IA|1|1|1|02 03 05 08 13|I|all|3||ESTAB EMP PAYANN RCPTOT|1|||I|Island Areas: Geographic Area Series: Statistics for Island Areas, Municipios and Commercial Regions
 IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico
+VL0231P1|Sector31|VL|31|SS|1|1|1|01 02|P|31|6||ESTAB PRODVAL|1|PSCODE|||Manufacturing: Subject Series: Product Lines of Manufacturing Industries
 VL0231N1|Sector31|VL|31|GA|1|1|1|01 02|N|31|6||ESTAB EMP PAYANN VALSHP|1||||Manufacturing: Geographic Area Series: Industry Statistics on the 1997 NAICS Basis
 IA0200N1|IA|IA|00||3||0|02|I|00|3||ESTAB|1|||I|)";
 
@@ -159,8 +160,12 @@ std::vector<Key> keysOf(const DataFile& f) {
             QMap<QString, QString> notes;
             for (const CodeText& n : productFootnotes())
                 notes.insert(n.code, n.code);
+            // A file of one sector holds that sector's lines only.
+            const bool allSectors = f.keySectors.contains(QStringLiteral("00"));
             for (const Product& p : products()) {
                 if (f.islandAreas && !p.islandAreas)
+                    continue;
+                if (!allSectors && !f.keySectors.contains(p.sector))
                     continue;
                 for (const QString& ind : p.industries) {
                     Key k;
