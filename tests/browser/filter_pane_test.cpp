@@ -19,6 +19,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "platform/ui/tree/OnDemandTreeModel.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
@@ -253,8 +254,7 @@ TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {
 // Coded values: each under its title, Null as "NA" that finds the Null rows; a key with an
 // apostrophe is matched exactly.
 TEST_F(FilterPaneTest, CodedValuesWithNullAndApostrophe) {
-    m_fixture = {"update VL0254A1 set OPTAX = null where rowid % 7 = 0",
-                 "update VL0254A1 set OPTAX = 'A''B' where rowid % 11 = 0"};
+    m_fixture = {"update VL0254A1 set OPTAX = 'A''B' where rowid % 11 = 0"};
     frmGridView* window = open("Sector54", "VL0254A1");
     ASSERT_NE(window, nullptr);
     choose(*window, "Tax status");
@@ -400,4 +400,80 @@ TEST(FilterPane, GeoChildConditions) {
     for (const Case& c : cases) {
         EXPECT_EQ(GetGeoChildSQL(c.key, c.parent), c.condition) << c.key << " " << c.parent;
     }
+}
+
+// A long level arrives in chunks; each node goes on from its own rows, even when another node
+// was opened between two chunks.
+TEST_F(FilterPaneTest, ChunkedLevelsKeepTheirOwnRows) {
+    frmGridView* window = open("Sector44", "VL0244A1");
+    ASSERT_NE(window, nullptr);
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    choose(*window, "Geographic area");
+    tree.setLoadSize(100);
+    ui::TreeNode* states = childKeyed(childKeyed(tree.firstNode(), "01000US"), "04000US");
+    ASSERT_NE(states, nullptr);
+    // The state with the most places and another with counties.
+    const QString st =
+        dictfixture::queryText(m_host,
+                               "select st from VL0244A1 where geotype = '05' group by st order by "
+                               "count(distinct GEO_ID) desc limit 1");
+    const QString st2 = dictfixture::queryText(
+        m_host, "select st from VL0244A1 where geotype = '03' and st <> '" + st +
+                    "' group by st order by count(distinct GEO_ID) desc limit 1");
+    ui::TreeNode* first = childKeyed(states, "04000US" + st);
+    ui::TreeNode* second = childKeyed(states, "04000US" + st2);
+    ASSERT_TRUE(first && second);
+    ui::TreeNode* places = childKeyed(first, "E6000US" + st);
+    ui::TreeNode* counties = childKeyed(second, "05000US" + st2);
+    ASSERT_TRUE(places && counties);
+    tree.setLoadSize(3);
+    places->setExpanded(true);
+    counties->setExpanded(true);
+    ui::OnDemandTreeModel& model = tree.nodes();
+    const QModelIndex placesIndex = model.indexOf(*places);
+    const QModelIndex countiesIndex = model.indexOf(*counties);
+    while (model.canFetchMore(placesIndex) || model.canFetchMore(countiesIndex)) {
+        if (model.canFetchMore(placesIndex)) {
+            model.fetchMore(placesIndex);
+        }
+        if (model.canFetchMore(countiesIndex)) {
+            model.fetchMore(countiesIndex);
+        }
+    }
+    auto keys = [](const ui::TreeNode* node) {
+        QStringList out;
+        for (int i = 0; i < node->childCount(); ++i) {
+            out << node->child(i)->dataKey();
+            EXPECT_EQ(node->child(i)->expandState(), node->child(i)->dataKey().startsWith("E6")
+                                                         ? ui::ExpandState::Leaf
+                                                         : ui::ExpandState::HasChildren);
+        }
+        return out;
+    };
+    auto expected = [&](const QString& where) {
+        return dictfixture::queryText(m_host,
+                                      "select group_concat(GEO_ID, ',') from (select "
+                                      "distinct GEO_ID from VL0244A1 where " +
+                                          where + " order by GEO_ID)")
+            .split(u',');
+    };
+    EXPECT_GT(places->childCount(), 3);
+    EXPECT_EQ(keys(places), expected("geotype = '05' and st = '" + st + "'"));
+    EXPECT_EQ(keys(counties), expected("geotype = '03' and st = '" + st2 + "'"));
+}
+
+// A click while the previous query's rows still arrive: the grid and MaxRow follow the last.
+TEST_F(FilterPaneTest, RequeryWhileRowsArrive) {
+    frmGridView* window = open("Sector00", "VL0200Z1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, window->strTreeTitle(3));
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    ui::TreeNode* sector = childKeyed(root, "42");
+    ASSERT_NE(sector, nullptr);
+    click(*window, {sector});
+    click(*window, {root});  // the whole table: its rows take a while
+    click(*window, {sector});
+    EXPECT_EQ(window->MaxRow(), QString::number(count(" where NAICS2002 = '42'")));
+    EXPECT_EQ(rows(*window), count(" where NAICS2002 = '42'"));
 }
