@@ -23,9 +23,10 @@ struct DataFile {
     QString cdnum = QStringLiteral("1");
     QString rtype, xtab1, xtab2;
     bool history = false;
-    int disc = 1;              // the disc that holds it; 0 for none
-    QStringList geoTypes;      // levels with rows
-    bool islandAreas = false;  // island areas only (else states and below only)
+    int disc = 1;                  // the disc that holds it; 0 for none
+    QStringList geoTypes;          // levels with rows
+    bool islandAreas = false;      // island areas only (else states and below only)
+    bool withIslandAreas = false;  // the island areas beside the states
     Keys keys = Keys::Industry;
     QStringList keySectors;    // sector columns of its industries; "00" adds the total
     bool everySector = false;  // a row for every sector, not only the covered ones

@@ -33,6 +33,9 @@
 #include "finder/Availability.h"
 #include "finder/SearchTree.h"
 #include "finder/SearchWhere.h"
+#include "finder/frmFldItems.h"
+#include "finder/frmGeographySearch.h"
+#include "finder/frmIndProd.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -138,6 +141,9 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setWindowTitle(
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
     m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
+    m_choosers.geography = [] { return frmGeographySearch::Choose(); };
+    m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
+    m_choosers.fieldItems = [](const QString& opType) { return frmFldItems::Choose(opType); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -230,6 +236,7 @@ void frmDataSet02::buildCriteriaPane(QWidget* pane) {
         label->setFont(sansSerif(12));
         label->setFrameShape(QFrame::StyledPanel);
         *row.target = label;
+        m_criteriaRows << button << label;
         grid->addWidget(button, r, 0);
         grid->addWidget(label, r, 1, 1, 2);
         ++r;
@@ -242,6 +249,7 @@ void frmDataSet02::buildCriteriaPane(QWidget* pane) {
     m_sschkHistory->setObjectName(QStringLiteral("sschkHistory"));
     connect(m_sschkHistory, &QCheckBox::clicked, this,
             [this](bool on) { sschkHistory_Click(on ? 1 : 0); });
+    m_criteriaRows << reset << m_sschkHistory;
     grid->addWidget(reset, r, 0);
     grid->addWidget(m_sschkHistory, r, 1, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -295,6 +303,7 @@ QWidget* frmDataSet02::buildDescriptionPane() {
     m_tbFileDesc = new QToolBar;
     m_tbFileDesc->setObjectName(QStringLiteral("tbFileDesc"));
     m_tbFileDesc->setOrientation(Qt::Vertical);
+    m_tbFileDesc->setIconSize(QSize(16, 16));
     const QList<QIcon> images = finderImages(*style());
     const std::tuple<const char*, const char*, FinderImage> buttons[] = {
         {"save", "Save current file description", FinderImage::Save},
@@ -314,6 +323,7 @@ QWidget* frmDataSet02::buildDescriptionPane() {
     m_wbFileDesc->setOpenLinks(true);
     layout->addWidget(m_tbFileDesc);
     layout->addWidget(m_wbFileDesc, 1);
+    pane->setMinimumHeight(m_tbFileDesc->sizeHint().height());
     return pane;
 }
 
@@ -374,10 +384,7 @@ void frmDataSet02::Form_Activate() {
         const int fileHeight = static_cast<int>(treeHeight * 0.8);
         const int rest = std::max(0, right[0] + right[1] - fileHeight);
         m_rightSplitter->setSizes({fileHeight, rest, right[2]});
-        QList<int> outer = m_sssDataSet->sizes();
-        const int collapsed =
-            m_cmdSearch->sizeHint().height() + ui::twipsToPixels(kCollapsedMarginTwips, *this);
-        m_sssDataSet->setSizes({collapsed, outer[0] + outer[1] - collapsed});
+        showCriteriaPane(false);
     }
 }
 
@@ -387,23 +394,41 @@ int frmDataSet02::criteriaPaneHeight() const {
 
 void frmDataSet02::ToggleSearch(const QString& searchType) {
     const QString type = searchType.toUpper();
-    int height = 0;
     if (type == QLatin1String("BASIC")) {
-        height = m_cmdSearch->sizeHint().height() + ui::twipsToPixels(kCollapsedMarginTwips, *this);
         m_cmdSearch->setText(QStringLiteral("Advance Search -->"));
         m_advanced = false;
+        showCriteriaPane(false);
     } else if (type == QLatin1String("ADVANCE") || type == QLatin1String("ADVAN")) {
-        height =
-            std::max(ui::twipsToPixels(kExpandedTwips, *this), m_sssAdvSearch->sizeHint().height());
         m_cmdSearch->setText(QStringLiteral("Basic Search -->"));
         m_advanced = true;
-    } else {
-        return;
+        showCriteriaPane(true);
     }
+}
+
+void frmDataSet02::showCriteriaPane(bool expanded) {
+    for (QWidget* w : m_criteriaRows) {
+        w->setVisible(expanded);
+    }
+    const int height = expanded ? std::max(ui::twipsToPixels(kExpandedTwips, *this),
+                                           m_sssAdvSearch->sizeHint().height())
+                                : m_cmdSearch->sizeHint().height() +
+                                      ui::twipsToPixels(kCollapsedMarginTwips, *this);
     const QList<int> sizes = m_sssDataSet->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), height + 1);
-    m_sssAdvSearch->setMinimumHeight(0);
     m_sssDataSet->setSizes({height, total - height});
+}
+
+bool frmDataSet02::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the criteria frame's background collapses it.
+    if (watched == m_sssAdvSearch && event->type() == QEvent::MouseButtonPress) {
+        ToggleSearch(QStringLiteral("BASIC"));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int frmDataSet02::criteriaRowsShown() const {
+    return static_cast<int>(std::count_if(m_criteriaRows.begin(), m_criteriaRows.end(),
+                                          [](QWidget* w) { return !w->isHidden(); }));
 }
 
 void frmDataSet02::SelectDefaultNode() {

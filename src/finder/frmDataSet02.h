@@ -8,6 +8,7 @@
 
 #include "core/FinderCriteria.h"
 #include "finder/FileList.h"
+#include "finder/IndProdChoice.h"
 
 class QCheckBox;
 class QFrame;
@@ -23,17 +24,9 @@ class OnDemandTree;
 class TreeNode;
 }  // namespace ui
 
-// What the industry-or-product chooser leaves when the user confirms: the kind of code chosen
-// (-1 an industry or construction value, 0 a product) and the classification it came from.
-struct IndProdChoice {
-    short indProdFlag = -1;
-    QString naicsFileName = QStringLiteral("DD_NAICS2002");  // the dictionary table
-    QString naicsFldName = QStringLiteral("NAICS2002");      // its code column
-};
-
 // The chooser dialogs the criteria buttons open. Each runs its dialog modally and answers
 // whether the user confirmed; a confirmed dialog has written its code and label into the
-// criteria. An empty function is a chooser not built yet: its button changes nothing.
+// criteria. The finder starts with the program's dialogs; an empty function changes nothing.
 struct FinderChoosers {
     std::function<bool()> geography;  // frmGeographySearch, OpType "SEARCH"
     std::function<std::optional<IndProdChoice>()> industryOrProduct;  // frmIndProd
@@ -86,6 +79,8 @@ class frmDataSet02 : public QWidget {
 
     bool advancedSearch() const { return m_advanced; }
     int criteriaPaneHeight() const;
+    // How many of the criteria pane's controls below its header show (none when collapsed).
+    int criteriaRowsShown() const;
     QString descriptionPage() const { return m_descriptionPage; }
 
     QPushButton* cmdSearch() const { return m_cmdSearch; }
@@ -103,6 +98,7 @@ class frmDataSet02 : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     explicit frmDataSet02(QWidget* parent = nullptr);
@@ -112,6 +108,7 @@ class frmDataSet02 : public QWidget {
     QWidget* buildButtonPane();
     // preferVL: at load and reset the programme VL is the default node wherever it sorts.
     void RefreshCriteria(bool preferVL);
+    void showCriteriaPane(bool expanded);
     void ShowFileDescription(const QString& id);
     void afterChooser();
     void setFileButtons(bool view, bool others);
@@ -127,6 +124,7 @@ class frmDataSet02 : public QWidget {
 
     QSplitter* m_sssDataSet;
     QFrame* m_sssAdvSearch;
+    QList<QWidget*> m_criteriaRows;  // below the header row
     QPushButton* m_cmdSearch;
     QLabel* m_lblHeader;
     QLabel* m_lblGeo;

@@ -145,6 +145,9 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
     EXPECT_EQ(finder->lblGeo()->text(), "California");
     finder->ToggleSearch(QStringLiteral("Advan"));
     EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder->ToggleSearch(QStringLiteral("other"));
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
     finder->sstabAvail()->setCurrentIndex(2);
 
     finder->sscmdReset_Click();
@@ -156,6 +159,7 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
     EXPECT_EQ(finder->lblGeo()->text(), kAnyGeographicArea);
     EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
     EXPECT_FALSE(finder->advancedSearch());
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
     EXPECT_EQ(finder->sstabAvail()->currentIndex(), 0);
     EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL00");
     EXPECT_EQ(c.ProgCode, "'VL'");
@@ -167,6 +171,28 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
 
 // The chooser buttons: a confirmed choice rebuilds the condition, the tree and the list; a
 // cancelled one changes nothing.
+// Activation without any criterion collapses the pane but keeps the button's caption, whose
+// next click then collapses it once more.
+TEST(FinderWindow, ActivationWithoutCriteriaCollapses) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    finder->cmdSearch()->click();
+    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder->Form_Activate();
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    finder->cmdSearch()->click();
+    EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+
+    finderCriteria().DataItem = QStringLiteral("EMP");
+    finder->cmdSearch()->click();
+    finder->Form_Activate();
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+}
+
 TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
     SampleDisc disc;
     disc.start();
@@ -344,4 +370,26 @@ TEST(FinderWindow, ReinitialisationKeepsOpenFindersCriteria) {
     }
     finderCriteria().setStartDefaults();
     EXPECT_EQ(finderCriteria().NaicsFldName, "NAICS2002");
+}
+
+// The description of the selected node: found, the blank page for VL's all-sector node, and
+// the toolbar's save and unknown commands.
+TEST(FinderWindow, DescriptionAndItsToolbar) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    EXPECT_TRUE(finder->descriptionPage().endsWith("Blank.htm"));
+
+    QTemporaryDir out;
+    const QString target = QStringLiteral("C:") + out.path() + QStringLiteral("/saved.htm");
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(target);
+    finder->tbFileDesc_ButtonClick(QStringLiteral("save"));
+    EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/saved.htm")));
+    dialogs.expectMsgBox(ui::Answer::OK);
+    finder->tbFileDesc_ButtonClick(QStringLiteral("other"));
+    EXPECT_EQ(dialogs.last().text, "nothing");
+
+    clickSearchNode(finder.window, "VL31");
+    EXPECT_TRUE(finder->descriptionPage().endsWith("VL31.htm"));
 }

@@ -568,6 +568,9 @@ QByteArray File::longValue(const QByteArray& field) {
             damaged(QStringLiteral("a memo field's chain of pages breaks off"));
         }
         const QByteArray row = rowAt(pointer);
+        if (row.size() <= 4) {
+            damaged(QStringLiteral("a memo field's chain of pages is empty"));
+        }
         const Bytes r(row, fail);
         pointer = r.u32(0);
         value += row.mid(4, length - value.size());
