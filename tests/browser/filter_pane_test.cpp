@@ -477,3 +477,36 @@ TEST_F(FilterPaneTest, RequeryWhileRowsArrive) {
     EXPECT_EQ(window->MaxRow(), QString::number(count(" where NAICS2002 = '42'")));
     EXPECT_EQ(rows(*window), count(" where NAICS2002 = '42'"));
 }
+
+// Expand with several nodes lists them exactly and warns; the right button names the node
+// under the pointer in the status line; keys never change the category.
+TEST_F(FilterPaneTest, ExpandWarningRightButtonAndKeys) {
+    frmGridView* window = open("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, window->strTreeTitle(3));
+    ui::TreeNode* sector = childKeyed(window->ssGridTree()->firstNode(), "42");
+    ASSERT_NE(sector, nullptr);
+    sector->setExpanded(true);
+    ASSERT_GE(sector->childCount(), 2);
+    ui::TreeNode* a = sector->child(0);
+    ui::TreeNode* b = sector->child(1);
+    window->filterPane()->expandAction()->setChecked(true);
+    click(*window, {a, b});
+    EXPECT_EQ(window->strFilter(3),
+              "(\"NAICS2002\" in ('" + a->dataKey() + "', '" + b->dataKey() + "'))");
+    EXPECT_EQ(m_main->statusText(),
+              "Can't select more then one node if the expand button is pressed");
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{a->dataKey() + "*, " + b->dataKey() + "*"});
+
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    const QRect place = tree.visualRect(tree.nodes().indexOf(*a));
+    window->filterPane()->ssGridTree_MouseButton(2, 0, place.center().x(), place.center().y());
+    EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey());
+    window->filterPane()->ssGridTree_MouseButton(2, 0, 5, tree.viewport()->height() - 2);
+    EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey()) << "blank space: unchanged";
+
+    const int before = window->cboCategory()->currentIndex();
+    QTest::keyClick(window->cboCategory(), Qt::Key_Down);
+    QTest::keyClick(window->cboCategory(), Qt::Key_End);
+    EXPECT_EQ(window->cboCategory()->currentIndex(), before);
+}
