@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "browser/GridCellReference.h"
 #include "browser/GridColumnLoop.h"
 #include "browser/GridJump.h"
 #include "browser/GridLongCommand.h"
@@ -379,8 +380,10 @@ void GridViewCommands::mnuFGRec_Click() {
 }
 
 void GridViewCommands::footnoteClicked() {
-    // Releasing the button closes the footnote window, which comes with the reference
-    // viewers; pressing it opens nothing.
+    // Pressing it opens nothing.
+    if (!button(QStringLiteral("Footnote"))->isChecked()) {
+        m_window.cellReference().closeWindow();
+    }
 }
 
 void GridViewCommands::gridSepClicked() {
