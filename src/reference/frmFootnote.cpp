@@ -197,4 +197,8 @@ void frmFootnote::Toolbar1_ButtonClick(const QString& key) {
 void frmFootnote::closeEvent(QCloseEvent* event) {
     savePlacement();
     QWidget::closeEvent(event);
+    // The next document makes a new window, even before this one is gone.
+    if (g_window == this) {
+        g_window = nullptr;
+    }
 }

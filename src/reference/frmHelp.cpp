@@ -1,5 +1,6 @@
 #include "reference/frmHelp.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -117,7 +118,9 @@ void frmHelp::setRootDir(const QString& folder) {
     if (created) {
         window->Form_Load();
     }
-    window->ChangeRootNode();
+    if (!window->m_cancelled) {
+        window->ChangeRootNode();
+    }
     if (created) {
         showWindow();
     }
@@ -288,6 +291,14 @@ void frmHelp::ssHelp_NodeClick(ui::TreeNode* node) {
 
 void frmHelp::tbHelp_ButtonClick(const QString& key) {
     m_wbHelp->command(key);
+}
+
+void frmHelp::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // The next menu item makes a new window, even before this one is gone.
+    if (g_window == this) {
+        g_window = nullptr;
+    }
 }
 
 void frmHelp::closeWindow() {

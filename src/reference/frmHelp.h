@@ -38,6 +38,9 @@ class frmHelp : public QWidget {
     void tbHelp_ButtonClick(const QString& key);
     void ssHelp_NodeClick(ui::TreeNode* node);
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     frmHelp();
     void Form_Load();

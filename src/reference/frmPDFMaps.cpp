@@ -203,4 +203,7 @@ void frmPDFMaps::tbPDFMaps_ButtonClick(const QString& key) {
 void frmPDFMaps::closeEvent(QCloseEvent* event) {
     m_wbPDFMaps->clear();
     QWidget::closeEvent(event);
+    if (g_window == this) {
+        g_window = nullptr;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "reference/PageView.h"
 #include "reference/RtfText.h"
@@ -73,13 +74,13 @@ TEST_F(FootnoteFixture, EachCanvasShowsItsDocument) {
         frmFootnote::showWindow();
         frmFootnote* window = frmFootnote::instance();
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowTitle(), title) << c.file;
-        EXPECT_EQ(window->webText()->isVisible(), c.web) << c.file;
-        EXPECT_EQ(window->rtbText()->isVisible(), !c.web) << c.file;
+        EXPECT_EQ(window->windowTitle(), title) << c.file.toStdString();
+        EXPECT_EQ(window->webText()->isVisible(), c.web) << c.file.toStdString();
+        EXPECT_EQ(window->rtbText()->isVisible(), !c.web) << c.file.toStdString();
         if (c.web) {
             EXPECT_EQ(window->webText()->page(), c.shown);
         } else {
-            EXPECT_EQ(window->rtbText()->toPlainText(), c.shown) << c.canvas << " " << c.file;
+            EXPECT_EQ(window->rtbText()->toPlainText(), c.shown) << c.file.toStdString();
         }
     }
     frmFootnote::instance()->webText()->navigate(folder + QStringLiteral("about.htm"));
@@ -98,7 +99,8 @@ TEST_F(FootnoteFixture, KeepsItsPlaceAndTitleAcrossACloseAndTypingChangesNothing
     frmFootnote::showWindow();
     frmFootnote* window = frmFootnote::instance();
     // First use: the top left corner, 4000 twips wide.
-    EXPECT_EQ(window->geometry().topLeft(), QPoint(0, 0));
+    const QRect screen = ui::availableScreenArea(window->geometry());
+    EXPECT_EQ(window->frameGeometry().topLeft(), screen.topLeft());
     EXPECT_EQ(window->width(), ui::twipsToPixels(4000, window->logicalDpiX()));
 
     window->rtbText()->setFocus();
@@ -122,9 +124,7 @@ TEST_F(FootnoteFixture, KeepsItsPlaceAndTitleAcrossACloseAndTypingChangesNothing
     frmFootnote::instance()->setGeometry(-5000, -5000, 300, 200);
     frmFootnote::unload();
     frmFootnote::setDispFile(QStringLiteral("again"));
-    const QRect back = frmFootnote::instance()->geometry();
-    EXPECT_GE(back.left(), 0);
-    EXPECT_GE(back.top(), 0);
+    EXPECT_TRUE(screen.contains(frmFootnote::instance()->geometry()));
 }
 
 TEST(RichText, ControlWordsAndHiddenGroupsNeverShow) {
