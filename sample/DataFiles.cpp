@@ -44,6 +44,7 @@ ZQ0200A1|Nonemp|ZQ|00|NE|1|1|1|01 02 03|I|all|4||ESTAB RCPTOT|1||||Nonemployer S
 ZQ0200Z1|Nonemp|ZQ|00|NE|3||0|14|I|00|6||ESTAB RCPTOT|1||||Nonemployer Statistics: ZIP Code Statistics: Establishments and Receipts by ZIP Code
 IA0200A1|IA|IA|00|IA|1|1|1|02 03 05 08 13|I|all|3||ESTAB EMP PAYANN RCPTOT|1|||I|Island Areas: Geographic Area Series: Statistics for Island Areas, Municipios and Commercial Regions
 IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico
+VL0231P1|Sector31|VL|31|SS|1|1|1|01 02|P|31|6||ESTAB PRODVAL|1|PSCODE|||Manufacturing: Subject Series: Product Lines of Manufacturing Industries
 VL0231N1|Sector31|VL|31|GA|1|1|1|01 02|N|31|6||ESTAB EMP PAYANN VALSHP|1||||Manufacturing: Geographic Area Series: Industry Statistics on the 1997 NAICS Basis
 IA0200N1|IA|IA|00||3||0|02|I|00|3||ESTAB|1|||I|)";
 
@@ -159,8 +160,12 @@ std::vector<Key> keysOf(const DataFile& f) {
             QMap<QString, QString> notes;
             for (const CodeText& n : productFootnotes())
                 notes.insert(n.code, n.code);
+            // A file of one sector holds that sector's lines only.
+            const bool allSectors = f.keySectors.contains(QStringLiteral("00"));
             for (const Product& p : products()) {
                 if (f.islandAreas && !p.islandAreas)
+                    continue;
+                if (!allSectors && !f.keySectors.contains(p.sector))
                     continue;
                 for (const QString& ind : p.industries) {
                     Key k;
@@ -212,11 +217,12 @@ double dimShare(const QString& dim, const QString& code) {
         {"RACE_GROUP30", .13},  {"RACE_GROUP40", .068}, {"RACE_GROUP50", .052},
         {"RACE_GROUP60", .009}, {"RACE_GROUP70", .048}, {"RACE_GROUP80", .002},
         {"RACE_GROUP96", .07},  {"OPTAX00", 1},         {"OPTAXA", .7},
-        {"OPTAXB", .3},         {"EMPSZES001", 1},      {"EMPSZES210", .55},
-        {"EMPSZES220", .2},     {"EMPSZES230", .12},    {"EMPSZES241", .08},
-        {"EMPSZES242", .025},   {"EMPSZES251", .015},   {"EMPSZES252", .004},
-        {"EMPSZES253", .002},   {"EMPSZES254", .001},   {"CONTYPE00", 1},
-        {"CONTYPE10", .55},     {"CONTYPE20", .3},      {"CONTYPE30", .15}};
+        {"OPTAXB", .3},         {"OPTAX", .05},         {"EMPSZES001", 1},
+        {"EMPSZES210", .55},    {"EMPSZES220", .2},     {"EMPSZES230", .12},
+        {"EMPSZES241", .08},    {"EMPSZES242", .025},   {"EMPSZES251", .015},
+        {"EMPSZES252", .004},   {"EMPSZES253", .002},   {"EMPSZES254", .001},
+        {"CONTYPE00", 1},       {"CONTYPE10", .55},     {"CONTYPE20", .3},
+        {"CONTYPE30", .15}};
     return shares.value(dim + code, 0.1);
 }
 
@@ -225,7 +231,10 @@ QStringList dimCodes(const QString& dim, const Key& key, const DataFile& f) {
     if (dim == QLatin1String("OPTAX")) {
         if (f.program == QLatin1String("KS"))
             return {"00"};
-        if (key.sector == QLatin1String("54") || key.sector == QLatin1String("81"))
+        // Sector 54 also publishes establishments whose tax status was not reported (Null).
+        if (key.sector == QLatin1String("54"))
+            return {"00", "A", "B", ""};
+        if (key.sector == QLatin1String("81"))
             return {"00", "A", "B"};
         return {"00"};
     }
@@ -386,7 +395,7 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
         for (const auto& [column, value] : key.codes)
             b.set(column, value);
         for (const auto& [dim, code] : combo)
-            b.set(dim, code);
+            b.set(dim, code.isEmpty() ? QVariant() : QVariant(code));
         if (m_table.columnIndex("UOM") >= 0 && !key.unit.isEmpty())
             b.set("UOM", key.unit);
         if (m_table.columnIndex("NPC") >= 0 && !key.footnote.isEmpty())

@@ -162,8 +162,10 @@ void writeCatalogue(const QString& auxil, const Contents& contents) {
             b.flag("offflag", c.offshore);
             for (int n : c.industryLengths)
                 b.flag(QStringLiteral("naics%1").arg(n));
+            // Level 4 lines are filed with level 5: the catalogue has no column of their own.
             for (const QString& level : c.productLevels)
-                b.flag(QStringLiteral("prod") + level);
+                b.flag(QStringLiteral("prod") +
+                       (level == QLatin1String("4") ? QStringLiteral("5") : level));
         });
     }
     writeDatabase(mdb(auxil, "DD_CDQPXFILE"), {t});
@@ -329,6 +331,8 @@ void writeSynonyms(const QString& auxil) {
 336111|S3711|Automobiles, manufacturing
 423110|S5012|Automobile wholesalers
 424410|S5141|Grocery wholesalers, general line
+422410|S5141|Grocery wholesalers, general line (1997)
+235110|S1711|Heating contractors (1997)
 441110|S5511|Car dealers, new
 441120|S5521|Car dealers, used
 445110|S5411|Supermarkets
@@ -346,6 +350,7 @@ void writeSynonyms(const QString& auxil) {
 721110|S7011|Hotels
 721110|S7011|Motels
 721191|S7011|Bed and breakfast inns
+721191|S7011|Bed & breakfast inns
 722110|S5812|Restaurants, full-service
 722211|S5812|Fast food restaurants
 722410|S5813|Bars

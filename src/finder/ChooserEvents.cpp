@@ -1,11 +1,16 @@
 #include "finder/ChooserEvents.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/ErrorBox.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridColumn.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 void ChooserEvent(const std::function<void()>& handler) {
@@ -36,4 +41,37 @@ QPushButton* ChooserButton(const QString& text, const QString& name, QWidget* pa
     b->setAutoDefault(false);
     b->setFont(ChooserFont(8.25, true));
     return b;
+}
+
+QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(count);
+    row->addStretch(1);
+    for (QPushButton* b : buttons) {
+        row->addWidget(b);
+    }
+    return row;
+}
+
+void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click) {
+    QObject::connect(&grid, &ui::DataGrid::mouseButtonPressed, &grid,
+                     [&grid, click = std::move(click)](Qt::MouseButton button,
+                                                       Qt::KeyboardModifiers, QPoint position) {
+                         const qint64 row = grid.rowContaining(position.y());
+                         if (button == Qt::LeftButton && row >= 0) {
+                             grid.setCurrentRow(row);
+                             click();
+                         }
+                     });
+}
+
+void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares) {
+    const int width = ui::pixelsToTwips(grid.width(), grid.logicalDpiX());
+    int column = 0;
+    for (double share : shares) {
+        if (column >= grid.columnCount()) {
+            return;
+        }
+        grid.column(column++).setWidth(static_cast<int>(width * share));
+    }
 }

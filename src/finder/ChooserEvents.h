@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 namespace ui {
 class OnDemandTree;
 }
 
-// What the finder's chooser dialogs do with a failure: a database error inside a handler or a
+// The parts the finder's chooser dialogs share.
+//
+// What they do with a failure: a database error inside a handler or a
 // tree load is shown in the common error box, and the dialog stays open and usable.
 
 // Runs one handler under the hourglass; an error ends the handler with the error box.
@@ -24,3 +27,18 @@ class QWidget;
 // never the dialog's default (Enter in a keyword box runs the search, not Ok).
 QFont ChooserFont(double points, bool bold);
 QPushButton* ChooserButton(const QString& text, const QString& name, QWidget* parent);
+
+class QHBoxLayout;
+class QLabel;
+namespace ui {
+class DataGrid;
+}
+
+// The bottom row: the record count at the left, the buttons at the right in the order given.
+QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*> buttons);
+
+// A left click on a row of a result grid makes it the current row and runs click.
+void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click);
+
+// Gives the grid's columns these shares of its width, in order; columns beyond them keep theirs.
+void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares);

@@ -33,7 +33,9 @@
 #include "finder/Availability.h"
 #include "finder/SearchTree.h"
 #include "finder/SearchWhere.h"
+#include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
+#include "finder/frmIndProd.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -140,6 +142,8 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
     m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };
+    m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
+    m_choosers.fieldItems = [](const QString& opType) { return frmFldItems::Choose(opType); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 
 #include "core/FinderCriteria.h"
 #include "finder/FileList.h"
+#include "finder/IndProdChoice.h"
 
 class QCheckBox;
 class QFrame;
@@ -22,14 +23,6 @@ namespace ui {
 class OnDemandTree;
 class TreeNode;
 }  // namespace ui
-
-// What the industry-or-product chooser leaves when the user confirms: the kind of code chosen
-// (-1 an industry or construction value, 0 a product) and the classification it came from.
-struct IndProdChoice {
-    short indProdFlag = -1;
-    QString naicsFileName = QStringLiteral("DD_NAICS2002");  // the dictionary table
-    QString naicsFldName = QStringLiteral("NAICS2002");      // its code column
-};
 
 // The chooser dialogs the criteria buttons open. Each runs its dialog modally and answers
 // whether the user confirmed; a confirmed dialog has written its code and label into the

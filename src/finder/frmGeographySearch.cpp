@@ -57,18 +57,17 @@ frmGeographySearch::frmGeographySearch(QWidget* parent)
     m_ssGeoSel->setObjectName(QStringLiteral("ssGeoSel"));
     m_SSGeoSearch->setObjectName(QStringLiteral("SSGeoSearch"));
     m_lblGeoSearchCnt->setObjectName(QStringLiteral("lblGeoSearchCnt"));
+    // The window's bold face is for its labels; tree nodes set their own weight.
+    for (ui::OnDemandTree* tree : {m_ssGeoSel, m_SSGeoSearch}) {
+        tree->setFont(ChooserFont(9.75, false));
+    }
     m_treePane->addWidget(m_ssGeoSel);
     m_treePane->addWidget(m_SSGeoSearch);
 
     auto* keywordRow = new QHBoxLayout;
     keywordRow->addWidget(m_txtKeyWord, 1);
     keywordRow->addWidget(m_cmdGo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_lblGeoSearchCnt);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_cmdOk, m_cmdCancel, m_cmdReset}) {
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = ChooserButtonRow(m_lblGeoSearchCnt, {m_cmdOk, m_cmdCancel, m_cmdReset});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
     layout->addLayout(keywordRow);

@@ -270,6 +270,12 @@ TEST_F(Loaders, CodeAvailabilityFromTheDictionary) {
                       .arg(flagColumns()),
                   "insert into DD_FIELD (FLDNAME, SECTOR42, PLX, NonEmp) values "
                   "('RCPTOT', -1, -1, -1)"});
+    // Construction values: only the flag columns the table has count.
+    replaceTable("DD_VALIDVAL",
+                 {"create table DD_VALIDVAL (FLDNAME text, FLDVALUE text, LSCNAME text, "
+                  "SECTOR23 yesno default 0)",
+                  "insert into DD_VALIDVAL values ('CONKB', '1100', 'Houses', -1)",
+                  "insert into DD_VALIDVAL values ('CONTYPE', '10', 'New', 0)"});
     OpenDDConnections();
     const struct {
         const char* code;
@@ -282,6 +288,8 @@ TEST_F(Loaders, CodeAvailabilityFromTheDictionary) {
         {"311111", "DD_PRODSERV", "PSCODE", "006'VL'!'31','42'"},
         {"RCPTOT", "DD_FIELD", "Fldname", "000'VL','PL','ZQ'!"},
         {"A", "DD_VALIDVAL", "CONKB", "000'XX'"},
+        {"1100", "DD_VALIDVAL", "CONKB", "230'VL'!"},
+        {"10", "DD_VALIDVAL", "CONTYPE", "230!"},
         {"", "DD_NAICS2002", "NAICS2002", "000'XX'"},
         {"313' or '1'='1", "DD_NAICS2002", "NAICS2002", "000'XX'"},
     };

@@ -371,3 +371,25 @@ TEST(FinderWindow, ReinitialisationKeepsOpenFindersCriteria) {
     finderCriteria().setStartDefaults();
     EXPECT_EQ(finderCriteria().NaicsFldName, "NAICS2002");
 }
+
+// The description of the selected node: found, the blank page for VL's all-sector node, and
+// the toolbar's save and unknown commands.
+TEST(FinderWindow, DescriptionAndItsToolbar) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    EXPECT_TRUE(finder->descriptionPage().endsWith("Blank.htm"));
+
+    QTemporaryDir out;
+    const QString target = QStringLiteral("C:") + out.path() + QStringLiteral("/saved.htm");
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(target);
+    finder->tbFileDesc_ButtonClick(QStringLiteral("save"));
+    EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/saved.htm")));
+    dialogs.expectMsgBox(ui::Answer::OK);
+    finder->tbFileDesc_ButtonClick(QStringLiteral("other"));
+    EXPECT_EQ(dialogs.last().text, "nothing");
+
+    clickSearchNode(finder.window, "VL31");
+    EXPECT_TRUE(finder->descriptionPage().endsWith("VL31.htm"));
+}

@@ -194,6 +194,32 @@ TEST(SearchWhere, FilesOfTheSampleCatalogue) {
          [](FinderCriteria& c) { c.dataType = "RACE_GROUP"; },
          {"KS0200A1", "KS0200M1"}},
         {"history", [](FinderCriteria& c) { c.HistFlag = -1; }, {"VL0244H1"}},
+        {"product of level 8",
+         [](FinderCriteria& c) {
+             c.IndCode = "31111131";
+             c.NaicsLevel = 8;
+             c.ChosenSector = "'31'";
+         },
+         {"VL0231P1"}},
+        {"product of level 4, filed with level 5",
+         [](FinderCriteria& c) {
+             c.IndCode = "3118";
+             c.NaicsLevel = 4;
+             c.ChosenSector = "'31'";
+         },
+         {"VL0231P1"}},
+        {"industry of the 1997 edition",
+         [](FinderCriteria& c) {
+             c = industry("3111", "31");
+             c.NaicsFileName = "NAICS1997";
+         },
+         {"VL0231N1"}},
+        {"construction kind of business",
+         [](FinderCriteria& c) {
+             c = industry("1100", "23");
+             c.NaicsFileName = "VALIDVAL";
+         },
+         {"VL0223K1"}},
         {"metropolitan divisions",
          [](FinderCriteria& c) { c.GeoCode = "31400US3562035614"; },
          {"VL0200W1", "VL0231A1"}},
