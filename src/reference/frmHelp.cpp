@@ -19,13 +19,13 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
-#include "finder/ChooserEvents.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/tree/FetchBuffer.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "reference/LoadFailures.h"
 #include "reference/PageView.h"
 
 namespace {
@@ -181,7 +181,7 @@ frmHelp::frmHelp()
 
     m_ssHelp->setLoader({nullptr, [this](ui::FetchBuffer& buffer) { ssHelp_Fetch(buffer); }});
     connect(m_ssHelp, &ui::OnDemandTree::nodeClicked, this, &frmHelp::ssHelp_NodeClick);
-    ReportTreeFailures(*m_ssHelp);
+    ReportLoadFailures(*m_ssHelp);
 }
 
 void frmHelp::Form_Load() {

@@ -14,10 +14,10 @@
 #include "core/DocPath.h"
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
-#include "finder/ChooserEvents.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "reference/LoadFailures.h"
 #include "reference/PageView.h"
 #include "reference/PdfViewer.h"
 #include "trees/GeoPickTree.h"
@@ -104,7 +104,7 @@ frmPDFMaps::frmPDFMaps()
     layout->addWidget(m_sssPDFMap, 1);
 
     m_ssDispGeo->setLoader(GeoPickLoader(false));
-    ReportTreeFailures(*m_ssDispGeo);
+    ReportLoadFailures(*m_ssDispGeo);
     connect(m_ssDispGeo, &ui::OnDemandTree::nodeClicked, this, &frmPDFMaps::ssDispGeo_NodeClick);
 }
 
