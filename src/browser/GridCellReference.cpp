@@ -10,6 +10,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "reference/frmFootnote.h"
 
 namespace {
 
@@ -100,18 +101,16 @@ void GridCellReference::rightClick(QPoint position) {
         if (!cell) {
             return;
         }
-        std::optional<ReferenceText> text = RightClickReference(cell->first, cell->second);
-        if (!text) {
-            // Another column shows the window as it was left.
-            if (m_shown) {
-                emit footnoteShown(*m_shown);
+        if (const std::optional<ReferenceText> text =
+                RightClickReference(cell->first, cell->second)) {
+            frmFootnote::setDispCanvas(text->canvas);
+            if (text->title) {  // a code without a title keeps the window's title
+                frmFootnote::setDispTitle(*text->title);
             }
-            return;
+            frmFootnote::setDispFile(text->file);
         }
-        if (!text->title && m_shown) {
-            text->title = m_shown->title;  // a code without a title keeps the window's title
-        }
-        show(*text);
+        // Another column shows the window as it was left.
+        frmFootnote::showWindow();
     } catch (const AppError& error) {
         ShowError(error);
     }
@@ -124,18 +123,16 @@ void GridCellReference::pointerOver(QPoint position) {
             (cell->first != QLatin1String("NPC") && cell->first != QLatin1String("MATFUEL"))) {
             return;
         }
-        if (m_shown && m_shown->title == QStringLiteral("Footnote: ") + cell->second) {
+        if (frmFootnote::DispTitle() == QStringLiteral("Footnote: ") + cell->second) {
             return;  // that footnote is already in the window
         }
         if (std::optional<ReferenceText> text = FootnoteReference(cell->first, cell->second)) {
-            show(*text);
+            frmFootnote::setDispCanvas(text->canvas);
+            frmFootnote::setDispTitle(*text->title);
+            frmFootnote::setDispFile(text->file);
+            frmFootnote::showWindow();
         }
     } catch (const AppError&) {
         // A table without footnotes shows none.
     }
-}
-
-void GridCellReference::show(const ReferenceText& text) {
-    m_shown = text;
-    emit footnoteShown(text);
 }

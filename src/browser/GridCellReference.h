@@ -29,9 +29,8 @@ std::optional<ReferenceText> RightClickReference(const QString& field, const QSt
 // footnote text.
 std::optional<ReferenceText> FootnoteReference(const QString& field, const QString& value);
 
-// The grid window's reference texts from its cells: a right click on an area or industry
-// code, the pointer over a product-line code. It keeps what it last gave the footnote window;
-// the window itself comes with the reference viewers.
+// The grid window's reference texts from its cells, shown in the footnote window: a right
+// click on an area or industry code, the pointer over a product-line code.
 class GridCellReference : public QObject {
     Q_OBJECT
   public:
@@ -43,21 +42,12 @@ class GridCellReference : public QObject {
     void rightClick(QPoint position);
     // The pointer at `position`.
     void pointerOver(QPoint position);
-    // What the footnote window shows now; none before anything was given to it.
-    const std::optional<ReferenceText>& shown() const { return m_shown; }
-    // Releasing the Footnote button closes the window.
-    void closeWindow() { m_shown.reset(); }
-
-  signals:
-    void footnoteShown(const ReferenceText& text);
 
   private:
     // The field (upper-cased) and stored value of the cell at `position`; none outside the
     // rows or columns.
     std::optional<std::pair<QString, QString>> cellAt(QPoint position) const;
-    void show(const ReferenceText& text);
 
     ui::DataGrid& m_grid;
     std::function<db::Recordset*()> m_rows;
-    std::optional<ReferenceText> m_shown;
 };

@@ -5,7 +5,6 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "browser/GridCellReference.h"
 #include "browser/GridColumnLoop.h"
 #include "browser/GridJump.h"
 #include "browser/GridLongCommand.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridColumn.h"
+#include "reference/frmFootnote.h"
 
 namespace {
 
@@ -380,9 +380,9 @@ void GridViewCommands::mnuFGRec_Click() {
 }
 
 void GridViewCommands::footnoteClicked() {
-    // Pressing it opens nothing.
+    // Releasing the button closes the footnote window; pressing it opens nothing.
     if (!button(QStringLiteral("Footnote"))->isChecked()) {
-        m_window.cellReference().closeWindow();
+        frmFootnote::unload();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "browser/GridViewCommands.h"
 #include "core/Tarvo2002.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "reference/frmFootnote.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
 
@@ -43,32 +44,32 @@ TEST_F(GridCellReferenceTest, RightClickTexts) {
     frmGridView* window = open(path);
     ASSERT_NE(window, nullptr);
     m_main->resize(1200, 800);
-    const GridCellReference& reference = window->cellReference();
-
     click(*window, Qt::LeftButton, QStringLiteral("GEO_ID"), 0);
-    EXPECT_FALSE(reference.shown().has_value());
+    EXPECT_EQ(frmFootnote::instance(), nullptr);
 
     click(*window, Qt::RightButton, QStringLiteral("GEO_ID"), 0);
-    ASSERT_TRUE(reference.shown().has_value());
-    EXPECT_EQ(reference.shown()->canvas, QStringLiteral("TEXT"));
-    EXPECT_EQ(reference.shown()->title, QStringLiteral("Geography: United States"));
-    EXPECT_EQ(reference.shown()->file, folders().gMapsDir + QStringLiteral("GEO_US.txt"));
+    ASSERT_NE(frmFootnote::instance(), nullptr);
+    EXPECT_TRUE(frmFootnote::instance()->isVisible());
+    EXPECT_EQ(frmFootnote::DispCanvas(), QStringLiteral("TEXT"));
+    EXPECT_EQ(frmFootnote::DispTitle(), QStringLiteral("Geography: United States"));
+    EXPECT_EQ(frmFootnote::DispFile(), folders().gMapsDir + QStringLiteral("GEO_US.txt"));
     EXPECT_TRUE(folders().gMapsDir.endsWith(QStringLiteral("Help\\Maps\\")));
 
     click(*window, Qt::RightButton, QStringLiteral("NAICS2002"), 1);
-    EXPECT_EQ(reference.shown()->canvas, QStringLiteral("WEB"));
-    EXPECT_EQ(reference.shown()->title,
+    EXPECT_EQ(frmFootnote::DispCanvas(), QStringLiteral("WEB"));
+    EXPECT_EQ(frmFootnote::DispTitle(),
               QStringLiteral("NAICS: ") + lookups().gNaicsTitles.item(QStringLiteral("423")));
-    EXPECT_EQ(reference.shown()->file, folders().gHtmlDir + QStringLiteral("Industries\\423.htm"));
+    EXPECT_EQ(frmFootnote::DispFile(), folders().gHtmlDir + QStringLiteral("Industries\\423.htm"));
 
     click(*window, Qt::RightButton, QStringLiteral("ST"), 1);
-    EXPECT_EQ(reference.shown()->canvas, QStringLiteral("WEB"));
+    EXPECT_EQ(frmFootnote::DispCanvas(), QStringLiteral("WEB"));
+    EXPECT_TRUE(frmFootnote::instance()->isVisible());
 
     // Releasing the Footnote button closes the window.
     QAction* footnote = window->commands().button(QStringLiteral("Footnote"));
     footnote->setChecked(true);
     footnote->trigger();
-    EXPECT_FALSE(reference.shown().has_value());
+    EXPECT_TRUE(frmFootnote::instance() == nullptr || !frmFootnote::instance()->isVisible());
 }
 
 // A description name from the data never leads out of the text folder; a code without a
