@@ -141,8 +141,11 @@ void GridModel::syncRowCount() {
     // Rows shown as placeholders under an approximate count that have now arrived.
     const qint64 filledTo = qMin(arrived, m_rows);
     if (filledTo > m_knownArrived && columnCount() > 0) {
-        for (qint64 r = m_knownArrived; r < filledTo; ++r) {
-            m_cache.remove(r);
+        // Only remembered rows can hold a placeholder's text: a few screens of them, where the
+        // rows that arrived may be a million.
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            it = it.key() >= m_knownArrived && it.key() < filledTo ? m_cache.erase(it)
+                                                                   : std::next(it);
         }
         emit dataChanged(index(static_cast<int>(m_knownArrived), 0),
                          index(static_cast<int>(filledTo - 1), columnCount() - 1));
