@@ -30,6 +30,7 @@ EMPSZES|251|Establishments with 100 to 249 employees|
 EMPSZES|252|Establishments with 250 to 499 employees|
 EMPSZES|253|Establishments with 500 to 999 employees|
 EMPSZES|254|Establishments with 1,000 employees or more|
+CONKB|Title|Construction kind of business|23
 CONKB|0000|All kinds of business|23
 CONKB|1100|Single-family houses, detached|23
 CONKB|1200|Single-family houses, attached|23
@@ -40,6 +41,7 @@ CONKB|3100|Highways, streets, and related work|23
 CONKB|3200|Sewer and water lines|23
 CONKB|4100|Electrical work|23
 CONKB|4200|Plumbing, heating, and air-conditioning work|23
+CONTYPE|TITLE|Type of construction|23
 CONTYPE|00|All types of construction|23
 CONTYPE|10|New construction|23
 CONTYPE|20|Additions, alterations, or reconstruction|23
@@ -149,7 +151,9 @@ const std::vector<ValidValue>& validValues() {
 std::vector<CodeText> validValuesOf(const QString& field) {
     std::vector<CodeText> out;
     for (const ValidValue& v : validValues())
-        if (v.field.compare(field, Qt::CaseInsensitive) == 0)
+        // A field's title row names the list and is no value.
+        if (v.field.compare(field, Qt::CaseInsensitive) == 0 &&
+            v.code.compare(QLatin1String("TITLE"), Qt::CaseInsensitive) != 0)
             out.push_back({v.code, v.text});
     return out;
 }

@@ -14,11 +14,12 @@ namespace {
 
 // The catalogue, one file a line:
 // name|folder|programme|sector|series|progress|cdnum|disc|geography types|keys (Industry,
-// Product lines, Revenue lines, construction Kinds)|industry sectors ("all": the total and
-// every covered sector)|deepest level|dimensions|data items|share published|rtype|xtab1|
-// options (E every sector, I island areas, H history)|long name (group: series: file)
+// Product lines, Revenue lines, construction Kinds, N 1997 industries)|industry sectors ("all": the
+// total and every covered sector)|deepest level|dimensions|data items|share published|rtype|xtab1|
+// options (E every sector, I island areas only, A the island areas too, H history)|long name
+// (group: series: file)
 const char* const kCatalogue =
-    R"(VL0200A1|Sector00|VL|00|GA|1|1|1|01 02|I|all|6|OPTAX|ESTAB EMP PAYANT RCPTOT|1|OPTAX|||All sectors: Geographic Area Series: Summary Statistics for the United States and States
+    R"(VL0200A1|Sector00|VL|00|GA|1|1|1|01 02|I|all|6|OPTAX|ESTAB EMP PAYANT RCPTOT|1|OPTAX||A|All sectors: Geographic Area Series: Summary Statistics for the United States and States
 VL0200A2|Sector00|VL|00|GA|1|1|1|01 02 03|I|all|3||ESTAB EMP PAYANN RCPTOT|1||||All sectors: Geographic Area Series: Summary Statistics for Counties
 VL0200Z1|Sector00|VL|00|ZC|1|1|1|14|I|all|6||ESTAB EMP PAYANN|0.6||||All sectors: ZIP Code Statistics: Establishments, Employment and Payroll by ZIP Code
 VL0200SL1|Sector00|PL|00|SL|1|1|1|01 02|P|all|6||ESTAB RCPTOT COMPANY PRODQSHP PRODVAL|0.8|PSCODE|||All sectors: Subject Series: Product Lines by Industry for the United States and States
@@ -37,12 +38,15 @@ VL0272A1|Sector72|VL|72|GA|1|1|1|01 02 03 05|I|72|6||ESTAB EMP PAYANN RCPTOT|0.9
 VL0272P1|Sector72|VL|72|GA|1|2|2|04 06|I|72|4||ESTAB EMP PAYANN RCPTOT|1||||Accommodation and Food Services: Geographic Area Series: Places within Counties and Consolidated Cities
 VL0281A1|Sector81|VL|81|GA|1|1|1|01 02|I|81|6|OPTAX|ESTAB EMP PAYANN RCPTOT|1|OPTAX|||Other Services: Geographic Area Series: Statistics by Tax Status for the United States and States
 VL0200W1|Sector00|VL|00|GA|1| WEB|0|10|I|all|2||ESTAB EMP PAYANN RCPTOT|1||||All sectors: Geographic Area Series: Summary Statistics for Metropolitan Divisions (Internet release)
-KS0200A1|KSM|KS|00|OS|1|1|1|01 02|I|all|3|OPTAX RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE EMP PAYANN|1|RACE_GROUP|X|E|Survey of Business Owners: Company Summary: Owner Groups for the United States and States
+KS0200A1|KSM|KS|00|OS|1|1|1|01 02|I|all|3|OPTAX RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE EMP PAYANN|1|RACE_GROUP|X|EA|Survey of Business Owners: Company Summary: Owner Groups for the United States and States
 KS0200M1|KSM|KS|00|OS|2|1|1|01 07 08|I|00|6|RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE|1|RACE_GROUP|||Survey of Business Owners: Metropolitan Areas: Owner Groups for Metropolitan and Combined Statistical Areas
 ZQ0200A1|Nonemp|ZQ|00|NE|1|1|1|01 02 03|I|all|4||ESTAB RCPTOT|1||||Nonemployer Statistics: Geographic Area Series: Establishments and Receipts for the United States, States and Counties
 ZQ0200Z1|Nonemp|ZQ|00|NE|3||0|14|I|00|6||ESTAB RCPTOT|1||||Nonemployer Statistics: ZIP Code Statistics: Establishments and Receipts by ZIP Code
 IA0200A1|IA|IA|00|IA|1|1|1|02 03 05 08 13|I|all|3||ESTAB EMP PAYANN RCPTOT|1|||I|Island Areas: Geographic Area Series: Statistics for Island Areas, Municipios and Commercial Regions
-IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico)";
+IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico
+VL0231P1|Sector31|VL|31|SS|1|1|1|01 02|P|31|6||ESTAB PRODVAL|1|PSCODE|||Manufacturing: Subject Series: Product Lines of Manufacturing Industries
+VL0231N1|Sector31|VL|31|GA|1|1|1|01 02|N|31|6||ESTAB EMP PAYANN VALSHP|1||||Manufacturing: Geographic Area Series: Industry Statistics on the 1997 NAICS Basis
+IA0200N1|IA|IA|00||3||0|02|I|00|3||ESTAB|1|||I|)";
 
 // Headings of a field that differ in one file: file|field|heading|long heading
 const char* const kFileHeadings =
@@ -64,7 +68,8 @@ std::vector<DataFile> buildCatalogue() {
         f.cdnum = c[6];
         f.disc = c[7].toInt();
         f.geoTypes = words(c[8]);
-        f.keys = c[9] == "P"   ? Keys::ProductLine
+        f.keys = c[9] == "N"   ? Keys::Industry1997
+                 : c[9] == "P" ? Keys::ProductLine
                  : c[9] == "R" ? Keys::RevenueLine
                  : c[9] == "K" ? Keys::ConstructionKind
                                : Keys::Industry;
@@ -77,6 +82,7 @@ std::vector<DataFile> buildCatalogue() {
         f.xtab1 = c[16];
         f.everySector = c[17].contains('E');
         f.islandAreas = c[17].contains('I');
+        f.withIslandAreas = c[17].contains('A');
         f.history = c[17].contains('H');
         f.longName = c[18];
         for (const QStringList& h : tableLines(kFileHeadings))
@@ -138,11 +144,12 @@ std::vector<Key> keysOf(const DataFile& f) {
     std::vector<Key> out;
     switch (f.keys) {
         case Keys::Industry:
-            for (const Industry& i : naics2002()) {
+        case Keys::Industry1997:
+            for (const Industry& i : f.keys == Keys::Industry ? naics2002() : naics1997()) {
                 if (!inSectors(i, f))
                     continue;
                 Key k;
-                k.codes = {{"NAICS2002", i.code}};
+                k.codes = {{f.keys == Keys::Industry ? "NAICS2002" : "NAICS1997", i.code}};
                 k.level = i.level;
                 k.total = i.code == QLatin1String("00");
                 k.sector = i.sector;
@@ -153,8 +160,12 @@ std::vector<Key> keysOf(const DataFile& f) {
             QMap<QString, QString> notes;
             for (const CodeText& n : productFootnotes())
                 notes.insert(n.code, n.code);
+            // A file of one sector holds that sector's lines only.
+            const bool allSectors = f.keySectors.contains(QStringLiteral("00"));
             for (const Product& p : products()) {
                 if (f.islandAreas && !p.islandAreas)
+                    continue;
+                if (!allSectors && !f.keySectors.contains(p.sector))
                     continue;
                 for (const QString& ind : p.industries) {
                     Key k;
@@ -235,12 +246,18 @@ std::vector<const Area*> areasOf(const DataFile& f) {
         if (a.treeGroup || !f.geoTypes.contains(a.geoType))
             continue;
         const bool island = !a.st.isEmpty() && a.st >= QLatin1String("60");
-        if (island != f.islandAreas)
+        if (island != f.islandAreas && !f.withIslandAreas)
             continue;
         out.push_back(&a);
     }
     return out;
 }
+
+// One industry of the national summary file whose state rows withhold employment, cycling
+// through every size class, with the figure itself left Null: the reports show each class.
+const char* const kEveryClassFile = "VL0200A1";
+const char* const kEveryClassIndustry = "42";
+const char kSizeClasses[] = "abcdefghijklmn";
 
 // Generates rows of one file with its own random stream.
 class RowMaker {
@@ -262,6 +279,7 @@ class RowMaker {
     const DataFile& m_file;
     const Table& m_table;
     std::mt19937 m_rng;
+    int m_classRows = 0;
 };
 
 void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withheld) {
@@ -384,13 +402,20 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
                                 .code);
         const bool withheld = estab < 2.5 || chance(0.03);
         addValues(b, estab, key, withheld);
+        if (m_file.shortName == QLatin1String(kEveryClassFile) &&
+            area.geoType == QLatin1String("02") &&
+            key.codes.front().second == kEveryClassIndustry) {
+            const int k = m_classRows++ % int(sizeof kSizeClasses - 1);
+            b.set("EMP", QVariant()).set("EMP_F", QString(QLatin1Char(kSizeClasses[k])));
+        }
         sink(b.row());
         ++added;
         contents.geoTypes.insert(area.geoType);
         if (area.st >= QLatin1String("80") && area.st <= QLatin1String("90"))
             contents.offshore = true;
         for (const auto& [column, value] : key.codes)
-            if (column == QLatin1String("NAICS2002"))
+            if (column == QLatin1String("NAICS2002") || column == QLatin1String("NAICS1997") ||
+                column == QLatin1String("CONKB"))
                 contents.industryLengths.insert(
                     value.contains(QLatin1Char('-')) ? 2 : int(value.size()));
         if (!key.productLevel.isEmpty())
@@ -401,6 +426,17 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
 }
 
 }  // namespace
+
+QString naicsVersion(const DataFile& f) {
+    switch (f.keys) {
+        case Keys::ConstructionKind:
+            return QStringLiteral("VALIDVAL");
+        case Keys::Industry1997:
+            return QStringLiteral("NAICS1997");
+        default:
+            return QStringLiteral("NAICS2002");
+    }
+}
 
 const std::vector<DataFile>& dataFiles() {
     static const std::vector<DataFile> list = buildCatalogue();
@@ -420,6 +456,9 @@ QStringList fieldNames(const DataFile& f) {
     switch (f.keys) {
         case Keys::Industry:
             names << "NAICS2002";
+            break;
+        case Keys::Industry1997:
+            names << "NAICS1997";
             break;
         case Keys::ProductLine:
             names << "NAICS2002"
@@ -448,7 +487,7 @@ Table dataTable(const DataFile& f) {
     for (const QString& name : fieldNames(f))
         t.columns.push_back({name, field(name).sqlType});
     t.indexes = {"GEO_ID", "GEOTYPE", "ST"};
-    for (const char* code : {"NAICS2002", "CONKB", "PSCODE", "REVLINE"})
+    for (const char* code : {"NAICS2002", "NAICS1997", "CONKB", "PSCODE", "REVLINE"})
         if (t.columnIndex(code) >= 0)
             t.indexes << code;
     return t;

@@ -15,7 +15,7 @@
 // on either disc.
 namespace sample {
 
-enum class Keys { Industry, ProductLine, RevenueLine, ConstructionKind };
+enum class Keys { Industry, Industry1997, ProductLine, RevenueLine, ConstructionKind };
 
 struct DataFile {
     QString shortName, dbdir, program, sector, series, longName;
@@ -23,9 +23,10 @@ struct DataFile {
     QString cdnum = QStringLiteral("1");
     QString rtype, xtab1, xtab2;
     bool history = false;
-    int disc = 1;              // the disc that holds it; 0 for none
-    QStringList geoTypes;      // levels with rows
-    bool islandAreas = false;  // island areas only (else states and below only)
+    int disc = 1;                  // the disc that holds it; 0 for none
+    QStringList geoTypes;          // levels with rows
+    bool islandAreas = false;      // island areas only (else states and below only)
+    bool withIslandAreas = false;  // the island areas beside the states
     Keys keys = Keys::Industry;
     QStringList keySectors;    // sector columns of its industries; "00" adds the total
     bool everySector = false;  // a row for every sector, not only the covered ones
@@ -46,6 +47,10 @@ struct FileContents {
 };
 
 const std::vector<DataFile>& dataFiles();
+
+// The classification version the catalogue files under naicsver: the edition of the file's
+// industry codes, or the value-list table of its construction codes.
+QString naicsVersion(const DataFile& file);
 
 // The file's field names in column order.
 QStringList fieldNames(const DataFile& file);

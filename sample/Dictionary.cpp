@@ -142,13 +142,15 @@ void writeCatalogue(const QString& auxil, const Contents& contents) {
                 .set("cdnum", f.cdnum)
                 .set("sector", f.sector)
                 .set("program", f.program)
-                .set("series", f.series)
+                .set("series", f.series.isEmpty() ? QVariant() : QVariant(f.series))
                 .set("availprd", "2002")
-                .set("shrtname", f.longName.section(QStringLiteral(": "), 2))
-                .set("longname", f.longName)
+                .set("shrtname", f.longName.isEmpty()
+                                     ? QVariant()
+                                     : QVariant(f.longName.section(QStringLiteral(": "), 2)))
+                .set("longname", f.longName.isEmpty() ? QVariant() : QVariant(f.longName))
                 .set("progress", f.progress)
                 .set("dbdir", f.dbdir)
-                .set("naicsver", f.keys == Keys::ConstructionKind ? "CONKB" : "NAICS2002")
+                .set("naicsver", naicsVersion(f))
                 .set("rtype", f.rtype.isEmpty() ? QVariant() : QVariant(f.rtype))
                 .set("xtab1", f.xtab1.isEmpty() ? QVariant() : QVariant(f.xtab1))
                 .set("xtab2", f.xtab2.isEmpty() ? QVariant() : QVariant(f.xtab2))
@@ -160,8 +162,10 @@ void writeCatalogue(const QString& auxil, const Contents& contents) {
             b.flag("offflag", c.offshore);
             for (int n : c.industryLengths)
                 b.flag(QStringLiteral("naics%1").arg(n));
+            // Level 4 lines are filed with level 5: the catalogue has no column of their own.
             for (const QString& level : c.productLevels)
-                b.flag(QStringLiteral("prod") + level);
+                b.flag(QStringLiteral("prod") +
+                       (level == QLatin1String("4") ? QStringLiteral("5") : level));
         });
     }
     writeDatabase(mdb(auxil, "DD_CDQPXFILE"), {t});
@@ -327,6 +331,8 @@ void writeSynonyms(const QString& auxil) {
 336111|S3711|Automobiles, manufacturing
 423110|S5012|Automobile wholesalers
 424410|S5141|Grocery wholesalers, general line
+422410|S5141|Grocery wholesalers, general line (1997)
+235110|S1711|Heating contractors (1997)
 441110|S5511|Car dealers, new
 441120|S5521|Car dealers, used
 445110|S5411|Supermarkets
@@ -344,6 +350,7 @@ void writeSynonyms(const QString& auxil) {
 721110|S7011|Hotels
 721110|S7011|Motels
 721191|S7011|Bed and breakfast inns
+721191|S7011|Bed & breakfast inns
 722110|S5812|Restaurants, full-service
 722211|S5812|Fast food restaurants
 722410|S5813|Bars

@@ -18,6 +18,7 @@ COUNTY|County|County FIPS code||G||0|000|T3
 MSA|Metro area|Metropolitan or micropolitan statistical area code||G||0|000|T5
 CSA|Combined area|Combined statistical area code||G||0|000|T3
 NAICS2002|NAICS code|2002 NAICS code|Meaning of 2002 NAICS code|I|DD_NAICS2002|0|111|T8
+NAICS1997|1997 NAICS code|1997 NAICS code|Meaning of 1997 NAICS code|I|DD_NAICS1997|0|111|T8
 PSCODE|Product code|Product or service code|Meaning of product code|I|DD_PRODSERV|0|110|T10
 CONKB|Kind of business|Construction kind of business code|Meaning of kind of business code|I|DD_VALIDVAL|0|111|T4
 REVLINE|Revenue line|Revenue line code|Meaning of revenue line code|C|DD_PRODSERV|0|111|T10

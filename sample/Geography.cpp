@@ -88,6 +88,7 @@ const char* const kCounties = R"(06|001|Alameda County|1466|41860
 10|001|Kent County|131|20100
 10|003|New Castle County|512|37980
 10|005|Sussex County|163|42580
+24|033|Prince George's County|836|
 36|001|Albany County|295|10580
 36|005|Bronx County|1365|35620
 36|029|Erie County|946|15380
@@ -108,6 +109,17 @@ const char* const kCounties = R"(06|001|Alameda County|1466|41860
 50|007|Chittenden County|149|15540
 50|021|Rutland County|63|40860
 50|023|Washington County|58|12740
+60|010|Eastern District|23|
+60|050|Western District|32|
+66|010|Agana Heights Election District|4|
+66|020|Dededo Election District|43|
+69|100|Rota Municipality|3|
+69|110|Saipan Municipality|63|
+69|120|Tinian Municipality|4|
+72|043|Coamo Municipio|38|17620
+72|061|Guaynabo Municipio|101|41980
+72|097|Mayagüez Municipio|98|
+72|123|Salinas Municipio|32|41900
 72|021|Bayamon Municipio|224|41980
 72|031|Carolina Municipio|187|41980
 72|113|Ponce Municipio|186|38660
@@ -123,6 +135,7 @@ const char* const kCbsas = R"(10580|08|Albany-Schenectady-Troy, NY|104
 12740|09|Barre, VT|
 15380|08|Buffalo-Niagara Falls, NY|160
 15540|08|Burlington-South Burlington, VT|
+17620|09|Coamo, PR|434
 19100|08|Dallas-Fort Worth-Arlington, TX|206
 20100|08|Dover, DE|428
 21340|08|El Paso, TX|
@@ -135,6 +148,7 @@ const char* const kCbsas = R"(10580|08|Albany-Schenectady-Troy, NY|104
 40140|08|Riverside-San Bernardino-Ontario, CA|348
 40380|08|Rochester, NY|464
 40860|09|Rutland, VT|
+41900|09|Santa Isabel, PR|
 40900|08|Sacramento--Arden-Arcade--Roseville, CA|472
 41700|08|San Antonio, TX|
 41740|08|San Diego-Carlsbad-San Marcos, CA|
@@ -165,7 +179,8 @@ const char* const kDivisions = R"(19124|19100|Dallas-Plano-Irving, TX|48113 4808
 36084|41860|Oakland-Fremont-Hayward, CA|06001 06013
 41884|41860|San Francisco-San Mateo-Redwood City, CA|06075
 42044|31100|Santa Ana-Anaheim-Irvine, CA|06059
-48864|37980|Wilmington, DE-MD-NJ|10003)";
+48864|37980|Wilmington, DE-MD-NJ|10003
+41984|41980|Guaynabo-San Juan, PR|72061 72127)";
 
 // state|place|county|name|2002 population in thousands
 const char* const kPlaces = R"(06|02000|059|Anaheim city|333
@@ -194,6 +209,9 @@ const char* const kPlaces = R"(06|02000|059|Anaheim city|333
 50|03175|023|Barre city|9
 50|10675|007|Burlington city|39
 50|61225|021|Rutland city|17
+60|01900|010|Aunu'u County|1
+60|40500|050|Leasina County|3
+72|52431|097|Mayagüez zona urbana|78
 72|76770|127|San Juan zona urbana|434
 78|10600|010|Christiansted town|3
 78|12400|030|Charlotte Amalie town|11)";
@@ -362,6 +380,7 @@ std::vector<Area> build() {
         a.geoType = QStringLiteral("10");
         a.msa = f[1];
         a.csa = cbsaCsa.value(f[1]);
+        a.st = f[2].endsWith(QLatin1String(", PR")) ? QStringLiteral("72") : QString();
         a.title2 = a.title3 = f[2];
         a.title1 = f[2] + QStringLiteral(" Metropolitan Division");
         for (const QString& c : f[3].split(QLatin1Char(' ')))

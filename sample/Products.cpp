@@ -12,6 +12,8 @@ const char* const kProducts = R"(311111|Dog and cat food|COMMLINE|6|0||311111||
 3111111|Dog and cat food, canned|COMMLINE|7|0|311111|311111||LBS
 3111111101|Dog food, canned, in metal containers|COMMLINE|10|0|3111111|311111||LBS
 3111113|Dog and cat food, dry|COMMLINE|7|0|311111|311111||LBS
+31111131|Dog and cat food, dry, in bags of 20 pounds or more|COMMLINE|8|0|3111113|311111||LBS
+3118|Bakery products, all kinds|COMMLINE|4|0||311811||
 311811|Retail bakery products|COMMLINE|6|0||311811||
 3118111|Bread, made in retail bakeries|COMMLINE|7|0|311811|311811||LBS
 3118113|Cakes and pastries, made in retail bakeries|COMMLINE|7|0|311811|311811||LBS

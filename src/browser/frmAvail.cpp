@@ -11,6 +11,7 @@
 #include "core/FinderCriteria.h"
 #include "core/Help.h"
 #include "core/Settings.h"
+#include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MsgBox.h"
@@ -133,7 +134,11 @@ void frmAvail::closeEvent(QCloseEvent* event) {
 }
 
 void frmAvail::cmdView_Click() {
-    finderCriteria().reset();
+    if (Shell* main = shell()) {
+        main->resetFinder();
+    } else {
+        finderCriteria().reset();
+    }
     state().cancelled = false;
     unload();
 }

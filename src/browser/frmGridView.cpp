@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "browser/GridColumnLoop.h"
+#include "browser/GridRowCount.h"
 #include "browser/GridViewSql.h"
 #include "browser/frmAvail.h"
 #include "core/DisplayPrefs.h"
@@ -64,7 +65,8 @@ frmGridView::frmGridView(QWidget* parent)
       m_sssDataView(new QSplitter(Qt::Horizontal, this)),
       m_filterPane(new GridFilterPane),
       m_grid(new ui::DataGrid),
-      m_cells(std::make_unique<GridCellPresenter>(*m_grid)) {
+      m_cells(std::make_unique<GridCellPresenter>(*m_grid)),
+      m_rowCount(new GridRowCount(this)) {
     setObjectName(QStringLiteral("frmGridView"));
     setWindowTitle(QStringLiteral("GridView"));
     setProperty("Tag", QStringLiteral("GRID"));
@@ -81,9 +83,10 @@ frmGridView::frmGridView(QWidget* parent)
     layout->addWidget(m_tbGridView);
     layout->addWidget(m_sssDataView, 1);
 
-    m_cells->setRowCountText([this] { return maxRowShown(); });
+    m_cells->setRowCountText([this] { return m_rowCount->shown(); });
     m_grid->setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmGridView::showRowStatus);
+    connect(m_rowCount, &GridRowCount::counted, this, &frmGridView::onCounted);
 }
 
 frmGridView::~frmGridView() {
@@ -133,7 +136,7 @@ void frmGridView::loadTable() {
     m_rsTable = std::make_unique<db::Recordset>();
     openRows(condition);
 
-    if (m_maxRow == QLatin1String("0")) {
+    if (m_rowCount->text() == QLatin1String("0")) {
         frmAvail& prompt = frmAvail::load();
         prompt.cmdView()->setEnabled(true);
         const Shell* main = shell();
@@ -158,7 +161,7 @@ void frmGridView::loadTable() {
 
     LoadTreeFlds();
     LoadFileFlags(*this, m_currentTblName);
-    InitGridColumns(*m_grid, m_maxRow.toLong(), Program);  // 0 while counting, see onCounted
+    InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program);  // 0 while counting
     ColumnLoopHooks hooks;
     hooks.addCategory = [this](const QString& heading) { m_filterPane->addCategory(heading); };
     hooks.progress = setProgress;
@@ -176,34 +179,18 @@ void frmGridView::loadTable() {
 
 // Opens rsTable on SQLString, bound to the grid, and starts counting the rows of `condition`.
 void frmGridView::openRows(const QString& condition) {
-    m_count.reset();
-    m_maxRow.clear();
+    m_rowCount->reset();
     std::unique_ptr<db::BackgroundCount> count =
         CountRowsInBackground(m_cnTable, m_currentTblName, condition);
     OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable, m_sqlString);
     if (m_rsTable->fetchedCount() == 0 && !m_rsTable->isFetching()) {
-        m_maxRow = QStringLiteral("0");  // the fetch ended without a row
+        m_rowCount->setKnown(0);  // the fetch ended without a row
         return;
     }
-    connect(count.get(), &db::BackgroundCount::counted, this, &frmGridView::onCounted);
-    connect(count.get(), &db::BackgroundCount::failed, this,
-            [this](long number, const QString& description) {
-                dropCount();
-                ShowError(AppError(number, description));
-            });
-    m_count = std::move(count);
-}
-
-void frmGridView::dropCount() {
-    // The count may be the sender of the signal being handled: it goes once that is over.
-    if (m_count) {
-        m_count.release()->deleteLater();
-    }
+    m_rowCount->start(std::move(count));
 }
 
 void frmGridView::onCounted(qint64 count) {
-    dropCount();
-    m_maxRow = QString::number(count);
     if (count > kApproximateCountAbove) {
         m_grid->setApproximateCount(count);
     }
@@ -212,31 +199,18 @@ void frmGridView::onCounted(qint64 count) {
     }
 }
 
-QString frmGridView::maxRowShown() const {
-    return m_maxRow.isEmpty() ? QStringLiteral("…") : m_maxRow;  // "…" until the count is in
-}
-
 bool frmGridView::Counting() const {
-    return m_count != nullptr;  // until the count is delivered or stopped
+    return m_rowCount->counting();
 }
 
 QString frmGridView::MaxRow() const {
-    if (m_count) {
-        try {
-            const qint64 count = m_count->wait();
-            const_cast<frmGridView*>(this)->onCounted(count);
-        } catch (const AppError&) {
-            // Reported by the failed() handler when the event loop delivers it.
-        }
-    }
-    return m_maxRow;
+    return m_rowCount->wait();
 }
 
 void frmGridView::setStopRequested(bool stop) {
     m_stopRequested = stop;
-    if (stop && m_count) {
-        m_count->cancel();
-        dropCount();
+    if (stop) {
+        m_rowCount->stop();
     }
 }
 
@@ -317,7 +291,7 @@ void frmGridView::showRowStatus() {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
             setRowStatusPanel(QString::number(m_rsTable->absolutePosition()) +
-                              QStringLiteral(" of ") + maxRowShown());
+                              QStringLiteral(" of ") + m_rowCount->shown());
         }
     } catch (const AppError&) {
     }
@@ -325,7 +299,7 @@ void frmGridView::showRowStatus() {
 
 void frmGridView::closeEvent(QCloseEvent* event) {
     ui::setBusyPointer();
-    m_count.reset();  // stops a count still running
+    m_rowCount->stop();
     if (!m_cancelled) {
         m_grid->setDataSource(static_cast<ui::GridRowSource*>(nullptr));
         m_cells->setRecordsets(nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
 
+class GridRowCount;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -17,7 +18,6 @@ class QSplitter;
 class QToolBar;
 
 namespace db {
-class BackgroundCount;
 class Recordset;
 }  // namespace db
 namespace ui {
@@ -105,15 +105,11 @@ class frmGridView : public QWidget, public FileFlags {
     void showRowStatus();
     void openRows(const QString& condition);
     void onCounted(qint64 count);
-    void dropCount();
-    QString maxRowShown() const;
     bool isActiveGridWindow() const;
 
     bool m_cancelled = false;
     bool m_stopRequested = false;
     QString m_currentTblName;
-    QString m_maxRow;  // empty while counting
-    std::unique_ptr<db::BackgroundCount> m_count;
     int m_rowHeightFlag = 0;
     QString m_sqlString;
 
@@ -126,6 +122,7 @@ class frmGridView : public QWidget, public FileFlags {
     GridFilterPane* m_filterPane;
     ui::DataGrid* m_grid;
     std::unique_ptr<GridCellPresenter> m_cells;
+    GridRowCount* m_rowCount;
 };
 
 // Opens gCurrentFile in a new grid window: a maximised child of the main window when there is

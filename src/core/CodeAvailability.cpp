@@ -83,6 +83,9 @@ AvailabilityTable AvailabilityTableOf(const QString& table) {
     if (t == QLatin1String("DD_PRODSERV")) {
         return AvailabilityTable::ProdServ;
     }
+    if (t == QLatin1String("DD_VALIDVAL")) {
+        return AvailabilityTable::ValidVal;
+    }
     return AvailabilityTable::None;
 }
 
@@ -108,6 +111,10 @@ QString CodeAvailabilityText(AvailabilityTable table, const QString& code,
             programmes << QLatin1String(programme);
         }
     };
+    if (table == AvailabilityTable::ValidVal) {
+        // Construction values are published in the construction sector's files alone.
+        return QStringLiteral("230") + programmes.join(QLatin1Char(',')) + QLatin1Char('!');
+    }
     if (table == AvailabilityTable::ProdServ) {
         addIf("IA", "'IA'");
         return QStringLiteral("00") + levelText(field(QStringLiteral("INDLEVEL"))) +
@@ -167,6 +174,28 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
             }
             columns << QStringLiteral("IA");
             break;
+        case AvailabilityTable::ValidVal: {
+            // The key field names the value list; the code is one of its values. A dictionary
+            // without a sector's flag column publishes the value in no file of that sector.
+            QString result = kCodeNotAvailable;
+            FirstRow(
+                ddConnections().gConnDDValidVal,
+                QStringLiteral("select * from DD_VALIDVAL where FLDNAME = %1 and FLDVALUE = %2")
+                    .arg(db::quote(keyField), db::quote(code)),
+                [&](const DictRow& row) {
+                    result = CodeAvailabilityText(kind, code, [&](const QString& column) {
+                        try {
+                            return row(column);
+                        } catch (const AppError& e) {
+                            if (e.number() != err::ItemNotFound) {
+                                throw;
+                            }
+                            return QVariant();
+                        }
+                    });
+                });
+            return result;
+        }
     }
     // The key column is named by the caller: only a column of the table enters the SQL.
     const QString key = OpenConnection(*conn).checkedField(tableName, keyField);

@@ -4,6 +4,9 @@
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/fs/UserData.h"
 
 namespace {
 
@@ -42,14 +45,16 @@ const DictDatabase kDatabases[] = {
 // A new connection to one database of the Auxil folder, read-only unless writable. Tables
 // linked into the database (AttachDDTable) are seen through it from the moment it opens.
 DDConnection openDictionary(const QString& name, bool writable, db::ConnectOption option) {
+    const QString path = name == QLatin1String("QuickRpt")
+                             ? ReportDatabasePath()
+                             : folders().gAuxilDir + name + QStringLiteral(".mdb");
     auto conn = std::make_shared<db::Connection>();
     conn->setCursorLocation(db::CursorLocation::Client);
     if (!writable) {
         conn->setMode(db::ConnectMode::Read);
     }
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                   db::quoteConnectionValue(folders().gAuxilDir + name + QStringLiteral(".mdb")) +
-                   QLatin1Char(';'),
+                   db::quoteConnectionValue(path) + QLatin1Char(';'),
                option);
     return conn;
 }
@@ -66,6 +71,23 @@ void openInto(DDConnection& slot, const QString& name, bool writable,
 }
 
 }  // namespace
+
+QString ReportDatabasePath() {
+    const QString auxil = folders().gAuxilDir + QStringLiteral("QuickRpt.mdb");
+    if (!db::isJetDatabase(auxil)) {
+        return auxil;
+    }
+    const QString folder = fs::userDataFolder();
+    if (folder.isEmpty()) {
+        throw AppError(err::PathFileAccess,
+                       QStringLiteral("Cannot make the folder for the report database."));
+    }
+    const QString own = folder + QStringLiteral("/QuickRpt.mdb");
+    if (!fs::fileExists(own)) {
+        db::copyDatabase(auxil, own);
+    }
+    return own;
+}
 
 bool IsOpen(const DDConnection& conn) {
     return conn && conn->isOpen();

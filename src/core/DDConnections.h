@@ -38,6 +38,11 @@ struct DDConnections {
 // The current context's connections.
 DDConnections& ddConnections();
 
+// The report database: "QuickRpt.mdb" of the Auxil folder, or, when that is a published Jet
+// file (never written), a database of ours with its tables in the per-user data folder, made
+// from it on first use.
+QString ReportDatabasePath();
+
 // Opens the 18 connections above gConnDDSurvInstPar, in their order, from gAuxilDir.
 void OpenDDConnections();
 // Opens gConnDDSurvInstPar and a fresh gConnDDPubSer in place of the earlier one.

@@ -13,9 +13,13 @@ void FinderCriteria::reset() {
     SQLWhere.clear();
     CRSQLWhere.clear();
     ProgCode.clear();
+    ChosenSector.clear();
 }
 
 void FinderCriteria::setStartDefaults() {
+    if (finderLoaded) {
+        return;
+    }
     ProgCode = QStringLiteral("'VL'");
     NaicsFldName = QStringLiteral("NAICS2002");
     FieldName = QStringLiteral("NAICS2002");

@@ -19,18 +19,25 @@ struct FinderCriteria {
     short NaicsLevel = 0;
     QString ProgCode;  // quoted programme codes joined by commas: 'VL','PL'
     QString Sector;
+    // The sector of the item chosen last with the industry-or-product chooser (an industry's
+    // two characters, a product's quoted list); the condition reads it until the next choice
+    // or reset, whatever file list was shown since.
+    QString ChosenSector;
     QString NaicsFileName;
     QString NaicsFldName;
     QString FieldName;
     QString SQLWhere;
     QString CRSQLWhere;
     QString GridTitle;
+    // Whether the finder window is loaded: start-up's repeat after a drive change then leaves
+    // the criteria the user has chosen alone.
+    bool finderLoaded = false;
 
     // The criteria half of the finder's Reset: every choice back to "any". Leaves
     // IndProdFlag, NaicsLevel, NaicsFileName, NaicsFldName, FieldName, Sector and GridTitle.
     void reset();
 
-    // What start-up writes, each time its initialisation runs.
+    // What start-up writes, each time its initialisation runs while the finder is not loaded.
     void setStartDefaults();
 
     bool operator==(const FinderCriteria&) const = default;

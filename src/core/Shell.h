@@ -48,6 +48,10 @@ class Shell {
     virtual QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule) = 0;
     // The main window itself.
     virtual QWidget* frame() = 0;
+
+    // The finder's reset, loading the finder when it is not loaded (the no-data prompt's
+    // "View Data").
+    virtual void resetFinder() = 0;
 };
 
 // The registered main window, or null.

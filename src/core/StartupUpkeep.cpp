@@ -12,13 +12,12 @@
 
 void CompactQuickReportDB() {
     try {
-        const QString live = fs::hostPath(folders().gAuxilDir + QStringLiteral("QuickRpt.mdb"));
+        const QString live = fs::hostPath(ReportDatabasePath());
         db::removeCompactionLeftovers(live);
         if (IsOpen(ddConnections().gConnQuickRpt)) {
             return;  // compaction belongs to start-up, before the program uses the database
         }
-        const QString leftOver =
-            fs::hostPath(folders().gAuxilDir + QStringLiteral("Quick2Rpt.mdb"));
+        const QString leftOver = QFileInfo(live).absolutePath() + QStringLiteral("/Quick2Rpt.mdb");
         if (QFileInfo::exists(leftOver)) {
             if (QFileInfo::exists(live)) {
                 // Beside an intact database the copy may be unfinished: drop it.

@@ -20,6 +20,7 @@
 #include "core/LoadedWindows.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "finder/frmDataSet02.h"
 #include "mainwin/CProgres.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/WindowArrangement.h"
@@ -231,8 +232,11 @@ void frmMain::cmdMain_Click(int index) {
             // The quick-reports window comes with the reports; the launcher stays.
             break;
         case 1:
+            setLauncherVisible(false);
+            frmDataSet02::showFinder();
+            break;
         case 2:
-            // The finder and the reference maps come with their subsystems.
+            // The reference maps come with their subsystem.
             setLauncherVisible(false);
             break;
         default:
@@ -287,6 +291,8 @@ void frmMain::mnuFileOpen_Click() {
         folders().gCurrentFile = chosen.fileName;
     }
     setLauncherVisible(false);
+    // The grid window reads the finder's criteria, which the finder's load puts in place.
+    frmDataSet02::load();
     openTableWindow();
     m_pendingFile.clear();
 }
@@ -297,6 +303,10 @@ void frmMain::openTableWindow() {
         return;
     }
     ShowGridView();
+}
+
+void frmMain::resetFinder() {
+    frmDataSet02::load().sscmdReset_Click();
 }
 
 void frmMain::mnuFileMRU_Click(int index) {

@@ -34,6 +34,7 @@ class frmMain : public QMainWindow, public Shell {
 
     QMdiArea* mdiArea() const override { return m_mdi; }
     QWidget* frame() override { return this; }
+    void resetFinder() override;
 
     // Panel "pnlStatus".
     void showStatusText(const QString& text) override;

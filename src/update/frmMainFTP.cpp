@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "core/Tarvo2002.h"
 #include "core/TempFolder.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/UserData.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/LocalName.h"
 #include "platform/ui/Dialogs.h"
@@ -570,11 +570,8 @@ void frmMainFTP::LoginToSite() {
     SetFtpProperties();
     // The trace lives in the per-user data folder; a trace that cannot be written costs the
     // trace, never the login.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Tarvo02");
-    if (QDir().mkpath(folder)) {
-        QFile::setPermissions(
-            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString folder = fs::userDataFolder();
+    if (!folder.isEmpty()) {
         m_traceFile = folder + QStringLiteral("/Tarvo02.log");
         m_ftp.startTrace(m_traceFile, QStringLiteral("\n---> "), QStringLiteral("\n<--- "));
     }

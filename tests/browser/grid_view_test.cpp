@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -17,9 +18,11 @@
 #include "core/HeadCols.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
+#include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/jet/Jet3Builder.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
@@ -45,6 +48,9 @@ class GridViewTest : public ::testing::Test {
         m_main = std::make_unique<frmMain>();
         lookups().gHeadCols = {};
         m_main->show();
+        // The finder is there, as after the first File Open, so the criteria a test sets
+        // before opening a table are not reset by the finder's load.
+        frmDataSet02::load();
     }
 
     // File > Open of `path`; the grid window it left open, or null.
@@ -209,9 +215,37 @@ TEST_F(GridViewTest, NoMatchingRows) {
             window->parentWidget()->close();
         } else {
             EXPECT_EQ(window, nullptr);
-            EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+            ASSERT_EQ(m_main->mdiArea()->subWindowList().size(), 1);  // the finder alone
+            EXPECT_EQ(m_main->mdiArea()->subWindowList().first()->widget(),
+                      frmDataSet02::instance());
         }
     }
+}
+
+// A published table in a Jet file opens like one of ours: same rows, same order, same cells.
+TEST_F(GridViewTest, AJetDataFileOpensLikeAnyTable) {
+    const qint64 rows = count();
+    const QByteArray jet = jettest::jetCopyOf(m_host, kTable);
+    start();
+    frmGridView* ours = open();
+    ASSERT_NE(ours, nullptr);
+    const QString firstOurs = cell(*ours, 1, 0), lastOurs = cell(*ours, 1, rows - 1);
+    ours->parentWidget()->close();
+    {
+        QFile f(m_host);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(jet);
+    }
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentTblName(), kTable);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
+    EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(), "1 of " + QString::number(rows));
+    EXPECT_EQ(cell(*window, 1, 0), firstOurs);
+    EXPECT_EQ(cell(*window, 1, rows - 1), lastOurs);
+    QFile f(m_host);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), jet) << "the file is never written";
 }
 
 // A path chosen with a blank after it opens the file; a file that holds no table of its name
@@ -232,6 +266,9 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         EXPECT_FALSE(m_main->launcherVisible());
         window->parentWidget()->close();
         EXPECT_TRUE(m_main->panel(QStringLiteral("pnlRecs"))->text().isEmpty());
+        EXPECT_FALSE(m_main->launcherVisible());  // the finder is still open
+        frmDataSet02::instance()->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_main->launcherVisible());
     }
     {
@@ -498,8 +535,8 @@ TEST_F(GridViewTest, AFailedOpenGivesBackTheActiveWindow) {
     ASSERT_EQ(area.activeSubWindow(), second->parentWidget());
     ScriptedDialogs dialogs;
     open(SampleDisc::dataPath("Sector42", "VL0242Q9"), dialogs, {ui::Answer::OK});
-    ASSERT_EQ(dialogs.shown().size(), 2u);  // File Open, then the error box
-    EXPECT_EQ(area.subWindowList().size(), 2);
+    ASSERT_EQ(dialogs.shown().size(), 2u);      // File Open, then the error box
+    EXPECT_EQ(area.subWindowList().size(), 3);  // the finder and the two tables
     EXPECT_EQ(area.activeSubWindow(), second->parentWidget());
 }
 
@@ -584,8 +621,8 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     ScriptedDialogs dialogs;
     dialogs.expectFileOpen(SampleDisc::dataPath("Sector42", kTable, "D"));
     main.mnuFileOpen_Click();
-    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().first()->widget());
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 2);  // the finder, then the table
+    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().last()->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
     EXPECT_EQ(folders().gCurrentFile, onF);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include "core/FinderCriteria.h"
 #include "core/Shell.h"
 
 // A main window that records panel 1, registered while it lives; everything else it is asked
@@ -27,6 +28,7 @@ class RecordedStatus : public Shell {
     QMdiArea* mdiArea() const override { return nullptr; }
     QMdiSubWindow* showChildWindow(QWidget*, bool) override { return nullptr; }
     QWidget* frame() override { return &m_frame; }
+    void resetFinder() override { finderCriteria().reset(); }
 
   private:
     Shell* m_previous;

@@ -55,7 +55,9 @@ TEST(CodeAvailability, ResultLayouts) {
         // The finder reads the level from the third character: a ten-digit product's "10"
         // must not push the programme list along.
         {"DD_PRODSERV", "3111111101", {{"SECTOR31", -1}, {"INDLEVEL", "10"}}, "000'VL'!'31'"},
-        {"DD_VALIDVAL", "A", {{"SECTOR23", -1}}, "000'XX'"},
+        {"DD_VALIDVAL", "1100", {{"SECTOR23", -1}}, "230'VL'!"},
+        {"DD_VALIDVAL", "99", {{"SECTOR23", 0}}, "230!"},
+        {"DD_VALIDVAL_X", "A", {{"SECTOR23", -1}}, "000'XX'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textFor(QLatin1String(c.table), QLatin1String(c.code), c.row),

@@ -13,6 +13,8 @@
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/jet/Jet3Builder.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 
 using dictfixture::makeDb;
@@ -150,6 +152,59 @@ QString rowCount(const QString& path) {
 }
 
 }  // namespace
+
+// Published dictionary files are Jet files and never written: the report database is one of
+// ours in the user's data folder, made from the published one, and the valid-values link is the
+// program's own.
+TEST_F(DictFolder, PublishedJetDictionaryFilesAreNeverWritten) {
+    using namespace jettest;
+    QTemporaryDir userData;
+    ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
+    const auto writeJet = [&](const char* name, const QByteArray& table, const QList<Col>& cols,
+                              const QList<Row>& rows) {
+        Jet3Builder jet;
+        jet.tableName = table;
+        const QByteArray bytes = jet.build(cols, rows);
+        QFile f(file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return bytes;
+    };
+    const QByteArray report = writeJet(
+        "QuickRpt", "RptLines", {{jt::Text, "LINE", 40}, {jt::Long, "N"}}, {{"published", 1}});
+    const QByteArray field = writeJet("DD_FIELD", "DD_FIELD", {{jt::Text, "code", 20}}, {{"f"}});
+    const QString own = userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb");
+    ScriptedDialogs dialogs;
+    for (int start = 0; start < 2; ++start) {
+        CompactQuickReportDB();
+        AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
+                      QStringLiteral("DD_VALIDVAL"));
+        OpenDDConnections();
+        ASSERT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+        ASSERT_TRUE(IsOpen(ddConnections().gConnQuickRpt));
+        if (start == 0) {
+            // A report refills its table.
+            ddConnections().gConnQuickRpt->execute(QStringLiteral("delete from RptLines"));
+            ddConnections().gConnQuickRpt->execute(
+                QStringLiteral("insert into RptLines values ('ours', 2)"));
+        }
+        QString line, code;
+        FirstRow(ddConnections().gConnQuickRpt, QStringLiteral("select LINE from RptLines"),
+                 [&](const DictRow& row) { line = TextOf(row(QStringLiteral("LINE"))); });
+        FirstRow(ddConnections().gConnDDField, QStringLiteral("select code from DD_VALIDVAL"),
+                 [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
+        EXPECT_EQ(line, "ours") << "the own report database lasts from start to start";
+        EXPECT_EQ(code, "x");
+        CloseDDConnections();
+    }
+    EXPECT_EQ(ReportDatabasePath(), own);
+    for (const auto& [name, bytes] :
+         {std::pair{"QuickRpt", report}, std::pair{"DD_FIELD", field}}) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << name;
+    }
+}
 
 TEST_F(DictFolder, CompactionShrinksAndKeepsTheReportDatabase) {
     const QString live = file("QuickRpt");

@@ -5,6 +5,7 @@
 #include "core/HashMod.h"
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
+#include "platform/db/jet/Jet3Builder.h"
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
@@ -73,6 +74,25 @@ TEST_F(Loaders, SymbolArraysHoldAtMost53AndAreClearedBeforeAReload) {
     EXPECT_EQ(lookups().gSymbols[20], "");
     EXPECT_EQ(lookups().gSymbolTexts[52], "");
     EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+// A dictionary table in a Jet file is read through the same path as one of ours.
+TEST_F(Loaders, SymbolsFromAJetTable) {
+    using namespace jettest;
+    jettest::Jet3Builder jet;
+    jet.tableName = "DD_SYMBOLS";
+    QFile f(file("DD_SYMBOLS"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(jet.build({{jt::Text, "symbol", 1}, {jt::Text, "lscname", 255}},
+                      {{"D", QByteArray("Withheld \x96 disclosure")}, {"S", "Suppressed"}}));
+    f.close();
+    ScriptedDialogs dialogs;
+    OpenDDConnections();
+    LoadSymbolArrays();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(lookups().gSymbols[0], "D");
+    EXPECT_EQ(lookups().gSymbolTexts[0], QStringLiteral("Withheld \u2013 disclosure"));
+    EXPECT_EQ(lookups().gSymbols[1], "S");
 }
 
 TEST_F(Loaders, FieldHeadingsBothWaysFirstEntryWins) {
@@ -250,6 +270,12 @@ TEST_F(Loaders, CodeAvailabilityFromTheDictionary) {
                       .arg(flagColumns()),
                   "insert into DD_FIELD (FLDNAME, SECTOR42, PLX, NonEmp) values "
                   "('RCPTOT', -1, -1, -1)"});
+    // Construction values: only the flag columns the table has count.
+    replaceTable("DD_VALIDVAL",
+                 {"create table DD_VALIDVAL (FLDNAME text, FLDVALUE text, LSCNAME text, "
+                  "SECTOR23 yesno default 0)",
+                  "insert into DD_VALIDVAL values ('CONKB', '1100', 'Houses', -1)",
+                  "insert into DD_VALIDVAL values ('CONTYPE', '10', 'New', 0)"});
     OpenDDConnections();
     const struct {
         const char* code;
@@ -262,6 +288,8 @@ TEST_F(Loaders, CodeAvailabilityFromTheDictionary) {
         {"311111", "DD_PRODSERV", "PSCODE", "006'VL'!'31','42'"},
         {"RCPTOT", "DD_FIELD", "Fldname", "000'VL','PL','ZQ'!"},
         {"A", "DD_VALIDVAL", "CONKB", "000'XX'"},
+        {"1100", "DD_VALIDVAL", "CONKB", "230'VL'!"},
+        {"10", "DD_VALIDVAL", "CONTYPE", "230!"},
         {"", "DD_NAICS2002", "NAICS2002", "000'XX'"},
         {"313' or '1'='1", "DD_NAICS2002", "NAICS2002", "000'XX'"},
     };

@@ -60,7 +60,7 @@ TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
 
 // What a missing or unreadable file brings, on one data drive.
 TEST(OpenDataFile, MissingFilesOnOneDrive) {
-    enum class Planted { Nothing, Damaged, Fifo };
+    enum class Planted { Nothing, Damaged, DamagedJet, Fifo };
     struct Case {
         const char* name;
         QString dbdir, shortName;
@@ -79,6 +79,10 @@ TEST(OpenDataFile, MissingFilesOnOneDrive) {
          "The following Error occurred:\n\nCould not find file"},
         {"a damaged file is reported as such, with no CD prompt", "Sector42", "VL0242A1",
          Planted::Damaged, "", "The following Error occurred:\n\nUnrecognized database format"},
+        {"a damaged Jet file likewise, in the words of its reader", "Sector42", "VL0242A1",
+         Planted::DamagedJet, "",
+         "The following Error occurred:\n\n'" + SampleDisc::dataPath("Sector42", "VL0242A1") +
+             "' is damaged"},
         {"a FIFO in the file's place is refused at once, with no CD prompt", "Sector42", "VL0242A1",
          Planted::Fifo, "", "The following Error occurred:\n\n'D:\\Tarvo02"},
     };
@@ -91,6 +95,12 @@ TEST(OpenDataFile, MissingFilesOnOneDrive) {
             QFile f(disc.hostDataFile(c.dbdir, c.shortName));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QByteArray(4096, 'x'));
+        } else if (c.planted == Planted::DamagedJet) {
+            disc.addDataFile(c.dbdir, c.shortName);
+            QFile f(disc.hostDataFile(c.dbdir, c.shortName));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01", 21) +
+                    QByteArray(8192, 'x'));
         } else if (c.planted == Planted::Fifo) {
             disc.addDataFile(c.dbdir, c.shortName);
             QFile::remove(disc.hostDataFile(c.dbdir, c.shortName));

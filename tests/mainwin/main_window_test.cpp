@@ -22,6 +22,7 @@
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "finder/frmDataSet02.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/Connection.h"
@@ -195,7 +196,9 @@ TEST_F(MainWindowTest, LauncherComesBackWhenTheLastChildWindowCloses) {
     m_main->lblMain_Click(1);
     EXPECT_FALSE(m_main->launcherVisible());
 
-    QMdiSubWindow* finder = openChild("finder");
+    ASSERT_NE(frmDataSet02::instance(), nullptr);
+    auto* finder = qobject_cast<QMdiSubWindow*>(frmDataSet02::instance()->parentWidget());
+    ASSERT_NE(finder, nullptr);
     EXPECT_EQ(m_main->showChildWindow(finder->widget()), finder);  // one window, shown again
     QMdiSubWindow* grid = openChild("grid");
     // A dialog that stays loaded but hidden does not count.

@@ -189,13 +189,13 @@ TEST(SampleDisc, CatalogueFlagsTellWhatEachFileHolds) {
         QMap<QString, bool> held;
         for (const QString& g : column(r.path(), "select distinct GEOTYPE from " + r.name))
             held[geoFlag.value(g)] = true;
-        if (fieldNames(r.path(), r.name).contains("NAICS2002"))
-            for (const QVariantList& l :
-                 query(r.path(),
-                       "select distinct case when NAICS2002 like '%-%' then 2 else "
-                       "length(NAICS2002) end from " +
-                           r.name))
-                held[QStringLiteral("naics%1").arg(l[0].toInt())] = true;
+        // The industry lengths of whichever classification the file is keyed by.
+        for (const QString key : {"NAICS2002", "NAICS1997", "CONKB"})
+            if (fieldNames(r.path(), r.name).contains(key))
+                for (const QVariantList& l : query(r.path(), "select distinct case when " + key +
+                                                                 " like '%-%' then 2 else length(" +
+                                                                 key + ") end from " + r.name))
+                    held[QStringLiteral("naics%1").arg(l[0].toInt())] = true;
         for (const QString& flag : kFlagColumns)
             EXPECT_EQ(r.flags.value(flag), held.value(flag))
                 << qPrintable(r.name + QLatin1Char(' ') + flag);

@@ -51,12 +51,16 @@ TEST_F(GeoPickTree, DialogShowsSummaryNodesAndEveryIslandArea) {
     EXPECT_EQ(metro[6], (Node{"Micropolitan Statistical Areas", " Micropolitan Statistical Areas",
                               "31000US", kAsk}));
 
-    // A list without rows: Guam's districts are not on the sample disc.
     ui::TreeNode& districts = tree.walk({"Island Areas", "Guam", "Election Districts"});
     EXPECT_EQ(districts.code(), "05000US66");
-    tree.open(districts);
-    EXPECT_EQ(districts.childCount(), 0);
-    EXPECT_EQ(districts.expandState(), kLeaf);
+    EXPECT_EQ(childTexts(tree.open(districts)),
+              (QStringList{"Agana Heights Election District", "Dededo Election District"}));
+
+    // A list without rows: Alaska's counties are not on the sample disc.
+    ui::TreeNode& none = tree.walk({"United States", "States", "Alaska", "Counties"});
+    tree.open(none);
+    EXPECT_EQ(none.childCount(), 0);
+    EXPECT_EQ(none.expandState(), kLeaf);
 }
 
 TEST_F(GeoPickTree, StatesComeInChunksKeyedByGeoId) {
@@ -161,8 +165,12 @@ TEST_F(GeoPickTree, PuertoRicoMetropolitanBranch) {
                            "Metropolitan Divisions"}));
     EXPECT_EQ(sanJuan.child(3)->code(), "71400US41980");
     ui::TreeNode& municipios = tree.open(Tree::child(sanJuan, "Counties"));
-    EXPECT_EQ(childTexts(municipios),
-              (QStringList{"Bayamon Municipio", "Carolina Municipio", "San Juan Municipio"}));
+    EXPECT_EQ(childTexts(municipios), (QStringList{"Bayamon Municipio", "Carolina Municipio",
+                                                   "Guaynabo Municipio", "San Juan Municipio"}));
+    EXPECT_EQ(childTexts(tree.open(Tree::child(sanJuan, "Metropolitan Divisions"))),
+              (QStringList{"Guaynabo-San Juan, PR"}));
+    EXPECT_EQ(childTexts(tree.open(*lists.child(2))),
+              (QStringList{"Coamo, PR", "Santa Isabel, PR"}));
 }
 
 TEST_F(GeoPickTree, TreesKeepTheirOwnRows) {

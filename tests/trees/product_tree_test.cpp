@@ -32,12 +32,12 @@ TEST_F(ProductTree, SectorProductsInChunks) {
     manufacturing.setExpanded(true);
     EXPECT_EQ(manufacturing.childCount(), 5);
     tree.fetchRest(manufacturing);
-    ASSERT_EQ(manufacturing.childCount(), 18);
+    ASSERT_EQ(manufacturing.childCount(), 20);
     EXPECT_EQ(
         describe(*manufacturing.child(0)),
         (Node{lookups().gProdTitles.item(QStringLiteral("311111")), "311111", "311111", kLeaf}));
     EXPECT_TRUE(manufacturing.child(0)->text().startsWith(u"311111 Dog and cat food"));
-    EXPECT_EQ(manufacturing.child(17)->code(), "3361111");
+    EXPECT_EQ(manufacturing.child(19)->code(), "3361111");
     for (int i = 1; i < manufacturing.childCount(); ++i) {
         EXPECT_LT(manufacturing.child(i - 1)->code(), manufacturing.child(i)->code());
     }

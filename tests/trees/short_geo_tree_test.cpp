@@ -61,8 +61,8 @@ TEST_F(ShortGeoTree, StateCountyAndPlaceLevels) {
     // The statistical areas have no lists in this tree: they are leaves.
     ui::TreeNode& micro = tree.open(
         tree.walk({"United States", "Metropolitan Areas", "Micropolitan Statistical Areas"}));
-    ASSERT_EQ(micro.childCount(), 4);
+    ASSERT_EQ(micro.childCount(), 6);
     EXPECT_EQ(describe(*micro.child(0)),
               (Node{"Alice, TX", "31000US10860", "31000US10860", kLeaf}));
-    EXPECT_EQ(micro.child(3)->text(), "Seaford, DE");
+    EXPECT_EQ(micro.child(5)->text(), "Seaford, DE");
 }

@@ -43,6 +43,7 @@ constexpr long DbFileNotFound = 3024;
 constexpr long DiskOrNetwork = 3043;
 constexpr long TableNotFound = 3078;
 constexpr long NotSupported = 3251;
+constexpr long DatabaseDamaged = 3343;  // a database file that is damaged or of an unknown kind
 constexpr long ItemNotFound = 3265;
 constexpr long ObjectClosed = 3704;
 constexpr long ObjectOpen = 3705;

@@ -8,6 +8,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/jet/JetFile.h"
 #include "platform/fs/Paths.h"
 
 namespace db {
@@ -105,6 +106,31 @@ void compactDatabase(const QString& path) {
     }
     if (rc != SQLITE_OK) {
         sqlite::fail(h.get(), rc, path);
+    }
+}
+
+bool isJetDatabase(const QString& path) {
+    try {
+        return jet::isJetFile(fs::hostPath(path));
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+void copyDatabase(const QString& sourcePath, const QString& targetPath) {
+    const QString target = fs::hostPath(targetPath);
+    if (QFileInfo::exists(target)) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("Database '%1' already exists.").arg(targetPath));
+    }
+    auto h = sqlite::openFile(fs::hostPath(sourcePath), true, sourcePath);
+    sqlite::Statement copy(h.get(), QStringLiteral("VACUUM INTO ?1"));
+    copy.bind(1, target);
+    try {
+        copy.step();
+    } catch (...) {
+        QFile::remove(target);
+        throw;
     }
 }
 

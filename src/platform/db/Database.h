@@ -41,6 +41,13 @@ void linkTable(const QString& targetPath, const QString& name, const QString& so
 // or writing it at that moment (nothing is done then), or when it cannot be written; on any
 // failure the file stays as it was.
 void compactDatabase(const QString& path);
+// True when the file is a Jet database: read through its copy, never written. False, never an
+// error, when the path cannot be resolved.
+bool isJetDatabase(const QString& path);
+// Writes a new database file of ours at `targetPath` with the tables and rows of `sourcePath`
+// (one of ours or a Jet file); an existing target is an error.
+void copyDatabase(const QString& sourcePath, const QString& targetPath);
+
 // Removes the scratch copies ".<name>.compact-*" that interrupted compactions of earlier
 // versions left beside the file.
 void removeCompactionLeftovers(const QString& path);

@@ -95,6 +95,22 @@ void Recordset::open(const QString& source, const Connection& connection, Cursor
     }
 }
 
+void Recordset::openForwardOnly(const QString& statement, const QVariantList& parameters,
+                                const Connection& connection) {
+    close();
+    auto session = connection.session();
+    m_cursor = CursorType::ForwardOnly;
+    m_lock = LockType::ReadOnly;
+    try {
+        m_stream = std::make_unique<detail::Stream>(session, session->rewrite(statement.trimmed()),
+                                                    parameters);
+        emit reopened();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {
     m_rows = std::move(rows);
     m_rows->addHolder();

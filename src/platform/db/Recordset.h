@@ -89,6 +89,10 @@ class Recordset : public QObject {
     void open(const QString& source, const Connection& connection,
               CursorType cursor = CursorType::ForwardOnly, LockType lock = LockType::ReadOnly,
               OpenOption option = OpenOption::None);
+    // A forward-only read of a statement whose "?" take `parameters` in order, so values from
+    // outside never become part of the statement's text.
+    void openForwardOnly(const QString& statement, const QVariantList& parameters,
+                         const Connection& connection);
     // Cancels a running fetch unless a clone still shares the rows; closing a closed recordset
     // is a no-op.
     void close();

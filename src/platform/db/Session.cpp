@@ -76,7 +76,7 @@ sqlite::Statement& Session::cached(const QString& sqliteStatement) {
 }
 
 void Session::attachOn(sqlite3* h, const Attachment& a) {
-    QUrl url = QUrl::fromLocalFile(a.hostPath);
+    QUrl url = QUrl::fromLocalFile(sqlite::engineFile(a.hostPath, a.hostPath));
     url.setQuery(QStringLiteral("mode=ro"));
     sqlite::Statement attach(h,
                              QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteIdentifier(a.schema));

@@ -6,6 +6,8 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/jet/JetFile.h"
+#include "platform/db/jet/ReadableCopy.h"
 
 namespace db::sqlite {
 
@@ -48,6 +50,9 @@ void checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
             QStringLiteral("Cannot open file '%1': %2.").arg(displayPath, file.errorString()));
     }
     const QByteArray header = file.read(100);
+    if (jet::hasJetHeader(header)) {
+        return;  // checked by its reader
+    }
     static const QByteArray magic("SQLite format 3\0", 16);
     if (header.size() < 100 || !header.startsWith(magic)) {
         unrecognized(displayPath);
@@ -112,12 +117,19 @@ void fail(sqlite3* h, int rc, const QString& context) {
     throw AppError(err::ProviderFailure, text);
 }
 
-Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath) {
+QString engineFile(const QString& hostPath, const QString& displayPath) {
     checkDatabaseFile(hostPath, displayPath);
+    return jet::isJetFile(hostPath) ? jet::readableCopy(hostPath, displayPath) : hostPath;
+}
+
+Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath) {
+    const QString file = engineFile(hostPath, displayPath);
+    // A Jet file is read through its copy, which is never written either.
+    readOnly = readOnly || file != hostPath;
     sqlite3* raw = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
                       SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &raw, flags, nullptr);
     Handle handle(raw);
     if (rc != SQLITE_OK) {
         throw AppError(

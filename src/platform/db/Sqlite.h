@@ -22,8 +22,11 @@ struct StatementFinalizer {
 // Refuses a missing file (-2147467259 "Could not find file"), a file that is not a database or
 // is cut short ("Unrecognized database format").
 void checkDatabaseFile(const QString& hostPath, const QString& displayPath);
-// Opens a database file that must already exist; registers the dialect functions. Never creates
-// a file. `displayPath` names the file in error texts.
+// The file the engine opens for a database file: the file itself, or for a Jet file its SQLite
+// copy (see jet/ReadableCopy.h). Raises the errors of checkDatabaseFile and of the copy.
+QString engineFile(const QString& hostPath, const QString& displayPath);
+// Opens a database file that must already exist (a Jet file always read-only); registers the
+// dialect functions. Never creates a file. `displayPath` names the file in error texts.
 Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath);
 // Creates a new empty database file (an existing file is an error).
 Handle createFile(const QString& hostPath);

@@ -2,9 +2,11 @@
 
 namespace db::detail {
 
-Stream::Stream(std::shared_ptr<Session> session, const QString& sqliteStatement)
+Stream::Stream(std::shared_ptr<Session> session, const QString& sqliteStatement,
+               const QVariantList& parameters)
     : m_session(std::move(session)),
       m_query(m_session->handle(), inStoredOrder(m_session->handle(), sqliteStatement)) {
+    m_parameters = parameters;
     m_fields = fieldsOf(m_query, sqliteStatement);
     m_row.resize(m_fields.size());
     restart();
@@ -36,7 +38,8 @@ void Stream::next() {
 }
 
 void Stream::restart() {
-    m_query.reset();
+    m_query.reset();  // clears the bindings too
+    m_query.bindAll(m_parameters);
     m_atEnd = false;
     m_position = 0;
     readRow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantList>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace db::detail {
 
 class Stream {
   public:
-    Stream(std::shared_ptr<Session> session, const QString& sqliteStatement);
+    // `parameters` bind to the statement's "?" in order and hold for every restart.
+    Stream(std::shared_ptr<Session> session, const QString& sqliteStatement,
+           const QVariantList& parameters = {});
 
     const std::vector<FieldInfo>& fields() const { return m_fields; }
     bool isEmpty() const { return m_empty; }
@@ -28,6 +31,7 @@ class Stream {
     sqlite::Statement m_query;
     std::vector<FieldInfo> m_fields;
     std::vector<QVariant> m_row;
+    QVariantList m_parameters;
     bool m_atEnd = false;
     bool m_empty = false;
     bool m_typesKnown = false;

@@ -45,6 +45,11 @@ AppError writeError(long number, const QString& displayPath, const QString& reas
 OutputFile::OutputFile(const QString& hostPath, const QString& displayPath)
     : m_target(QFileInfo(hostPath).absoluteFilePath()),
       m_display(displayPath.isEmpty() ? hostPath : displayPath) {
+    // A link is followed, so the file it names gets the new content and the link stays.
+    const QFileInfo link(m_target);
+    if (link.isSymLink()) {
+        m_target = link.exists() ? link.canonicalFilePath() : link.symLinkTarget();
+    }
     const QFileInfo target(m_target);
     if (target.isDir()) {
         throw writeError(err::PathFileAccess, m_display, QStringLiteral("Is a directory"));

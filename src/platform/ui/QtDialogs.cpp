@@ -4,12 +4,15 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FileFilter.h"
+#include "platform/ui/MsgBox.h"
 
 namespace ui {
 
@@ -111,7 +114,7 @@ FileDialogResult runFileDialog(const FileDialogRequest& request, bool save) {
         QStringLiteral("%1 dialog \"%2\"")
             .arg(save ? QStringLiteral("file save") : QStringLiteral("file open"), request.title));
     ArrowWhileShown arrow;
-    QFileDialog dialog(ownerWindow());
+    ProgramFileDialog dialog(ownerWindow());
     setUpFileDialog(dialog, request, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {QString(), request.filterIndex};
@@ -182,7 +185,7 @@ class QtDialogs final : public DialogProvider {
         if (!QFileInfo(start).isDir()) {
             start = QDir::homePath();
         }
-        QFileDialog dialog(ownerWindow(), title, start);
+        ProgramFileDialog dialog(ownerWindow(), title, start);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -259,6 +262,35 @@ Answer pressedAnswer(const QMessageBox& box, MsgStyle style) {
     }
     // Closed without a button: what Esc gives.
     return offers(style, Answer::Cancel) ? Answer::Cancel : answers.back();
+}
+
+void ProgramFileDialog::accept() {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = edit != nullptr ? edit->text().trimmed() : QString();
+    static const QRegularExpression drivePath(QStringLiteral("^[A-Za-z]:"));
+    if (!drivePath.match(typed).hasMatch()) {
+        QFileDialog::accept();
+        return;
+    }
+    QString host;
+    try {
+        host = fs::hostPath(typed);
+    } catch (const AppError& e) {
+        msgBox(e.description(), MsgStyle::Exclamation, windowTitle());
+        return;
+    }
+    const QFileInfo info(host);
+    if (info.isDir()) {
+        setDirectory(host);
+        edit->clear();
+        if (fileMode() != QFileDialog::Directory) {
+            return;
+        }
+    } else {
+        setDirectory(info.absolutePath());
+        selectFile(info.fileName());
+    }
+    QFileDialog::accept();
 }
 
 int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QFileDialog>
+
 #include "platform/ui/DialogProvider.h"
 
-class QFileDialog;
 class QMessageBox;
 
 namespace ui {
@@ -21,5 +22,16 @@ Answer pressedAnswer(const QMessageBox& box, MsgStyle style);
 // when it closes; apart so that the mapping can be checked without showing the dialog.
 void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save);
 int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request);
+
+// Qt's file dialog that also takes a program path typed into its name box ("D:\Data\x.mdb"):
+// on the host that text is a plain name and would be joined onto the folder shown. A typed
+// folder is opened in the dialog, a typed file chosen; a drive that does not resolve is said
+// in a message and the dialog stays open.
+class ProgramFileDialog : public QFileDialog {
+    Q_OBJECT
+  public:
+    using QFileDialog::QFileDialog;
+    void accept() override;
+};
 
 }  // namespace ui

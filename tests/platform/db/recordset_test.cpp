@@ -437,3 +437,20 @@ TEST_F(DbRecordset, RowsWithoutOrderByComeInStoredOrderOnEveryPath) {
         EXPECT_EQ(got, stored);
     }
 }
+
+// Values bound to "?" are matched as values (an apostrophe is just a character) and hold when
+// moveFirst runs the query again.
+TEST_F(DbRecordset, ForwardOnlyWithBoundValues) {
+    db::Recordset rs;
+    rs.openForwardOnly(QStringLiteral("select * from T where NAME = ? or CODE like ? order by ID"),
+                       {QStringLiteral("o'Brien"), QStringLiteral("42%")}, cn);
+    EXPECT_EQ(ids(rs), QList<int>({3, 4}));
+    EXPECT_EQ(ids(rs), QList<int>({3, 4}));
+    rs.openForwardOnly(QStringLiteral("select * from T where NAME = ?"),
+                       {QStringLiteral("x' or 'a'='a")}, cn);
+    EXPECT_TRUE(rs.eof());
+    EXPECT_NE(errorOf([&] {
+                  rs.openForwardOnly(QStringLiteral("select * from T where ID = ?"), {}, cn);
+              }),
+              0);
+}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <csignal>
@@ -97,6 +98,22 @@ TEST_F(OutputPipeline, ReplacesTheTargetWholeKeepingItsPermissions) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(qint64(3), qint64(3)));
+
+    // Through a link, the file it names is replaced and the link stays.
+    const QString link = m_dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target(), link));
+    CountingWalk one(1);
+    ASSERT_TRUE(output::writeRows(link, one, writer).written());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(content(), "begin T\nr0\nend\n");
+
+    // A new file gets the user's usual permissions, not a private temporary file's.
+    const QString fresh = m_dir.filePath(QStringLiteral("new.txt"));
+    ASSERT_TRUE(output::writeRows(fresh, walk, writer).written());
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(stat(QFile::encodeName(fresh).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
 }
 
 TEST_F(OutputPipeline, FailureOrDiscardedStopLeavesTheOldFile) {

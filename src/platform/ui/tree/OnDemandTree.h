@@ -46,6 +46,9 @@ class OnDemandTree : public QTreeView {
     TreeNode& addChild(const QString& relativeKey, const QString& key, const QString& text) {
         return m_model->addChild(relativeKey, key, text);
     }
+    TreeNode& addChild(TreeNode* parent, const QString& key, const QString& text) {
+        return m_model->addChild(parent, key, text);
+    }
 
     std::vector<TreeNode*> selectedNodes() const { return m_model->selectedNodes(); }
     TreeNode* selectedNode() const { return m_model->selectedNode(); }

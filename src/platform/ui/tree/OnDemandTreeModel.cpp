@@ -62,13 +62,18 @@ TreeNode* OnDemandTreeModel::node(int index) const {
 
 TreeNode& OnDemandTreeModel::addChild(const QString& relativeKey, const QString& key,
                                       const QString& text) {
-    TreeNode* parent = m_root.get();
+    TreeNode* parent = nullptr;
     if (!relativeKey.isEmpty()) {
         parent = node(relativeKey);
         if (!parent) {
             throw AppError(err::ElementNotFound);
         }
     }
+    return addChild(parent, key, text);
+}
+
+TreeNode& OnDemandTreeModel::addChild(TreeNode* under, const QString& key, const QString& text) {
+    TreeNode* parent = under ? under : m_root.get();
     if (parent->m_load == TreeNode::Load::Loading || (parent->m_row < 0 && parent->m_parent)) {
         throw AppError(err::InvalidArgument,
                        QStringLiteral("Nodes cannot be added under a node that is loading"));

@@ -53,6 +53,8 @@ class OnDemandTreeModel : public QAbstractItemModel {
     // Raises err::ElementNotFound for an unknown relative and err::KeyNotUnique for a taken
     // key. A node given children this way counts as loaded: the loader is not asked for it.
     TreeNode& addChild(const QString& relativeKey, const QString& key, const QString& text);
+    // The same under a node itself (nullptr: the top level), for lists whose keys may repeat.
+    TreeNode& addChild(TreeNode* parent, const QString& key, const QString& text);
 
     // Open the children of node (nullptr: the top level) going the given way, when they have
     // not been asked for yet; a level once started keeps its direction.

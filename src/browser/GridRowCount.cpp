@@ -1,0 +1,65 @@
+#include "browser/GridRowCount.h"
+
+#include "core/ErrorBox.h"
+#include "platform/base/AppError.h"
+#include "platform/db/BackgroundCount.h"
+
+GridRowCount::GridRowCount(QObject* parent) : QObject(parent) {}
+
+GridRowCount::~GridRowCount() = default;
+
+void GridRowCount::reset() {
+    stop();
+    m_text.clear();
+}
+
+void GridRowCount::start(std::unique_ptr<db::BackgroundCount> count) {
+    reset();
+    connect(count.get(), &db::BackgroundCount::counted, this, &GridRowCount::deliver);
+    connect(count.get(), &db::BackgroundCount::failed, this,
+            [this](long number, const QString& description) {
+                drop();
+                ShowError(AppError(number, description));
+            });
+    m_count = std::move(count);
+}
+
+void GridRowCount::setKnown(qint64 count) {
+    stop();
+    m_text = QString::number(count);
+}
+
+void GridRowCount::stop() {
+    if (m_count) {
+        m_count->cancel();
+        drop();
+    }
+}
+
+QString GridRowCount::shown() const {
+    return m_text.isEmpty() ? QStringLiteral("…") : m_text;
+}
+
+QString GridRowCount::wait() {
+    if (m_count) {
+        try {
+            deliver(m_count->wait());
+        } catch (const AppError&) {
+            // Reported by the failed() handler when the event loop delivers it.
+        }
+    }
+    return m_text;
+}
+
+void GridRowCount::deliver(qint64 count) {
+    drop();
+    m_text = QString::number(count);
+    emit counted(count);
+}
+
+void GridRowCount::drop() {
+    // The count may be the sender of the signal being handled: it goes once that is over.
+    if (m_count) {
+        m_count.release()->deleteLater();
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace db {
+class BackgroundCount;
+}
+
+// The row count of a table window's query, taken in the background while the rows arrive, so
+// the first rows show before it is known. A failed count is reported through the error box.
+class GridRowCount : public QObject {
+    Q_OBJECT
+  public:
+    explicit GridRowCount(QObject* parent = nullptr);
+    ~GridRowCount() override;
+
+    // Ends any count and forgets the text.
+    void reset();
+    // Takes over a count that has started; the text is empty until it is in.
+    void start(std::unique_ptr<db::BackgroundCount> count);
+    // The count is known without counting (the fetch ended without a row).
+    void setKnown(qint64 count);
+    // Ends a count still running; the text stays empty then.
+    void stop();
+
+    bool counting() const { return m_count != nullptr; }
+    // The count as text: empty while counting, after a stop or a failure.
+    const QString& text() const { return m_text; }
+    // The text, or "…" while it is not known, for the status bar and tips.
+    QString shown() const;
+    // Waits for a count still running, then the text.
+    QString wait();
+
+  signals:
+    void counted(qint64 count);
+
+  private:
+    void deliver(qint64 count);
+    void drop();
+
+    std::unique_ptr<db::BackgroundCount> m_count;
+    QString m_text;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+namespace ui {
+class OnDemandTree;
+}
+
+// The parts the finder's chooser dialogs share.
+//
+// What they do with a failure: a database error inside a handler or a
+// tree load is shown in the common error box, and the dialog stays open and usable.
+
+// Runs one handler under the hourglass; an error ends the handler with the error box.
+void ChooserEvent(const std::function<void()>& handler);
+
+// Shows in the error box what the tree's loader raised while the user opened or scrolled it.
+void ReportTreeFailures(ui::OnDemandTree& tree);
+
+class QFont;
+class QPushButton;
+class QString;
+class QWidget;
+
+// The choosers' look: "MS Sans Serif"-sized fonts on the system face, and buttons that are
+// never the dialog's default (Enter in a keyword box runs the search, not Ok).
+QFont ChooserFont(double points, bool bold);
+QPushButton* ChooserButton(const QString& text, const QString& name, QWidget* parent);
+
+class QHBoxLayout;
+class QLabel;
+namespace ui {
+class DataGrid;
+}
+
+// The bottom row: the record count at the left, the buttons at the right in the order given.
+QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*> buttons);
+
+// A left click on a row of a result grid makes it the current row and runs click.
+void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click);

@@ -1,0 +1,226 @@
+#include "finder/FileList.h"
+
+#include <QHash>
+#include <climits>
+#include <vector>
+
+#include "core/DDConnections.h"
+#include "core/DictQuery.h"
+#include "core/LookupCaches.h"
+#include "finder/SearchTree.h"
+#include "finder/SearchWhere.h"
+#include "platform/base/AppError.h"
+#include "platform/db/JetSql.h"
+
+using ui::TreeNode;
+
+namespace {
+
+const QColor kSeriesColour(0, 0, 255);
+const QColor kNoFilesColour(255, 0, 0);
+
+struct CatalogueRow {
+    QString progress, longName, shortName, dbdir, series, sector;
+};
+
+void style(TreeNode& node, bool bold, int size) {
+    node.setBold(bold);
+    node.setFontSize(size);
+}
+
+FinderImage pictureOf(const QString& progress) {
+    if (progress == QLatin1String("1")) {
+        return FinderImage::Face;
+    }
+    if (progress == QLatin1String("2")) {
+        return FinderImage::InProgress;
+    }
+    return FinderImage::RedX;
+}
+
+// Adds a node under parent; a key another node already holds is left off the new node.
+TreeNode& addNode(ui::OnDemandTree& list, TreeNode* parent, const QString& key,
+                  const QString& text) {
+    const bool taken = !key.isEmpty() && list.node(key) != nullptr;
+    return list.addChild(parent, taken ? QString() : key, text);
+}
+
+void addNoFiles(ui::OnDemandTree& list) {
+    TreeNode& node = list.addChild(nullptr, {}, kNoFilesText);
+    style(node, true, FinderNodeFontSize());
+    node.setForeColor(kNoFilesColour);
+}
+
+}  // namespace
+
+QString ParseNode(const QString& text, const QString& delimiter, short& index) {
+    if (text.isEmpty()) {
+        throw AppError(err::SubscriptOutOfRange);
+    }
+    QStringList parts;
+    if (delimiter.isEmpty()) {
+        parts << text;
+    } else {
+        parts = text.split(delimiter);
+        if (parts.size() > 3) {
+            parts = QStringList{parts[0], parts[1], parts.mid(2).join(delimiter)};
+        }
+    }
+    const short last = static_cast<short>(parts.size() - 1);
+    if (index > last) {
+        index = last;
+    }
+    return parts.at(std::max<short>(index, 0)).trimmed();
+}
+
+QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
+                    const FinderCriteria& c) {
+    const QString progressOp =
+        tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>");
+    const QString sectorTerm = sector.isEmpty()
+                                   ? QStringLiteral(" and sector like '%'")
+                                   : QStringLiteral(" and sector = ") + db::quote(sector);
+    const QString where = c.SQLWhere.trimmed();
+    QString condition = QStringLiteral(" where program=") + db::quote(program);
+    QString order;
+    if (tab == AvailTab::All) {
+        if (where.isEmpty() || c.IndCode.isEmpty()) {
+            condition += sectorTerm;
+        }
+        if (!where.isEmpty()) {
+            condition += QStringLiteral(" and ") + where;
+        }
+        order = QStringLiteral(" order by sector, series, cshrtname, progress DESC");
+    } else {
+        condition +=
+            sectorTerm + QStringLiteral(" and progress ") + progressOp + QStringLiteral(" '3'");
+        if (!where.isEmpty()) {
+            condition += QStringLiteral(" and ") + where;
+        }
+        order = QStringLiteral(" order by progress DESC, sector, series, cshrtname");
+    }
+    return QStringLiteral(
+               "Select progress, longname as [File Description], cshrtname as [File Name], "
+               "dbdir, cdnum, series, sector from DD_CDQPXFILE") +
+           condition + order;
+}
+
+QString FileListReportFormula(const QString& program, const QString& sector, AvailTab tab) {
+    QString formula =
+        sector.isEmpty()
+            ? QStringLiteral("( {DD_CDQPXFILE.program} = %1)").arg(db::quote(program))
+            : QStringLiteral("({DD_CDQPXFILE.sector} = %1 and {DD_CDQPXFILE.program} = %2)")
+                  .arg(db::quote(sector), db::quote(program));
+    if (tab != AvailTab::All) {
+        formula += QStringLiteral(" and ({DD_CDQPXFILE.progress} %1 '3')")
+                       .arg(tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>"));
+    }
+    return formula;
+}
+
+QString FileCountCaption(qint64 count, AvailTab tab) {
+    switch (tab) {
+        case AvailTab::Available:
+            return QString::number(count) + QStringLiteral(" files available");
+        case AvailTab::Planned:
+            return QString::number(count) + QStringLiteral(" files planned");
+        case AvailTab::All:
+            break;
+    }
+    return QString::number(count) + QStringLiteral(" files available and planned");
+}
+
+QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QString& dataKey,
+                      int level, AvailTab tab, FinderCriteria& c) {
+    const QString program = dataKey.left(2);
+    const QString sector = dataKey.mid(2, 2);
+    c.Sector = sector;
+    c.ProgCode = QuotedList({program});
+    c.CRSQLWhere = FileListReportFormula(program, sector, tab);
+
+    std::vector<CatalogueRow> rows;
+    ForEachRow(ddConnections().gConnDDCDQpxFile, FileListSql(program, sector, tab, c),
+               [&](const DictRow& row) {
+                   rows.push_back({TextOf(row(QStringLiteral("progress"))),
+                                   TextOf(row(QStringLiteral("File Description"))),
+                                   TextOf(row(QStringLiteral("File Name"))),
+                                   TextOf(row(QStringLiteral("dbdir"))),
+                                   TextOf(row(QStringLiteral("series"))),
+                                   TextOf(row(QStringLiteral("sector")))});
+               });
+    const int size = FinderNodeFontSize();
+    list.setUpdatesEnabled(false);
+    list.removeAll();
+    if (rows.empty()) {
+        addNoFiles(list);
+    } else {
+        TreeNode* root = nullptr;
+        if (level == 1) {
+            root = &addNode(list, nullptr, QStringLiteral("ROOT"), nodeText);
+            style(*root, true, size);
+        }
+        const bool groupsByName = program == QLatin1String("KS") || program == QLatin1String("IA");
+        TreeNode* group = nullptr;
+        TreeNode* series = nullptr;
+        QHash<QString, TreeNode*> seriesOfGroup;  // a series met again joins its node
+        QString lastSector, lastSeries, lastGroupPart;
+        short groupNumber = 0;
+        for (const CatalogueRow& row : rows) {
+            short index = 0;
+            const QString name = row.longName.isEmpty() ? QStringLiteral(" ") : row.longName;
+            const QString groupPart = ParseNode(name, QStringLiteral(":"), index);
+            index = 1;
+            const QString seriesPart = ParseNode(name, QStringLiteral(":"), index);
+            index = 2;
+            const QString filePart = ParseNode(name, QStringLiteral(":"), index);
+            if (!group || row.sector != lastSector ||
+                (groupsByName && groupPart != lastGroupPart)) {
+                if (groupNumber == SHRT_MAX) {
+                    throw AppError(6, QStringLiteral("Overflow"));
+                }
+                ++groupNumber;
+                const QString text = level == 1 ? groupPart : nodeText;
+                group = &addNode(list, root, groupPart + QString::number(groupNumber), text);
+                style(*group, true, size);
+                series = nullptr;
+                seriesOfGroup.clear();
+            }
+            if (!series || row.series != lastSeries) {
+                series = seriesOfGroup.value(row.series);
+                if (!series) {
+                    QString title;
+                    if (!row.series.isEmpty()) {
+                        if (!lookups().gSeriesTitles.contains(row.series)) {
+                            throw AppError(err::InvalidArgument,
+                                           QStringLiteral("series ") + row.series);
+                        }
+                        title = lookups().gSeriesTitles.item(row.series);
+                    }
+                    series =
+                        &addNode(list, group, title + QString::number(groupNumber), seriesPart);
+                    style(*series, true, size);
+                    series->setForeColor(kSeriesColour);
+                    seriesOfGroup.insert(row.series, series);
+                }
+            }
+            TreeNode& file = addNode(list, series, row.shortName, filePart);
+            style(file, false, size);
+            file.setImage(static_cast<int>(pictureOf(row.progress)));
+            file.setCode(row.dbdir);
+            lastSector = row.sector;
+            lastSeries = row.series;
+            lastGroupPart = groupPart;
+        }
+        if (TreeNode* first = list.node(1)) {
+            first->setExpanded(true);
+        }
+    }
+    list.setUpdatesEnabled(true);
+    return FileCountCaption(static_cast<qint64>(rows.size()), tab);
+}
+
+QString ShowNoMatch(ui::OnDemandTree& list, AvailTab tab) {
+    list.removeAll();
+    addNoFiles(list);
+    return FileCountCaption(0, tab);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "core/FinderCriteria.h"
+#include "platform/ui/tree/OnDemandTree.h"
+
+// The finder's file list: the catalogue's files of one programme or sector node that meet the
+// catalogue condition and the availability tab, under group and series nodes, each file with
+// the picture of its progress.
+
+// The availability tabs.
+enum class AvailTab { All = 0, Available = 1, Planned = 2 };
+
+// Pictures of the finder's image list, 1-based.
+enum class FinderImage { RedX = 1, Info, Sun, Moon, Face, InProgress, Save, Print, Preview, Lt };
+
+inline const QString kNoFilesText = QStringLiteral("No files found");
+
+// Part `index` (0 to 2) of text split at delimiter into at most three parts, the third holding
+// the rest; trimmed. An index past the last part reads the last part and is set to its number.
+// An empty text raises 9.
+QString ParseNode(const QString& text, const QString& delimiter, short& index);
+
+// The catalogue query of a node's list (program, sector: empty for a programme node).
+QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
+                    const FinderCriteria& criteria);
+// The file-list report's record-selection formula.
+QString FileListReportFormula(const QString& program, const QString& sector, AvailTab tab);
+// "n files available" and the like.
+QString FileCountCaption(qint64 count, AvailTab tab);
+
+// Builds the list in `list` for a search node (level 1 programme or 2 sector, its data key
+// "VL" or "VL31"); writes ProgCode, Sector and CRSQLWhere first. Returns the count caption.
+// Errors reach the caller; the list is cleared only once the query has succeeded.
+QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QString& dataKey,
+                      int level, AvailTab tab, FinderCriteria& criteria);
+
+// The list of the no-match node: nothing matches; no criterion changes.
+QString ShowNoMatch(ui::OnDemandTree& list, AvailTab tab);

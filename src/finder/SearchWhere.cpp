@@ -1,0 +1,188 @@
+#include "finder/SearchWhere.h"
+
+#include "core/DDConnections.h"
+#include "core/DictQuery.h"
+#include "core/GeoCodes.h"
+#include "platform/db/JetSql.h"
+
+namespace {
+
+void join(QString& condition, const QString& term) {
+    if (term.isEmpty()) {
+        return;
+    }
+    if (!condition.isEmpty()) {
+        condition += QStringLiteral(" and");
+    }
+    condition += term;
+}
+
+QString IndustryTerm(const FinderCriteria& c) {
+    QString code = c.IndCode;
+    if (code.contains(QLatin1Char('-'))) {
+        code = code.left(2);
+    }
+    const qsizetype n = code.size();
+    if (n < 2 || n > 8) {
+        return {};  // no level flag to test: the term is left out whole
+    }
+    const QString level = QStringLiteral("naics%1=-1)").arg(n);
+    const QString sector = CatalogueSector(c.ChosenSector);
+    QString codePart;
+    if (sector.isEmpty() || sector == QLatin1String("__")) {
+        codePart = QStringLiteral(" (") + level;
+    } else {
+        codePart = QStringLiteral(" (sector in (") + db::quote(sector) +
+                   QStringLiteral(",'00') and ") + level;
+    }
+    return QStringLiteral(" naicsver = ") + db::quote(c.NaicsFileName) + QStringLiteral(" and") +
+           codePart;
+}
+
+QString ProductTerm(const FinderCriteria& c) {
+    QString level;
+    switch (c.NaicsLevel) {
+        case 4:
+        case 5:
+            level = QStringLiteral("prod5=-1)");
+            break;
+        case 6:
+        case 7:
+        case 8:
+            level = QStringLiteral("prod%1=-1)").arg(c.NaicsLevel);
+            break;
+        default:
+            return {};
+    }
+    const QStringList sectors = QuotedListItems(c.ChosenSector);
+    if (sectors.isEmpty()) {
+        return QStringLiteral(" (") + level;
+    }
+    const QString clause = sectors.size() == 1
+                               ? QStringLiteral("= ") + db::quote(sectors.first())
+                               : QStringLiteral("in (") + QuotedList(sectors) + QLatin1Char(')');
+    return QStringLiteral(" (sector ") + clause + QStringLiteral(" and ") + level;
+}
+
+QString OtherDimensionTerm(const QString& t) {
+    if (t.isEmpty()) {
+        return {};
+    }
+    const QString q = db::quote(t);
+    return QStringLiteral(" ((rtype = %1) or (xtab1 = %1) or (xtab2 = %1))").arg(q);
+}
+
+QString DataItemTerm(const QString& item) {
+    if (item.isEmpty()) {
+        return {};
+    }
+    QStringList names;
+    ForEachRow(
+        ddConnections().gConnDDCDQpxFileFld,
+        QStringLiteral("Select cshrtname from DD_CDQPXFILEFLD where fldname = ") + db::quote(item) +
+            QStringLiteral(" COLLATE NOCASE"),
+        [&](const DictRow& row) { names << db::quote(TextOf(row(QStringLiteral("cshrtname")))); });
+    if (names.isEmpty()) {
+        return {};  // an item no file carries does not narrow the search
+    }
+    return QStringLiteral(" (cshrtname in (") + names.join(QStringLiteral(", ")) +
+           QStringLiteral("))");
+}
+
+}  // namespace
+
+QString GeographyTerm(const QString& geoCode) {
+    QString prefix = geoCode.left(7);
+    const QString type = GeoTypeToGeoPrefix(prefix);
+    static const QHash<QString, QString> flags{
+        {QStringLiteral("01"), QStringLiteral("usflag")},
+        {QStringLiteral("03"), QStringLiteral("cntyflag")},
+        {QStringLiteral("05"), QStringLiteral("placeflag")},
+        {QStringLiteral("06"), QStringLiteral("placeflag")},
+        {QStringLiteral("07"), QStringLiteral("csaflag")},
+        {QStringLiteral("08"), QStringLiteral("mesaflag")},
+        {QStringLiteral("09"), QStringLiteral("misaflag")},
+        {QStringLiteral("10"), QStringLiteral("mdflag")},
+        {QStringLiteral("12"), QStringLiteral("cenregion")},
+        {QStringLiteral("13"), QStringLiteral("comregion")},
+        {QStringLiteral("14"), QStringLiteral("zipflag")},
+    };
+    QString flag = flags.value(type);
+    if (type == QLatin1String("02")) {
+        // State-level codes: 80 to 90 are the offshore areas, above 90 the regions.
+        const QString st = geoCode.mid(7, 2);
+        flag = st < QLatin1String("80")    ? QStringLiteral("stflag")
+               : st <= QLatin1String("90") ? QStringLiteral("offflag")
+                                           : QStringLiteral("cenregion");
+    }
+    return flag.isEmpty() ? QString() : QLatin1Char('(') + flag + QStringLiteral("=-1)");
+}
+
+QString CatalogueSector(const QString& sector) {
+    if (sector == QLatin1String("32") || sector == QLatin1String("33")) {
+        return QStringLiteral("31");
+    }
+    if (sector == QLatin1String("45")) {
+        return QStringLiteral("44");
+    }
+    if (sector == QLatin1String("49")) {
+        return QStringLiteral("48");
+    }
+    return sector;
+}
+
+QStringList QuotedListItems(const QString& list) {
+    QStringList items;
+    QString item;
+    bool inQuotes = false;
+    bool any = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar ch = list.at(i);
+        if (inQuotes) {
+            if (ch == u'\'' && i + 1 < list.size() && list.at(i + 1) == u'\'') {
+                item += ch;
+                ++i;
+            } else if (ch == u'\'') {
+                inQuotes = false;
+            } else {
+                item += ch;
+            }
+        } else if (ch == u'\'') {
+            inQuotes = true;
+            any = true;
+        } else if (ch == u',') {
+            if (any) {
+                items << item;
+            }
+            item.clear();
+            any = false;
+        }
+    }
+    if (any) {
+        items << item;
+    }
+    return items;
+}
+
+QString QuotedList(const QStringList& codes) {
+    QStringList quoted;
+    for (const QString& code : codes) {
+        quoted << db::quote(code);
+    }
+    return quoted.join(u',');
+}
+
+void BuildSearchWhere(FinderCriteria& c) {
+    c.SQLWhere.clear();
+    QString condition;
+    join(condition, GeographyTerm(c.GeoCode));
+    if (!c.IndCode.isEmpty()) {
+        join(condition, c.IndProdFlag != 0 ? IndustryTerm(c) : ProductTerm(c));
+    }
+    join(condition, OtherDimensionTerm(c.dataType));
+    join(condition, DataItemTerm(c.DataItem));
+    if (c.HistFlag != 0) {
+        join(condition, QStringLiteral(" (yrhist=-1)"));
+    }
+    c.SQLWhere = condition;
+}

@@ -1,0 +1,113 @@
+#include "platform/db/jet/ReadableCopy.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/base/AppError.h"
+
+namespace db::jet {
+
+namespace {
+
+struct Copies {
+    std::recursive_mutex mutex;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::map<QString, QString> byVersion;
+    int made = 0;
+};
+
+Copies& copies() {
+    static Copies c;
+    return c;
+}
+
+[[noreturn]] void helperFailed(const QString& displayPath, const QString& why) {
+    throw AppError(err::DatabaseDamaged,
+                   QStringLiteral("'%1' is damaged or not a database this program can read: %2.")
+                       .arg(displayPath, why));
+}
+
+}  // namespace
+
+QString helperPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvo02-jet"));
+}
+
+QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
+    const QFileInfo info(jetHostPath);
+    const QString key = info.canonicalFilePath() + QLatin1Char('\n') +
+                        QString::number(info.size()) + QLatin1Char('\n') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    Copies& c = copies();
+    // One copy at a time: a reader on another thread waits for the copy being made.
+    std::lock_guard lock(c.mutex);
+    if (const auto it = c.byVersion.find(key); it != c.byVersion.end()) {
+        return it->second;
+    }
+    if (!c.folder) {
+        c.folder = std::make_unique<QTemporaryDir>(
+            QDir::temp().filePath(QStringLiteral("tarvo02-jet-XXXXXX")));
+        if (!c.folder->isValid()) {
+            c.folder.reset();
+            throw AppError(
+                err::PathFileAccess,
+                QStringLiteral("Cannot make a temporary folder for '%1'.").arg(displayPath));
+        }
+    }
+    const QString copy = c.folder->filePath(QStringLiteral("%1.db").arg(++c.made));
+    const QString part = copy + QStringLiteral(".part");
+    QFile::remove(part);
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    helper.start(helperPath(), {jetHostPath, displayPath, part});
+    if (!helper.waitForStarted(-1)) {
+        throw AppError(err::PathFileAccess, QStringLiteral("Cannot start the reader of '%1': %2.")
+                                                .arg(displayPath, helper.errorString()));
+    }
+    helper.closeWriteChannel();
+    // On the window thread the windows keep painting while a large file is copied.
+    const bool windowThread = QCoreApplication::instance() &&
+                              QThread::currentThread() == QCoreApplication::instance()->thread();
+    while (!helper.waitForFinished(50)) {
+        if (helper.state() == QProcess::NotRunning) {
+            break;
+        }
+        if (windowThread) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    const QString said = QString::fromUtf8(helper.readAllStandardError()).trimmed().left(1000);
+    if (helper.exitStatus() != QProcess::NormalExit) {
+        QFile::remove(part);
+        helperFailed(displayPath, QStringLiteral("its reader stopped on it"));
+    }
+    if (helper.exitCode() != 0) {
+        QFile::remove(part);
+        // The helper says "<error number> <description>".
+        const qsizetype space = said.indexOf(QLatin1Char(' '));
+        bool numbered = false;
+        const long number = said.left(space).toLong(&numbered);
+        if (numbered && space > 0) {
+            throw AppError(number, said.mid(space + 1));
+        }
+        helperFailed(displayPath, said.isEmpty() ? QStringLiteral("its reader failed") : said);
+    }
+    if (!QFile::rename(part, copy)) {
+        QFile::remove(part);
+        throw AppError(err::PathFileAccess,
+                       QStringLiteral("Cannot keep the copy of '%1'.").arg(displayPath));
+    }
+    c.byVersion.emplace(key, copy);
+    return copy;
+}
+
+}  // namespace db::jet

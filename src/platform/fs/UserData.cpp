@@ -1,0 +1,20 @@
+#include "platform/fs/UserData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace fs {
+
+QString userDataFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Tarvo02");
+    if (!QDir().mkpath(folder)) {
+        return QString();
+    }
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+}  // namespace fs

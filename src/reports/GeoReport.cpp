@@ -1,0 +1,113 @@
+#include "reports/GeoReport.h"
+
+#include "core/LookupCaches.h"
+#include "core/Tarvo2002.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "reports/ReportLookups.h"
+#include "reports/ReportTable.h"
+
+namespace {
+
+bool isKestrum(const QString& dirName) {
+    return dirName.left(2).toUpper() == QLatin1String("KS");
+}
+
+// The industry detail of a table: codes up to `length` characters, and the hyphenated sector
+// ranges (31-33) at every level.
+QString levelCondition() {
+    return QStringLiteral("(length(\"NAICS2002\") <= ? OR substr(\"NAICS2002\", 3, 1) = '-')");
+}
+
+QuickReportResult build(const QuickReportRequest& request) {
+    QuickReportResult result;
+    if (!request.nodeSelected || request.nodeIsRoot) {
+        result.outcome = QuickReportResult::NoSelection;
+        result.message = QStringLiteral("You must select a Geography!");
+        return result;
+    }
+    db::Connection& report = ReportDatabase();
+    const bool kestrum = isKestrum(request.DirName);
+    const QString name =
+        (kestrum ? QStringLiteral("KS") : QStringLiteral("VL")) + QStringLiteral("0200A1");
+    db::Connection data;
+    if (!OpenReportSource(folders().gDataDir + request.DirName + name + QStringLiteral(".mdb"),
+                          data, request)) {
+        result.outcome = QuickReportResult::NotOpened;
+        return result;
+    }
+    const QString table = data.checkedTable(name);
+    QString sql;
+    QVariantList parameters{request.nodeCode};
+    if (kestrum) {
+        sql = QStringLiteral(
+                  "SELECT \"NAICS2002\", \"OPTAX\", \"RACE_GROUP\", \"FIRMS\" AS fldData1, "
+                  "\"RCPTOT\" AS fldData2, \"FIRMSE\" AS fldData3, \"RCPTOTE\" AS fldData4, "
+                  "\"EMP\" AS fldData5, \"FIRMS_F\" AS flgData1, \"RCPTOT_F\" AS flgData2, "
+                  "\"FIRMSE_F\" AS flgData3, \"RCPTOTE_F\" AS flgData4, \"EMP_F\" AS flgData5 "
+                  "FROM %1 WHERE \"GEO_ID\" = ? AND ")
+                  .arg(table);
+        if (request.tableIndex <= 0) {
+            sql += QStringLiteral("\"NAICS2002\" = '00'");
+        } else {
+            sql += levelCondition();
+            parameters << request.tableIndex + 1;
+        }
+        sql += QStringLiteral(" ORDER BY \"NAICS2002\", \"RACE_GROUP\"");
+    } else {
+        sql = QStringLiteral(
+                  "SELECT \"NAICS2002\", \"OPTAX\", \"ESTAB\" AS fldData1, \"EMP\" AS fldData2, "
+                  "\"PAYANT\" AS fldData3, \"RCPTOT\" AS fldData4, \"ESTAB_F\" AS flgData1, "
+                  "\"EMP_F\" AS flgData2, \"PAYANT_F\" AS flgData3, \"RCPTOT_F\" AS flgData4 "
+                  "FROM %1 WHERE \"GEO_ID\" = ? AND \"OPTAX\" IN ('00', 'A') AND ")
+                  .arg(table) +
+              levelCondition() + QStringLiteral(" ORDER BY \"NAICS2002\"");
+        // The fourth table goes from four-digit groups straight to six-digit industries.
+        parameters << (request.tableIndex >= 3 ? 6 : std::max(request.tableIndex, 0) + 2);
+    }
+    db::Recordset source;
+    source.openForwardOnly(sql, parameters, data);
+
+    AreaLookup area;
+    const QString population = PopulationText(area(request.nodeCode));
+    const LookupCaches& caches = lookups();
+    ReportFill fill;
+    fill.table = request.CRRptName;
+    fill.columns = QStringList{"GEOGRAPHY", "POPULATION", "NAICS2002", "NAICSDesc"};
+    if (kestrum) {
+        fill.columns << QStringLiteral("RACE_GROUP");
+    }
+    fill.columns << QStringLiteral("TYPE");
+    fill.valueCount = kestrum ? 5 : 4;
+    fill.useClasses = true;
+    fill.header = request.tableText;
+    fill.row = [&](db::Recordset& src, QVariantList& row) {
+        const QVariant naics = src.field(0).value();
+        row << request.nodeText << population << naics << CachedTitle(caches.gNaicsTitles, naics);
+        if (kestrum) {
+            row << CachedTitle(caches.gRaceGroupTitles, src.field(2).value());
+        }
+        const QVariant optax = src.field(1).value();
+        row << (optax.isNull() ? QString() : optax.toString());
+    };
+    const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
+    if (!rows) {
+        result.outcome = QuickReportResult::Cancelled;
+        return result;
+    }
+    result.rows = *rows;
+    if (*rows == 0) {
+        folders().gAvailCode = QStringLiteral("Q");
+        result.outcome = QuickReportResult::NoData;
+        result.prompt = {QStringLiteral("Some other useful message"), QString(), false};
+        return result;
+    }
+    result.outcome = QuickReportResult::Built;
+    return result;
+}
+
+}  // namespace
+
+QuickReportResult BuildGeoReport(const QuickReportRequest& request) {
+    return RunBuild([&] { return build(request); });
+}

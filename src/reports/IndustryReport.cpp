@@ -1,0 +1,98 @@
+#include "reports/IndustryReport.h"
+
+#include "core/LookupCaches.h"
+#include "core/Tarvo2002.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "reports/ReportLookups.h"
+#include "reports/ReportTable.h"
+
+namespace {
+
+// The node text up to its first blank: the industry trees write the code, a blank and the
+// title. A text without a blank gives no code.
+QString industryCode(const QString& nodeText) {
+    const qsizetype blank = nodeText.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : nodeText.left(blank).trimmed();
+}
+
+QuickReportResult build(const QuickReportRequest& request) {
+    QuickReportResult result;
+    if (!request.nodeSelected || request.nodeIsRoot) {
+        result.outcome = QuickReportResult::NoSelection;
+        result.message = QStringLiteral("You must select an Industry!");
+        return result;
+    }
+    db::Connection& report = ReportDatabase();
+    const bool kestrum = request.DirName.left(2).toUpper() == QLatin1String("KS");
+    const QString name =
+        (kestrum ? QStringLiteral("KS") : QStringLiteral("VL")) + QStringLiteral("0200A1");
+    db::Connection data;
+    if (!OpenReportSource(folders().gDataDir + request.DirName + name + QStringLiteral(".mdb"),
+                          data, request)) {
+        result.outcome = QuickReportResult::NotOpened;
+        return result;
+    }
+    const QString code = industryCode(request.nodeText);
+    const QString table = data.checkedTable(name);
+    const QString sql =
+        kestrum ? QStringLiteral(
+                      "SELECT \"GEO_ID\", \"RACE_GROUP\", \"FIRMS\" AS fldData1, "
+                      "\"RCPTOT\" AS fldData2, \"FIRMSE\" AS fldData3, \"RCPTOTE\" AS fldData4, "
+                      "\"EMP\" AS fldData5, \"FIRMS_F\" AS flgData1, \"RCPTOT_F\" AS flgData2, "
+                      "\"FIRMSE_F\" AS flgData3, \"RCPTOTE_F\" AS flgData4, \"EMP_F\" AS flgData5 "
+                      "FROM %1 WHERE \"GEOTYPE\" IN ('01', '02') AND \"NAICS2002\" = ? "
+                      "AND \"ST\" < '60' ORDER BY \"GEO_ID\", \"RACE_GROUP\"")
+                      .arg(table)
+                : QStringLiteral(
+                      "SELECT \"GEO_ID\", \"ESTAB\" AS fldData1, \"EMP\" AS fldData2, "
+                      "\"PAYANT\" AS fldData3, \"RCPTOT\" AS fldData4, \"ESTAB_F\" AS flgData1, "
+                      "\"EMP_F\" AS flgData2, \"PAYANT_F\" AS flgData3, \"RCPTOT_F\" AS flgData4 "
+                      "FROM %1 WHERE \"GEOTYPE\" IN ('01', '02') AND \"NAICS2002\" = ? "
+                      "ORDER BY \"GEO_ID\"")
+                      .arg(table);
+    db::Recordset source;
+    source.openForwardOnly(sql, {code}, data);
+
+    const LookupCaches& caches = lookups();
+    AreaLookup area;
+    ReportFill fill;
+    fill.table = request.CRRptName;
+    fill.columns = QStringList{"GEOGRAPHY", "POPULATION"};
+    if (kestrum) {
+        fill.columns << QStringLiteral("RACE_GROUP");
+    }
+    fill.valueCount = kestrum ? 5 : 4;
+    fill.useClasses = false;
+    fill.row = [&](db::Recordset& src, QVariantList& row) {
+        const GeoRecClass& record = area(src.field(0).value().toString());
+        row << record.ID_Title1 << PopulationText(record);
+        if (kestrum) {
+            row << CachedTitle(caches.gRaceGroupTitles, src.field(1).value());
+        }
+    };
+    const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
+    if (!rows) {
+        result.outcome = QuickReportResult::Cancelled;
+        return result;
+    }
+    result.rows = *rows;
+    if (*rows == 0) {
+        // Unlike the other builders this prompt keeps gAvailCode and its buttons as they are.
+        result.outcome = QuickReportResult::NoData;
+        result.prompt = {QStringLiteral("No industry currently available"), QStringLiteral("Q"),
+                         true};
+        return result;
+    }
+    result.outcome = QuickReportResult::Built;
+    if (caches.gNaicsTitles.contains(code)) {
+        result.viewerTitle = code + QStringLiteral(", ") + caches.gNaicsTitles.item(code);
+    }
+    return result;
+}
+
+}  // namespace
+
+QuickReportResult BuildIndustryReport(const QuickReportRequest& request) {
+    return RunBuild([&] { return build(request); });
+}

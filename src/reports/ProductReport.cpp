@@ -1,0 +1,85 @@
+#include "reports/ProductReport.h"
+
+#include "core/LookupCaches.h"
+#include "core/Tarvo2002.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "reports/ReportLookups.h"
+#include "reports/ReportTable.h"
+
+namespace {
+
+QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
+    QuickReportResult result;
+    db::Connection& report = ReportDatabase();
+    const QString name = QStringLiteral("VL0200SL1");
+    db::Connection data;
+    if (!OpenReportSource(
+            folders().gDataDir + QStringLiteral("Sector00\\") + name + QStringLiteral(".mdb"), data,
+            request)) {
+        result.outcome = QuickReportResult::NotOpened;
+        return result;
+    }
+    const QString table = data.checkedTable(name);
+    const bool manufacturing = request.CRRptName.toUpper() == QLatin1String("MANMINRPT");
+    QString sql =
+        manufacturing
+            ? QStringLiteral(
+                  "SELECT \"GEO_ID\", \"NAICS2002\", \"PSCODE\", \"COMPANY\" AS fldData1, "
+                  "\"COMPANY_F\" AS flgData1, \"PRODQSHP\" AS fldData2, \"PRODQSHP_F\" AS "
+                  "flgData2, \"PRODVAL\" AS fldData3, \"PRODVAL_F\" AS flgData3 FROM %1 WHERE ")
+            : QStringLiteral(
+                  "SELECT \"GEO_ID\", \"NAICS2002\", \"PSCODE\", \"ESTAB\" AS fldData1, "
+                  "\"ESTAB_F\" AS flgData1, \"RCPTOT\" AS fldData2, \"RCPTOT_F\" AS flgData2 "
+                  "FROM %1 WHERE ");
+    sql = sql.arg(table);
+    sql += prodByInd ? QStringLiteral("\"NAICS2002\" = ?") : QStringLiteral("\"PSCODE\" = ?");
+    if (request.tableIndex == 0) {
+        sql += QStringLiteral(" AND \"GEOTYPE\" = '01'");
+    } else if (request.tableIndex == 1) {
+        // The nation and the states, without the island areas (state codes 60 and above).
+        sql += QStringLiteral(" AND \"GEOTYPE\" IN ('01', '02') AND \"ST\" < '60'");
+    }
+    db::Recordset source;
+    source.openForwardOnly(sql, {request.nodeCode}, data);
+
+    const LookupCaches& caches = lookups();
+    AreaLookup area;
+    ReportFill fill;
+    fill.table = request.CRRptName;
+    fill.columns = QStringList{"GEOGRAPHY", "code", "Desc"};
+    fill.valueCount = manufacturing ? 3 : 2;
+    fill.useClasses = true;
+    fill.header = request.tableText;
+    fill.row = [&](db::Recordset& src, QVariantList& row) {
+        row << area(src.field(0).value().toString()).ID_Title3;
+        if (prodByInd) {
+            const QVariant product = src.field(2).value();
+            row << product << CachedTitle(caches.gProdTitles, product);
+        } else {
+            const QVariant industry = src.field(1).value();
+            row << industry << CachedTitle(caches.gNaicsTitles, industry);
+        }
+    };
+    const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
+    if (!rows) {
+        result.outcome = QuickReportResult::Cancelled;
+        return result;
+    }
+    result.rows = *rows;
+    if (*rows == 0) {
+        folders().gAvailCode = QStringLiteral("Q");
+        result.outcome = QuickReportResult::NoData;
+        result.prompt = {QStringLiteral("This will be some useful message."), QString(), false};
+        return result;
+    }
+    result.outcome = QuickReportResult::Built;
+    result.viewerTitle = request.nodeText;
+    return result;
+}
+
+}  // namespace
+
+QuickReportResult BuildProductReport(const QuickReportRequest& request, bool prodByInd) {
+    return RunBuild([&] { return build(request, prodByInd); });
+}

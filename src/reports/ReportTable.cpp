@@ -1,0 +1,89 @@
+#include "reports/ReportTable.h"
+
+#include "core/DDConnections.h"
+#include "core/OpenDataFile.h"
+#include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Recordset.h"
+#include "reports/ReportCells.h"
+
+namespace {
+
+constexpr qint64 kProgressEvery = 500;
+
+QString insertStatement(const QString& table, const QStringList& columns) {
+    QStringList names;
+    QStringList marks;
+    for (const QString& c : columns) {
+        names << db::quoteIdentifier(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& source,
+                                      const ReportFill& fill,
+                                      const std::function<bool(qint64)>& progress) {
+    const QString table = report.checkedTable(fill.table);
+    const ValueCells cells(source, fill.valueCount, fill.useClasses);
+    report.beginTrans();
+    try {
+        report.execute(QStringLiteral("DELETE FROM ") + table);
+        if (fill.header) {
+            const QString header = report.checkedTable(QStringLiteral("Struct"));
+            report.execute(QStringLiteral("DELETE FROM ") + header);
+            report.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                               .arg(header, db::quoteIdentifier(QStringLiteral("TABLE"))),
+                           {*fill.header});
+        }
+        db::Command insert = report.prepare(insertStatement(table, fill.columns + cells.columns()));
+        qint64 rows = 0;
+        QVariantList values;
+        while (!source.eof()) {
+            values.clear();
+            fill.row(source, values);
+            cells.append(values);
+            insert.execute(values);
+            source.moveNext();
+            ++rows;
+            if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
+                report.rollbackTrans();
+                return std::nullopt;
+            }
+        }
+        report.commitTrans();
+        return rows;
+    } catch (...) {
+        report.rollbackTrans();
+        throw;
+    }
+}
+
+db::Connection& ReportDatabase() {
+    const DDConnection& conn = ddConnections().gConnQuickRpt;
+    if (!IsOpen(conn)) {
+        throw AppError(err::ObjectClosed);
+    }
+    return *conn;
+}
+
+bool OpenReportSource(QString path, db::Connection& data, const QuickReportRequest& request) {
+    return request.changeDrive ? OpenDataFile(path, data, request.changeDrive)
+                               : OpenDataFile(path, data);
+}
+
+QuickReportResult RunBuild(const std::function<QuickReportResult()>& build) {
+    QuickReportResult result;
+    try {
+        return build();
+    } catch (const AppError& e) {
+        result.error = e;
+    } catch (const std::exception& e) {
+        result.error = AppError(51, QString::fromLocal8Bit(e.what()));
+    }
+    result.outcome = QuickReportResult::Failed;
+    return result;
+}

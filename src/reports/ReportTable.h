@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+#include "reports/QuickReport.h"
+
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+
+// How one report table is refilled from an open source query.
+struct ReportFill {
+    QString table;                  // the report table (checked against the report database)
+    QStringList columns;            // the builder's own columns, in the order `row` appends them
+    int valueCount = 0;             // value cells fldData1 ... after them
+    bool useClasses = false;        // flags that replace a value show as size classes
+    std::optional<QString> header;  // the Struct row's TABLE, for the reports that write it
+    // Appends the builder's own columns of the source's current row (Null for none).
+    std::function<void(db::Recordset& source, QVariantList& row)> row;
+};
+
+// Empties the report table and refills it from every row of `source`, writing the Struct
+// header first, all in one transaction on `report`: a failure or a stop leaves the previous
+// report as it was. Returns the rows written, or nothing when `progress` asked to stop. Errors
+// are thrown after the rollback.
+std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& source,
+                                      const ReportFill& fill,
+                                      const std::function<bool(qint64)>& progress);
+
+// The report database: the context's connection; 3704 when it is not open.
+db::Connection& ReportDatabase();
+
+// Opens the data file of a build on `data` through OpenDataFile.
+bool OpenReportSource(QString path, db::Connection& data, const QuickReportRequest& request);
+
+// Runs a build, turning what it throws into a Failed result.
+QuickReportResult RunBuild(const std::function<QuickReportResult()>& build);

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "finder/frmDataSet02.h"
+#include "finder/frmFldItems.h"
+#include "finder/frmGeographySearch.h"
+#include "finder/frmIndProd.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "support/QStringPrinter.h"
+#include "support/SampleDisc.h"
+#include "support/ScriptedDialogs.h"
+
+// The finder's chooser buttons open the program's own dialogs; what the user confirms there
+// is what the finder then shows and searches for.
+
+namespace {
+
+struct Finder {
+    frmDataSet02& window = frmDataSet02::load();
+    ~Finder() { delete frmDataSet02::instance(); }
+    frmDataSet02* operator->() { return &window; }
+};
+
+}  // namespace
+
+TEST(ChooserButtons, GeographyCancelKeepsTheCriteriaOkNarrowsTheSearch) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& window) {
+        auto& chooser = dynamic_cast<frmGeographySearch&>(window);
+        chooser.NodeClick(chooser.ssGeoSel()->firstNode()->child(0));
+        chooser.cmdCancel_Click();
+    });
+    finder->sscmdGeo_Click();
+    EXPECT_EQ(finder->lblGeo()->text(), "Any Geographic Area");
+    EXPECT_EQ(finderCriteria().SQLWhere, "");
+
+    dialogs.expectWindow([](QDialog& window) {
+        auto& chooser = dynamic_cast<frmGeographySearch&>(window);
+        chooser.txtKeyWord()->setText("vermont");
+        chooser.cmdGo_Click();
+        chooser.NodeClick(chooser.SSGeoSearch()->node("States")->child(0));
+        chooser.cmdOk_Click();
+    });
+    finder->sscmdGeo_Click();
+    EXPECT_EQ(finder->lblGeo()->text(), "Vermont");
+    EXPECT_EQ(finderCriteria().GeoCode, "04000US50");
+    EXPECT_EQ(finderCriteria().SQLWhere, "(stflag=-1)");
+}
+
+TEST(ChooserButtons, ConstructionValueFindsTheConstructionFile) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& window) {
+        auto& chooser = dynamic_cast<frmIndProd&>(window);
+        chooser.cboIndDtl()->setCurrentText("Construction Kind of Business");
+        chooser.cboIndDtl_Click();
+        chooser.ssIndProd_NodeClick(chooser.ssIndProd()->firstNode()->child(1));
+        chooser.cmdOk_Click();
+    });
+    finder->sscmdIndProd_Click();
+    const FinderCriteria& c = finderCriteria();
+    EXPECT_EQ(c.IndCode, "1100");
+    EXPECT_EQ(finder->lblIndProd()->text(), "1100 Single-family houses, detached");
+    EXPECT_EQ(c.IndProdFlag, -1);
+    EXPECT_EQ(c.NaicsLevel, 0);
+    EXPECT_EQ(c.NaicsFldName, "CONKB");
+    EXPECT_EQ(c.SQLWhere, " naicsver = 'VALIDVAL' and (sector in ('23','00') and naics4=-1)");
+    ui::TreeNode* vl = finder->ssSearchTree()->node("VL");
+    ASSERT_NE(vl, nullptr);
+    vl->setExpanded(true);
+    ASSERT_EQ(vl->childCount(), 1);
+    EXPECT_EQ(vl->child(0)->key(), "VL23");
+}
+
+TEST(ChooserButtons, IndustryCancelChangesNothingAfterAnotherClassification) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    const FinderCriteria before = finderCriteria();
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& window) {
+        auto& chooser = dynamic_cast<frmIndProd&>(window);
+        chooser.cboIndDtl()->setCurrentText("PRODUCTS");
+        chooser.cboIndDtl_Click();
+        chooser.cmdCancel_Click();
+    });
+    finder->sscmdIndProd_Click();
+    EXPECT_EQ(finderCriteria(), before);
+}
+
+TEST(ChooserButtons, DataItemAndOtherDimensionGoToTheirOwnCriteria) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    ScriptedDialogs dialogs;
+    auto pick = [](const QString& keyword) {
+        return [keyword](QDialog& window) {
+            auto& chooser = dynamic_cast<frmFldItems&>(window);
+            chooser.txtKeyWords()->setText(keyword);
+            chooser.cmdGo_Click();
+            chooser.TDBgrdFldItems()->setCurrentRow(0);
+            chooser.TDBgrdFldItems_Click();
+            chooser.cmdOk_Click();
+        };
+    };
+    dialogs.expectWindow(pick("VALCON"));
+    finder->sscmdDataItem_Click();
+    EXPECT_EQ(finderCriteria().DataItem, "VALCON");
+    EXPECT_EQ(finder->lblDataItems()->text(), "Value of construction work ($1,000)");
+    EXPECT_EQ(finderCriteria().dataType, "");
+
+    dialogs.expectWindow(pick("CONTYPE"));
+    finder->sscmdFldType_Click();
+    EXPECT_EQ(finderCriteria().dataType, "CONTYPE");
+    EXPECT_EQ(finder->lblFldType()->text(), "Type of construction code");
+    EXPECT_EQ(finderCriteria().DataItem, "VALCON");
+}

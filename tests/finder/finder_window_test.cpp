@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "browser/frmGridView.h"
+#include "finder/SearchWhere.h"
+#include "finder/frmDataSet02.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "support/QStringPrinter.h"
+#include "support/SampleDisc.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+// The finder for one test, unloaded at its end.
+struct Finder {
+    frmDataSet02& window = frmDataSet02::load();
+    ~Finder() { delete frmDataSet02::instance(); }
+    frmDataSet02* operator->() { return &window; }
+};
+
+QStringList topKeys(const ui::OnDemandTree& tree) {
+    QStringList keys;
+    for (int i = 0; i < tree.nodes().topLevelCount(); ++i) {
+        keys << tree.nodes().topLevelNode(i)->key();
+    }
+    return keys;
+}
+
+// The file nodes (those with a picture) in list order, as key:picture.
+QStringList files(const ui::OnDemandTree& tree) {
+    QStringList out;
+    for (int i = 1; i <= tree.nodeCount(); ++i) {
+        const ui::TreeNode* node = tree.node(i);
+        if (node->image() != 0) {
+            out << node->key() + QLatin1Char(':') + QString::number(node->image());
+        }
+    }
+    return out;
+}
+
+void clickSearchNode(frmDataSet02& finder, const QString& key) {
+    ui::TreeNode* node = finder.ssSearchTree()->node(key);
+    ASSERT_NE(node, nullptr) << key.toStdString();
+    finder.ssSearchTree()->setSelectedNode(node);
+    finder.DoNodeClick();
+}
+
+constexpr int kFace = 5;
+constexpr int kInProgress = 6;
+constexpr int kRedX = 1;
+
+}  // namespace
+
+// The load resets the criteria and shows the files of VL's all-sector node, though VL is not
+// the second programme; the default opener keeps the finder's geography and industry.
+TEST(FinderWindow, LoadSelectsVLAllSectors) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    const FinderCriteria& c = finderCriteria();
+    EXPECT_EQ(topKeys(*finder->ssSearchTree()), (QStringList{"IA", "KS", "PL", "VL", "ZQ"}));
+    ASSERT_NE(finder->ssSearchTree()->selectedNode(), nullptr);
+    EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL00");
+    EXPECT_EQ(c.ProgCode, "'VL'");
+    EXPECT_EQ(c.CRSQLWhere, "({DD_CDQPXFILE.sector} = '00' and {DD_CDQPXFILE.program} = 'VL')");
+    EXPECT_EQ(files(*finder->ssFileNames()),
+              (QStringList{"VL0200A1:5", "VL0200A2:5", "VL0200W1:5", "VL0200Z1:5"}));
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "4 files available and planned");
+    EXPECT_EQ(finder->lblGeo()->text(), kAnyGeographicArea);
+    EXPECT_EQ(finder->lblDataItems()->text(), kAnyDataItem);
+    EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
+    EXPECT_TRUE(finder->cmdDataSet(3)->isEnabled());
+    // Sector groups sit at the top, named like the sector node; the first one is open.
+    const ui::TreeNode* group = finder->ssFileNames()->node(1);
+    EXPECT_EQ(group->level(), 1);
+    EXPECT_EQ(group->text(), finder->ssSearchTree()->selectedNode()->text());
+    EXPECT_TRUE(group->isExpanded());
+}
+
+TEST(FinderWindow, AvailabilityTabs) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    clickSearchNode(finder.window, "ZQ");
+    EXPECT_EQ(finder->ssFileNames()->node(1)->key(), "ROOT");
+    EXPECT_EQ(files(*finder->ssFileNames()), (QStringList{"ZQ0200A1:5", "ZQ0200Z1:1"}));
+
+    QTabBar* tabs = finder->sstabAvail();
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(files(*finder->ssFileNames()), (QStringList{"ZQ0200Z1:1"}));
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files planned");
+    EXPECT_EQ(tabs->tabText(0), "All Files");
+    EXPECT_EQ(tabs->tabText(2), "<Planned Files>");
+    EXPECT_EQ(finderCriteria().CRSQLWhere,
+              "( {DD_CDQPXFILE.program} = 'ZQ') and ({DD_CDQPXFILE.progress} = '3')");
+
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(files(*finder->ssFileNames()), (QStringList{"ZQ0200A1:5"}));
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files available");
+    EXPECT_EQ(tabs->tabText(2), "Planned Files");
+    EXPECT_EQ(tabs->tabText(1), "<Available Files>");
+
+    // In-progress files come first on the available tab.
+    clickSearchNode(finder.window, "VL23");
+    EXPECT_EQ(files(*finder->ssFileNames()),
+              (QStringList{"VL0223R1:6", "VL0223A1:5", "VL0223K1:5"}));
+
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(tabs->tabText(0), "<All Files>");
+    EXPECT_EQ(tabs->tabText(1), "Available Files");
+
+    // A planned file can be read about, not opened; an in-progress one can be opened.
+    tabs->setCurrentIndex(2);
+    clickSearchNode(finder.window, "ZQ");
+    ui::TreeNode* planned = finder->ssFileNames()->node("ZQ0200Z1");
+    finder->ssFileNames()->setSelectedNode(planned);
+    finder->ssFileNames_NodeClick(planned);
+    EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
+    EXPECT_TRUE(finder->cmdDataSet(1)->isEnabled());
+    bool opened = false;
+    finder->setGridOpener([&](const QString&) { opened = true; });
+    finder->ssFileNames_DblClick();
+    finder->ssFileNames_KeyPress(13);
+    EXPECT_FALSE(opened);
+}
+
+TEST(FinderWindow, ResetClearsEveryChoice) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    FinderCriteria& c = finderCriteria();
+    c.GeoCode = QStringLiteral("04000US06");
+    c.GeoCodeLabel = QStringLiteral("California");
+    c.DataItem = QStringLiteral("EMP");
+    c.IndProdFlag = -1;
+    c.NaicsFileName = QStringLiteral("NAICS1997");
+    finder->sschkHistory()->click();
+    EXPECT_EQ(c.HistFlag, -1);
+    EXPECT_EQ(finder->lblGeo()->text(), "California");
+    finder->ToggleSearch(QStringLiteral("Advan"));
+    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder->ToggleSearch(QStringLiteral("other"));
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder->sstabAvail()->setCurrentIndex(2);
+
+    finder->sscmdReset_Click();
+    EXPECT_TRUE(c.GeoCode.isEmpty());
+    EXPECT_TRUE(c.DataItem.isEmpty());
+    EXPECT_EQ(c.HistFlag, 0);
+    EXPECT_TRUE(c.SQLWhere.isEmpty());
+    EXPECT_FALSE(finder->sschkHistory()->isChecked());
+    EXPECT_EQ(finder->lblGeo()->text(), kAnyGeographicArea);
+    EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
+    EXPECT_FALSE(finder->advancedSearch());
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+    EXPECT_EQ(finder->sstabAvail()->currentIndex(), 0);
+    EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL00");
+    EXPECT_EQ(c.ProgCode, "'VL'");
+    EXPECT_EQ(c.NaicsFileName, "NAICS1997");  // kept for the next choice
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(finder->cmdDataSet(i)->isEnabled());
+    }
+}
+
+// The chooser buttons: a confirmed choice rebuilds the condition, the tree and the list; a
+// cancelled one changes nothing.
+// Activation without any criterion collapses the pane but keeps the button's caption, whose
+// next click then collapses it once more.
+TEST(FinderWindow, ActivationWithoutCriteriaCollapses) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    finder->cmdSearch()->click();
+    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder->Form_Activate();
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
+    finder->cmdSearch()->click();
+    EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
+    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+
+    finderCriteria().DataItem = QStringLiteral("EMP");
+    finder->cmdSearch()->click();
+    finder->Form_Activate();
+    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+}
+
+TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    FinderCriteria& c = finderCriteria();
+    bool confirm = false;
+    FinderChoosers choosers;
+    choosers.geography = [&] {
+        if (confirm) {
+            c.GeoCodeLabel = QStringLiteral("California");
+            c.GeoCode = QStringLiteral("04000US06");
+        }
+        return confirm;
+    };
+    choosers.industryOrProduct = [&]() -> std::optional<IndProdChoice> {
+        if (!confirm) {
+            return std::nullopt;
+        }
+        c.IndCodeLabel = QStringLiteral("4231 Motor vehicle & parts merchant wholesalers");
+        c.IndCode = QStringLiteral("4231");
+        return IndProdChoice{};
+    };
+    finder->setChoosers(choosers);
+
+    const FinderCriteria before = c;
+    finder->sscmdGeo_Click();
+    finder->sscmdIndProd_Click();
+    EXPECT_EQ(c, before);
+
+    confirm = true;
+    finder->sscmdGeo_Click();
+    EXPECT_EQ(c.SQLWhere, "(stflag=-1)");
+    EXPECT_EQ(finder->lblGeo()->text(), "California");
+    // The list shown last named VL, so VL alone is offered and chosen.
+    EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"VL"});
+    EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL");
+
+    finder->sscmdIndProd_Click();
+    EXPECT_EQ(c.IndProdFlag, -1);
+    EXPECT_EQ(c.NaicsLevel, 4);
+    EXPECT_EQ(c.ChosenSector, "42");
+    EXPECT_EQ(c.NaicsFldName, "NAICS2002");
+    EXPECT_EQ(c.SQLWhere,
+              "(stflag=-1) and naicsver = 'NAICS2002' and (sector in ('42','00') and naics4=-1)");
+    // VL offers only the sector the industry is filed under.
+    ui::TreeNode* vl = finder->ssSearchTree()->node("VL");
+    ASSERT_NE(vl, nullptr);
+    vl->setExpanded(true);
+    ASSERT_EQ(vl->childCount(), 1);
+    EXPECT_EQ(vl->child(0)->key(), "VL42");
+    EXPECT_EQ(finder->lblIndProd()->text(), "4231 Motor vehicle & parts merchant wholesalers");
+    // A list built since keeps the chosen sector for the next rebuild.
+    clickSearchNode(finder.window, "VL");
+    EXPECT_EQ(c.Sector, "");
+    finder->sschkHistory()->click();
+    EXPECT_TRUE(c.SQLWhere.contains("sector in ('42','00')"));
+}
+
+// View Data opens the chosen file in a grid window narrowed by the finder's geography and
+// industry.
+TEST(FinderWindow, ViewDataOpensTheGridWindow) {
+    SampleDisc disc;
+    disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
+    disc.start();
+    Finder finder;
+    FinderCriteria& c = finderCriteria();
+    c.GeoCode = QStringLiteral("04000US06");
+    c.GeoCodeLabel = QStringLiteral("California");
+    c.IndCode = QStringLiteral("4231");
+    c.IndCodeLabel = QStringLiteral("Motor vehicle merchant wholesalers");
+    clickSearchNode(finder.window, "VL42");
+    ui::TreeNode* file = finder->ssFileNames()->node("VL0242A1");
+    ASSERT_NE(file, nullptr);
+    finder->ssFileNames()->setSelectedNode(file);
+    finder->ssFileNames_NodeClick(file);
+    ASSERT_TRUE(finder->cmdDataSet(0)->isEnabled());
+    finder->ssFileNames_KeyPress(13);
+
+    EXPECT_EQ(folders().gCurrentFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
+    EXPECT_EQ(c.GridTitle, file->text());
+    EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
+    frmGridView* grid = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* g = qobject_cast<frmGridView*>(w)) {
+            grid = g;
+        }
+    }
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->windowTitle(), file->text());
+    EXPECT_TRUE(grid->SQLString().contains("'04000US06'"));
+    EXPECT_TRUE(grid->SQLString().contains("'4231'"));
+    ASSERT_EQ(grid->lstShop()->count(), 2);
+    EXPECT_EQ(grid->lstShop()->item(0)->text(), "California");
+    delete grid;
+}
+
+// A catalogue written by someone else: quotes, Nulls, a folder that climbs out of Data, a
+// programme without a title and a series that comes back within a group.
+TEST(FinderWindow, HostileCatalogueRows) {
+    SampleDisc disc;
+    SampleDisc::exec(
+        disc.auxil("DD_CDQPXFILE"),
+        {"insert into DD_CDQPXFILE (program, sector, series, progress, cshrtname, dbdir, "
+         "longname) values ('VL', '54', 'SL', '1', 'VL0254Z9', 'Sector54', "
+         "'Services: Subject Series: More lines')",
+         "insert into DD_CDQPXFILE (program, sector, series, progress, cshrtname, dbdir, "
+         "longname) values ('VL', '54', NULL, '1', 'O''Brien1', '..\\..\\secret', NULL)",
+         "insert into DD_CDQPXFILE (program, sector, series, progress, cshrtname, dbdir, "
+         "longname) values ('Q''', '00', 'GA', '1', 'QQ0200A1', 'QQ', 'A: B: C')"});
+    disc.start();
+    Finder finder;
+    EXPECT_TRUE(topKeys(*finder->ssSearchTree()).contains("Q'"));
+
+    finder->sstabAvail()->setCurrentIndex(1);
+    clickSearchNode(finder.window, "VL54");
+    EXPECT_EQ(files(*finder->ssFileNames()),
+              (QStringList{"VL0254L1:6", "O'Brien1:5", "VL0254A1:5", "VL0254Z9:5"}));
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "4 files available");
+    const ui::TreeNode* group = finder->ssFileNames()->node(1);
+    ASSERT_EQ(group->childCount(), 3);  // SL, the Null series, GA: SL is met again and joined
+    EXPECT_EQ(group->child(0)->childCount(), 2);
+    const ui::TreeNode* hostile = finder->ssFileNames()->node("O'Brien1");
+    EXPECT_EQ(hostile->text(), "");
+    EXPECT_EQ(hostile->parent()->text(), "");
+
+    ui::TreeNode* node = finder->ssFileNames()->node("O'Brien1");
+    finder->ssFileNames()->setSelectedNode(node);
+    finder->ssFileNames_NodeClick(node);
+    EXPECT_TRUE(finder->descriptionPage().endsWith("notfound.htm"));
+    bool opened = false;
+    finder->setGridOpener([&](const QString&) { opened = true; });
+    folders().gCurrentFile.clear();
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    finder->cmdDataSet_Click(0);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(folders().gCurrentFile.isEmpty());
+
+    // The programme with a quote lists its file and is the one offered after a reload.
+    clickSearchNode(finder.window, "Q'");
+    EXPECT_EQ(finderCriteria().ProgCode, "'Q'''");
+    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"QQ0200A1:5"});
+    finder->sschkHistory()->click();
+    EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"Q'"});
+}
+
+TEST(FinderWindow, NoMatchNodeChangesNothing) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    FinderCriteria& c = finderCriteria();
+    c.ProgCode = QStringLiteral("'XX'");
+    finder->sschkHistory()->click();
+    EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{""});
+    ui::TreeNode* none = finder->ssSearchTree()->node(1);
+    EXPECT_EQ(none->text(), "No records match search criteria");
+    finder->ssSearchTree()->setSelectedNode(none);
+    const QString where = c.SQLWhere;
+    finder->DoNodeClick();
+    EXPECT_EQ(c.ProgCode, "'XX'");
+    EXPECT_EQ(c.SQLWhere, where);
+    EXPECT_EQ(finder->ssFileNames()->node(1)->text(), "No files found");
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "0 files available and planned");
+}
+
+// Start-up run again after a drive change leaves an open finder's criteria alone.
+TEST(FinderWindow, ReinitialisationKeepsOpenFindersCriteria) {
+    SampleDisc disc;
+    disc.start();
+    {
+        Finder finder;
+        finderCriteria().NaicsFldName = QStringLiteral("NAICS1997");
+        finderCriteria().setStartDefaults();
+        EXPECT_EQ(finderCriteria().NaicsFldName, "NAICS1997");
+    }
+    finderCriteria().setStartDefaults();
+    EXPECT_EQ(finderCriteria().NaicsFldName, "NAICS2002");
+}
+
+// The description of the selected node: found, the blank page for VL's all-sector node, and
+// the toolbar's save and unknown commands.
+TEST(FinderWindow, DescriptionAndItsToolbar) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    EXPECT_TRUE(finder->descriptionPage().endsWith("Blank.htm"));
+
+    QTemporaryDir out;
+    const QString target = QStringLiteral("C:") + out.path() + QStringLiteral("/saved.htm");
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(target);
+    finder->tbFileDesc_ButtonClick(QStringLiteral("save"));
+    EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/saved.htm")));
+    dialogs.expectMsgBox(ui::Answer::OK);
+    finder->tbFileDesc_ButtonClick(QStringLiteral("other"));
+    EXPECT_EQ(dialogs.last().text, "nothing");
+
+    clickSearchNode(finder.window, "VL31");
+    EXPECT_TRUE(finder->descriptionPage().endsWith("VL31.htm"));
+}

@@ -1,0 +1,389 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstring>
+
+#include "platform/db/Database.h"
+
+// Writes a small Jet 3 database (2 KB pages, text in code page 1252) from the format's
+// description, since no program here can write one:
+//   page 0 header, 1 page maps, 2 catalogue definition, 3 catalogue rows,
+//   4 table definition, 5... the table's rows, then one page per long memo.
+// The catalogue also lists a system table and a query, which readers must not show.
+namespace jettest {
+
+constexpr int PageSize = 2048;
+
+namespace jt {
+constexpr int Bool = 0x01, Byte = 0x02, Int = 0x03, Long = 0x04, Double = 0x07, DateTime = 0x08,
+              Text = 0x0A, Memo = 0x0C;
+}
+
+struct Col {
+    int type;
+    QString name;
+    int length = 0;  // text columns
+};
+
+// A row's values in column order: null (invalid QVariant), whole numbers, doubles (also days
+// since 1899-12-30 for dates), bool, text as QByteArray in code page 1252 or as Latin-1 QString.
+using Row = QVariantList;
+
+inline void put16(QByteArray& b, int at, int v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+inline void put32(QByteArray& b, int at, quint32 v) {
+    put16(b, at, int(v & 0xFFFF));
+    put16(b, at + 2, int(v >> 16));
+}
+
+class Jet3Builder {
+  public:
+    QByteArray tableName = "People";
+
+    // `deleted` marks rows written as deleted.
+    QByteArray build(const QList<Col>& cols, const QList<Row>& rows,
+                     const QList<bool>& deleted = {}) {
+        m_file = QByteArray(5 * PageSize, '\0');
+        m_longPages.clear();
+        header();
+        definition(
+            2, {{jt::Long, "Id"}, {jt::Text, "Name", 255}, {jt::Int, "Type"}, {jt::Long, "Flags"}},
+            (1 << 8) | 0);
+        dataPage(3, 2,
+                 {catalogueRow(4, tableName, 1, 0), catalogueRow(7, "MSysACEs", 1, 0x80000002),
+                  catalogueRow(8, "Query1", 5, 0)},
+                 {});
+        definition(4, cols, (1 << 8) | 1);
+        // Rows fill pages from 5 on; long memos go to pages after them.
+        QList<QByteArray> encoded(rows.size());
+        const int firstLong = 5 + pagesFor(cols, rows);
+        m_nextLong = firstLong;
+        for (int i = 0; i < rows.size(); ++i)
+            encoded[i] = row(cols, rows[i]);
+        QList<int> dataPages;
+        int page = 5;
+        for (int i = 0; i < encoded.size();) {
+            QList<QByteArray> on;
+            QList<bool> gone;
+            int used = 10;
+            while (i < encoded.size() && used + encoded[i].size() + 2 <= PageSize) {
+                used += int(encoded[i].size()) + 2;
+                on << encoded[i];
+                gone << (i < deleted.size() && deleted[i]);
+                ++i;
+            }
+            dataPage(page, 4, on, gone);
+            dataPages << page++;
+        }
+        for (const QByteArray& value : m_longPages)
+            dataPage(page++, 0, {value}, {});
+        dataPage(1, 0, {bitmap({3}), bitmap(dataPages)}, {});
+        return m_file;
+    }
+
+  private:
+    static int fixedSize(int type) {
+        switch (type) {
+            case jt::Byte:
+                return 1;
+            case jt::Int:
+                return 2;
+            case jt::Long:
+                return 4;
+            case jt::Double:
+            case jt::DateTime:
+                return 8;
+            default:
+                return 0;
+        }
+    }
+    static bool isFixed(int type) { return type != jt::Text && type != jt::Memo; }
+
+    int pagesFor(const QList<Col>& cols, const QList<Row>& rows) {
+        // Page count with long memos left out of the rows' size (12 bytes each in the row).
+        int pages = rows.isEmpty() ? 0 : 1, used = 10;
+        const int saved = m_nextLong;
+        for (const Row& r : rows) {
+            const int size = int(row(cols, r).size()) + 2;
+            if (used + size > PageSize) {
+                ++pages;
+                used = 10;
+            }
+            used += size;
+        }
+        m_longPages.clear();
+        m_nextLong = saved;
+        return pages;
+    }
+
+    void header() {
+        QByteArray h(0x18 + 126, '\0');
+        std::memcpy(h.data(), "\x00\x01\x00\x00Standard Jet DB\x00", 20);
+        QByteArray plain(126, '\0');
+        put16(plain, 0x3C - 0x18, 1252);
+        h.replace(0x18, 126, rc4(plain));
+        m_file.replace(0, h.size(), h);
+    }
+
+    static QByteArray rc4(QByteArray data) {
+        const unsigned char key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+        unsigned char s[256];
+        for (int i = 0; i < 256; ++i)
+            s[i] = (unsigned char)i;
+        for (int i = 0, j = 0; i < 256; ++i) {
+            j = (j + s[i] + key[i % 4]) & 0xFF;
+            std::swap(s[i], s[j]);
+        }
+        for (int n = 0, i = 0, j = 0; n < data.size(); ++n) {
+            i = (i + 1) & 0xFF;
+            j = (j + s[i]) & 0xFF;
+            std::swap(s[i], s[j]);
+            data[n] = char((unsigned char)data[n] ^ s[(s[i] + s[j]) & 0xFF]);
+        }
+        return data;
+    }
+
+    // A page map of the first kind: a bitmap of pages counted from page 0.
+    static QByteArray bitmap(const QList<int>& pages) {
+        int last = 0;
+        for (int p : pages)
+            last = std::max(last, p);
+        QByteArray m(5 + last / 8 + 1, '\0');
+        for (int p : pages)
+            m[5 + p / 8] = char(quint8(m[5 + p / 8]) | (1 << (p % 8)));
+        return m;
+    }
+
+    void dataPage(int page, quint32 owner, const QList<QByteArray>& rows,
+                  const QList<bool>& deleted) {
+        QByteArray p(PageSize, '\0');
+        p[0] = 0x01;
+        p[1] = 0x01;
+        put32(p, 4, owner);
+        put16(p, 8, int(rows.size()));
+        int end = PageSize;
+        for (int i = 0; i < rows.size(); ++i) {
+            const int start = end - int(rows[i].size());
+            p.replace(start, rows[i].size(), rows[i]);
+            put16(p, 10 + 2 * i, start | (i < deleted.size() && deleted[i] ? 0x8000 : 0));
+            end = start;
+        }
+        if (m_file.size() < (page + 1) * PageSize)
+            m_file.resize((page + 1) * PageSize, '\0');
+        m_file.replace(page * PageSize, PageSize, p);
+    }
+
+    void definition(int page, const QList<Col>& cols, quint32 map) {
+        QByteArray d(PageSize, '\0');
+        d[0] = 0x02;
+        d[1] = 0x01;
+        d[20] = 0x4E;
+        int varCount = 0;
+        for (const Col& c : cols)
+            varCount += isFixed(c.type) ? 0 : 1;
+        put16(d, 21, int(cols.size()));
+        put16(d, 23, varCount);
+        put16(d, 25, int(cols.size()));
+        put32(d, 35, map);
+        int at = 43, fixedOffset = 0, varIndex = 0;
+        for (int i = 0; i < cols.size(); ++i, at += 18) {
+            const Col& c = cols[i];
+            const bool fixed = isFixed(c.type);
+            d[at] = char(c.type);
+            put16(d, at + 1, i);
+            put16(d, at + 3, fixed ? 0 : varIndex++);
+            put16(d, at + 5, i);
+            d[at + 13] = char((fixed ? 0x01 : 0) | 0x02);
+            put16(d, at + 14, fixed ? fixedOffset : 0);
+            put16(d, at + 16, fixed ? fixedSize(c.type) : c.length);
+            fixedOffset += fixedSize(c.type);
+        }
+        for (const Col& c : cols) {
+            const QByteArray n = c.name.toLatin1();
+            d[at] = char(n.size());
+            d.replace(at + 1, n.size(), n);
+            at += 1 + int(n.size());
+        }
+        put32(d, 8, quint32(at - 8));
+        m_file.replace(page * PageSize, PageSize, d);
+    }
+
+    static QByteArray textOf(const QVariant& v) {
+        return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toLatin1();
+    }
+
+    // A row: column count, fixed data, variable data, then backwards from the end the null
+    // mask, the count of variable columns, their offsets and the end of the data.
+    QByteArray row(const QList<Col>& cols, const Row& values) {
+        QByteArray fixed;
+        QList<QByteArray> vars;
+        quint32 present = 0;
+        for (int i = 0; i < cols.size(); ++i) {
+            const Col& c = cols[i];
+            const QVariant v = values.value(i);
+            const bool has = v.isValid() && !v.isNull();
+            QByteArray bytes(fixedSize(c.type), '\0');
+            if (has)
+                present |= 1u << i;
+            switch (c.type) {
+                case jt::Bool:
+                    if (!v.toBool())
+                        present &= ~(1u << i);
+                    break;
+                case jt::Byte:
+                    bytes[0] = char(v.toInt());
+                    break;
+                case jt::Int:
+                    put16(bytes, 0, v.toInt());
+                    break;
+                case jt::Long:
+                    put32(bytes, 0, quint32(v.toLongLong()));
+                    break;
+                case jt::Double:
+                case jt::DateTime: {
+                    const double d = v.toDouble();
+                    std::memcpy(bytes.data(), &d, 8);
+                    break;
+                }
+                case jt::Text:
+                    bytes = has ? textOf(v) : QByteArray();
+                    break;
+                case jt::Memo: {
+                    bytes.clear();
+                    if (!has)
+                        break;
+                    const QByteArray text = textOf(v);
+                    bytes = QByteArray(12, '\0');
+                    if (text.size() < 64) {
+                        put32(bytes, 0, quint32(text.size()) | 0x80000000u);
+                        bytes.append(text);
+                    } else {
+                        put32(bytes, 0, quint32(text.size()) | 0x40000000u);
+                        put32(bytes, 4, quint32(m_nextLong++) << 8);
+                        m_longPages << text;
+                    }
+                    break;
+                }
+            }
+            if (isFixed(c.type))
+                fixed.append(bytes);
+            else
+                vars << bytes;
+        }
+        QByteArray r;
+        r.append(char(cols.size()));
+        r.append(fixed);
+        QList<int> offsets;
+        for (const QByteArray& v : vars) {
+            offsets << int(r.size());
+            r.append(v);
+        }
+        Q_ASSERT(r.size() < 250);  // no jump table written
+        r.append(char(r.size()));  // end of data
+        for (int i = int(offsets.size()) - 1; i >= 0; --i)
+            r.append(char(offsets[i]));
+        r.append(char(vars.size()));
+        for (int i = 0; i < (int(cols.size()) + 7) / 8; ++i)
+            r.append(char((present >> (8 * i)) & 0xFF));
+        return r;
+    }
+
+    QByteArray catalogueRow(quint32 id, const QByteArray& name, int type, quint32 flags) {
+        return row(
+            {{jt::Long, "Id"}, {jt::Text, "Name", 255}, {jt::Int, "Type"}, {jt::Long, "Flags"}},
+            {qlonglong(id), name, type, qlonglong(flags)});
+    }
+
+    QByteArray m_file;
+    QList<QByteArray> m_longPages;
+    int m_nextLong = 0;
+};
+
+// The people table of the reader's tests: ID, NAME, AMOUNT, SEEN, OK, NOTE.
+inline QList<Col> peopleColumns() {
+    return {{jt::Long, "ID"},       {jt::Text, "NAME", 50}, {jt::Double, "AMOUNT"},
+            {jt::DateTime, "SEEN"}, {jt::Bool, "OK"},       {jt::Memo, "NOTE"}};
+}
+
+// A table of one of our database files written as a Jet 3 file holding a table of that name,
+// with the types mapped to their Jet kinds (dates as days since 1899-12-30).
+inline QByteArray jetCopyOf(const QString& sqlitePath, const QString& table) {
+    QList<Col> cols;
+    for (const db::FieldDef& f : db::tableFields(sqlitePath, table)) {
+        switch (f.type) {
+            case db::type::Integer:
+            case db::type::BigInt:
+                cols << Col{jt::Long, f.name};
+                break;
+            case db::type::SmallInt:
+                cols << Col{jt::Int, f.name};
+                break;
+            case db::type::TinyInt:
+                cols << Col{jt::Byte, f.name};
+                break;
+            case db::type::Single:
+            case db::type::Double:
+            case db::type::Currency:
+            case db::type::Decimal:
+                cols << Col{jt::Double, f.name};
+                break;
+            case db::type::Date:
+                cols << Col{jt::DateTime, f.name};
+                break;
+            case db::type::YesNo:
+                cols << Col{jt::Bool, f.name};
+                break;
+            case db::type::Memo:
+                cols << Col{jt::Memo, f.name};
+                break;
+            default:
+                cols << Col{jt::Text, f.name, f.size};
+        }
+    }
+    QList<Row> rows;
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(sqlitePath).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "select * from \"" + table.toUtf8() + "\"";
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Row row;
+            for (int i = 0; i < cols.size(); ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_NULL) {
+                    row << QVariant();
+                } else if (cols[i].type == jt::Text || cols[i].type == jt::Memo) {
+                    row << QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                } else if (cols[i].type == jt::Double) {
+                    row << sqlite3_column_double(st, i);
+                } else if (cols[i].type == jt::DateTime) {
+                    const QDateTime t = QDateTime::fromString(
+                        QString::fromUtf8(
+                            reinterpret_cast<const char*>(sqlite3_column_text(st, i))),
+                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    row << double(QDate(1899, 12, 30).daysTo(t.date())) +
+                               t.time().msecsSinceStartOfDay() / 86400000.0;
+                } else {
+                    row << qlonglong(sqlite3_column_int64(st, i));
+                }
+            }
+            rows << row;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    Jet3Builder builder;
+    builder.tableName = table.toLatin1();
+    return builder.build(cols, rows);
+}
+
+}  // namespace jettest
