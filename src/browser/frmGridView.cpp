@@ -1,5 +1,6 @@
 #include "browser/frmGridView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -10,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "browser/ComputedColumn.h"
 #include "browser/GridColumnLoop.h"
 #include "browser/GridRowCount.h"
 #include "browser/GridViewSql.h"
@@ -26,6 +28,7 @@
 #include "core/Shell.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
+#include "core/TreePane.h"
 #include "platform/base/AppError.h"
 #include "platform/db/BackgroundCount.h"
 #include "platform/db/Recordset.h"
@@ -44,6 +47,9 @@ constexpr int ProgressActivating = 99;
 
 // Loaded windows when the main window and the closing one are all that is left.
 constexpr size_t MainAndClosingWindow = 2;
+
+// The filter pane's width when GridSep shows it again, in twips.
+constexpr int TreePaneTwips = 3000;
 
 void setProgress(int value) {
     if (Shell* main = shell()) {
@@ -87,6 +93,26 @@ frmGridView::frmGridView(QWidget* parent)
     m_grid->setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmGridView::showRowStatus);
     connect(m_rowCount, &GridRowCount::counted, this, &frmGridView::onCounted);
+
+    connect(m_filterPane, &GridFilterPane::requery, this, &frmGridView::requery);
+    m_filterPane->setDataItems([this] {
+        std::vector<std::pair<QString, QString>> items;
+        for (int i = 0; i < m_grid->columnCount(); ++i) {
+            const ui::GridColumn& column = m_grid->column(i);
+            if (column.numberFormat().startsWith(QLatin1String("#,##0")) &&
+                !computedFormula(column)) {
+                items.emplace_back(column.caption(), column.tag().toString());
+            }
+        }
+        return items;
+    });
+    // Expand and GridSep stand on the toolbar ahead of its other commands.
+    m_tbGridView->addAction(m_filterPane->expandAction());
+    auto* gridSep = m_tbGridView->addAction(QStringLiteral("GridSep"));
+    gridSep->setObjectName(QStringLiteral("GridSep"));
+    gridSep->setCheckable(true);
+    connect(gridSep, &QAction::toggled, this,
+            [this](bool pressed) { ShowTreePane(pressed ? 0 : TreePaneTwips, this); });
 }
 
 frmGridView::~frmGridView() {
@@ -161,6 +187,7 @@ void frmGridView::loadTable() {
 
     LoadTreeFlds();
     LoadFileFlags(*this, m_currentTblName);
+    m_filterPane->setSource(&m_cnTable, m_currentTblName, *this);
     InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program);  // 0 while counting
     ColumnLoopHooks hooks;
     hooks.addCategory = [this](const QString& heading) { m_filterPane->addCategory(heading); };
@@ -182,12 +209,32 @@ void frmGridView::openRows(const QString& condition) {
     m_rowCount->reset();
     std::unique_ptr<db::BackgroundCount> count =
         CountRowsInBackground(m_cnTable, m_currentTblName, condition);
-    OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable, m_sqlString);
+    OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable,
+                           SelectAllFrom(m_cnTable, m_currentTblName, condition));
     if (m_rsTable->fetchedCount() == 0 && !m_rsTable->isFetching()) {
         m_rowCount->setKnown(0);  // the fetch ended without a row
         return;
     }
     m_rowCount->start(std::move(count));
+}
+
+// The filter pane's new condition: the rows and their count again, and a clone of the new
+// rows for the unbound cells. SQLString keeps the query the window opened with.
+void frmGridView::requery(const QString& where) {
+    ui::Hourglass busy;
+    try {
+        m_cells->setRecordsets(nullptr, nullptr);
+        m_rsTableClone.reset();
+        openRows(where);
+        m_rsTableClone = m_rsTable->clone();
+        m_cells->setRecordsets(m_rsTable.get(), m_rsTableClone.get());
+        m_grid->rebind();
+        if (isActiveGridWindow()) {
+            showRowStatus();
+        }
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
 }
 
 void frmGridView::onCounted(qint64 count) {

@@ -104,6 +104,7 @@ class frmGridView : public QWidget, public FileFlags {
     void LoadTreeFlds();
     void showRowStatus();
     void openRows(const QString& condition);
+    void requery(const QString& where);
     void onCounted(qint64 count);
     bool isActiveGridWindow() const;
 

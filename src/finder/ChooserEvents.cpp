@@ -8,7 +8,9 @@
 #include "core/ErrorBox.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridColumn.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 void ChooserEvent(const std::function<void()>& handler) {
@@ -61,4 +63,15 @@ void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click) {
                              click();
                          }
                      });
+}
+
+void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares) {
+    const int width = ui::pixelsToTwips(grid.width(), grid.logicalDpiX());
+    int column = 0;
+    for (double share : shares) {
+        if (column >= grid.columnCount()) {
+            return;
+        }
+        grid.column(column++).setWidth(static_cast<int>(width * share));
+    }
 }

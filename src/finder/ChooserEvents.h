@@ -39,3 +39,6 @@ QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*>
 
 // A left click on a row of a result grid makes it the current row and runs click.
 void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click);
+
+// Gives the grid's columns these shares of its width, in order; columns beyond them keep theirs.
+void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares);

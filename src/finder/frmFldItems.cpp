@@ -102,7 +102,17 @@ void frmFldItems::FetchFldItemsGrid(const QString& keyword) {
     const long count =
         OpenGridRecordset(*m_grid, OpenConnection(ddConnections().gConnDDField), *m_fields, sql);
     m_lblFldItems->setText(QStringLiteral("Records Found: ") + QString::number(count));
+    fitColumns();
     takeCurrentRow();
+}
+
+void frmFldItems::fitColumns() {
+    SetColumnShares(*m_grid, {0.25, 0.7});
+}
+
+void frmFldItems::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitColumns();
 }
 
 void frmFldItems::takeCurrentRow() {

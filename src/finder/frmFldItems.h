@@ -51,7 +51,11 @@ class frmFldItems : public QDialog {
     ui::DataGrid* TDBgrdFldItems() const { return m_grid; }
     const QString& pendingName() const { return m_pendingName; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void fitColumns();
     void takeCurrentRow();
 
     QLineEdit* m_txtKeyWords;

@@ -57,6 +57,10 @@ frmGeographySearch::frmGeographySearch(QWidget* parent)
     m_ssGeoSel->setObjectName(QStringLiteral("ssGeoSel"));
     m_SSGeoSearch->setObjectName(QStringLiteral("SSGeoSearch"));
     m_lblGeoSearchCnt->setObjectName(QStringLiteral("lblGeoSearchCnt"));
+    // The window's bold face is for its labels; tree nodes set their own weight.
+    for (ui::OnDemandTree* tree : {m_ssGeoSel, m_SSGeoSearch}) {
+        tree->setFont(ChooserFont(9.75, false));
+    }
     m_treePane->addWidget(m_ssGeoSel);
     m_treePane->addWidget(m_SSGeoSearch);
 

@@ -22,9 +22,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
-#include "platform/ui/grid/GridColumn.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "trees/IndustryTree.h"
 #include "trees/ProductTree.h"
@@ -160,6 +158,16 @@ frmIndProd::frmIndProd(QWidget* parent)
 
 frmIndProd::~frmIndProd() = default;
 
+void frmIndProd::fitResultColumns() {
+    // Title, code, and the rest for the synonym text, so that it can be read.
+    SetColumnShares(*m_grid, {0.4, 0.1, 0.45});
+}
+
+void frmIndProd::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitResultColumns();
+}
+
 bool frmIndProd::showingResults() const {
     return m_paneB->currentWidget() == m_grid;
 }
@@ -260,11 +268,7 @@ void frmIndProd::cmdGo_Click() {
                                              *m_synonyms, sql);
         m_lblRecCnt->setText(QStringLiteral("Records Found: ") + QString::number(count));
         m_classification.indProdFlag = -1;
-        if (m_grid->columnCount() >= 2) {
-            const int width = ui::pixelsToTwips(m_grid->width(), m_grid->logicalDpiX());
-            m_grid->column(0).setWidth(static_cast<int>(width * 0.4));
-            m_grid->column(1).setWidth(static_cast<int>(width * 0.1));
-        }
+        fitResultColumns();
     });
 }
 

@@ -70,7 +70,11 @@ class frmIndProd : public QDialog {
     const QString& pendingText() const { return m_pendingText; }
     const QString& pendingCode() const { return m_pendingCode; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void fitResultColumns();
     void setSearchVisible(bool visible);
     void pick(const QString& text, const QString& code);
 
