@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -13,13 +14,14 @@
 
 #include "browser/ComputedColumn.h"
 #include "browser/GridColumnLoop.h"
+#include "browser/GridLongCommand.h"
 #include "browser/GridRowCount.h"
+#include "browser/GridViewCommands.h"
 #include "browser/GridViewSql.h"
 #include "browser/frmAvail.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
-#include "core/FormFont.h"
 #include "core/GridRecordsets.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
@@ -28,7 +30,6 @@
 #include "core/Shell.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
-#include "core/TreePane.h"
 #include "platform/base/AppError.h"
 #include "platform/db/BackgroundCount.h"
 #include "platform/db/Recordset.h"
@@ -48,9 +49,6 @@ constexpr int ProgressActivating = 99;
 // Loaded windows when the main window and the closing one are all that is left.
 constexpr size_t MainAndClosingWindow = 2;
 
-// The filter pane's width when GridSep shows it again, in twips.
-constexpr int TreePaneTwips = 3000;
-
 void setProgress(int value) {
     if (Shell* main = shell()) {
         main->setProgress(value);
@@ -68,15 +66,20 @@ void setRowStatusPanel(const QString& text) {
 frmGridView::frmGridView(QWidget* parent)
     : QWidget(parent),
       m_tbGridView(new QToolBar(this)),
+      m_menuBar(new QMenuBar(this)),
       m_sssDataView(new QSplitter(Qt::Horizontal, this)),
       m_filterPane(new GridFilterPane),
       m_grid(new ui::DataGrid),
       m_cells(std::make_unique<GridCellPresenter>(*m_grid)),
-      m_rowCount(new GridRowCount(this)) {
+      m_rowCount(new GridRowCount(this)),
+      m_commands(new GridViewCommands(*this, *m_tbGridView, *m_menuBar)),
+      m_longCommand(new GridLongCommand([this](bool shown) { m_commands->showStop(shown); },
+                                        [this] { m_commands->mnuFileClose_Click(); }, this)) {
     setObjectName(QStringLiteral("frmGridView"));
     setWindowTitle(QStringLiteral("GridView"));
     setProperty("Tag", QStringLiteral("GRID"));
     m_tbGridView->setObjectName(QStringLiteral("tbGridView"));
+    m_menuBar->setObjectName(QStringLiteral("mnuGridView"));
     m_sssDataView->setObjectName(QStringLiteral("sssDataView"));
     m_grid->setObjectName(QStringLiteral("TDBGGridView"));
 
@@ -86,6 +89,7 @@ frmGridView::frmGridView(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(m_menuBar);
     layout->addWidget(m_tbGridView);
     layout->addWidget(m_sssDataView, 1);
 
@@ -106,13 +110,6 @@ frmGridView::frmGridView(QWidget* parent)
         }
         return items;
     });
-    // Expand and GridSep stand on the toolbar ahead of its other commands.
-    m_tbGridView->addAction(m_filterPane->expandAction());
-    auto* gridSep = m_tbGridView->addAction(QStringLiteral("GridSep"));
-    gridSep->setObjectName(QStringLiteral("GridSep"));
-    gridSep->setCheckable(true);
-    connect(gridSep, &QAction::toggled, this,
-            [this](bool pressed) { ShowTreePane(pressed ? 0 : TreePaneTwips, this); });
 }
 
 frmGridView::~frmGridView() {
@@ -296,42 +293,15 @@ void frmGridView::Form_Activate() {
 }
 
 void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
-    try {
-        const DisplayPrefs& prefs = displayPrefs();
-        m_cells->setFootNotes(0);
-        if (const Shell* main = shell()) {
-            ApplyFormFont(this, main->GlobalFont());
-        }
-        grid.setAlternatingRows(prefs.GreenLineFlag != 0);
-        grid.setGridLines(prefs.GridLineFlag != 0);
-        grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
-                                                 : ui::CellTipMode::None);
-        if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
-            rowNumbers->setVisible(prefs.ShowRowFlag == 1);
-            if (prefs.ShowRowFlag == 1) {
-                grid.setLeftColumn(0);
-            }
-        }
-        for (int i = 0; i < grid.columnCount(); ++i) {
-            ui::GridColumn& column = grid.column(i);
-            column.setMerge(prefs.MergeColFlag != 0 && m_rsTable &&
-                            MergesDuplicates(column, *m_rsTable));
-            column.setVerticalCentre(true);
-        }
-        grid.redraw();
-    } catch (const AppError& error) {
-        ShowError(error);
-    }
+    m_commands->SetPrefs(grid);
 }
 
 void frmGridView::SetGridButtons() {
-    for (int i = 0; i < m_grid->columnCount(); ++i) {
-        const QString field = m_grid->column(i).dataField();
-        if (field == QLatin1String("NPC") || field == QLatin1String("MATFUEL")) {
-            m_cells->setFootNotes(-1);
-        }
-    }
-    ui::restorePointer();
+    m_commands->SetGridButtons();
+}
+
+void frmGridView::GotoRec(qint32 RecNum) {
+    m_commands->GotoRec(RecNum);
 }
 
 void frmGridView::showRowStatus() {
@@ -345,6 +315,10 @@ void frmGridView::showRowStatus() {
 }
 
 void frmGridView::closeEvent(QCloseEvent* event) {
+    if (m_longCommand->deferClose()) {
+        event->ignore();  // the command stops, then closes the window
+        return;
+    }
     ui::setBusyPointer();
     m_rowCount->stop();
     if (!m_cancelled) {
