@@ -477,3 +477,61 @@ TEST_F(FilterPaneTest, RequeryWhileRowsArrive) {
     EXPECT_EQ(window->MaxRow(), QString::number(count(" where NAICS2002 = '42'")));
     EXPECT_EQ(rows(*window), count(" where NAICS2002 = '42'"));
 }
+
+// Expand with several nodes lists them exactly and warns; the right button names the node
+// under the pointer in the status line; keys never change the category.
+TEST_F(FilterPaneTest, ExpandWarningRightButtonAndKeys) {
+    frmGridView* window = open("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, window->strTreeTitle(3));
+    ui::TreeNode* sector = childKeyed(window->ssGridTree()->firstNode(), "42");
+    ASSERT_NE(sector, nullptr);
+    sector->setExpanded(true);
+    ASSERT_GE(sector->childCount(), 2);
+    ui::TreeNode* a = sector->child(0);
+    ui::TreeNode* b = sector->child(1);
+    window->filterPane()->expandAction()->setChecked(true);
+    click(*window, {a, b});
+    EXPECT_EQ(window->strFilter(3),
+              "(\"NAICS2002\" in ('" + a->dataKey() + "', '" + b->dataKey() + "'))");
+    EXPECT_EQ(m_main->statusText(),
+              "Can't select more then one node if the expand button is pressed");
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{a->dataKey() + "*, " + b->dataKey() + "*"});
+
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    const QRect place = tree.visualRect(tree.nodes().indexOf(*a));
+    window->filterPane()->ssGridTree_MouseButton(2, 0, place.center().x(), place.center().y());
+    EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey());
+    window->filterPane()->ssGridTree_MouseButton(2, 0, 5, tree.viewport()->height() - 2);
+    EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey()) << "blank space: unchanged";
+
+    const int before = window->cboCategory()->currentIndex();
+    QTest::keyClick(window->cboCategory(), Qt::Key_Down);
+    QTest::keyClick(window->cboCategory(), Qt::Key_End);
+    EXPECT_EQ(window->cboCategory()->currentIndex(), before);
+}
+
+// A 1997-edition category reads the 1997 dictionary; its whole-level nodes alone give no
+// condition.
+TEST_F(FilterPaneTest, Industry1997Category) {
+    frmGridView* window = open("Sector31", "VL0231N1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "1997 NAICS code");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->dataKey(), "NAICS1997");
+    root->setExpanded(true);
+    ui::TreeNode* code = nullptr;
+    ui::TreeNode* pattern = nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        ui::TreeNode* node = root->child(i);
+        (node->dataKey().contains(u'_') ? pattern : code) = node;
+    }
+    ASSERT_NE(code, nullptr);
+    click(*window, {code});
+    EXPECT_EQ(rows(*window), count(" where NAICS1997 = '" + code->dataKey() + "'"));
+    if (pattern) {
+        click(*window, {pattern});
+        EXPECT_EQ(rows(*window), count());
+    }
+}
