@@ -358,11 +358,15 @@ TEST(SampleDisc, GeoIdsFollowTheirLevelsPrefix) {
             EXPECT_EQ(id.mid(7, 2), r[2].toString()) << qPrintable(id);
         }
         EXPECT_FALSE(r[3].toString().isEmpty()) << qPrintable(id);
+        // One map and one description are missing on purpose, for the viewers' fallbacks.
         if (!r[4].toString().isEmpty()) {
-            EXPECT_TRUE(QFile::exists(kDisc + "/Help/Maps/" + r[4].toString() + ".pdf"));
+            EXPECT_EQ(QFile::exists(kDisc + "/Help/Maps/" + r[4].toString() + ".pdf"),
+                      r[4].toString() != "ST56")
+                << qPrintable(id);
         }
         if (!r[5].toString().isEmpty()) {
-            EXPECT_TRUE(documents.contains(r[5].toString().toUpper())) << qPrintable(id);
+            EXPECT_EQ(documents.contains(r[5].toString().toUpper()), r[5].toString() != "GEO_ST50")
+                << qPrintable(id);
         }
         ++count;
     }
