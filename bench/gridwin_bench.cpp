@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "EventClock.h"
+#include "browser/GridFilterPane.h"
 #include "browser/frmGridView.h"
 #include "core/AppContext.h"
 #include "core/DDConnections.h"
@@ -31,6 +33,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/Drives.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/tree/OnDemandTree.h"
 
 namespace {
 
@@ -243,5 +246,83 @@ void BM_CloseWhileRowsArrive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloseWhileRowsArrive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The filter pane on the large table. Its catalogue lists no filter field, so the industry
+// category is placed as the table's dictionary rows would place it.
+ui::TreeNode* industryRoot(frmGridView& window) {
+    GridFilterPane& pane = *window.filterPane();
+    if (pane.slot(3).field.isEmpty()) {
+        pane.placeCategory(QStringLiteral("NAICS2002"), QStringLiteral("Industry"),
+                           QStringLiteral("DD_NAICS2002"));
+        pane.addCategory(QStringLiteral("Industry"));
+    }
+    pane.cboCategory()->setCurrentIndex(pane.cboCategory()->findText(QStringLiteral("Industry")));
+    pane.cboCategory_Click();
+    return window.ssGridTree()->firstNode();
+}
+
+const char* const kSectorWhere = "NAICS2002 = '42'";
+
+// Opening the industry root: the first level with one look-up per code and the child test
+// (one look-up per child until one has rows) of each code of the first chunk. The whole
+// category choice blocks the window; the figure is its wall time.
+void BM_FilterTreeFirstLevel(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(industryRoot(*window)->childCount());
+    }
+    close(window);
+}
+BENCHMARK(BM_FilterTreeFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A click on a sector node: the condition, the re-query and the first formatted screen.
+void BM_FilterClickToFirstScreen(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    ui::TreeNode* root = industryRoot(*window);
+    ui::TreeNode* sector = nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->dataKey() == QLatin1String("42")) {
+            sector = root->child(i);
+        }
+    }
+    if (!sector) {
+        state.SkipWithError("no sector 42");
+        close(window);
+        return;
+    }
+    for (auto _ : state) {
+        window->ssGridTree()->setSelectedNode(sector);
+        window->filterPane()->ssGridTree_NodeClick(sector);
+        formatScreen(*window->TDBGGridView(), 0);
+        state.PauseTiming();
+        window->rsTable()->recordCount();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(window->rsTable()->recordCount());
+    close(window);
+}
+BENCHMARK(BM_FilterClickToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// SQLite alone running the same WHERE to its last row, on a fresh connection.
+void BM_Sqlite3SameWhere(benchmark::State& state) {
+    const QString file = largeFile();
+    const QByteArray sql = QByteArray("select * from VL0200B1 where ") + kSectorWhere;
+    for (auto _ : state) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr);
+        qint64 rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+        sqlite3_finalize(stmt);
+        sqlite3_close(h);
+    }
+}
+BENCHMARK(BM_Sqlite3SameWhere)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

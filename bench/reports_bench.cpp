@@ -3,8 +3,8 @@
 // table, all in one transaction), beside the sqlite3 program running the builder's select and
 // inserting its rows into a copy of the report table in one transaction, on the same disk.
 // The table comes from the sample generator's large file (TARVO02_BENCH_ROWS rows, default
-// 2,000,000), copied once into the temporary folder under the products file's name with a
-// view in the shape the builder reads.
+// 2,000,000), made once in the temporary folder and copied there into a table of the products
+// file's name and shape.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -46,15 +46,16 @@ void exec(const QString& file, const char* sql) {
 QString productsFile() {
     const QString folder =
         QDir::temp().filePath(QStringLiteral("tarvo-reports-bench-%1").arg(rowCount()));
-    const QString path = folder + QStringLiteral("/VL0200SL1.mdb");
+    const QString path = folder + QStringLiteral("/VL0200SL1-table.mdb");
     if (!QFile::exists(path)) {
         QDir().mkpath(folder);
         QProcess::execute(buildDir() + QStringLiteral("/tarvo02-sample"),
                           {QStringLiteral("--large"), QString::number(rowCount()), folder});
         QFile::rename(folder + QStringLiteral("/VL0200B1.mdb"), path);
         exec(path,
-             "create view VL0200SL1 as select GEO_ID, GEOTYPE, ST, NAICS2002, 'ALL' as PSCODE, "
-             "ESTAB, ESTAB_F, PAYANN as RCPTOT, PAYANN_F as RCPTOT_F from VL0200B1");
+             "create table VL0200SL1 as select GEO_ID, GEOTYPE, ST, NAICS2002, 'ALL' as PSCODE, "
+             "ESTAB, ESTAB_F, PAYANN as RCPTOT, PAYANN_F as RCPTOT_F from VL0200B1; "
+             "drop table VL0200B1; vacuum");
     }
     return path;
 }

@@ -217,11 +217,12 @@ double dimShare(const QString& dim, const QString& code) {
         {"RACE_GROUP30", .13},  {"RACE_GROUP40", .068}, {"RACE_GROUP50", .052},
         {"RACE_GROUP60", .009}, {"RACE_GROUP70", .048}, {"RACE_GROUP80", .002},
         {"RACE_GROUP96", .07},  {"OPTAX00", 1},         {"OPTAXA", .7},
-        {"OPTAXB", .3},         {"EMPSZES001", 1},      {"EMPSZES210", .55},
-        {"EMPSZES220", .2},     {"EMPSZES230", .12},    {"EMPSZES241", .08},
-        {"EMPSZES242", .025},   {"EMPSZES251", .015},   {"EMPSZES252", .004},
-        {"EMPSZES253", .002},   {"EMPSZES254", .001},   {"CONTYPE00", 1},
-        {"CONTYPE10", .55},     {"CONTYPE20", .3},      {"CONTYPE30", .15}};
+        {"OPTAXB", .3},         {"OPTAX", .05},         {"EMPSZES001", 1},
+        {"EMPSZES210", .55},    {"EMPSZES220", .2},     {"EMPSZES230", .12},
+        {"EMPSZES241", .08},    {"EMPSZES242", .025},   {"EMPSZES251", .015},
+        {"EMPSZES252", .004},   {"EMPSZES253", .002},   {"EMPSZES254", .001},
+        {"CONTYPE00", 1},       {"CONTYPE10", .55},     {"CONTYPE20", .3},
+        {"CONTYPE30", .15}};
     return shares.value(dim + code, 0.1);
 }
 
@@ -230,7 +231,10 @@ QStringList dimCodes(const QString& dim, const Key& key, const DataFile& f) {
     if (dim == QLatin1String("OPTAX")) {
         if (f.program == QLatin1String("KS"))
             return {"00"};
-        if (key.sector == QLatin1String("54") || key.sector == QLatin1String("81"))
+        // Sector 54 also publishes establishments whose tax status was not reported (Null).
+        if (key.sector == QLatin1String("54"))
+            return {"00", "A", "B", ""};
+        if (key.sector == QLatin1String("81"))
             return {"00", "A", "B"};
         return {"00"};
     }
@@ -391,7 +395,7 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
         for (const auto& [column, value] : key.codes)
             b.set(column, value);
         for (const auto& [dim, code] : combo)
-            b.set(dim, code);
+            b.set(dim, code.isEmpty() ? QVariant() : QVariant(code));
         if (m_table.columnIndex("UOM") >= 0 && !key.unit.isEmpty())
             b.set("UOM", key.unit);
         if (m_table.columnIndex("NPC") >= 0 && !key.footnote.isEmpty())

@@ -1,17 +1,45 @@
 #include "browser/GridFilterPane.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "browser/GridTreeLoad.h"
+#include "browser/frmSelRow.h"
+#include "core/ErrorBox.h"
+#include "core/GeoCodes.h"
+#include "core/Shell.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 namespace {
 
 constexpr int HeaderPointSize = 12;
+constexpr int RightButton = 2;
+
+const QString kDataItemRoot = QStringLiteral("DATA ITEM BY VALUE");
+
+// Areas whose code carries the state in its 8th and 9th characters.
+bool stateBased(const QString& code) {
+    static const QStringList heads{"04000US", "05000US", "17000US", "E6000US", "E6500US"};
+    return heads.contains(code.left(7));
+}
+
+bool isPattern(const ui::TreeNode& node) {
+    return node.dataKey().contains(u'_') || node.dataKey().contains(u'%');
+}
+
+bool isOperator(const QString& op) {
+    static const QStringList ops{"=", ">", "<", ">=", "<="};
+    return ops.contains(op);
+}
 
 // The fixed slots of the geography and industry fields, whatever their order in the table.
 struct FixedSlot {
@@ -35,7 +63,11 @@ GridFilterPane::GridFilterPane(QWidget* parent)
       m_ssGridTree(new ui::OnDemandTree),
       m_sscmdReset(new QPushButton(QStringLiteral("&Reset All Lists"))),
       m_lstShop(new QListWidget),
-      m_cmdArrow(new QPushButton) {
+      m_cmdArrow(new QPushButton),
+      m_expand(new QAction(QStringLiteral("Expand"), this)) {
+    m_expand->setObjectName(QStringLiteral("Expand"));
+    m_expand->setCheckable(true);
+    m_expand->setVisible(false);
     m_lblHeader->setObjectName(QStringLiteral("lblHeader"));
     m_lblHeader->setAlignment(Qt::AlignCenter);
     QFont headerFont = m_lblHeader->font();
@@ -58,6 +90,33 @@ GridFilterPane::GridFilterPane(QWidget* parent)
     layout->addWidget(m_sscmdReset);
     layout->addWidget(m_lstShop);
     layout->addWidget(m_cmdArrow);
+
+    m_cboCategory->installEventFilter(this);
+    connect(m_cboCategory, &QComboBox::currentIndexChanged, this,
+            &GridFilterPane::cboCategory_Click);
+    connect(m_ssGridTree, &ui::OnDemandTree::nodeClicked, this,
+            &GridFilterPane::ssGridTree_NodeClick);
+    connect(m_ssGridTree, &ui::OnDemandTree::mouseButton, this,
+            &GridFilterPane::ssGridTree_MouseButton);
+    connect(
+        m_ssGridTree, &ui::OnDemandTree::loadFailed, this,
+        [](long number, const QString& description) { ShowError(AppError(number, description)); });
+    connect(m_sscmdReset, &QPushButton::clicked, this, &GridFilterPane::sscmdReset_Click);
+}
+
+// No key changes the category.
+bool GridFilterPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cboCategory && event->type() == QEvent::KeyPress) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GridFilterPane::setSource(const db::Connection* connection, const QString& table,
+                               const FileFlags& flags) {
+    m_connection = connection;
+    m_table = table;
+    m_flags = flags;
 }
 
 const FilterSlot& GridFilterPane::slot(int index) const {
@@ -98,4 +157,258 @@ void GridFilterPane::addFilterText(const QString& text) {
 
 void GridFilterPane::clearFilterTexts() {
     m_lstShop->clear();
+}
+
+QString FormatShopCode(const QString& code, const QString& fld, const QString& fldtxt, bool multi,
+                       bool expandPressed) {
+    if (!multi) {
+        return fldtxt;
+    }
+    const QString field = fld.toUpper();
+    if (field == u"GEOID" || field == u"GEO_ID") {
+        const QString abbrev = stateBased(code) ? StateAbbrev(code.mid(7, 2)) : QString();
+        return abbrev.isEmpty() || abbrev == u"XX" ? fldtxt : abbrev;
+    }
+    if (field != u"NAICS2002" && field != u"NAICS1997") {
+        return fldtxt;
+    }
+    QString shown = code.contains(u'-') ? code.left(2) : fldtxt.section(u' ', 0, 0);
+    if (expandPressed) {
+        shown += u'*';
+    }
+    return shown;
+}
+
+QString LookupFldName(const QString& fld) {
+    static const QStringList levels{"ST",  "COUNTY", "PLACE", "MSA",
+                                    "CSA", "MESA",   "MISA",  "METRODIV"};
+    return levels.contains(fld) ? QStringLiteral("GEO_ID") : fld;
+}
+
+QString GridFilterPane::checkedField(const QString& field) const {
+    if (!m_connection) {
+        throw AppError(err::ObjectClosed);
+    }
+    return m_connection->checkedField(m_table, field);
+}
+
+void GridFilterPane::cboCategory_Click() {
+    ui::Hourglass busy;
+    try {
+        m_ssGridTree->setMultiSelect(true);
+        m_ssGridTree->setProduct(false);
+        m_ssGridTree->setLoadOnDemand(true);
+        m_ssGridTree->setLoader({});
+        m_ssGridTree->removeAll();
+        m_expand->setVisible(false);
+        const QString text = m_cboCategory->currentText();
+        const QString upper = text.toUpper();
+        if (upper == u"PRODUCTS") {
+            m_ssGridTree->setProduct(true);
+        }
+        if (upper == kDataItemRoot) {
+            m_ssGridTree->setMultiSelect(false);
+            m_ssGridTree->setLoadOnDemand(false);
+            FillDataItems();
+        }
+        m_curTreeIdx = DataItemSlot;
+        for (int i = 0; i < DataItemSlot; ++i) {
+            const FilterSlot& s = m_slots[static_cast<size_t>(i)];
+            if (!s.title.isEmpty() && s.title.compare(text, Qt::CaseInsensitive) == 0) {
+                m_curTreeIdx = i;
+                static const QStringList industry{"NAICS2002", "NAICS1997", "NAICS", "NPC"};
+                m_expand->setVisible(industry.contains(s.field));
+                break;
+            }
+        }
+        if (m_curTreeIdx < DataItemSlot && m_connection) {
+            const FilterSlot& s = m_slots[static_cast<size_t>(m_curTreeIdx)];
+            if (std::optional<ui::TreeLoader> loader =
+                    GridTreeLoader({m_connection, m_table, m_flags, s.field, s.table, text})) {
+                m_ssGridTree->setLoader(std::move(*loader));
+                m_ssGridTree->reloadTopLevel();
+            }
+        }
+        if (ui::TreeNode* first = m_ssGridTree->firstNode()) {
+            first->setExpanded(true);
+        }
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+void GridFilterPane::FillDataItems() {
+    ui::TreeNode& root = m_ssGridTree->addChild(nullptr, QStringLiteral("rSC"),
+                                                QStringLiteral("Data Item by Value"));
+    root.setCode({});
+    if (!m_dataItems) {
+        return;
+    }
+    for (const auto& [caption, field] : m_dataItems()) {
+        m_ssGridTree->addChild(QStringLiteral("rSC"), {}, caption).setCode(field);
+    }
+}
+
+QString GridFilterPane::GetSelectedNodes(const QString& field) {
+    ui::Hourglass busy;
+    SetStatus(QString());
+    FilterSlot& slot = m_slots[static_cast<size_t>(m_curTreeIdx)];
+    slot.shopText.clear();
+    const bool expand = m_expand->isChecked();
+    const QString column = checkedField(field);
+    const std::vector<ui::TreeNode*> selected = m_ssGridTree->selectedNodes();
+
+    QString condition;
+    QStringList shops;
+    const QString nullTest =
+        column + QStringLiteral(" is null or ") + column + QStringLiteral(" = ''");
+    if (selected.size() == 1 && !isPattern(*selected.front())) {
+        const ui::TreeNode& node = *selected.front();
+        if (node.dataKey().isEmpty()) {
+            condition = nullTest;  // the "NA" node stands for Null and empty values
+        } else if (expand) {
+            condition = column + QStringLiteral(" like ") + db::quote(node.dataKey() + u'%');
+        } else {
+            condition = column + QStringLiteral(" = ") + db::quote(node.dataKey());
+        }
+        shops << (expand ? node.text() + u'*' : node.text());
+    } else {
+        QStringList values;
+        bool nullValue = false;
+        for (const ui::TreeNode* node : selected) {
+            if (isPattern(*node)) {
+                continue;
+            }
+            if (expand && !(values.isEmpty() && !nullValue)) {
+                SetStatus(QStringLiteral(
+                    "Can't select more then one node if the expand button is pressed"));
+            }
+            if (node->dataKey().isEmpty()) {
+                nullValue = true;
+            } else {
+                values << db::quote(node->dataKey());
+            }
+            shops << FormatShopCode(node->dataKey(), field, node->text(), true, expand);
+        }
+        if (!values.isEmpty()) {
+            condition = column + QStringLiteral(" in (") + values.join(QStringLiteral(", ")) + u')';
+        }
+        if (nullValue) {
+            condition += (condition.isEmpty() ? QString() : QStringLiteral(" or ")) + nullTest;
+        }
+    }
+    if (field.toUpper() == u"NAICS2002") {
+        for (const ui::TreeNode* node : selected) {
+            if (!isPattern(*node)) {
+                continue;
+            }
+            if (!condition.isEmpty()) {
+                condition += QStringLiteral(" or ");
+            }
+            condition += column + QStringLiteral(" like ") + db::quote(node->dataKey());
+            // The sector ranges ("31-33") belong to the 2-digit level.
+            if (node->dataKey() == u"__") {
+                condition += QStringLiteral(" or ") + column + QStringLiteral(" like '__-__'");
+            }
+            shops << node->text();
+        }
+    }
+    slot.shopText = shops.join(QStringLiteral(", "));
+    return condition.isEmpty() ? QString() : u'(' + condition + u')';
+}
+
+void GridFilterPane::ssGridTree_NodeClick(ui::TreeNode* node) {
+    if (!node) {
+        return;
+    }
+    try {
+        ui::Hourglass busy;
+        FilterSlot& current = m_slots[static_cast<size_t>(m_curTreeIdx)];
+        const QString category = m_cboCategory->currentText();
+        if (!node->parent()) {
+            current.filter.clear();
+            current.shopText.clear();
+            if (m_curTreeIdx == DataItemSlot) {
+                current.field.clear();
+            }
+        } else if (node->parent()->text().toUpper() == kDataItemRoot &&
+                   m_curTreeIdx == DataItemSlot) {
+            ui::restorePointer();
+            frmSelRow::showModal(node->text(), node->code());
+            // The number stands unquoted: only a checked operator and number get there.
+            if (!frmSelRow::Cancelled() && isOperator(frmSelRow::FldOp()) &&
+                frmSelRow::isNumber(frmSelRow::FldVal())) {
+                const QString column = checkedField(node->code());
+                m_marker = node->code();
+                current.field = category.toUpper();
+                current.filter =
+                    u'(' + column + u' ' + frmSelRow::FldOp() + u' ' + frmSelRow::FldVal() + u')';
+                current.shopText = u'(' + node->code() + u' ' + frmSelRow::FldOp() + u' ' +
+                                   frmSelRow::FldVal() + QStringLiteral(")   *");
+            }
+        } else {
+            for (int i = 1; i < DataItemSlot; ++i) {
+                FilterSlot& s = m_slots[static_cast<size_t>(i)];
+                if (!s.title.isEmpty() && s.title.compare(category, Qt::CaseInsensitive) == 0) {
+                    // The "NA" node's key is empty: the field marks the condition instead.
+                    m_marker = node->dataKey().isEmpty() ? node->root().dataKey() : node->dataKey();
+                    s.filter = GetSelectedNodes(LookupFldName(node->root().dataKey()));
+                    break;
+                }
+            }
+        }
+        emit requery(GetWhereStr());
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+QString GridFilterPane::GetWhereStr() {
+    m_lstShop->clear();
+    if (m_marker.isEmpty()) {
+        return {};
+    }
+    QStringList conditions;
+    for (int i = 1; i < SlotCount; ++i) {
+        const FilterSlot& s = m_slots[static_cast<size_t>(i)];
+        if (!s.filter.isEmpty()) {
+            conditions << s.filter;
+            m_lstShop->addItem(s.shopText);
+        }
+    }
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+}
+
+void GridFilterPane::sscmdReset_Click() {
+    for (FilterSlot& s : m_slots) {
+        s.filter.clear();
+        s.shopText.clear();
+    }
+    m_marker.clear();
+    m_lstShop->clear();
+    if (m_cboCategory->count() > 0) {
+        if (m_cboCategory->currentIndex() == 0) {
+            cboCategory_Click();
+        } else {
+            m_cboCategory->setCurrentIndex(0);
+        }
+    }
+    if (ui::TreeNode* first = m_ssGridTree->firstNode()) {
+        ssGridTree_NodeClick(&first->root());
+    } else {
+        emit requery(GetWhereStr());
+    }
+}
+
+void GridFilterPane::ssGridTree_MouseButton(int button, int /*shift*/, int x, int y) {
+    if (button != RightButton) {
+        return;
+    }
+    if (const ui::TreeNode* node = m_ssGridTree->nodeAt(QPoint(x, y))) {
+        if (Shell* main = shell()) {
+            main->showStatusText(node->text() + u' ' + node->dataKey());
+        }
+    }
 }

@@ -1,7 +1,9 @@
 #include "browser/PrintPreviewGrid.h"
 
 #include "core/Settings.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPreview.h"
 
 namespace {
 const QString kPrtInfo = QStringLiteral("PrtInfo");
@@ -22,5 +24,6 @@ void LoadPrintSettings(ui::DataGrid& grid) {
 
 void PrintPreviewGrid(ui::DataGrid& grid) {
     LoadPrintSettings(grid);
-    grid.printPreview(grid.selectedRowCount() > 0);
+    ui::GridPreview preview(grid, grid.selectedRowCount() > 0, &grid);
+    ui::runModal(preview);
 }

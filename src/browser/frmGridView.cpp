@@ -1,23 +1,27 @@
 #include "browser/frmGridView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "browser/ComputedColumn.h"
 #include "browser/GridColumnLoop.h"
+#include "browser/GridLongCommand.h"
 #include "browser/GridRowCount.h"
+#include "browser/GridViewCommands.h"
 #include "browser/GridViewSql.h"
 #include "browser/frmAvail.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
-#include "core/FormFont.h"
 #include "core/GridRecordsets.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
@@ -62,15 +66,20 @@ void setRowStatusPanel(const QString& text) {
 frmGridView::frmGridView(QWidget* parent)
     : QWidget(parent),
       m_tbGridView(new QToolBar(this)),
+      m_menuBar(new QMenuBar(this)),
       m_sssDataView(new QSplitter(Qt::Horizontal, this)),
       m_filterPane(new GridFilterPane),
       m_grid(new ui::DataGrid),
       m_cells(std::make_unique<GridCellPresenter>(*m_grid)),
-      m_rowCount(new GridRowCount(this)) {
+      m_rowCount(new GridRowCount(this)),
+      m_commands(new GridViewCommands(*this, *m_tbGridView, *m_menuBar)),
+      m_longCommand(new GridLongCommand([this](bool shown) { m_commands->showStop(shown); },
+                                        [this] { m_commands->mnuFileClose_Click(); }, this)) {
     setObjectName(QStringLiteral("frmGridView"));
     setWindowTitle(QStringLiteral("GridView"));
     setProperty("Tag", QStringLiteral("GRID"));
     m_tbGridView->setObjectName(QStringLiteral("tbGridView"));
+    m_menuBar->setObjectName(QStringLiteral("mnuGridView"));
     m_sssDataView->setObjectName(QStringLiteral("sssDataView"));
     m_grid->setObjectName(QStringLiteral("TDBGGridView"));
 
@@ -80,6 +89,7 @@ frmGridView::frmGridView(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(m_menuBar);
     layout->addWidget(m_tbGridView);
     layout->addWidget(m_sssDataView, 1);
 
@@ -87,6 +97,19 @@ frmGridView::frmGridView(QWidget* parent)
     m_grid->setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmGridView::showRowStatus);
     connect(m_rowCount, &GridRowCount::counted, this, &frmGridView::onCounted);
+
+    connect(m_filterPane, &GridFilterPane::requery, this, &frmGridView::requery);
+    m_filterPane->setDataItems([this] {
+        std::vector<std::pair<QString, QString>> items;
+        for (int i = 0; i < m_grid->columnCount(); ++i) {
+            const ui::GridColumn& column = m_grid->column(i);
+            if (column.numberFormat().startsWith(QLatin1String("#,##0")) &&
+                !computedFormula(column)) {
+                items.emplace_back(column.caption(), column.tag().toString());
+            }
+        }
+        return items;
+    });
 }
 
 frmGridView::~frmGridView() {
@@ -161,6 +184,7 @@ void frmGridView::loadTable() {
 
     LoadTreeFlds();
     LoadFileFlags(*this, m_currentTblName);
+    m_filterPane->setSource(&m_cnTable, m_currentTblName, *this);
     InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program);  // 0 while counting
     ColumnLoopHooks hooks;
     hooks.addCategory = [this](const QString& heading) { m_filterPane->addCategory(heading); };
@@ -182,12 +206,32 @@ void frmGridView::openRows(const QString& condition) {
     m_rowCount->reset();
     std::unique_ptr<db::BackgroundCount> count =
         CountRowsInBackground(m_cnTable, m_currentTblName, condition);
-    OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable, m_sqlString);
+    OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable,
+                           SelectAllFrom(m_cnTable, m_currentTblName, condition));
     if (m_rsTable->fetchedCount() == 0 && !m_rsTable->isFetching()) {
         m_rowCount->setKnown(0);  // the fetch ended without a row
         return;
     }
     m_rowCount->start(std::move(count));
+}
+
+// The filter pane's new condition: the rows and their count again, and a clone of the new
+// rows for the unbound cells. SQLString keeps the query the window opened with.
+void frmGridView::requery(const QString& where) {
+    ui::Hourglass busy;
+    try {
+        m_cells->setRecordsets(nullptr, nullptr);
+        m_rsTableClone.reset();
+        openRows(where);
+        m_rsTableClone = m_rsTable->clone();
+        m_cells->setRecordsets(m_rsTable.get(), m_rsTableClone.get());
+        m_grid->rebind();
+        if (isActiveGridWindow()) {
+            showRowStatus();
+        }
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
 }
 
 void frmGridView::onCounted(qint64 count) {
@@ -249,42 +293,15 @@ void frmGridView::Form_Activate() {
 }
 
 void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
-    try {
-        const DisplayPrefs& prefs = displayPrefs();
-        m_cells->setFootNotes(0);
-        if (const Shell* main = shell()) {
-            ApplyFormFont(this, main->GlobalFont());
-        }
-        grid.setAlternatingRows(prefs.GreenLineFlag != 0);
-        grid.setGridLines(prefs.GridLineFlag != 0);
-        grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
-                                                 : ui::CellTipMode::None);
-        if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
-            rowNumbers->setVisible(prefs.ShowRowFlag == 1);
-            if (prefs.ShowRowFlag == 1) {
-                grid.setLeftColumn(0);
-            }
-        }
-        for (int i = 0; i < grid.columnCount(); ++i) {
-            ui::GridColumn& column = grid.column(i);
-            column.setMerge(prefs.MergeColFlag != 0 && m_rsTable &&
-                            MergesDuplicates(column, *m_rsTable));
-            column.setVerticalCentre(true);
-        }
-        grid.redraw();
-    } catch (const AppError& error) {
-        ShowError(error);
-    }
+    m_commands->SetPrefs(grid);
 }
 
 void frmGridView::SetGridButtons() {
-    for (int i = 0; i < m_grid->columnCount(); ++i) {
-        const QString field = m_grid->column(i).dataField();
-        if (field == QLatin1String("NPC") || field == QLatin1String("MATFUEL")) {
-            m_cells->setFootNotes(-1);
-        }
-    }
-    ui::restorePointer();
+    m_commands->SetGridButtons();
+}
+
+void frmGridView::GotoRec(qint32 RecNum) {
+    m_commands->GotoRec(RecNum);
 }
 
 void frmGridView::showRowStatus() {
@@ -298,6 +315,10 @@ void frmGridView::showRowStatus() {
 }
 
 void frmGridView::closeEvent(QCloseEvent* event) {
+    if (m_longCommand->deferClose()) {
+        event->ignore();  // the command stops, then closes the window
+        return;
+    }
     ui::setBusyPointer();
     m_rowCount->stop();
     if (!m_cancelled) {

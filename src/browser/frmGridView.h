@@ -9,10 +9,13 @@
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
 
+class GridLongCommand;
 class GridRowCount;
+class GridViewCommands;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 class QSplitter;
 class QToolBar;
@@ -64,8 +67,11 @@ class frmGridView : public QWidget, public FileFlags {
     // Applies the display preferences to `grid` (this window's grid): fonts, shading, grid
     // lines, cell tips, the row-number column, merging. `HeadType` has no effect.
     void SetPrefs(ui::DataGrid& grid, const QString& HeadType);
-    // Follows the grid's columns: footnote colouring when a product-line column is there.
+    // Follows the grid's columns: Compare for a geography column, Footnote and footnote
+    // colouring for a product-line column; Expand hidden.
     void SetGridButtons();
+    // Moves the current row: 0 the last row, 1 the first, n row n (no further than MaxRow).
+    void GotoRec(qint32 RecNum);
 
     // The initial condition for the finder's geography and industry codes (" where ..." or
     // empty). Codes go in as quoted literals; the industry field is checked against the table.
@@ -86,6 +92,9 @@ class frmGridView : public QWidget, public FileFlags {
     db::Recordset* rsTableClone() const { return m_rsTableClone.get(); }
 
     QToolBar* tbGridView() const { return m_tbGridView; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    GridViewCommands& commands() const { return *m_commands; }
+    GridLongCommand& longCommand() const { return *m_longCommand; }
     QSplitter* sssDataView() const { return m_sssDataView; }
     GridFilterPane* filterPane() const { return m_filterPane; }
     QLabel* lblHeader() const { return m_filterPane->lblHeader(); }
@@ -104,6 +113,7 @@ class frmGridView : public QWidget, public FileFlags {
     void LoadTreeFlds();
     void showRowStatus();
     void openRows(const QString& condition);
+    void requery(const QString& where);
     void onCounted(qint64 count);
     bool isActiveGridWindow() const;
 
@@ -118,11 +128,14 @@ class frmGridView : public QWidget, public FileFlags {
     std::unique_ptr<db::Recordset> m_rsTableClone;
 
     QToolBar* m_tbGridView;
+    QMenuBar* m_menuBar;
     QSplitter* m_sssDataView;
     GridFilterPane* m_filterPane;
     ui::DataGrid* m_grid;
     std::unique_ptr<GridCellPresenter> m_cells;
     GridRowCount* m_rowCount;
+    GridViewCommands* m_commands;
+    GridLongCommand* m_longCommand;
 };
 
 // Opens gCurrentFile in a new grid window: a maximised child of the main window when there is

@@ -52,6 +52,13 @@ class Shell {
     // The finder's reset, loading the finder when it is not loaded (the no-data prompt's
     // "View Data").
     virtual void resetFinder() = 0;
+
+    // Runs the frame's menu item of that control name ("mnuIAboutVelmar"), as the child
+    // windows' menus forward their shared items; an unknown name does nothing.
+    virtual void runMenuItem(const QString& /*name*/) {}
+    // The preferences dialog, modal, with its format box disabled unless `formatEnabled`;
+    // true when it was confirmed.
+    virtual bool runPreferences(bool /*formatEnabled*/) { return false; }
 };
 
 // The registered main window, or null.

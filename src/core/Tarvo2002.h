@@ -47,6 +47,8 @@ struct Folders {
     QString gAvailCode;
     // What the no-data prompt was given and how it was left; it outlives the window.
     AvailPrompt availPrompt;
+    // A confirmed column choice waits for the browse window (the column chooser's lists).
+    bool gColSelPending = false;
 };
 
 // The current context's folders.

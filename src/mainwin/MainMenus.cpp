@@ -12,8 +12,10 @@
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowListMenu.h"
 #include "update/frmMainFTP.h"
 
 namespace {
@@ -79,7 +81,8 @@ MainMenus::MainMenus(frmMain& main, std::array<QAction*, 8>& mru) : QObject(&mai
     add(window, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical"),
         &MainMenus::mnuWindowTileVertical_Click);
     m_windowListStart = window->addSeparator();
-    connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowList(window); });
+    connect(window, &QMenu::aboutToShow, this,
+            [this, window] { ui::fillWindowList(*window, *m_windowListStart, *m_main.mdiArea()); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -160,30 +163,9 @@ QAction* MainMenus::item(const QString& name) const {
     return m_main.menuBar()->findChild<QAction*>(name);
 }
 
-void MainMenus::fillWindowList(QMenu* menu) {
-    const QList<QAction*> actions = menu->actions();
-    const qsizetype start = actions.indexOf(m_windowListStart);
-    for (qsizetype i = start + 1; i < actions.size(); ++i) {
-        menu->removeAction(actions[i]);
-        actions[i]->deleteLater();
-    }
-    const QList<QMdiSubWindow*> windows = m_main.mdiArea()->subWindowList();
-    m_windowListStart->setVisible(!windows.isEmpty());
-    QMdiSubWindow* active = m_main.mdiArea()->activeSubWindow();
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* sub = windows[i];
-        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
-            sub->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"))));
-        entry->setCheckable(true);
-        entry->setChecked(sub == active);
-        connect(entry, &QAction::triggered, sub,
-                [this, sub] { m_main.mdiArea()->setActiveSubWindow(sub); });
-    }
-}
-
 void MainMenus::mnuFileProperties_Click() {
     frmPreferences dialog(&m_main);
-    dialog.exec();
+    ui::runModal(dialog);
 }
 
 void MainMenus::mnuFileExit_Click() {
@@ -209,9 +191,9 @@ void showFtpWindow(QWidget* parent) {
         frmAbout about(owner);
         about.setWindowTitle(QStringLiteral("About"));
         about.lblTitle()->setText(QStringLiteral("Tarvo02"));
-        about.exec();
+        ui::runModal(about);
     });
-    window.exec();
+    ui::runModal(window);
 }
 }  // namespace
 
@@ -301,5 +283,5 @@ void MainMenus::mnuHWhat_Click() {
 
 void MainMenus::mnuHelpAbout_Click() {
     frmAbout box(&m_main);
-    box.exec();
+    ui::runModal(box);
 }

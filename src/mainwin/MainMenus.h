@@ -51,7 +51,6 @@ class MainMenus : public QObject {
   private:
     QAction* add(QMenu* menu, const char* name, const QString& caption,
                  void (MainMenus::*handler)());
-    void fillWindowList(QMenu* menu);
     void buildHiddenItems(QMenu* window, QMenu* help);
 
     frmMain& m_main;

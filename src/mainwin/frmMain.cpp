@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "browser/frmGridView.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
+#include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
 #include "core/HeadCols.h"
 #include "core/LoadedWindows.h"
@@ -25,6 +27,7 @@
 #include "mainwin/Launcher.h"
 #include "mainwin/WindowArrangement.h"
 #include "mainwin/WindowSettings.h"
+#include "mainwin/frmPreferences.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -307,6 +310,20 @@ void frmMain::openTableWindow() {
 
 void frmMain::resetFinder() {
     frmDataSet02::load().sscmdReset_Click();
+}
+
+void frmMain::runMenuItem(const QString& name) {
+    if (QAction* item = m_menus->item(name)) {
+        item->trigger();
+    }
+}
+
+bool frmMain::runPreferences(bool formatEnabled) {
+    displayPrefs().Cancelled = true;
+    frmPreferences dialog(this);
+    dialog.chkFormat()->setEnabled(formatEnabled);
+    ui::runModal(dialog);
+    return !displayPrefs().Cancelled;
 }
 
 void frmMain::mnuFileMRU_Click(int index) {

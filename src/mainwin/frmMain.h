@@ -35,6 +35,8 @@ class frmMain : public QMainWindow, public Shell {
     QMdiArea* mdiArea() const override { return m_mdi; }
     QWidget* frame() override { return this; }
     void resetFinder() override;
+    void runMenuItem(const QString& name) override;
+    bool runPreferences(bool formatEnabled) override;
 
     // Panel "pnlStatus".
     void showStatusText(const QString& text) override;

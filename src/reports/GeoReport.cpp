@@ -71,6 +71,8 @@ QuickReportResult build(const QuickReportRequest& request) {
     AreaLookup area;
     const QString population = PopulationText(area(request.nodeCode));
     const LookupCaches& caches = lookups();
+    TitleLookup naicsTitle(caches.gNaicsTitles);
+    TitleLookup groupTitle(caches.gRaceGroupTitles);
     ReportFill fill;
     fill.table = request.CRRptName;
     fill.columns = QStringList{"GEOGRAPHY", "POPULATION", "NAICS2002", "NAICSDesc"};
@@ -83,9 +85,9 @@ QuickReportResult build(const QuickReportRequest& request) {
     fill.header = request.tableText;
     fill.row = [&](db::Recordset& src, QVariantList& row) {
         const QVariant naics = src.field(0).value();
-        row << request.nodeText << population << naics << CachedTitle(caches.gNaicsTitles, naics);
+        row << request.nodeText << population << naics << naicsTitle(naics);
         if (kestrum) {
-            row << CachedTitle(caches.gRaceGroupTitles, src.field(2).value());
+            row << groupTitle(src.field(2).value());
         }
         const QVariant optax = src.field(1).value();
         row << (optax.isNull() ? QString() : optax.toString());

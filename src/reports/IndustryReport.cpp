@@ -55,6 +55,7 @@ QuickReportResult build(const QuickReportRequest& request) {
     source.openForwardOnly(sql, {code}, data);
 
     const LookupCaches& caches = lookups();
+    TitleLookup groupTitle(caches.gRaceGroupTitles);
     AreaLookup area;
     ReportFill fill;
     fill.table = request.CRRptName;
@@ -68,7 +69,7 @@ QuickReportResult build(const QuickReportRequest& request) {
         const GeoRecClass& record = area(src.field(0).value().toString());
         row << record.ID_Title1 << PopulationText(record);
         if (kestrum) {
-            row << CachedTitle(caches.gRaceGroupTitles, src.field(1).value());
+            row << groupTitle(src.field(1).value());
         }
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);

@@ -44,6 +44,8 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
     source.openForwardOnly(sql, {request.nodeCode}, data);
 
     const LookupCaches& caches = lookups();
+    TitleLookup naicsTitle(caches.gNaicsTitles);
+    TitleLookup productTitle(caches.gProdTitles);
     AreaLookup area;
     ReportFill fill;
     fill.table = request.CRRptName;
@@ -55,10 +57,10 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
         row << area(src.field(0).value().toString()).ID_Title3;
         if (prodByInd) {
             const QVariant product = src.field(2).value();
-            row << product << CachedTitle(caches.gProdTitles, product);
+            row << product << productTitle(product);
         } else {
             const QVariant industry = src.field(1).value();
-            row << industry << CachedTitle(caches.gNaicsTitles, industry);
+            row << industry << naicsTitle(industry);
         }
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);

@@ -2,29 +2,42 @@
 
 #include "core/LookupCaches.h"
 
-QVariant CachedTitle(const Collection<QString>& cache, const QVariant& code) {
+QVariant TitleLookup::operator()(const QVariant& code) {
     if (code.isNull()) {
         return {};
     }
     const QString key = code.toString();
-    return cache.contains(key) ? QVariant(cache.item(key)) : QVariant();
+    if (key == m_lastKey && !m_lastKey.isNull()) {
+        return m_last;
+    }
+    auto seen = m_seen.constFind(key);
+    if (seen == m_seen.cend()) {
+        seen = m_seen.insert(key, m_cache.contains(key) ? QVariant(m_cache.item(key)) : QVariant());
+    }
+    m_lastKey = key;
+    m_last = *seen;
+    return m_last;
 }
 
 const GeoRecClass& AreaLookup::operator()(const QString& geoId) {
-    if (m_known && m_key == geoId) {
-        return m_record;
+    if (m_last && geoId == m_lastKey) {
+        return *m_last;
     }
-    const std::optional<GeoRecClass> found = lookups().gGeoRecs.Item(geoId);
-    if (found) {
-        m_record = *found;
+    m_lastKey = geoId;
+    const auto seen = m_seen.constFind(geoId);
+    if (seen != m_seen.cend()) {
+        m_last = &*seen;
+        return *m_last;
+    }
+    GeoRecClass record;
+    if (const std::optional<GeoRecClass> found = lookups().gGeoRecs.Item(geoId)) {
+        record = *found;
     } else {
-        m_record = GeoRecClass{};
-        m_record.GeoID = QStringLiteral("0");
-        m_record.ID_Title1 = m_record.ID_Title2 = m_record.ID_Title3 = QStringLiteral("No title");
+        record.GeoID = QStringLiteral("0");
+        record.ID_Title1 = record.ID_Title2 = record.ID_Title3 = QStringLiteral("No title");
     }
-    m_key = geoId;
-    m_known = true;
-    return m_record;
+    m_last = &*m_seen.insert(geoId, record);
+    return *m_last;
 }
 
 QString PopulationText(const GeoRecClass& record) {

@@ -1,25 +1,36 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include "core/GeoRecCols.h"
 
-// The caches as the report rows read them: a code the cache does not hold gives Null, so the
-// row is still written without that text.
-QVariant CachedTitle(const Collection<QString>& cache, const QVariant& code);
+// A title cache as the report rows read it: a code the cache does not hold gives Null, so the
+// row is still written without that text. Codes repeat over a report's rows, so each answer is
+// remembered by the code as written.
+class TitleLookup {
+  public:
+    explicit TitleLookup(const Collection<QString>& cache) : m_cache(cache) {}
+    QVariant operator()(const QVariant& code);
 
-// An area's record from the geography cache, remembering the last one asked for: report rows
-// come grouped by area. An area the cache does not know (or an empty cache) reads as the
-// "No title" record without a population.
+  private:
+    const Collection<QString>& m_cache;
+    QHash<QString, QVariant> m_seen;
+    QString m_lastKey;  // rows often repeat the code of the row before
+    QVariant m_last;
+};
+
+// An area's record from the geography cache, each remembered once asked for. An area the
+// cache does not know (or an empty cache) reads as the "No title" record without a population.
 class AreaLookup {
   public:
     const GeoRecClass& operator()(const QString& geoId);
 
   private:
-    QString m_key;
-    GeoRecClass m_record;
-    bool m_known = false;
+    QHash<QString, GeoRecClass> m_seen;
+    QString m_lastKey;
+    const GeoRecClass* m_last = nullptr;
 };
 
 // A population text as the reports show it: "Not Available" for an empty one.

@@ -1,9 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
 #include "browser/GridFilterPane.h"
+#include "browser/GridTreeLoad.h"
+#include "browser/frmGridView.h"
+#include "browser/frmSelRow.h"
+#include "finder/frmDataSet02.h"
+#include "mainwin/frmMain.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "platform/ui/tree/OnDemandTreeModel.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
+#include "support/SampleDisc.h"
+#include "support/ScriptedDialogs.h"
 
 // Geography and industry fields take their fixed slots wherever they come; the others fill
 // the free slots in order, and a field past the last free slot is refused without taking one.
@@ -31,4 +51,462 @@ TEST(FilterPane, CategorySlots) {
     EXPECT_TRUE(pane.placeCategory("GEO_ID", "Area", "")) << "fixed slots stay open";
     EXPECT_EQ(pane.curTreeIdx(), GridFilterPane::DataItemSlot);
     EXPECT_EQ(errorOf([&] { pane.slot(GridFilterPane::SlotCount); }), err::SubscriptOutOfRange);
+}
+
+namespace {
+
+// The program on a copy of the sample disc; tables open through File > Open.
+class FilterPaneTest : public ::testing::Test {
+  protected:
+    frmGridView* open(const QString& dbdir, const QString& table) {
+        m_table = table;
+        m_host = m_disc.hostDataFile(dbdir, table);
+        const QString path = m_disc.addDataFile(dbdir, table);
+        for (const QString& sql : m_fixture) {
+            SampleDisc::exec(m_host, {sql});
+        }
+        m_disc.start();
+        m_main = std::make_unique<frmMain>();
+        m_main->show();
+        frmDataSet02::load();
+        ScriptedDialogs dialogs;
+        dialogs.expectFileOpen(path);
+        m_main->mnuFileOpen_Click();
+        const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
+        return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
+    }
+    void TearDown() override { m_main.reset(); }
+
+    qint64 count(const QString& where = {}) const {
+        return dictfixture::queryText(m_host, "select count(*) from " + m_table + where)
+            .toLongLong();
+    }
+
+    static void choose(frmGridView& window, const QString& category) {
+        const int index = window.cboCategory()->findText(category);
+        ASSERT_GE(index, 0) << category.toStdString();
+        window.cboCategory()->setCurrentIndex(index);
+    }
+
+    static ui::TreeNode* child(ui::TreeNode* node, const QString& text) {
+        if (!node) {
+            return nullptr;
+        }
+        node->setExpanded(true);
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (node->child(i)->text() == text) {
+                return node->child(i);
+            }
+        }
+        return nullptr;
+    }
+    static ui::TreeNode* childKeyed(ui::TreeNode* node, const QString& dataKey) {
+        if (!node) {
+            return nullptr;
+        }
+        node->setExpanded(true);
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (node->child(i)->dataKey() == dataKey) {
+                return node->child(i);
+            }
+        }
+        return nullptr;
+    }
+
+    // Selects the nodes (the first alone, the others added) and clicks the last.
+    static void click(frmGridView& window, const std::vector<ui::TreeNode*>& nodes) {
+        ui::OnDemandTree& tree = *window.ssGridTree();
+        tree.setSelectedNode(nullptr);
+        for (ui::TreeNode* node : nodes) {
+            node->setSelected(true);
+        }
+        window.filterPane()->ssGridTree_NodeClick(nodes.back());
+    }
+
+    // The rows the grid holds now, every one of them arrived.
+    static qint64 rows(frmGridView& window) { return window.rsTable()->recordCount(); }
+
+    static QStringList lines(const QListWidget& list) {
+        QStringList texts;
+        for (int i = 0; i < list.count(); ++i) {
+            texts << list.item(i)->text();
+        }
+        return texts;
+    }
+
+    SampleDisc m_disc;
+    QStringList m_fixture;
+    QString m_table;
+    QString m_host;
+    std::unique_ptr<frmMain> m_main;
+};
+
+}  // namespace
+
+// The area tree: the United States, its level groups, states with their county and place
+// groups; one state or several narrow the grid, and the list names them.
+TEST_F(FilterPaneTest, GeographyTreeAndItsConditions) {
+    frmGridView* window = open("Sector00", "VL0200A2");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "Geographic area");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(), "Geographic area");
+    EXPECT_EQ(root->dataKey(), "GEO_ID");
+    ui::TreeNode* us = childKeyed(root, "01000US");
+    ASSERT_NE(us, nullptr);
+    ui::TreeNode* states = childKeyed(us, "04000US");
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->expandState(), ui::ExpandState::HasChildren);
+    ui::TreeNode* ca = childKeyed(states, "04000US06");
+    ui::TreeNode* nv = childKeyed(states, "04000US32");
+    ASSERT_TRUE(ca && nv);
+    EXPECT_EQ(ca->expandState(), ui::ExpandState::HasChildren);
+    ui::TreeNode* counties = childKeyed(ca, "05000US06");
+    ASSERT_NE(counties, nullptr);
+    ASSERT_NE(childKeyed(ca, "E6000US06"), nullptr);
+    counties->setExpanded(true);
+    ASSERT_GT(counties->childCount(), 0);
+    for (int i = 0; i < counties->childCount(); ++i) {
+        EXPECT_TRUE(counties->child(i)->dataKey().startsWith("05000US06"));
+    }
+
+    click(*window, {ca});
+    EXPECT_EQ(rows(*window), count(" where GEO_ID = '04000US06'"));
+    EXPECT_EQ(window->MaxRow(), QString::number(count(" where GEO_ID = '04000US06'")));
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{ca->text()});
+    EXPECT_EQ(window->strFilter(2), "(\"GEO_ID\" = '04000US06')");
+
+    click(*window, {ca, nv});
+    EXPECT_EQ(window->strFilter(2), "(\"GEO_ID\" in ('04000US06', '04000US32'))");
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{"CA, NV"});
+    EXPECT_EQ(rows(*window), count(" where GEO_ID in ('04000US06', '04000US32')"));
+
+    // A root click drops its category's condition: the whole table, and an empty list.
+    click(*window, {root});
+    EXPECT_EQ(rows(*window), count());
+    EXPECT_TRUE(lines(*window->lstShop()).isEmpty());
+}
+
+// The industry tree: whole-level nodes once ahead of the first level, codes expandable only
+// when a child has rows; Expand makes one node a prefix; two categories combine.
+TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {
+    frmGridView* window = open("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    const QString industry = window->strTreeTitle(3);
+    ASSERT_FALSE(industry.isEmpty());
+    choose(*window, industry);
+    EXPECT_TRUE(window->filterPane()->expandAction()->isVisible());
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    root->setExpanded(true);
+    ASSERT_GT(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(), "All Sectors (2-digit)");
+    int wholeLevels = 0;
+    for (int i = 0; i < root->childCount(); ++i) {
+        wholeLevels += root->child(i)->dataKey().contains(u'_') ? 1 : 0;
+    }
+    EXPECT_EQ(wholeLevels, 5) << "once per level, not per chunk";
+    ui::TreeNode* sector = childKeyed(root, "42");
+    ASSERT_NE(sector, nullptr);
+    EXPECT_EQ(sector->expandState(), ui::ExpandState::HasChildren);
+    sector->setExpanded(true);
+    ASSERT_GT(sector->childCount(), 0);
+    ui::TreeNode* sub = sector->child(0);
+    const QString code = sub->dataKey();
+    EXPECT_EQ(code.size(), 3);
+
+    window->filterPane()->expandAction()->setChecked(true);
+    click(*window, {sub});
+    EXPECT_EQ(window->strFilter(3), "(\"NAICS2002\" like '" + code + "%')");
+    EXPECT_EQ(rows(*window), count(" where NAICS2002 like '" + code + "%'"));
+    EXPECT_TRUE(lines(*window->lstShop()).first().endsWith("*"));
+    window->filterPane()->expandAction()->setChecked(false);
+
+    // The whole 2-digit level and one code together.
+    click(*window, {root->child(0), sector});
+    EXPECT_EQ(window->strFilter(3),
+              "(\"NAICS2002\" in ('42') or \"NAICS2002\" like '__' or \"NAICS2002\" like '__-__')");
+
+    // Geography hides Expand; the two conditions combine.
+    choose(*window, "Geographic area");
+    EXPECT_FALSE(window->filterPane()->expandAction()->isVisible());
+    ui::TreeNode* ca =
+        childKeyed(childKeyed(childKeyed(window->ssGridTree()->firstNode(), "01000US"), "04000US"),
+                   "04000US06");
+    ASSERT_NE(ca, nullptr);
+    click(*window, {ca});
+    const QString both =
+        " where (NAICS2002 in ('42') or NAICS2002 like '__' or NAICS2002 like "
+        "'__-__') and (GEO_ID = '04000US06')";
+    EXPECT_EQ(rows(*window), count(both));
+    EXPECT_EQ(lines(*window->lstShop()).size(), 2);
+
+    // Reset: the whole table, no list, the first category's tree open at its root.
+    window->sscmdReset()->click();
+    EXPECT_EQ(rows(*window), count());
+    EXPECT_TRUE(lines(*window->lstShop()).isEmpty());
+    EXPECT_EQ(window->cboCategory()->currentIndex(), 0);
+    ASSERT_NE(window->ssGridTree()->firstNode(), nullptr);
+    EXPECT_TRUE(window->ssGridTree()->firstNode()->isExpanded());
+}
+
+// Coded values: each under its title, Null as "NA" that finds the Null rows; a key with an
+// apostrophe is matched exactly.
+TEST_F(FilterPaneTest, CodedValuesWithNullAndApostrophe) {
+    m_fixture = {"update VL0254A1 set OPTAX = 'A''B' where rowid % 11 = 0"};
+    frmGridView* window = open("Sector54", "VL0254A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "Tax status");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    ui::TreeNode* na = child(root, "NA");
+    ASSERT_NE(na, nullptr);
+    EXPECT_EQ(na->dataKey(), "");
+    click(*window, {na});
+    EXPECT_EQ(rows(*window), count(" where OPTAX is null or OPTAX = ''"));
+    EXPECT_GT(rows(*window), 0);
+    ui::TreeNode* odd = childKeyed(root, "A'B");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->text(), "A'B") << "a value the list lacks shows itself";
+    click(*window, {odd});
+    EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B'"));
+    click(*window, {na, odd});
+    EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B' or OPTAX is null"));
+}
+
+// "Data item by Value": one node per value column; the row filter's comparison narrows the
+// grid, a cancelled dialog changes nothing.
+TEST_F(FilterPaneTest, DataItemFilter) {
+    frmGridView* window = open("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "Data item by Value");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(), "Data Item by Value");
+    ui::TreeNode* estab = nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->code() == "ESTAB") {
+            estab = root->child(i);
+        }
+    }
+    ASSERT_NE(estab, nullptr);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([](QDialog& dialog) {
+            auto& rows = static_cast<frmSelRow&>(dialog);
+            rows.cboOp()->setCurrentIndex(3);
+            rows.txtDataItems()->setText("100");
+            rows.cmdOk()->click();
+        });
+        window->filterPane()->ssGridTree_NodeClick(estab);
+    }
+    EXPECT_EQ(window->strFilter(GridFilterPane::DataItemSlot), "(\"ESTAB\" >= 100)");
+    EXPECT_EQ(rows(*window), count(" where ESTAB >= 100"));
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{"(ESTAB >= 100)   *"});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow(
+            [](QDialog& dialog) { static_cast<frmSelRow&>(dialog).cmdCancel()->click(); });
+        window->filterPane()->ssGridTree_NodeClick(estab);
+    }
+    EXPECT_EQ(rows(*window), count(" where ESTAB >= 100"));
+}
+
+// The row filter's operators, its refusals and Reset.
+TEST(SelRowDialog, OperatorsAndRefusals) {
+    SampleDisc disc;
+    disc.start();
+    struct Case {
+        const char* typed;  // keys typed
+        const char* pasted;
+        int op;
+        std::vector<ui::Answer> messages;
+        bool accepted;
+        const char* value;
+        const char* fldOp;
+    };
+    const Case cases[] = {
+        {"1,000", nullptr, 1, {ui::Answer::OK}, true, "1000", ">"},
+        {"-5", nullptr, 2, {}, true, "5", "<"},
+        {nullptr, "12.5.1", 0, {ui::Answer::OK}, false, "", "="},
+        {nullptr, "1; drop", 4, {ui::Answer::OK}, false, "", "<="},
+        {"", nullptr, 0, {ui::Answer::OK}, false, "", "="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : c.pasted);
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& dialog) {
+            auto& rows = static_cast<frmSelRow&>(dialog);
+            rows.cboOp()->setCurrentIndex(c.op);
+            if (c.typed) {
+                QTest::keyClicks(rows.txtDataItems(), c.typed);
+            } else {
+                rows.txtDataItems()->setText(c.pasted);
+            }
+            rows.cmdOk()->click();
+            if (!c.accepted) {
+                rows.cmdCancel()->click();
+            }
+        });
+        for (ui::Answer answer : c.messages) {
+            dialogs.expectMsgBox(answer);
+        }
+        frmSelRow::showModal("Establishments", "ESTAB");
+        EXPECT_EQ(frmSelRow::Cancelled(), !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(frmSelRow::FldVal(), c.value);
+        }
+        EXPECT_EQ(frmSelRow::FldOp(), c.fldOp);
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& dialog) {
+        auto& rows = static_cast<frmSelRow&>(dialog);
+        EXPECT_EQ(rows.lblHeading()->text(), "Restrict the data values of ESTAB.");
+        rows.cboOp()->setCurrentIndex(2);
+        rows.txtDataItems()->setText("7");
+        rows.cmdReset()->click();
+        EXPECT_EQ(frmSelRow::FldOp(), "=");
+        EXPECT_TRUE(rows.txtDataItems()->text().isEmpty());
+        QTest::keyClicks(rows.txtDataItems(), "42");
+        QTest::keyClick(rows.txtDataItems(), Qt::Key_Return);
+    });
+    frmSelRow::showModal("Establishments", "ESTAB");
+    EXPECT_FALSE(frmSelRow::Cancelled());
+    EXPECT_EQ(frmSelRow::FldVal(), "42");
+}
+
+// The children condition of each kind of geography node.
+TEST(FilterPane, GeoChildConditions) {
+    struct Case {
+        const char* key;
+        const char* parent;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"04000US06", "04000US", "NONE"},
+        {"01000US", "GEO_ID", "NONE"},
+        {"04000US", "01000US", "geotype in ('02')"},
+        {"04000IA", "GEO_ID", "geotype in ('02') and st >= '60' and st < '80'"},
+        {"05000US06", "04000US06", "geotype in ('03') and st = '06'"},
+        {"E6000US06001", "05000US06001", "geotype in ('05') and st = '06' and county = '001'"},
+        {"05000US12345", "32000US12345", "geotype in ('03') and msa = '12345'"},
+        {"MSA", "", "geotype in ('08','09')"},
+        {"MSA", "01000US", "NONE"},
+        {"32000US123", "33000US123", "geotype in ('08') and csa = '123'"},
+        {"E6000US0'", "04000US0'", "geotype in ('05') and st = '0'''"},
+        {"GEOID", "", "NONE"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetGeoChildSQL(c.key, c.parent), c.condition) << c.key << " " << c.parent;
+    }
+}
+
+// A long level arrives in chunks; each node goes on from its own rows, even when another node
+// was opened between two chunks.
+TEST_F(FilterPaneTest, ChunkedLevelsKeepTheirOwnRows) {
+    frmGridView* window = open("Sector44", "VL0244A1");
+    ASSERT_NE(window, nullptr);
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    choose(*window, "Geographic area");
+    tree.setLoadSize(100);
+    ui::TreeNode* states = childKeyed(childKeyed(tree.firstNode(), "01000US"), "04000US");
+    ASSERT_NE(states, nullptr);
+    // The state with the most places and another with counties.
+    const QString st =
+        dictfixture::queryText(m_host,
+                               "select st from VL0244A1 where geotype = '05' group by st order by "
+                               "count(distinct GEO_ID) desc limit 1");
+    const QString st2 = dictfixture::queryText(
+        m_host, "select st from VL0244A1 where geotype = '03' and st <> '" + st +
+                    "' group by st order by count(distinct GEO_ID) desc limit 1");
+    ui::TreeNode* first = childKeyed(states, "04000US" + st);
+    ui::TreeNode* second = childKeyed(states, "04000US" + st2);
+    ASSERT_TRUE(first && second);
+    ui::TreeNode* places = childKeyed(first, "E6000US" + st);
+    ui::TreeNode* counties = childKeyed(second, "05000US" + st2);
+    ASSERT_TRUE(places && counties);
+    tree.setLoadSize(3);
+    places->setExpanded(true);
+    counties->setExpanded(true);
+    ui::OnDemandTreeModel& model = tree.nodes();
+    const QModelIndex placesIndex = model.indexOf(*places);
+    const QModelIndex countiesIndex = model.indexOf(*counties);
+    while (model.canFetchMore(placesIndex) || model.canFetchMore(countiesIndex)) {
+        if (model.canFetchMore(placesIndex)) {
+            model.fetchMore(placesIndex);
+        }
+        if (model.canFetchMore(countiesIndex)) {
+            model.fetchMore(countiesIndex);
+        }
+    }
+    auto keys = [](const ui::TreeNode* node) {
+        QStringList out;
+        for (int i = 0; i < node->childCount(); ++i) {
+            out << node->child(i)->dataKey();
+            EXPECT_EQ(node->child(i)->expandState(), node->child(i)->dataKey().startsWith("E6")
+                                                         ? ui::ExpandState::Leaf
+                                                         : ui::ExpandState::HasChildren);
+        }
+        return out;
+    };
+    auto expected = [&](const QString& where) {
+        return dictfixture::queryText(m_host,
+                                      "select group_concat(GEO_ID, ',') from (select "
+                                      "distinct GEO_ID from VL0244A1 where " +
+                                          where + " order by GEO_ID)")
+            .split(u',');
+    };
+    EXPECT_GT(places->childCount(), 3);
+    EXPECT_EQ(keys(places), expected("geotype = '05' and st = '" + st + "'"));
+    EXPECT_EQ(keys(counties), expected("geotype = '03' and st = '" + st2 + "'"));
+}
+
+// A click while the previous query's rows still arrive: the grid and MaxRow follow the last.
+TEST_F(FilterPaneTest, RequeryWhileRowsArrive) {
+    frmGridView* window = open("Sector00", "VL0200Z1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, window->strTreeTitle(3));
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    ui::TreeNode* sector = childKeyed(root, "42");
+    ASSERT_NE(sector, nullptr);
+    click(*window, {sector});
+    click(*window, {root});  // the whole table: its rows take a while
+    click(*window, {sector});
+    EXPECT_EQ(window->MaxRow(), QString::number(count(" where NAICS2002 = '42'")));
+    EXPECT_EQ(rows(*window), count(" where NAICS2002 = '42'"));
+}
+
+// Expand with several nodes lists them exactly and warns; the right button names the node
+// under the pointer in the status line; keys never change the category.
+TEST_F(FilterPaneTest, ExpandWarningRightButtonAndKeys) {
+    frmGridView* window = open("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, window->strTreeTitle(3));
+    ui::TreeNode* sector = childKeyed(window->ssGridTree()->firstNode(), "42");
+    ASSERT_NE(sector, nullptr);
+    sector->setExpanded(true);
+    ASSERT_GE(sector->childCount(), 2);
+    ui::TreeNode* a = sector->child(0);
+    ui::TreeNode* b = sector->child(1);
+    window->filterPane()->expandAction()->setChecked(true);
+    click(*window, {a, b});
+    EXPECT_EQ(window->strFilter(3),
+              "(\"NAICS2002\" in ('" + a->dataKey() + "', '" + b->dataKey() + "'))");
+    EXPECT_EQ(m_main->statusText(),
+              "Can't select more then one node if the expand button is pressed");
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{a->dataKey() + "*, " + b->dataKey() + "*"});
+
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    const QRect place = tree.visualRect(tree.nodes().indexOf(*a));
+    window->filterPane()->ssGridTree_MouseButton(2, 0, place.center().x(), place.center().y());
+    EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey());
+    window->filterPane()->ssGridTree_MouseButton(2, 0, 5, tree.viewport()->height() - 2);
+    EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey()) << "blank space: unchanged";
+
+    const int before = window->cboCategory()->currentIndex();
+    QTest::keyClick(window->cboCategory(), Qt::Key_Down);
+    QTest::keyClick(window->cboCategory(), Qt::Key_End);
+    EXPECT_EQ(window->cboCategory()->currentIndex(), before);
 }

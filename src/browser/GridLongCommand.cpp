@@ -1,0 +1,74 @@
+#include "browser/GridLongCommand.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+constexpr int kTickMs = 15;
+}
+
+GridLongCommand::GridLongCommand(std::function<void(bool)> showStop, std::function<void()> close,
+                                 QObject* parent)
+    : QObject(parent),
+      m_showStop(std::move(showStop)),
+      m_close(std::move(close)),
+      m_tick(new QTimer(this)) {
+    m_tick->setInterval(kTickMs);
+}
+
+void GridLongCommand::requestStop() {
+    if (m_running) {
+        m_stop = true;
+    }
+}
+
+void GridLongCommand::run(std::function<void()> command) {
+    if (m_running) {
+        // Called from the running command's event processing: it cannot wait here.
+        m_waiting = std::move(command);
+        return;
+    }
+    m_running = true;
+    m_stop = false;
+    m_showStop(true);
+    m_tick->start();
+    const auto finish = [this] {
+        m_tick->stop();
+        m_running = false;
+        m_stop = false;
+        m_showStop(false);
+    };
+    try {
+        command();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (m_closeAfter) {
+        m_waiting = nullptr;
+        m_closeAfter = false;
+        // After the caller's stack has unwound.
+        QTimer::singleShot(0, this, [this] { m_close(); });
+        return;
+    }
+    if (m_waiting) {
+        std::function<void()> next = std::move(m_waiting);
+        m_waiting = nullptr;
+        run(std::move(next));
+    }
+}
+
+bool GridLongCommand::step() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return !m_stop;
+}
+
+bool GridLongCommand::deferClose() {
+    if (!m_running) {
+        return false;
+    }
+    m_stop = true;
+    m_closeAfter = true;
+    return true;
+}

@@ -1,0 +1,512 @@
+#include "browser/GridTreeLoad.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/DDConnections.h"
+#include "core/DictQuery.h"
+#include "core/ErrorBox.h"
+#include "core/GeoCodes.h"
+#include "core/HashMod.h"
+#include "core/Tarvo2002.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Recordset.h"
+#include "trees/TreeRows.h"
+
+using ui::ExpandState;
+using ui::FetchBuffer;
+using ui::TreeNode;
+
+namespace {
+
+// ---- shared --------------------------------------------------------------------------------
+
+TreeRows openTableRows(const db::Connection& cn, const QString& sql) {
+    auto rows = std::make_shared<db::Recordset>();
+    rows->open(sql, cn, db::CursorType::Static, db::LockType::ReadOnly);
+    return rows;
+}
+
+// Whether the query gives a row; the query asks for one at most.
+bool anyRow(const db::Connection& cn, const QString& sql) {
+    db::Recordset rows;
+    rows.open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+    return !rows.eof();
+}
+
+// A loader error while the user opens a node ends that request with the error box.
+template <typename Step>
+void reported(Step&& step) {
+    try {
+        step();
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+// ---- geography -----------------------------------------------------------------------------
+
+const QString kGeoRoot = QStringLiteral("GEO_ID");
+const QString kMetroNode = QStringLiteral("MSA");
+
+QString typeOf(const QString& key) {
+    QString head = key;
+    return GeoTypeToGeoPrefix(head);
+}
+
+QString typeIs(const QString& key) {
+    return QStringLiteral("geotype in (") + GeoTypeInList(typeOf(key)) + u')';
+}
+
+// Levels whose areas carry group nodes of their own (AddGeoGroupNodes gives them some).
+bool hasGroups(const QString& head) {
+    static const QStringList heads{"01000US", "04000US", "05000US",
+                                   "33000US", "31000US", "32000US"};
+    return heads.contains(head);
+}
+
+QString geoTitle(const QString& geoId, bool longTitle) {
+    const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(geoId);
+    if (!record) {
+        return geoId;
+    }
+    return longTitle ? record->ID_Title1 : record->ID_Title3;
+}
+
+QString typeTitle(int type) {
+    return lookups().gGeoTypeTitles.value(QStringLiteral("%1").arg(type, 2, 10, QLatin1Char('0')));
+}
+
+void addGeoNode(FetchBuffer& buffer, const QString& text, const QString& key, const QString& code,
+                ExpandState state) {
+    const QString parentKey = buffer.parent() ? buffer.parent()->dataKey().toUpper() : QString();
+    const bool longTitle = parentKey == u"COUNTY" || parentKey == u"PLACE" || parentKey == u"MSA";
+    QString shown = text;
+    if (longTitle) {
+        shown = geoTitle(key, true);
+    }
+    const QString head = parentKey.left(7);
+    if (head == u"E6000US" || head == u"METRODI" || head == u"PLACE") {
+        state = ExpandState::Leaf;
+    }
+    buffer.add(shown, {}, key, code, state);
+}
+
+void addGroup(FetchBuffer& buffer, int level) {
+    addGeoNode(buffer, typeTitle(level), GeoGroupKey(level, buffer.parent()->dataKey()), {},
+               ExpandState::HasChildren);
+}
+
+// A level group under the United States; a leaf when the table has no area of that level.
+void addLevelGroup(FetchBuffer& buffer, const GridTreeSource& source, const QString& levelName) {
+    try {
+        QString name = levelName;
+        const int level = GeoTypeToGeoPrefix(name).toInt();
+        const TreeNode& parent = *buffer.parent();
+        const QString key = GeoGroupKey(level, parent.dataKey());
+        const QString condition =
+            GetGeoChildSQL(key, parent.parent() ? parent.parent()->dataKey() : QString());
+        const bool any =
+            condition != u"NONE" &&
+            anyRow(*source.connection, QStringLiteral("select 1 from ") +
+                                           source.connection->checkedTable(source.table) +
+                                           QStringLiteral(" where ") + condition +
+                                           QStringLiteral(" limit 1"));
+        addGeoNode(buffer, typeTitle(level), key, key,
+                   any ? ExpandState::HasChildren : ExpandState::Leaf);
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+void addGroupNodes(FetchBuffer& buffer, const GridTreeSource& source) {
+    const TreeNode& parent = *buffer.parent();
+    const QString head = parent.dataKey().left(7);
+    const FileFlags& f = source.flags;
+    if (head == u"01000US") {
+        if (f.HasSt) {
+            addLevelGroup(buffer, source, QStringLiteral("ST"));
+        }
+        if (f.HasCons) {
+            addLevelGroup(buffer, source, QStringLiteral("CONSCIT"));
+        }
+        if (f.HasCenRegion) {
+            addLevelGroup(buffer, source, QStringLiteral("REGION"));
+        }
+        if (f.HasMiSA || f.HasMeSA || f.HasCSA) {
+            addGeoNode(buffer, QStringLiteral("Metropolitan Areas and Components"), kMetroNode, {},
+                       ExpandState::HasChildren);
+        }
+    } else if (head == u"04000US") {
+        addGroup(buffer, 3);
+        addGroup(buffer, 5);
+    } else if (head == u"05000US") {
+        addGroup(buffer, 5);
+    } else if (head == u"33000US") {
+        if (f.HasMeSA) {
+            addGroup(buffer, 8);
+        }
+        if (f.HasMiSA) {
+            addGroup(buffer, 9);
+        }
+    } else if (head == u"31000US" || head == u"32000US") {
+        addGroup(buffer, 3);
+        if (parent.code().startsWith(u"08")) {
+            addGroup(buffer, 10);
+        }
+    } else if (head == kMetroNode) {
+        if (f.HasCSA) {
+            addGroup(buffer, 7);
+        }
+        if (f.HasMeSA) {
+            addGroup(buffer, 8);
+        }
+        if (f.HasMiSA) {
+            addGroup(buffer, 9);
+        }
+    }
+}
+
+bool geoPrepare(const TreeNode* parent, std::any& state, const GridTreeSource& source) {
+    if (!parent) {
+        return KeepRows(state, nullptr);
+    }
+    const QString parentKey = parent->parent() ? parent->parent()->dataKey() : QString();
+    const QString condition = GetGeoChildSQL(parent->dataKey(), parentKey);
+    if (condition == u"NONE") {
+        return KeepRows(state, nullptr);
+    }
+    const db::Connection& cn = *source.connection;
+    return KeepRows(
+        state, openTableRows(cn, QStringLiteral("select distinct GEOTYPE, GEO_ID from ") +
+                                     cn.checkedTable(source.table) + QStringLiteral(" where ") +
+                                     condition + QStringLiteral(" order by GEO_ID")));
+}
+
+void geoFixed(FetchBuffer& buffer, const GridTreeSource& source) {
+    const TreeNode* parent = buffer.parent();
+    const int level = parent ? parent->level() : 0;
+    if (level == 0) {
+        buffer.add(source.caption, {}, source.field, {}, ExpandState::HasChildren);
+    } else if (level == 1) {
+        if (parent->dataKey().toUpper() != kGeoRoot) {
+            return;
+        }
+        const QString us = QStringLiteral("01000US");
+        const QString islands = QStringLiteral("04000IA");
+        if (source.flags.HasUS) {
+            addGeoNode(buffer, geoTitle(us, false), us, us, ExpandState::HasChildren);
+        }
+        if (source.flags.Program == u"IA" && source.flags.HasSt) {
+            addGeoNode(buffer, geoTitle(islands, false), islands, islands,
+                       ExpandState::HasChildren);
+        }
+    } else if (level <= 7) {
+        addGroupNodes(buffer, source);
+    }
+}
+
+void geoFetch(FetchBuffer& buffer, const GridTreeSource& source) {
+    db::Recordset* rows = PreparedRows(buffer);
+    if (!rows) {
+        if (!buffer.startNode()) {
+            geoFixed(buffer, source);
+        }
+        return;
+    }
+    // An area listed under another level's key would list that whole level again as its
+    // children: it is a leaf unless it sits under its own level's group and has groups.
+    const QString parentHead = buffer.parent()->dataKey().left(7);
+    StartRows(buffer, *rows);
+    for (int n = 0; n < buffer.count() && !OffRows(*rows); ++n) {
+        const QString geoId = RowText(*rows, QStringLiteral("GEO_ID"));
+        const QString head = geoId.left(7);
+        const bool opens = head == parentHead && hasGroups(head);
+        addGeoNode(buffer, geoTitle(geoId, false), geoId,
+                   RowText(*rows, QStringLiteral("GEOTYPE")) + geoId,
+                   opens ? ExpandState::HasChildren : ExpandState::Leaf);
+        StepRows(buffer, *rows);
+    }
+}
+
+// ---- coded values --------------------------------------------------------------------------
+
+bool valuePrepare(const TreeNode* parent, std::any& state, const GridTreeSource& source) {
+    if (!parent) {
+        return KeepRows(state, nullptr);
+    }
+    const db::Connection& cn = *source.connection;
+    const QString field = cn.checkedField(source.table, source.field);
+    return KeepRows(state, openTableRows(cn, QStringLiteral("select distinct ") + field +
+                                                 QStringLiteral(" as value from ") +
+                                                 cn.checkedTable(source.table)));
+}
+
+void valueFetch(FetchBuffer& buffer, const GridTreeSource& source) {
+    if (!buffer.parent()) {
+        if (!buffer.startNode()) {
+            buffer.add(source.caption, {}, source.field, {}, ExpandState::HasChildren);
+            LoadFieldValueList(source.field, source.flags.Sector, source.stubTable);
+        }
+        return;
+    }
+    db::Recordset* rows = PreparedRows(buffer);
+    if (!rows) {
+        return;
+    }
+    // Few values: the whole list in one request.
+    StartRows(buffer, *rows);
+    while (!OffRows(*rows)) {
+        const QString value = RowText(*rows, QStringLiteral("value"));
+        buffer.add(FieldValueTitle(value).value_or(value), {}, value, value, ExpandState::Leaf);
+        StepRows(buffer, *rows);
+    }
+}
+
+// ---- industry ------------------------------------------------------------------------------
+
+// The codes prepared for one node, with where the last request stopped.
+struct IndustryCodes {
+    std::vector<QString> codes;
+    qsizetype next = 0;
+    int length = 0;  // the level's code length, settled by the first request
+};
+using IndustryRows = std::shared_ptr<IndustryCodes>;
+
+const DDConnection& naicsConnection(const QString& stubTable) {
+    return stubTable.toUpper() == u"DD_NAICS1997" ? ddConnections().gConnDDNaics1997
+                                                  : ddConnections().gConnDDNaics2002;
+}
+
+std::vector<QString> dictionaryCodes(const GridTreeSource& source, const QString& condition) {
+    const DDConnection& conn = naicsConnection(source.stubTable);
+    db::Connection& dict = OpenConnection(conn);
+    const QString field = dict.checkedField(source.stubTable, source.field);
+    std::vector<QString> codes;
+    ForEachRow(conn,
+               QStringLiteral("select ") + field + QStringLiteral(" as code from ") +
+                   dict.checkedTable(source.stubTable) + QStringLiteral(" where ") + condition +
+                   QStringLiteral(" order by ") + field,
+               [&](const DictRow& row) { codes.push_back(TextOf(row(QStringLiteral("code")))); });
+    return codes;
+}
+
+// One indexed look-up of the table: whether any row carries the code.
+bool tableHasCode(const GridTreeSource& source, const QString& code) {
+    const db::Connection& cn = *source.connection;
+    return anyRow(cn, QStringLiteral("select 1 from ") + cn.checkedTable(source.table) +
+                          QStringLiteral(" where ") + cn.checkedField(source.table, source.field) +
+                          QStringLiteral(" = ") + db::quote(code) + QStringLiteral(" limit 1"));
+}
+
+// The first industry level the table carries: the smallest flagged of 2, 3, 4 and 6.
+QString firstLevel(const FileFlags& f) {
+    if (f.HasNAICS2) {
+        return QStringLiteral("2");
+    }
+    if (f.HasNAICS3) {
+        return QStringLiteral("3");
+    }
+    if (f.HasNAICS4) {
+        return QStringLiteral("4");
+    }
+    if (f.HasNAICS6) {
+        return QStringLiteral("6");
+    }
+    return QStringLiteral("2");
+}
+
+bool naicsPrepare(const TreeNode* parent, std::any& state, const GridTreeSource& source) {
+    if (!parent) {
+        state.reset();
+        return true;
+    }
+    auto rows = std::make_shared<IndustryCodes>();
+    if (parent->level() == 1) {
+        // The dictionary's codes of the level that occur in the table, each one look-up.
+        for (QString& code : dictionaryCodes(
+                 source, QStringLiteral("indlevel = ") + db::quote(firstLevel(source.flags)))) {
+            if (tableHasCode(source, code.trimmed())) {
+                rows->codes.push_back(std::move(code));
+            }
+        }
+    } else {
+        rows->codes =
+            dictionaryCodes(source, QStringLiteral("parent = ") + db::quote(parent->dataKey()));
+    }
+    const bool any = !rows->codes.empty();
+    state = std::move(rows);
+    return any;
+}
+
+// Expandable when one of the code's dictionary children has rows in the table.
+bool naicsHasChildren(const GridTreeSource& source, const QString& code) {
+    for (const QString& child :
+         dictionaryCodes(source, QStringLiteral("parent = ") + db::quote(code))) {
+        if (tableHasCode(source, child.trimmed())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool eligible(const GridTreeSource& source, const QString& code, int length) {
+    const QString table = source.table.toUpper();
+    return (table.size() >= 6 && table[5] == u'X') || table == u"V9795A1" || code.contains(u'-') ||
+           code.size() == length;
+}
+
+void naicsFetch(FetchBuffer& buffer, const GridTreeSource& source) {
+    if (!buffer.parent()) {
+        if (!buffer.startNode()) {
+            buffer.add(source.caption, {}, source.field, {}, ExpandState::AskOnExpand);
+        }
+        return;
+    }
+    auto* held = std::any_cast<IndustryRows>(&buffer.state());
+    if (!held || !*held) {
+        return;
+    }
+    IndustryCodes& rows = **held;
+    const auto size = static_cast<qsizetype>(rows.codes.size());
+    if (!buffer.startNode()) {
+        rows.next = buffer.backwards() ? size - 1 : 0;
+        if (rows.next < 0 || rows.next >= size) {
+            return;
+        }
+        const QString first = rows.codes[static_cast<size_t>(rows.next)].trimmed();
+        rows.length = first.contains(u'-') ? 2 : static_cast<int>(first.size());
+        // Whole-level nodes head the first level, once.
+        if (rows.length == 2 && buffer.parent()->level() == 1) {
+            const short flags[] = {source.flags.HasNAICS2, source.flags.HasNAICS3,
+                                   source.flags.HasNAICS4, source.flags.HasNAICS5,
+                                   source.flags.HasNAICS6};
+            for (size_t i = 0; i < std::size(kWholeLevels); ++i) {
+                if (flags[i]) {
+                    const QString pattern(kWholeLevels[i].digits, u'_');
+                    buffer.add(QLatin1String(kWholeLevels[i].text), {}, pattern, pattern,
+                               ExpandState::Leaf);
+                }
+            }
+        }
+    }
+    const int step = buffer.backwards() ? -1 : 1;
+    int n = 0;
+    while (n < buffer.count() && rows.next >= 0 && rows.next < size) {
+        const QString code = rows.codes[static_cast<size_t>(rows.next)].trimmed();
+        rows.next += step;
+        if (!eligible(source, code, rows.length)) {
+            continue;
+        }
+        const QString title = lookups().gNaicsTitles.value(code);
+        buffer.add(title.isEmpty() ? code : code + u' ' + title, {}, code, code,
+                   naicsHasChildren(source, code) ? ExpandState::HasChildren : ExpandState::Leaf);
+        ++n;
+    }
+}
+
+bool isOneOf(const QString& table, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (table == QLatin1String(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Prepare, typename Fetch>
+ui::TreeLoader makeLoader(const GridTreeSource& source, Prepare prepare, Fetch fetch) {
+    return {[source, prepare](TreeNode* parent, std::any& state) {
+                return prepare(parent, state, source);
+            },
+            [source, fetch](FetchBuffer& buffer) { reported([&] { fetch(buffer, source); }); }};
+}
+
+}  // namespace
+
+QString GetGeoChildSQL(const QString& key, const QString& parentKey) {
+    const QString h = key.left(7);
+    const QString ph = parentKey.left(7);
+    const QString st = key.mid(7, 2);
+    const QString co = key.mid(9, 3);
+    const QString msa = key.mid(7, 5);
+    const QString csa = key.mid(7, 3);
+    const QString none = QStringLiteral("NONE");
+    auto is = [&](std::initializer_list<const char*> names) { return isOneOf(h, names); };
+    auto parentIs = [&](std::initializer_list<const char*> names) { return isOneOf(ph, names); };
+    const QString type = typeIs(key);
+    const QString and_ = QStringLiteral(" and ");
+
+    if (h == ph) {
+        return none;
+    }
+    if (is({"17000US", "CONSCIT"})) {
+        return type;
+    }
+    if (h == u"01000US") {
+        return ph == u"GEO_ID" ? none : type;
+    }
+    if (is({"04000US", "ST"})) {
+        return type;
+    }
+    if (h == u"04000IA") {
+        return type + QStringLiteral(" and st >= '60' and st < '80'");
+    }
+    if (is({"05000US", "COUNTY"})) {
+        if (ph == u"04000US") {
+            return type + and_ + QStringLiteral("st = ") + db::quote(st);
+        }
+        if (parentIs({"32000US", "31000US"})) {
+            return type + and_ + QStringLiteral("msa = ") + db::quote(msa);
+        }
+        return type;
+    }
+    if (is({"E6000US", "PLACE"})) {
+        if (st.isEmpty()) {
+            return type;
+        }
+        if (ph == u"04000US") {
+            return type + and_ + QStringLiteral("st = ") + db::quote(st);
+        }
+        return type + and_ + QStringLiteral("st = ") + db::quote(st) + and_ +
+               QStringLiteral("county = ") + db::quote(co);
+    }
+    if (is({"E6500US", "33000US", "CSA", "METRODI"})) {
+        return type;
+    }
+    if (h == u"MSA") {
+        return ph.isEmpty() ? type : none;
+    }
+    if (is({"31000US", "32000US"})) {
+        if (parentIs({"CSA", "32000US"})) {
+            return none;
+        }
+        if (ph == u"MSA") {
+            return type;
+        }
+        return type + and_ + QStringLiteral("csa = ") + db::quote(csa);
+    }
+    if (h == u"31400US") {
+        return type + and_ + QStringLiteral("msa = ") + db::quote(msa);
+    }
+    if (h == u"02000US") {
+        return type;
+    }
+    return none;
+}
+
+std::optional<ui::TreeLoader> GridTreeLoader(const GridTreeSource& source) {
+    const QString table = source.stubTable.toUpper();
+    if (table == u"DD_GEOREF") {
+        return makeLoader(source, geoPrepare, geoFetch);
+    }
+    if (table == u"DD_VALIDVAL" || table == u"DD_FOOTNOTES") {
+        return makeLoader(source, valuePrepare, valueFetch);
+    }
+    if (table == u"DD_NAICS2002" || table == u"DD_NAICS1997") {
+        return makeLoader(source, naicsPrepare, naicsFetch);
+    }
+    return std::nullopt;
+}

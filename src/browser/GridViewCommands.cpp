@@ -1,0 +1,393 @@
+#include "browser/GridViewCommands.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "browser/GridColumnLoop.h"
+#include "browser/GridJump.h"
+#include "browser/GridLongCommand.h"
+#include "browser/GridPrintCommands.h"
+#include "browser/PrintPreviewGrid.h"
+#include "browser/frmCCol.h"
+#include "browser/frmGridView.h"
+#include "browser/frmSort.h"
+#include "core/DisplayPrefs.h"
+#include "core/ErrorBox.h"
+#include "core/FormFont.h"
+#include "core/Shell.h"
+#include "core/Tarvo2002.h"
+#include "core/TreePane.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridColumn.h"
+
+namespace {
+
+// The filter pane's width when GridSep shows it again.
+constexpr int kTreePaneTwips = 3000;
+
+// Runs the main window's menu item of that name.
+std::function<void()> forward(const char* name) {
+    return [item = QLatin1String(name)] {
+        if (Shell* main = shell()) {
+            main->runMenuItem(item);
+        }
+    };
+}
+
+}  // namespace
+
+MenuCommands SharedMenuCommands() {
+    const QString info = QStringLiteral("&Information");
+    const QString materials = QStringLiteral("&Information|&Reference Materials");
+    const QString window = QStringLiteral("&Window");
+    const QString help = QStringLiteral("&Help");
+    const QString online = QStringLiteral("&Help|Check online...");
+    return {
+        {info, "mnuIAboutVelmar", "The 2002 &Velmar", {}, forward("mnuIAboutVelmar")},
+        {info, "mnuIDataAvail", "Data &Availability...", {}, forward("mnuIDataAvail")},
+        {info, "mnuIContacts", "Contacts for &Data Users...", {}, forward("mnuIContacts")},
+        {info, "mnuIContents", "Table of Contents...", {}, nullptr, false},
+        {info, "mnuIWhatis", "What is...", {}, nullptr, false},
+        {info, "-", {}, {}, nullptr},
+        {materials, "mnuIMContents", "&Contents", {}, forward("mnuIMContents")},
+        {materials, "mnuIMVelmar", "2002 Velmar Re&f", {}, nullptr},
+        {materials, "mnuIMGeoRef", "&Geography Reference Files", {}, forward("mnuIMGeoRef")},
+        {materials, "mnuIMNAICSCodes", "&NAICS Codes", {}, forward("mnuIMNAICSCodes")},
+        {materials, "mnuIMSICCodes", "&SIC Codes", {}, nullptr},
+        {materials, "mnuIMTerms", "Explanation of &Terms", {}, forward("mnuIMTerms")},
+        {window, "mnuWindowCascade", "&Cascade", {}, forward("mnuWindowCascade")},
+        {window,
+         "mnuWindowTileHorizontal",
+         "Tile &Horizontal",
+         {},
+         forward("mnuWindowTileHorizontal")},
+        {window, "mnuWindowTileVertical", "Tile &Vertical", {}, forward("mnuWindowTileVertical")},
+        {window,
+         "mnuWindowArrangeIcons",
+         "&Arrange Icons",
+         {},
+         forward("mnuWindowArrangeIcons"),
+         false},
+        {help, "mnuHelpTarvo02", "Help on Tarvo02...", {}, forward("mnuHelpTarvo02")},
+        {help, "-", {}, {}, nullptr},
+        {help, "mnuIFAQ", "Frequently Asked &Questions(FAQs)", {}, forward("mnuIFAQ")},
+        {help, "-", {}, {}, nullptr},
+        {help, "mnuHMetadata", "&Reference Materials", {}, forward("mnuHMetadata")},
+        // The home page, as the main window's item of the same caption opens it.
+        {online, "mnuHVelmar", "&Tarvo Velmar Home Page", {}, forward("mnuCTarvoHome")},
+        {online, "mnuCSoftware", "Software Update...", {}, forward("mnuCSoftware")},
+        {online, "mnuCData", "Data files...", {}, forward("mnuCData")},
+        {help, "-", {}, {}, nullptr},
+        {help, "mnuHWhat", "What's &This?", QKeySequence(Qt::SHIFT | Qt::Key_F1),
+         forward("mnuHWhat")},
+        {help, "-", {}, {}, nullptr},
+        {help, "mnuHelpAbout", "&About Tarvo02...", {}, forward("mnuHelpAbout")},
+        {help, "mnuHelpContents", "&Contents", {}, nullptr, false},
+        {help, "mnuHIndex", "&Index", {}, nullptr, false},
+        {help, "mnuHelpSearch", "&Search for Help on...", {}, nullptr, false},
+        {help, "mnuHFind", "&Find", {}, nullptr, false},
+        {help, "mnuHHistory", "&History", {}, nullptr, false},
+        {help, "mnuTipofDay", "Tip of the Day...", {}, nullptr, false},
+    };
+}
+
+GridViewCommands::GridViewCommands(frmGridView& window, QToolBar& toolbar, QMenuBar& menus)
+    : QObject(&window), m_window(window), m_toolbar(toolbar), m_menus(menus) {
+    m_tools = toolTable();
+    buildToolbar(m_toolbar, m_tools);
+    buildMenuBar(m_menus, menuTable());
+}
+
+ToolCommands GridViewCommands::toolTable() {
+    return {
+        {"Open", "Open", "Open New File", {}, false, true, [this] { mnuFileOpen_Click(); }},
+        // Save As comes with the export subsystem.
+        {"Save", "Save", "Save current grid", {}, false, true, nullptr},
+        {"Print", "Print", "Print current grid", {}, false, true, [this] { mnuFilePrint_Click(); }},
+        {"Sort", "Sort", "Sort current grid", {}, false, true, [this] { mnuFSort_Click(); }},
+        {"GridSep",
+         "GridSep",
+         "Expand/Collapse filter tree",
+         {},
+         true,
+         true,
+         [this] { gridSepClicked(); }},
+        // Shown and read by the filter pane.
+        {"Expand",
+         "Expand",
+         "Expand",
+         {},
+         true,
+         false,
+         nullptr,
+         m_window.filterPane()->expandAction()},
+        {"Footnote",
+         "Footnote",
+         "Toggle Footnotes Description Window",
+         {},
+         true,
+         false,
+         [this] { footnoteClicked(); }},
+        // The comparison window comes with the compare subsystem.
+        {"Compare", "Compare", "Compare Geographic level", "Compare", false, false, nullptr},
+        {"Stop", "Stop", "Stop", "Abort saving", false, false, [this] { stopClicked(); }},
+    };
+}
+
+MenuCommands GridViewCommands::menuTable() {
+    const QString file = QStringLiteral("&File");
+    const QString format = QStringLiteral("&Format");
+    const QString go = QStringLiteral("&Format|Goto");
+    MenuCommands items = {
+        {file, "mnuFileNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), nullptr, false},
+        {file, "mnuFileOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O),
+         [this] { mnuFileOpen_Click(); }},
+        {file, "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }},
+        {file, "-", {}, {}, nullptr},
+        // Save As comes with the export subsystem.
+        {file, "mnuFileSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr},
+        {file, "mnuFileProperties", "&Preferences...", {}, [this] { mnuFileProperties_Click(); }},
+        {file, "-", {}, {}, nullptr},
+        {file, "mnuFilePageSetup", "Print Set&up...", {}, [this] { mnuFilePageSetup_Click(); }},
+        {file,
+         "mnuFilePrintPreview",
+         "Print Pre&view...",
+         {},
+         [this] { mnuFilePrintPreview_Click(); }},
+        {file, "mnuFilePrint", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P),
+         [this] { mnuFilePrint_Click(); }},
+    };
+    for (int i = 0; i < 8; ++i) {
+        items.push_back({file, QStringLiteral("mnuFileMRU(%1)").arg(i), {}, {}, nullptr, false});
+    }
+    const MenuCommands rest = {
+        {file, "-", {}, {}, nullptr},
+        {file, "mnuFileExit", "E&xit", {}, [this] { mnuFileClose_Click(); }},
+        {format, "mnuFTitle", "Customize &Title", {}, [this] { mnuFTitle_Click(); }},
+        // The browse window comes with the compare subsystem.
+        {format, "mnuFSelectCol", "Co&lumns...", {}, nullptr},
+        {format, "mnuFCCol", "&Create Column...", {}, [this] { mnuFCCol_Click(); }},
+        {format, "mnuFSort", "&Sort...", {}, [this] { mnuFSort_Click(); }},
+        {go, "mnuFGFirst", "&First Record", {}, [this] { mnuFGFirst_Click(); }},
+        {go, "mnuFGRec", "&Record n...", {}, [this] { mnuFGRec_Click(); }},
+        {go, "mnuFGLast", "Last Record", {}, [this] { mnuFGLast_Click(); }},
+        {format, "mnuFCompare", "Compare &Geographic levels", {}, nullptr, false},
+        {QStringLiteral("Report &Viewer"), "mnuRGeo", "Available Geography", {}, nullptr, false},
+    };
+    items.insert(items.end(), rest.begin(), rest.end());
+    const MenuCommands shared = SharedMenuCommands();
+    items.insert(items.end(), shared.begin(), shared.end());
+    return items;
+}
+
+QAction* GridViewCommands::button(const QString& key) const {
+    return toolButton(m_toolbar, key);
+}
+
+QAction* GridViewCommands::item(const QString& name) const {
+    return menuItem(m_menus, name);
+}
+
+void GridViewCommands::SetPrefs(ui::DataGrid& grid) {
+    try {
+        const DisplayPrefs& prefs = displayPrefs();
+        m_window.setFootNotes(0);
+        if (const Shell* main = shell()) {
+            ApplyFormFont(&m_window, main->GlobalFont());
+        }
+        grid.setAlternatingRows(prefs.GreenLineFlag != 0);
+        grid.setGridLines(prefs.GridLineFlag != 0);
+        grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
+                                                 : ui::CellTipMode::None);
+        setToolTips(m_toolbar, m_tools, prefs.ToolTipsFlag == 1);
+        if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
+            rowNumbers->setVisible(prefs.ShowRowFlag == 1);
+            if (prefs.ShowRowFlag == 1) {
+                grid.setLeftColumn(0);
+            }
+        }
+        db::Recordset* rows = m_window.rsTable();
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            ui::GridColumn& column = grid.column(i);
+            column.setMerge(prefs.MergeColFlag != 0 && rows && MergesDuplicates(column, *rows));
+            column.setVerticalCentre(true);
+        }
+        grid.redraw();
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+void GridViewCommands::SetGridButtons() {
+    try {
+        if (followColumns()) {
+            m_window.setFootNotes(-1);
+        }
+    } catch (const AppError&) {
+    }
+    ui::restorePointer();
+}
+
+void GridViewCommands::GotoRec(qint32 RecNum) {
+    db::Recordset* rows = m_window.rsTable();
+    if (!rows || !rows->isOpen()) {
+        return;
+    }
+    GridLongCommand& command = m_window.longCommand();
+    command.run([this, rows, &command, RecNum] {
+        try {
+            JumpToRow({*rows, [this] { return m_window.Counting(); },
+                       [this] { return m_window.MaxRow(); }},
+                      command, RecNum);
+        } catch (const AppError& error) {
+            SetStatus(QStringLiteral(" "));
+            ShowError(error);
+        }
+    });
+}
+
+bool GridViewCommands::followColumns() {
+    for (const char* key : {"Compare", "Footnote", "Expand"}) {
+        if (QAction* hidden = button(QLatin1String(key))) {
+            hidden->setVisible(false);
+        }
+    }
+    item(QStringLiteral("mnuFCompare"))->setVisible(false);
+    bool productLines = false;
+    const ui::DataGrid& grid = *m_window.TDBGGridView();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const QString field = grid.column(i).dataField();
+        if (field == QLatin1String("Geography") || field == QLatin1String("GEO_ID")) {
+            button(QStringLiteral("Compare"))->setVisible(true);
+            item(QStringLiteral("mnuFCompare"))->setVisible(true);
+        } else if (field == QLatin1String("NPC") || field == QLatin1String("MATFUEL")) {
+            button(QStringLiteral("Footnote"))->setVisible(true);
+            productLines = true;
+        }
+    }
+    return productLines;
+}
+
+void GridViewCommands::showStop(bool shown) {
+    QAction* stop = button(QStringLiteral("Stop"));
+    stop->setVisible(shown);
+    stop->setEnabled(true);
+}
+
+void GridViewCommands::mnuFileOpen_Click() {
+    folders().gCurrentFile.clear();
+    if (Shell* main = shell()) {
+        main->runMenuItem(QStringLiteral("mnuFileOpen"));
+    }
+}
+
+void GridViewCommands::mnuFileClose_Click() {
+    // Inside the frame the window closes with its frame.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(m_window.parentWidget())) {
+        frame->close();
+    } else {
+        m_window.close();
+    }
+}
+
+void GridViewCommands::mnuFileProperties_Click() {
+    Shell* main = shell();
+    // The format choice cannot change while grid windows are open.
+    if (main && main->runPreferences(false)) {
+        m_window.SetPrefs(*m_window.TDBGGridView(), QStringLiteral("1"));
+    }
+    m_window.TDBGGridView()->redraw();
+}
+
+void GridViewCommands::mnuFTitle_Click() {
+    ui::DataGrid& grid = *m_window.TDBGGridView();
+    const QString answer = ui::inputBox(QStringLiteral("Enter a title for the grid."),
+                                        QStringLiteral("Customize Title"), grid.caption());
+    if (!answer.isEmpty()) {
+        grid.setCaption(answer.trimmed());
+    }
+}
+
+void GridViewCommands::mnuFSort_Click() {
+    db::Recordset* rows = m_window.rsTable();
+    if (!rows) {
+        return;
+    }
+    frmSort dialog(&m_window);
+    dialog.setRsGrid(m_window.rsTableClone());
+    ui::runModal(dialog);
+    const QString key = dialog.SortKey().trimmed();
+    if (dialog.Cancelled() || key.isEmpty()) {
+        return;
+    }
+    try {
+        ui::Hourglass busy;
+        rows->setSort(key);  // the filter stays: only the order of the rows changes
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+void GridViewCommands::mnuFCCol_Click() {
+    db::Recordset* rows = m_window.rsTable();
+    if (!rows) {
+        return;
+    }
+    frmCCol dialog(&m_window);
+    dialog.setGrid(m_window.TDBGGridView());
+    dialog.setTableName(m_window.CurrentTblName());
+    if (dialog.setRsGrid(*rows)) {
+        ui::runModal(dialog);
+    }
+}
+
+void GridViewCommands::mnuFilePageSetup_Click() {
+    GridPageSetup(*m_window.TDBGGridView());
+}
+
+void GridViewCommands::mnuFilePrintPreview_Click() {
+    PrintPreviewGrid(*m_window.TDBGGridView());
+}
+
+void GridViewCommands::mnuFilePrint_Click() {
+    PrintGrid(*m_window.TDBGGridView());
+}
+
+void GridViewCommands::mnuFGFirst_Click() {
+    m_window.GotoRec(1);
+}
+
+void GridViewCommands::mnuFGLast_Click() {
+    m_window.GotoRec(0);
+}
+
+void GridViewCommands::mnuFGRec_Click() {
+    const QString answer = ui::inputBox(QStringLiteral("Enter row number to move to:"),
+                                        QStringLiteral("Jump to Record"), QStringLiteral("1"));
+    if (const std::optional<qint32> row = RowNumberAnswer(answer)) {
+        m_window.GotoRec(*row);
+    } else {
+        ui::msgBox(QStringLiteral("Type in the record number"));
+    }
+}
+
+void GridViewCommands::footnoteClicked() {
+    // Releasing the button closes the footnote window, which comes with the reference
+    // viewers; pressing it opens nothing.
+}
+
+void GridViewCommands::gridSepClicked() {
+    const bool pressed = button(QStringLiteral("GridSep"))->isChecked();
+    ShowTreePane(pressed ? 0 : kTreePaneTwips, &m_window);
+}
+
+void GridViewCommands::stopClicked() {
+    m_window.longCommand().requestStop();
+}

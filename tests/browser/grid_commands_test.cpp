@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "browser/CommandTable.h"
+#include "browser/GridViewCommands.h"
+#include "core/DisplayPrefs.h"
+#include "core/Tarvo2002.h"
+#include "mainwin/frmAbout.h"
+#include "mainwin/frmPreferences.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "support/GridWindowFixture.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+class GridCommandsTest : public GridWindowFixture {
+  protected:
+    frmGridView* openTable(const char* dbdir, const char* table) {
+        const QString path = m_disc.addDataFile(QLatin1String(dbdir), QLatin1String(table));
+        if (!m_main) {
+            start();
+        }
+        return open(path);
+    }
+
+    static QStringList shownButtons(const frmGridView& window) {
+        QStringList keys;
+        for (const QAction* button : window.tbGridView()->actions()) {
+            if (button->isVisible()) {
+                keys << button->objectName();
+            }
+        }
+        return keys;
+    }
+
+    int gridWindows() const {
+        int count = 0;
+        for (const QMdiSubWindow* sub : m_main->mdiArea()->subWindowList()) {
+            count += qobject_cast<const frmGridView*>(sub->widget()) != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+
+    static QStringList shownMenus(const QMenuBar& bar) {
+        QStringList captions;
+        for (const QAction* menu : bar.actions()) {
+            if (menu->isVisible()) {
+                captions << menu->text();
+            }
+        }
+        return captions;
+    }
+};
+
+}  // namespace
+
+// The toolbar follows the table's columns at each activation: Compare for a geography column,
+// Footnote (and footnote colouring) for a product-line column; Stop only while a command runs.
+TEST_F(GridCommandsTest, ToolbarFollowsTheTable) {
+    struct Case {
+        const char* dbdir;
+        const char* table;
+        QStringList buttons;
+        short footNotes;
+    };
+    const Case cases[] = {
+        {"Sector42", "VL0242A1", {"Open", "Save", "Print", "Sort", "GridSep", "Compare"}, 0},
+        {"Sector00",
+         "VL0200SL1",
+         {"Open", "Save", "Print", "Sort", "GridSep", "Footnote", "Compare"},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        frmGridView* window = openTable(c.dbdir, c.table);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(shownButtons(*window), c.buttons);
+        EXPECT_EQ(window->FootNotes(), c.footNotes);
+        EXPECT_EQ(window->commands().item(QStringLiteral("mnuFCompare"))->isVisible(), true);
+    }
+}
+
+// A field named geo_id in other letter case is no geography column.
+TEST_F(GridCommandsTest, CompareNeedsTheExactFieldName) {
+    frmGridView* window = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        if (grid.column(i).dataField() == QLatin1String("GEO_ID")) {
+            grid.column(i).setDataField(QStringLiteral("geo_id"));
+        }
+    }
+    window->SetGridButtons();
+    EXPECT_FALSE(window->commands().button(QStringLiteral("Compare"))->isVisible());
+    EXPECT_FALSE(window->commands().item(QStringLiteral("mnuFCompare"))->isVisible());
+}
+
+// The tips preference switches the button tips with the cell tips.
+TEST_F(GridCommandsTest, TipsFollowThePreference) {
+    frmGridView* window = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    for (const short on : {1, 0}) {
+        displayPrefs().ToolTipsFlag = on;
+        window->SetPrefs(*window->TDBGGridView(), QStringLiteral("1"));
+        const QToolBar& bar = *window->tbGridView();
+        EXPECT_EQ(shownToolTip(bar, QStringLiteral("Print")),
+                  on ? QStringLiteral("Print current grid") : QString());
+        EXPECT_EQ(shownToolTip(bar, QStringLiteral("Stop")),
+                  on ? QStringLiteral("Stop") : QString());
+    }
+}
+
+// The menu bar: the visible menus in order, hidden items, and the shared items run the main
+// window's items of the same name.
+TEST_F(GridCommandsTest, MenusAndForwards) {
+    frmGridView* window = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shownMenus(*window->menuBar()),
+              (QStringList{"&File", "&Format", "&Information", "&Window", "&Help"}));
+    for (const char* hidden : {"mnuFileNew", "mnuFileMRU(0)", "mnuRGeo", "mnuHelpContents"}) {
+        EXPECT_FALSE(window->commands().item(QLatin1String(hidden))->isVisible()) << hidden;
+    }
+    EXPECT_EQ(window->commands().item(QStringLiteral("mnuFilePrint"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    ScriptedDialogs dialogs;
+    QString title;
+    dialogs.expectWindow([&](QDialog& box) { title = box.objectName(); });
+    window->commands().item(QStringLiteral("mnuHelpAbout"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("frmAbout"));
+
+    dialogs.expectMsgBox(ui::Answer::OK);
+    window->commands().item(QStringLiteral("mnuIDataAvail"))->trigger();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("nothing"));
+
+    // A second window: Tile Vertical puts the two side by side.
+    ASSERT_NE(open(m_disc.dataPath("Sector42", "VL0242A1")), nullptr);
+    lastWindow()->commands().item(QStringLiteral("mnuWindowTileVertical"))->trigger();
+    const QList<QMdiSubWindow*> subs = m_main->mdiArea()->subWindowList();
+    ASSERT_GE(subs.size(), 2);
+    EXPECT_EQ(subs[0]->y(), subs[1]->y());
+    EXPECT_NE(subs[0]->x(), subs[1]->x());
+}
+
+// File > Exit closes the grid window only; File > Open starts from an empty pending file and
+// opens a further window.
+TEST_F(GridCommandsTest, ExitAndOpen) {
+    frmGridView* window = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileOpen(m_disc.dataPath("Sector42", "VL0242A1"));
+        window->commands().item(QStringLiteral("mnuFileOpen"))->trigger();
+    }
+    EXPECT_EQ(gridWindows(), 2);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectCancel();
+        window->commands().button(QStringLiteral("Open"))->trigger();
+        EXPECT_TRUE(folders().gCurrentFile.isEmpty());
+    }
+    lastWindow()->commands().item(QStringLiteral("mnuFileExit"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(gridWindows(), 1);
+    EXPECT_TRUE(m_main->isVisible());
+}
+
+// Preferences from a grid window: the format box is disabled there; confirming applies the
+// preferences to the grid, cancelling leaves it.
+TEST_F(GridCommandsTest, PreferencesFromTheGrid) {
+    frmGridView* window = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    displayPrefs().GridLineFlag = 0;
+    window->SetPrefs(*window->TDBGGridView(), QStringLiteral("1"));
+    for (const bool confirm : {false, true}) {
+        ScriptedDialogs dialogs;
+        bool formatEnabled = true;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& prefs = dynamic_cast<frmPreferences&>(box);
+            formatEnabled = prefs.chkFormat()->isEnabled();
+            prefs.chkGridline()->click();
+            (confirm ? prefs.cmdOK() : prefs.cmdCancel())->click();
+        });
+        window->commands().item(QStringLiteral("mnuFileProperties"))->trigger();
+        EXPECT_FALSE(formatEnabled);
+        EXPECT_EQ(window->TDBGGridView()->gridLines(), confirm);
+    }
+}
+
+// Customize Title: the answer trimmed becomes the grid's caption; Cancel keeps it.
+TEST_F(GridCommandsTest, CustomizeTitle) {
+    frmGridView* window = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    const QString before = grid.caption();
+    struct Case {
+        QString typed;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"  Wholesale 2002 ", "Wholesale 2002"}, {"", "Wholesale 2002"}, {"   ", ""}};
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(c.typed);
+        window->commands().item(QStringLiteral("mnuFTitle"))->trigger();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Enter a title for the grid."));
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("Customize Title"));
+        EXPECT_EQ(grid.caption(), c.caption) << c.typed.toStdString();
+    }
+    EXPECT_NE(before, QStringLiteral("Wholesale 2002"));
+}

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "browser/ComputedColumn.h"
+#include "browser/GridViewCommands.h"
+#include "browser/frmCCol.h"
+#include "browser/frmSelCol.h"
+#include "browser/frmSort.h"
+#include "core/DisplayPrefs.h"
+#include "core/Tarvo2002.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "support/GridWindowFixture.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("VL0242A1");
+
+class GridDialogsTest : public GridWindowFixture {
+  protected:
+    // The wholesale table, with `statements` run on it first.
+    frmGridView* openTable(const QStringList& statements = {}) {
+        const QString path = m_disc.addDataFile(QStringLiteral("Sector42"), kTable);
+        if (!statements.isEmpty()) {
+            SampleDisc::exec(m_disc.hostDataFile(QStringLiteral("Sector42"), kTable), statements);
+        }
+        start();
+        return open(path);
+    }
+
+    static void choose(QComboBox* list, const QString& text) {
+        const int index = list->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    static int columnOf(const ui::DataGrid& grid, const QString& caption) {
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            if (grid.column(i).caption() == caption) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+// Three sort keys through the Sort dialog order the window's rows as the engine orders them;
+// EMP under the format preference also orders by its flag.
+TEST_F(GridDialogsTest, SortByThreeKeys) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().FormatFlag = 1;
+    ScriptedDialogs dialogs;
+    QString key;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& sort = dynamic_cast<frmSort&>(box);
+        EXPECT_EQ(sort.cboFlds(0)->itemText(0), frmSort::None);
+        EXPECT_EQ(sort.cboFlds(0)->findText(QStringLiteral("EMP_F")), -1);  // flags not offered
+        choose(sort.cboFlds(0), QStringLiteral("ST"));
+        sort.Sort2Opt(1)->click();
+        choose(sort.cboFlds(1), QStringLiteral("EMP"));
+        choose(sort.cboFlds(2), QStringLiteral("ESTAB"));
+        choose(sort.cboFlds(2), frmSort::None);  // and back: its part goes
+        choose(sort.cboFlds(2), QStringLiteral("ESTAB"));
+        key = sort.SortKey();
+        sort.btnOK()->click();
+    });
+    window->commands().item(QStringLiteral("mnuFSort"))->trigger();
+    EXPECT_EQ(key, QStringLiteral("ST ASC,EMP DESC, EMP_F DESC,ESTAB ASC"));
+
+    db::Recordset& rs = *window->rsTable();
+    const qint64 rows = rs.recordCount();
+    const QStringList fields = rs.fieldNames();
+    const int st = fields.indexOf("ST"), emp = fields.indexOf("EMP"),
+              empF = fields.indexOf("EMP_F"), estab = fields.indexOf("ESTAB");
+    QStringList shown;
+    for (qint64 row = 0; row < rows; ++row) {
+        shown << QStringList{rs.valueAt(row, st).toString(), rs.valueAt(row, emp).toString(),
+                             rs.valueAt(row, empF).toString(), rs.valueAt(row, estab).toString()}
+                     .join('|');
+    }
+    const QString expected = dictfixture::queryText(
+        m_disc.hostDataFile(QStringLiteral("Sector42"), kTable),
+        "select group_concat(v, ';') from (select coalesce(ST,'') || '|' || coalesce(EMP,'') || "
+        "'|' || coalesce(EMP_F,'') || '|' || coalesce(ESTAB,'') as v from VL0242A1 order by ST, "
+        "EMP desc, EMP_F desc, ESTAB)");
+    EXPECT_EQ(shown.join(';'), expected);
+    EXPECT_EQ(rows, window->MaxRow().toLongLong());
+}
+
+// Cancel, "Original Sort" and OK without a key leave the order as it was.
+TEST_F(GridDialogsTest, SortWithoutAKeyChangesNothing) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    db::Recordset& rs = *window->rsTable();
+    const db::Bookmark first = rs.bookmarkAt(0);
+    for (const char* button : {"btnCancel", "btnOriginal", "btnOK"}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& sort = dynamic_cast<frmSort&>(box);
+            if (QLatin1String(button) != QLatin1String("btnOK")) {
+                choose(sort.cboFlds(0), QStringLiteral("EMP"));
+            }
+            box.findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+        window->commands().button(QStringLiteral("Sort"))->trigger();
+        EXPECT_TRUE(rs.sort().isEmpty()) << button;
+        EXPECT_EQ(rs.bookmarkAt(0), first) << button;
+    }
+}
+
+// A computed column: its caption, format and formula, and its values in double precision
+// (a sum above 2^24 keeps its last digit).
+TEST_F(GridDialogsTest, CreateColumn) {
+    frmGridView* window =
+        openTable({"delete from VL0242A1",
+                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
+                   "'42', 3, 16777214)",
+                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
+                   "'423', 0, 1000)"});
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    const int columnsBefore = grid.columnCount();
+    struct Case {
+        const char* op;
+        const char* multiplier;
+        const char* decimals;
+        QString caption;
+        QString expectedCaption;
+        QString format;
+        QString formula;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"Addition(+)",
+         "1",
+         "None",
+         "Total",
+         "Total Field",
+         "#,##0",
+         "PAYANN,+,EMP,1",
+         {"16,777,217", "1,000"}},
+        {"Divide(/)",
+         "1000",
+         ".01",
+         "",
+         "FIELD" + QString::number(columnsBefore + 1),
+         "#,##0.00",
+         "PAYANN,/,EMP,1000",
+         {"5,592,404,666.67", "N"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& ccol = dynamic_cast<frmCCol&>(box);
+            EXPECT_EQ(ccol.cboColName1()->findText(QStringLiteral("RCPTOT")) >= 0, true);
+            choose(ccol.cboColName1(), QStringLiteral("PAYANN"));
+            choose(ccol.cboOperator(), QLatin1String(c.op));
+            choose(ccol.cboColName2(), QStringLiteral("EMP"));
+            choose(ccol.cboMultiplier(), QLatin1String(c.multiplier));
+            choose(ccol.cboDecimal(), QLatin1String(c.decimals));
+            EXPECT_FALSE(ccol.txtColDesc2()->text().isEmpty());
+            ccol.txtColDesc()->setText(c.caption);
+            ccol.cmdOK()->click();
+        });
+        window->commands().item(QStringLiteral("mnuFCCol"))->trigger();
+        const ui::GridColumn& column = grid.column(grid.columnCount() - 1);
+        EXPECT_EQ(column.caption(), c.expectedCaption);
+        EXPECT_EQ(column.numberFormat(), c.format);
+        ASSERT_TRUE(computedFormula(column).has_value());
+        EXPECT_EQ(computedFormula(column)->text(), c.formula);
+        QStringList texts;
+        for (qint64 row = 0; row < 2; ++row) {
+            texts << column.cellText(window->rsTable()->bookmarkAt(row));
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+    EXPECT_EQ(grid.columnCount(), columnsBefore + 2);
+}
+
+// The dialog's rules on their own: captions, decimals, a recordset without numeric fields.
+TEST_F(GridDialogsTest, CreateColumnRules) {
+    EXPECT_EQ(ComputedCaption(QString(), 12), QStringLiteral("FIELD12"));
+    EXPECT_EQ(ComputedCaption(QStringLiteral("ratio field"), 12), QStringLiteral("ratio field"));
+    EXPECT_EQ(ComputedCaption(QStringLiteral("Ratio"), 12), QStringLiteral("Ratio Field"));
+    EXPECT_EQ(DecimalsOf(QStringLiteral("None")), QString());
+    EXPECT_EQ(DecimalsOf(QStringLiteral(".001")), QStringLiteral(".000"));
+
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    db::Recordset texts;
+    texts.open(QStringLiteral("select GEO_ID, ST from VL0242A1"), window->cnTable(),
+               db::CursorType::Static);
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    frmCCol ccol;
+    EXPECT_FALSE(ccol.setRsGrid(texts));
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("You cannot create any new fields.\nThis database doesn't contain "
+                             "any numeric fields."));
+}
+
+// The column chooser: moves, locks, Sel/UnSel, and its two result lists after OK or Cancel.
+TEST_F(GridDialogsTest, ColumnChooser) {
+    start();
+    frmSelCol chooser;
+    const QStringList captions{"Row #", "Area", "Industry", "Firms", "Sales"};
+    const auto fill = [&] {
+        chooser.lstColList()->clear();
+        chooser.lsttmp()->clear();
+        chooser.lstLocked()->clear();
+        for (const QString& caption : captions) {
+            auto* entry = new QListWidgetItem(caption, chooser.lstColList());
+            entry->setCheckState(caption == "Firms" ? Qt::Unchecked : Qt::Checked);
+        }
+        chooser.lstColList()->setCurrentRow(0);
+    };
+    const auto texts = [](const QListWidget* list) {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i) {
+            all << list->item(i)->text();
+        }
+        return all;
+    };
+    fill();
+    chooser.MoveCol(frmSelCol::Move::Up);  // the first stays first
+    chooser.MoveCol(frmSelCol::Move::Last);
+    EXPECT_EQ(texts(chooser.lstColList()),
+              (QStringList{"Area", "Industry", "Firms", "Sales", "Row #"}));
+    chooser.MoveCol(frmSelCol::Move::Down);  // the last stays last
+    chooser.lstColList()->setCurrentRow(3);  // Sales
+    chooser.cmdLockCol_Click();
+    chooser.lstColList()->setCurrentRow(3);  // Firms, unticked
+    chooser.cmdLockCol_Click();
+    EXPECT_EQ(texts(chooser.lstColList()),
+              (QStringList{"Firms (Locked)", "Sales (Locked)", "Area", "Industry", "Row #"}));
+    EXPECT_EQ(chooser.lstColList()->item(0)->checkState(), Qt::Unchecked);
+    chooser.lstColList()->setCurrentRow(1);
+    chooser.cmdLockCol_Click();  // unlocked where it stands
+    EXPECT_EQ(chooser.lstColList()->item(1)->text(), QStringLiteral("Sales"));
+    chooser.lstColList()->setCurrentRow(1);
+    chooser.cmdLockCol_Click();
+
+    folders().gColSelPending = false;
+    chooser.cmdOK()->click();
+    EXPECT_FALSE(chooser.Cancelled());
+    EXPECT_TRUE(folders().gColSelPending);
+    EXPECT_EQ(texts(chooser.lsttmp()),
+              (QStringList{"Sales (Locked)", "Area", "Industry", "Row #"}));
+    EXPECT_EQ(texts(chooser.lstLocked()), (QStringList{"Sales (Locked)", "Firms (Locked)"}));
+    EXPECT_EQ(chooser.lstfulltmp()->count(), 0);
+
+    fill();
+    chooser.cmdSelect_Click();  // first click unticks every entry
+    chooser.cmdOK()->click();
+    EXPECT_TRUE(texts(chooser.lsttmp()).isEmpty());
+    EXPECT_TRUE(folders().gColSelPending);
+    fill();
+    chooser.cmdSelect_Click();  // then ticks them all
+    chooser.MoveCol(frmSelCol::Move::Down);
+    chooser.cmdCancel()->click();
+    EXPECT_TRUE(chooser.Cancelled());
+    EXPECT_FALSE(folders().gColSelPending);
+    EXPECT_TRUE(texts(chooser.lsttmp()).isEmpty());
+
+    // The move button's zones for its designed height of 1275 twips.
+    using M = frmSelCol::Move;
+    const std::pair<int, std::optional<M>> zones[] = {
+        {0, M::First},  {318, M::First}, {319, std::nullopt}, {320, M::Up},  {638, M::Up},
+        {639, M::Down}, {957, M::Down},  {958, std::nullopt}, {959, M::Last}};
+    for (const auto& [y, move] : zones) {
+        EXPECT_EQ(frmSelCol::MoveZone(y, 1275), move) << y;
+    }
+}
