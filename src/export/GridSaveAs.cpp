@@ -34,10 +34,8 @@ void finish(const GridSaveRequest& request, int paneWidth) {
 
 void saveThroughClass(const GridSaveRequest& request, const QString& file,
                       const QString& extension) {
+    const int paneWidth = request.categoryWidth;
     ShowTreePane(0, request.window);
-    if (request.showStop) {
-        request.showStop(true);
-    }
     nexasave save;
     save.DataStyles = displayPrefs().FormatFlag != 0 ? 1 : 2;
     save.DataFormat = formatOfExtension(extension);
@@ -47,24 +45,23 @@ void saveThroughClass(const GridSaveRequest& request, const QString& file,
     save.FileName = file;
     save.RecordLayout = displayPrefs().LayoutFlag != 0;
     save.NumberOfRows = static_cast<int>(request.rowCount - 1);
+    const auto stopped = [&] { return request.stopRequested && request.stopRequested(); };
     save.progress = [&](qint64, qint64) {
-        if (request.stopRequested && request.stopRequested()) {
+        if (stopped()) {
             save.Cancel = true;
         }
     };
     save.Save();
-    if (request.showStop) {
-        request.showStop(false);
+    ui::msgBox(save.Cancel || stopped() ? QStringLiteral("Saving aborted")
+                                        : QStringLiteral("Finished Saving!"));
+    finish(request, paneWidth);
+}
+
+void failed(const GridSaveRequest& request, const AppError& error) {
+    if (error.number() != err::DialogCancelled) {
+        ShowError(error);
     }
-    const bool stopped = request.stopRequested && request.stopRequested();
-    if (save.Cancel || stopped) {
-        ui::msgBox(QStringLiteral("Saving aborted"));
-        if (request.clearStop) {
-            request.clearStop();
-        }
-    } else {
-        ui::msgBox(QStringLiteral("Finished Saving!"));
-    }
+    finish(request, DefaultPaneWidth);
 }
 
 }  // namespace
@@ -82,11 +79,24 @@ void SaveGridAs(const GridSaveRequest& request) {
         const QString file = ui::showSave(dialog).fileName;
         const QString extension = extensionOf(file);
         QCoreApplication::processEvents();
-        const int paneWidth = request.categoryWidth;
         if (!file.isEmpty() && extension != QLatin1String("HTM") &&
             extension != QLatin1String("XML")) {
-            saveThroughClass(request, file, extension);
-        } else if (extension == QLatin1String("HTM")) {
+            // A copy of the request: a long command may run after this call has returned.
+            auto command = [request, file, extension] {
+                try {
+                    saveThroughClass(request, file, extension);
+                } catch (const AppError& error) {
+                    failed(request, error);
+                }
+            };
+            if (request.runLong) {
+                request.runLong(command);
+            } else {
+                command();
+            }
+            return;
+        }
+        if (extension == QLatin1String("HTM")) {
             QString error;
             if (!request.grid->exportHtml(fs::hostPath(file), true, &error)) {
                 throw AppError(err::PathFileAccess, error);
@@ -96,12 +106,9 @@ void SaveGridAs(const GridSaveRequest& request) {
             db::saveXml(*request.records, file);
             ui::msgBox(QStringLiteral("Done"));
         }
-        finish(request, paneWidth);
+        finish(request, request.categoryWidth);
     } catch (const AppError& error) {
-        if (error.number() != err::DialogCancelled) {
-            ShowError(error);
-        }
-        finish(request, DefaultPaneWidth);
+        failed(request, error);
     }
 }
 

@@ -21,10 +21,11 @@ struct GridSaveRequest {
     db::Recordset* records = nullptr;  // the grid's recordset
     qint64 rowCount = -1;              // the window's row count, -1 while unknown
     int categoryWidth = 0;             // the filter pane's category list, in twips
-    std::function<void(bool shown)> showStop;
-    // The window's Stop flag: read while the rows are written, cleared after an aborted save.
+    // Runs the save through the save class as the window's long command (Stop shown, window
+    // events running); the command is run at once when not given.
+    std::function<void(std::function<void()> command)> runLong;
+    // The window's Stop, read while the rows are written.
     std::function<bool()> stopRequested;
-    std::function<void()> clearStop;
 };
 
 // Save As: asks for a name and type, writes the grid through the save class (or as HTML or
