@@ -510,3 +510,28 @@ TEST_F(FilterPaneTest, ExpandWarningRightButtonAndKeys) {
     QTest::keyClick(window->cboCategory(), Qt::Key_End);
     EXPECT_EQ(window->cboCategory()->currentIndex(), before);
 }
+
+// A 1997-edition category reads the 1997 dictionary; its whole-level nodes alone give no
+// condition.
+TEST_F(FilterPaneTest, Industry1997Category) {
+    frmGridView* window = open("Sector31", "VL0231N1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "1997 NAICS code");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->dataKey(), "NAICS1997");
+    root->setExpanded(true);
+    ui::TreeNode* code = nullptr;
+    ui::TreeNode* pattern = nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        ui::TreeNode* node = root->child(i);
+        (node->dataKey().contains(u'_') ? pattern : code) = node;
+    }
+    ASSERT_NE(code, nullptr);
+    click(*window, {code});
+    EXPECT_EQ(rows(*window), count(" where NAICS1997 = '" + code->dataKey() + "'"));
+    if (pattern) {
+        click(*window, {pattern});
+        EXPECT_EQ(rows(*window), count());
+    }
+}

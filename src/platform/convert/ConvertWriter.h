@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "platform/convert/Variable.h"
+#include "platform/output/RowWriter.h"
+
+namespace convert {
+
+// A writer of the conversion layer: the rows come as the values of the user dictionary's
+// variables, in order. Keeps count of what its format could not hold, so the caller can say
+// so at the end instead of cutting silently.
+class ConvertWriter : public output::RowWriter {
+  public:
+    explicit ConvertWriter(std::vector<Variable> variables) : m_vars(std::move(variables)) {}
+
+    // Cells whose text was cut to the longest text a cell of the format holds.
+    qint64 cutCells() const { return m_cutCells; }
+    // Characters outside the format's character set, written as "?".
+    qint64 replacedChars() const { return m_replacedChars; }
+
+  protected:
+    const std::vector<Variable>& variables() const { return m_vars; }
+
+    // The text cut to maxChars (counted when cut).
+    QString fitted(const QString& text, int maxChars);
+    // The text in Windows-1252, cut to maxChars; other characters become "?" (both counted).
+    QByteArray singleByte(const QString& text, int maxChars);
+
+    // A value as a number: nothing for Null or an empty text; throws AppError when the text
+    // is not a number. `column` names the field in that message.
+    std::optional<double> numberOf(const QVariant& value, int column) const;
+    // A number's value as text in fixed notation with the digits it needs ("-12.5", "3").
+    std::optional<QString> fixedNumberOf(const QVariant& value, int column) const;
+
+  private:
+    std::vector<Variable> m_vars;
+    qint64 m_cutCells = 0;
+    qint64 m_replacedChars = 0;
+};
+
+}  // namespace convert

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/convert/ConvertWriter.h"
+
+namespace convert {
+
+// Comma-separated text in UTF-8: one line per row ending in CR LF, no heading line; numbers
+// as they come, every other value in double quotes with quotes inside doubled (a Null text is
+// ""), so line breaks inside a value stay inside its quotes.
+class TextWriter : public ConvertWriter {
+  public:
+    using ConvertWriter::ConvertWriter;
+
+    void begin(QIODevice& out, const output::OutputTable& table) override;
+    void row(QIODevice& out, const output::OutputRow& cells) override;
+    void end(QIODevice& out) override;
+
+  private:
+    std::vector<bool> m_quoted;
+    QString m_line;
+};
+
+}  // namespace convert

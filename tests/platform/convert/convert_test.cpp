@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/convert/Environment.h"
+#include "platform/convert/Export.h"
+#include "platform/convert/Variable.h"
+#include "platform/db/FieldType.h"
+#include "platform/output/RowWalk.h"
+#include "support/FileBytes.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+using convert::format::DBase;
+using convert::format::Excel;
+using convert::format::Lotus;
+using convert::format::Quattro;
+using convert::format::Text;
+using output::OutputRow;
+using output::OutputTable;
+
+// Rows held by the test; the count is announced or not (-1), as walks do.
+class TableWalk : public output::RowWalk {
+  public:
+    TableWalk(OutputTable table, std::vector<OutputRow> rows, bool countKnown = true)
+        : m_table(std::move(table)), m_rows(std::move(rows)), m_countKnown(countKnown) {}
+    OutputTable table() const override { return m_table; }
+    qint64 rowCount() const override { return m_countKnown ? qint64(m_rows.size()) : -1; }
+    bool walk(const Visitor& visit) override {
+        for (const OutputRow& row : m_rows) {
+            if (!visit(row)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    OutputTable m_table;
+    std::vector<OutputRow> m_rows;
+    bool m_countKnown;
+};
+
+// A raw table with the cases a format can get wrong: quotes, apostrophes and commas in text,
+// line breaks, non-ASCII letters, negative, fractional and large numbers, Nulls.
+OutputTable sourceTable() {
+    return {QStringLiteral("T"),
+            {{QStringLiteral("Name"), db::type::Text, 40},
+             {QStringLiteral("Count"), db::type::Integer, 4},
+             {QStringLiteral("Amount"), db::type::Double, 8},
+             {QStringLiteral("Pay"), db::type::Currency, 8}}};
+}
+
+std::vector<OutputRow> sourceRows() {
+    return {
+        {QStringLiteral("Smith's \"Diner\", Inc."), 12, -3.25, 1234.5},
+        {QStringLiteral("Café Zürich"), -7, 1234567890123.0, QVariant()},
+        {QVariant(), QVariant(), 0.1, -0.5},
+        {QStringLiteral("Ütopia, Ltd"), 2147483647, 2.5e9, 19.99},
+    };
+}
+
+QString sourceDir() {
+    return QStringLiteral(TARVO02_SOURCE_DIR "/tests/platform/convert");
+}
+
+// The cells an independent reader finds in a file (see read_back.py).
+QJsonObject readBack(const QString& kind, const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {sourceDir() + QStringLiteral("/read_back.py"), kind, path});
+    EXPECT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// Compares what a reader found with the source rows: texts exactly, numbers by value (a
+// reader of text output gives numbers as text), Nulls as empty cells.
+void expectSameCells(const QJsonArray& found, const std::vector<OutputRow>& rows,
+                     const std::string& what, bool asciiTextOnly = false) {
+    ASSERT_EQ(found.size(), qsizetype(rows.size())) << what;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QJsonArray cells = found[qsizetype(r)].toArray();
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const QVariant& want = rows[r][c];
+            const QJsonValue got = qsizetype(c) < cells.size() ? cells[qsizetype(c)] : QJsonValue();
+            const std::string where =
+                what + " row " + std::to_string(r) + " col " + std::to_string(c);
+            if (!want.isValid()) {
+                EXPECT_TRUE(got.isNull() || got.isUndefined()) << where;
+            } else if (want.typeId() == QMetaType::QString) {
+                const QString text = want.toString();
+                if (asciiTextOnly && std::any_of(text.begin(), text.end(),
+                                                 [](QChar ch) { return ch.unicode() > 0x7F; })) {
+                    continue;
+                }
+                EXPECT_EQ(got.toString(), want.toString()) << where;
+            } else {
+                const double value = got.isString() ? got.toString().toDouble() : got.toDouble();
+                EXPECT_DOUBLE_EQ(value, want.toDouble()) << where;
+            }
+        }
+    }
+}
+
+class Convert : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    convert::ExportResult exportTo(const QString& name, int code, TableWalk walk) {
+        return convert::exportRows(walk, path(name), code);
+    }
+    convert::ExportResult exportSource(const QString& name, int code) {
+        return exportTo(name, code, TableWalk(sourceTable(), sourceRows()));
+    }
+
+    // The file written matches the stored golden file; TARVO02_UPDATE_GOLDEN=1 stores it anew.
+    // A dBase header's date of the last update is not compared.
+    void expectGolden(const QString& name) {
+        QByteArray written = readAll(path(name));
+        const QString golden = sourceDir() + QStringLiteral("/golden/") + name;
+        if (qEnvironmentVariableIsSet("TARVO02_UPDATE_GOLDEN")) {
+            writeFile(golden, written);
+        }
+        QByteArray expected = readAll(golden);
+        if (name.endsWith(QLatin1String(".dbf")) && written.size() > 4 && expected.size() > 4) {
+            written.replace(1, 3, QByteArray(3, '\0'));
+            expected.replace(1, 3, QByteArray(3, '\0'));
+        }
+        EXPECT_EQ(written.toHex().toStdString(), expected.toHex().toStdString())
+            << name.toStdString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(Convert, TextIsQuotedCommaSeparatedWithoutHeadings) {
+    const convert::ExportResult result = exportSource(QStringLiteral("t.txt"), Text);
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_EQ(result.rows, 4);
+    EXPECT_EQ(readAll(path(QStringLiteral("t.txt"))),
+              QByteArray("\"Smith's \"\"Diner\"\", Inc.\",12,-3.25,1234.5\r\n"
+                         "\"Café Zürich\",-7,1234567890123,\r\n"
+                         "\"\",,0.1,-0.5\r\n"
+                         "\"Ütopia, Ltd\",2147483647,2500000000,19.99\r\n"));
+    EXPECT_TRUE(result.notice.isEmpty());
+    expectGolden(QStringLiteral("t.txt"));
+}
+
+// Each binary format read back by a reader that is not ours gives the source's cells.
+TEST_F(Convert, EveryFormatReadsBackWithTheSourceValues) {
+    // Gnumeric reads a WK1 file's upper half as code page 850; the worksheet holds Windows-1252
+    // (checked by its bytes below), so its non-ASCII texts are not compared there.
+    struct Case {
+        int code;
+        const char* file;
+        const char* reader;
+        bool asciiTextOnly;
+    };
+    const Case cases[] = {
+        {DBase, "t.dbf", "dbf", false},     {Excel, "t.xls", "xls", false},
+        {Excel, "t.xls", "sheet", false},   {Lotus, "t.wk1", "sheet", true},
+        {Quattro, "t.wb1", "sheet", false},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.file);
+        const convert::ExportResult result = exportSource(name, c.code);
+        ASSERT_TRUE(result.ok) << c.file << ": " << result.failure.toStdString();
+        EXPECT_TRUE(result.notice.isEmpty()) << c.file << ": " << result.notice.toStdString();
+        const QJsonObject found = readBack(QString::fromLatin1(c.reader), path(name));
+        expectSameCells(found[QStringLiteral("rows")].toArray(), sourceRows(),
+                        std::string(c.file) + " by " + c.reader, c.asciiTextOnly);
+        expectGolden(name);
+    }
+    EXPECT_TRUE(readAll(path(QStringLiteral("t.wk1"))).contains("'Caf\xE9 Z\xFCrich"));
+}
+
+TEST_F(Convert, DbaseNamesWidthsAndCodePage) {
+    const OutputTable table{QString(),
+                            {{QStringLiteral("Row #"), db::type::Text, 10},
+                             {QStringLiteral("Establishments"), db::type::Double, 8},
+                             {QStringLiteral("Establishment"), db::type::BigInt, 8},
+                             {QString(), db::type::Memo, 536870910}}};
+    const QString longText(300, QLatin1Char('x'));
+    const std::vector<OutputRow> rows{
+        {QStringLiteral("€ 1"), 0.125, qlonglong(9007199254740993), longText},
+        {QStringLiteral("漢"), -1234567.5, -1, QStringLiteral("ok")},
+    };
+    const convert::ExportResult result =
+        exportTo(QStringLiteral("n.dbf"), DBase, TableWalk(table, rows));
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_EQ(result.notice, QStringLiteral("1 cell was longer than the format holds and was cut; "
+                                            "1 character that the format cannot hold was written "
+                                            "as \"?\"."));
+    const QJsonObject found = readBack(QStringLiteral("dbf"), path(QStringLiteral("n.dbf")));
+    EXPECT_EQ(found[QStringLiteral("encoding")].toString(), QStringLiteral("cp1252"));
+    EXPECT_EQ(found[QStringLiteral("fields")].toArray(),
+              QJsonArray({"ROW__", "ESTABLISHM", "ESTABLIS_2", "FIELD"}));
+    const QJsonArray got = found[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].toArray()[0].toString(), QStringLiteral("€ 1"));
+    EXPECT_EQ(got[0].toArray()[3].toString(), QString(254, QLatin1Char('x')));
+    EXPECT_EQ(got[1].toArray()[0].toString(), QStringLiteral("?"));
+    EXPECT_DOUBLE_EQ(got[0].toArray()[1].toDouble(), 0.125);
+    EXPECT_DOUBLE_EQ(got[1].toArray()[1].toDouble(), -1234567.5);
+    // The header's widths hold every value whole: 9007199254740993 is no double.
+    const QByteArray bytes = readAll(path(QStringLiteral("n.dbf")));
+    EXPECT_TRUE(bytes.contains("9007199254740993")) << "a whole number keeps all its digits";
+    EXPECT_EQ(quint8(bytes[32 + 32 + 16]), 12) << "-1234567.5 and 0.125 need 8 + 1 + 3";
+    EXPECT_EQ(quint8(bytes[32 + 32 + 17]), 3);
+}
+
+TEST_F(Convert, SpreadsheetsCutLongLabelsAndCountThem) {
+    const OutputTable table{QString(), {{QStringLiteral("Name"), db::type::Memo, 0}}};
+    const std::vector<OutputRow> rows{{QString(300, QLatin1Char('y'))}, {QStringLiteral("Ω")}};
+    const convert::ExportResult wk1 =
+        exportTo(QStringLiteral("l.wk1"), Lotus, TableWalk(table, rows));
+    ASSERT_TRUE(wk1.ok) << wk1.failure.toStdString();
+    EXPECT_EQ(wk1.notice, QStringLiteral("1 cell was longer than the format holds and was cut; "
+                                         "1 character that the format cannot hold was written "
+                                         "as \"?\"."));
+    const QJsonArray got =
+        readBack(QStringLiteral("sheet"), path(QStringLiteral("l.wk1")))[QStringLiteral("rows")]
+            .toArray();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].toArray()[0].toString(), QString(240, QLatin1Char('y')));
+
+    // A workbook keeps every character.
+    const convert::ExportResult xls =
+        exportTo(QStringLiteral("l.xls"), Excel, TableWalk(table, rows));
+    ASSERT_TRUE(xls.ok) << xls.failure.toStdString();
+    EXPECT_TRUE(xls.notice.isEmpty());
+    expectSameCells(
+        readBack(QStringLiteral("xls"), path(QStringLiteral("l.xls")))[QStringLiteral("rows")]
+            .toArray(),
+        rows, "xls");
+}
+
+// A workbook's string table longer than one record goes on in continuation records, also in
+// the middle of a string.
+TEST_F(Convert, WorkbookWithManyLongTexts) {
+    const OutputTable table{
+        QString(),
+        {{QStringLiteral("A"), db::type::Memo, 0}, {QStringLiteral("N"), db::type::Double, 8}}};
+    std::vector<OutputRow> rows;
+    for (int r = 0; r < 3000; ++r) {
+        rows.push_back(
+            {QStringLiteral("text %1 ").arg(r) + QString(r % 50, QChar(r % 2 ? u'é' : u'Ж')),
+             r * 1.5});
+    }
+    rows.push_back({QString(20000, QLatin1Char('z')), QVariant()});
+    ASSERT_TRUE(exportTo(QStringLiteral("m.xls"), Excel, TableWalk(table, rows)).ok);
+    expectSameCells(
+        readBack(QStringLiteral("xls"), path(QStringLiteral("m.xls")))[QStringLiteral("rows")]
+            .toArray(),
+        rows, "xls");
+}
+
+// What a format cannot hold fails in the layer's message form before anything is written;
+// the old file stays and no temporary file is left.
+TEST_F(Convert, FailuresLeaveTheOldFile) {
+    OutputTable wide;
+    for (int c = 0; c < 257; ++c) {
+        wide.columns.push_back({QStringLiteral("C%1").arg(c), db::type::Integer, 4});
+    }
+    const OutputTable one{QString(), {{QStringLiteral("N"), db::type::Double, 8}}};
+    std::vector<OutputRow> many(8193, OutputRow{1.0});
+    struct Case {
+        const char* what;
+        int code;
+        OutputTable table;
+        std::vector<OutputRow> rows;
+        bool countKnown;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"xls columns",
+         Excel,
+         wide,
+         {},
+         true,
+         "OpenOutFile error. An Excel worksheet holds at most 256 columns; this table has 257. "
+         "(-4)"},
+        {"wb1 columns",
+         Quattro,
+         wide,
+         {},
+         true,
+         "OpenOutFile error. A Quattro Pro notebook holds at most 256 columns; this table has 257. "
+         "(-4)"},
+        {"dbf columns",
+         DBase,
+         wide,
+         {},
+         true,
+         "OpenOutFile error. A dBase table holds at most 255 columns; this table has 257. (-4)"},
+        {"wk1 rows known", Lotus, one, many, true,
+         "OpenOutFile error. A Lotus 1-2-3 worksheet holds at most 8,192 rows; this table has "
+         "8,193. (-4)"},
+        {"wk1 rows arriving", Lotus, one, many, false,
+         "WriteRecord error. The format holds at most 8,192 rows. (-4)"},
+        {"unknown code",
+         99,
+         one,
+         {},
+         true,
+         "OpenOutFile error. There is no format with the code 99. (-3)"},
+        {"text in a number",
+         Excel,
+         one,
+         {{QStringLiteral("abc")}},
+         true,
+         "WriteRecord error. The value \"abc\" of the field \"N\" is not a number. (-5)"},
+    };
+    const QString target = path(QStringLiteral("old.out"));
+    for (const Case& c : cases) {
+        writeFile(target, "old");
+        TableWalk walk(c.table, c.rows, c.countKnown);
+        const convert::ExportResult result = convert::exportRows(walk, target, c.code);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.failure, c.failure) << c.what;
+        EXPECT_EQ(readAll(target), "old") << c.what;
+        EXPECT_EQ(files(), QStringList{"old.out"}) << c.what;
+    }
+
+    // A folder that cannot be written in: the message names the file as the user gave it.
+    writeFile(path(QStringLiteral("plain")), "a file, not a folder");
+    TableWalk walk(one, {{1.0}});
+    convert::ExportOptions options;
+    options.displayPath = QStringLiteral("C:\\plain\\x.xls");
+    const convert::ExportResult result =
+        convert::exportRows(walk, path(QStringLiteral("plain/x.xls")), Excel, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.startsWith(
+        QStringLiteral("OpenOutFile error. Cannot write 'C:\\plain\\x.xls'")))
+        << result.failure.toStdString();
+    EXPECT_TRUE(result.failure.endsWith(QStringLiteral(" (-5)")));
+}
+
+TEST(ConvertVariables, EachFieldKindGetsTheCodeOfItsData) {
+    struct Case {
+        int field;
+        int type;
+        int decimals;
+    };
+    const Case cases[] = {
+        {db::type::SmallInt, 1, 0}, {db::type::Integer, 1, 0},  {db::type::Single, 1, 0},
+        {db::type::Double, 1, 0},   {db::type::Currency, 1, 2}, {db::type::YesNo, 1, 0},
+        {db::type::TinyInt, 1, 0},  {db::type::BigInt, 1, 0},   {db::type::Decimal, 1, 0},
+        {db::type::Text, 2, 0},     {db::type::Memo, 2, 0},     {db::type::Date, 4, 0},
+    };
+    for (const Case& c : cases) {
+        const convert::Variable var = convert::variableOf({QStringLiteral("F"), c.field, 9});
+        EXPECT_EQ(var.type, c.type) << c.field;
+        EXPECT_EQ(var.decimals, c.decimals) << c.field;
+        EXPECT_EQ(var.width, 9);
+        EXPECT_EQ(var.name, QStringLiteral("F"));
+    }
+}
+
+// The calls out of their order fail with a status and a message, never a crash.
+TEST(ConvertEnvironment, CallsOutOfOrderFail) {
+    convert::Environment env;
+    EXPECT_EQ(env.writeRecord(), convert::status::OutOfSequence);
+    EXPECT_EQ(env.closeFiles(), convert::status::OutOfSequence);
+    ASSERT_EQ(env.initUserDict(1), convert::status::Ok);
+    EXPECT_EQ(env.addUserVar(1, QStringLiteral("X"), 2, 5, 0), convert::status::BadVariable);
+    EXPECT_EQ(env.addUserVar(0, QStringLiteral("X"), 3, 5, 0), convert::status::BadVariable);
+    EXPECT_FALSE(env.copyErrorMsg().isEmpty());
+    EXPECT_EQ(env.closeEnvironment(), convert::status::Ok);
+    EXPECT_EQ(env.closeEnvironment(), convert::status::OutOfSequence);
+}
