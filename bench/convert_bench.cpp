@@ -139,6 +139,25 @@ void BM_Convert_RawText(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert_RawText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The raw walk alone, its rows thrown away: the part of the export that the database layer
+// spends.
+void BM_Convert_WalkOnly(benchmark::State& state) {
+    Source source;
+    for (auto _ : state) {
+        double best = 1e300;
+        for (int i = 0; i < 3; ++i) {
+            db::RecordsetRowWalk walk(source.rs);
+            QElapsedTimer clock;
+            clock.start();
+            qint64 rows = 0;
+            walk.walk([&rows](const output::OutputRow&) { return ++rows > 0; });
+            best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
+        }
+        state.counters["ours_ms"] = best;
+    }
+}
+BENCHMARK(BM_Convert_WalkOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The grid's displayed texts: codes as they are, numbers through "#,##0" formats.
 void BM_Convert_DisplayedText(benchmark::State& state) {
     Source source;
