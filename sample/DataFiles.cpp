@@ -15,9 +15,9 @@ namespace {
 // The catalogue, one file a line:
 // name|folder|programme|sector|series|progress|cdnum|disc|geography types|keys (Industry,
 // Product lines, Revenue lines, construction Kinds, N 1997 industries)|industry sectors ("all": the
-// total and every covered sector)|deepest level|dimensions|data items|share published|rtype|xtab1|
-// options (E every sector, I island areas only, A the island areas too, H history)|long name
-// (group: series: file)
+// total and every covered sector)|deepest level|dimensions|data items|share published|rtype|xtab1
+// and xtab2 (blank separated)|options (E every sector, I island areas only, A the island areas
+// too, O offshore areas only, H history)|long name (group: series: file)
 const char* const kCatalogue =
     R"(VL0200A1|Sector00|VL|00|GA|1|1|1|01 02|I|all|6|OPTAX|ESTAB EMP PAYANT RCPTOT|1|OPTAX||A|All sectors: Geographic Area Series: Summary Statistics for the United States and States
 VL0200A2|Sector00|VL|00|GA|1|1|1|01 02 03|I|all|3||ESTAB EMP PAYANN RCPTOT|1||||All sectors: Geographic Area Series: Summary Statistics for Counties
@@ -46,7 +46,10 @@ IA0200A1|IA|IA|00|IA|1|1|1|02 03 05 08 13|I|all|3||ESTAB EMP PAYANN RCPTOT|1|||I
 IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico
 VL0231P1|Sector31|VL|31|SS|1|1|1|01 02|P|31|6||ESTAB PRODVAL|1|PSCODE|||Manufacturing: Subject Series: Product Lines of Manufacturing Industries
 VL0231N1|Sector31|VL|31|GA|1|1|1|01 02|N|31|6||ESTAB EMP PAYANN VALSHP|1||||Manufacturing: Geographic Area Series: Industry Statistics on the 1997 NAICS Basis
-IA0200N1|IA|IA|00||3||0|02|I|00|3||ESTAB|1|||I|)";
+IA0200N1|IA|IA|00||3||0|02|I|00|3||ESTAB|1|||I|
+VL0200F1|Sector00|VL|00|GA|1|1|1|02|I|all|2||ESTAB EMP PAYANN RCPTOT|1|||O|All sectors: Geographic Area Series: Summary Statistics for Offshore Areas
+VL0231D1|Sector31|VL|31|IS|1|1|1|01|I|31|8||ESTAB VALSHP|1||||Manufacturing: Industry Series: Detailed Industry Statistics to the Eight-Digit Level
+VL0223E1|Sector23|VL|23|SS|1|1|1|01|K|23|4|CONTYPE EMPSZES|ESTAB VALCON|1|CONKB|CONTYPE EMPSZES||Construction: Subject Series: Value of Construction Work by Type of Construction and Employment Size)";
 
 // Headings of a field that differ in one file: file|field|heading|long heading
 const char* const kFileHeadings =
@@ -79,10 +82,13 @@ std::vector<DataFile> buildCatalogue() {
         f.values = words(c[13]);
         f.keep = c[14].toDouble();
         f.rtype = c[15];
-        f.xtab1 = c[16];
+        const QStringList crossTabs = words(c[16]);
+        f.xtab1 = crossTabs.value(0);
+        f.xtab2 = crossTabs.value(1);
         f.everySector = c[17].contains('E');
         f.islandAreas = c[17].contains('I');
         f.withIslandAreas = c[17].contains('A');
+        f.offshoreAreas = c[17].contains('O');
         f.history = c[17].contains('H');
         f.longName = c[18];
         for (const QStringList& h : tableLines(kFileHeadings))
@@ -244,12 +250,20 @@ QStringList dimCodes(const QString& dim, const Key& key, const DataFile& f) {
     return out;
 }
 
+// State-level codes 80 to 90 are the offshore areas.
+bool isOffshore(const Area& a) {
+    return a.geoType == QLatin1String("02") && a.st >= QLatin1String("80") &&
+           a.st <= QLatin1String("90");
+}
+
 std::vector<const Area*> areasOf(const DataFile& f) {
     std::vector<const Area*> out;
     for (const Area& a : areas()) {
         if (a.treeGroup || !f.geoTypes.contains(a.geoType))
             continue;
-        const bool island = !a.st.isEmpty() && a.st >= QLatin1String("60");
+        if (isOffshore(a) != f.offshoreAreas)
+            continue;
+        const bool island = !a.st.isEmpty() && a.st >= QLatin1String("60") && !isOffshore(a);
         if (island != f.islandAreas && !f.withIslandAreas)
             continue;
         out.push_back(&a);
@@ -414,9 +428,11 @@ int RowMaker::make(const Area& area, const Key& key, const std::function<void(co
         }
         sink(b.row());
         ++added;
-        contents.geoTypes.insert(area.geoType);
-        if (area.st >= QLatin1String("80") && area.st <= QLatin1String("90"))
+        // Offshore areas have a flag of their own, not the states'.
+        if (isOffshore(area))
             contents.offshore = true;
+        else
+            contents.geoTypes.insert(area.geoType);
         for (const auto& [column, value] : key.codes)
             if (column == QLatin1String("NAICS2002") || column == QLatin1String("NAICS1997") ||
                 column == QLatin1String("CONKB"))

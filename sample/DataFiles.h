@@ -27,6 +27,7 @@ struct DataFile {
     QStringList geoTypes;          // levels with rows
     bool islandAreas = false;      // island areas only (else states and below only)
     bool withIslandAreas = false;  // the island areas beside the states
+    bool offshoreAreas = false;    // offshore areas only (else never)
     Keys keys = Keys::Industry;
     QStringList keySectors;    // sector columns of its industries; "00" adds the total
     bool everySector = false;  // a row for every sector, not only the covered ones
@@ -39,7 +40,7 @@ struct DataFile {
 
 // What a file's rows hold, so that the catalogue's flags tell the truth.
 struct FileContents {
-    std::set<QString> geoTypes;
+    std::set<QString> geoTypes;  // offshore areas aside
     bool offshore = false;
     std::set<int> industryLengths;
     std::set<QString> productLevels;

@@ -45,6 +45,7 @@ void writeDataRootParts(const QString& root, int number) {
     marker.write(QStringLiteral("Tarvo02 sample disc %1\r\n").arg(number).toUtf8());
     marker.close();
     writeMaps(root + QStringLiteral("/Help/Maps"));
+    writeAreaTexts(root + QStringLiteral("/Help/Maps"));
     writePages(root + QStringLiteral("/Help/Html"), referencePages());
     writePages(root + QStringLiteral("/Help/Program"), programPages());
 }
@@ -56,6 +57,8 @@ void writeProgramFolder(const QString& auxil, const QString& help) {
     writePageParts(auxil);
     writePictures(auxil);
     writeHelpTopics(help);
+    // The program help pages also sit beside the help files, where "Help on Tarvo02" looks.
+    writePages(help + QStringLiteral("/Program"), programPages());
 }
 
 void writeDisc(const QString& root, int number, const QString& auxil, const QString& help) {

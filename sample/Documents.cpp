@@ -84,7 +84,7 @@ void addIndustryPages(std::vector<Document>& out) {
 
 void addGeographyPages(std::vector<Document>& out) {
     for (const Area& a : areas()) {
-        if (a.textDef.isEmpty())
+        if (a.textDef.isEmpty() || a.textDef == kTextWithoutPage)
             continue;
         QString body = QStringLiteral("<p>%1 had an estimated population of %2 in 2002.</p>\n")
                            .arg(esc(a.title1), QLocale(QLocale::English).toString(a.pop2002));
@@ -189,6 +189,45 @@ QByteArray pdfMap(const QString& title, const QString& caption) {
 
 }  // namespace
 
+namespace {
+
+// The folders the reference menus open, reached through the browser's tree, not the index.
+void addReferenceRoots(std::vector<Document>& out) {
+    const QString geo = QStringLiteral("geographic_reference_files");
+    out.push_back({"", geo, "geo_levels.htm", "Geographic levels",
+                   "<p>Tables show the nation, states, counties, places, metropolitan and "
+                   "micropolitan areas and ZIP codes.</p>"});
+    out.push_back({"", geo, "geo_codes.htm", "Geographic codes",
+                   "<p>Each area is named by its GEO_ID: a level prefix, \"US\" and the "
+                   "area's codes.</p>"});
+    out.push_back({"", geo + "\\States", "state_codes.htm", "State codes",
+                   "<p>States are coded by their two-digit state code.</p>"});
+    out.push_back({"", geo + "\\Counties", "county_codes.htm", "County codes",
+                   "<p>Counties are coded by state and three-digit county code.</p>"});
+    const QString naics = QStringLiteral("NAICS");
+    out.push_back({"", naics, "naics_intro.htm", "Introduction to NAICS",
+                   "<p>The industry classification groups establishments by their primary "
+                   "activity, from two-digit sectors to six-digit industries.</p>"});
+    for (const char* sector : {"23", "31", "42", "44", "54", "72", "81"})
+        out.push_back({"", naics + "\\Sectors", QStringLiteral("sector%1.htm").arg(sector),
+                       QStringLiteral("Sector %1").arg(sector),
+                       QStringLiteral("<p>Industries of sector %1.</p>").arg(sector)});
+    const QString terms = QStringLiteral("generic_fields");
+    for (const auto& [file, title, text] :
+         {std::tuple{"estab.htm", "Establishments",
+                     "A single physical location at which business is conducted."},
+          std::tuple{"rcptot.htm", "Sales, receipts, or value of shipments",
+                     "The total of sales, receipts and shipments of the establishments."},
+          std::tuple{"payann.htm", "Annual payroll",
+                     "All forms of compensation paid to employees during the year."},
+          std::tuple{"emp.htm", "Paid employees",
+                     "Full- and part-time employees on the payroll in the pay period "
+                     "including March 12."}})
+        out.push_back({"", terms, file, title, QStringLiteral("<p>%1</p>").arg(esc(text))});
+}
+
+}  // namespace
+
 std::vector<Document> referencePages() {
     std::vector<Document> out;
     out.push_back({"Index", "", "index.htm", "Reference pages",
@@ -200,6 +239,7 @@ std::vector<Document> referencePages() {
     addFilePages(out);
     addIndustryPages(out);
     addGeographyPages(out);
+    addReferenceRoots(out);
     return out;
 }
 
@@ -266,10 +306,37 @@ void writePages(const QString& base, const std::vector<Document>& pages) {
     }
 }
 
+void writeAreaTexts(const QString& folder) {
+    QDir().mkpath(folder);
+    for (const Area* a : areasOfType(QStringLiteral("02"))) {
+        if (a->textDef.isEmpty())
+            continue;
+        const QString text =
+            QStringLiteral(
+                "%1\r\n\r\nState code %2, abbreviation %3.\r\nEstimated population "
+                "in 2002: %4.\r\n")
+                .arg(a->title1, a->st, stateAbbrev(a->st),
+                     QLocale(QLocale::English).toString(a->pop2002));
+        QFile f(folder + QLatin1Char('/') + a->textDef + QStringLiteral(".txt"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error(("cannot write " + f.fileName()).toStdString());
+        if (a->st == QLatin1String("01")) {
+            // One description as rich text, as some discs carry them.
+            QString rtf = text;
+            rtf.replace(QStringLiteral("\r\n"), QStringLiteral("\\par\r\n"));
+            f.write(("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b " + a->title1 + "\\b0\\par " +
+                     rtf.mid(a->title1.size() + 6) + "}")
+                        .toLatin1());
+        } else {
+            f.write(text.toLatin1());
+        }
+    }
+}
+
 void writeMaps(const QString& folder) {
     QDir().mkpath(folder);
     for (const Area& a : areas()) {
-        if (a.mapDef.isEmpty())
+        if (a.mapDef.isEmpty() || a.mapDef == kMapWithoutPdf)
             continue;
         QFile f(folder + QLatin1Char('/') + a.mapDef + QStringLiteral(".pdf"));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -14,6 +14,11 @@ struct Document {
     QString body;  // HTML of the page's body
 };
 
+// Two areas whose references are missing on purpose: a map definition without its PDF and a
+// description key without its row in the document index (nor its page).
+inline const QString kMapWithoutPdf = QStringLiteral("ST56");
+inline const QString kTextWithoutPage = QStringLiteral("GEO_ST50");
+
 // Pages under Help\Html, and under Help\Program.
 std::vector<Document> referencePages();
 std::vector<Document> programPages();
@@ -29,6 +34,10 @@ const std::vector<HelpId>& helpIds();
 
 // Writes the pages as files under `base`.
 void writePages(const QString& base, const std::vector<Document>& pages);
+
+// Writes the states' plain-text area descriptions ("<text key>.txt"; one of them as rich
+// text), into `folder`.
+void writeAreaTexts(const QString& folder);
 
 // Writes one small PDF map per map name the geography names, into `folder`.
 void writeMaps(const QString& folder);

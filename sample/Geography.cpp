@@ -66,7 +66,10 @@ const char* const kStates = R"(01|Alabama|AL|4487|3
 66|Guam|GU|155|
 69|Northern Mariana Islands|NMI|69|
 72|Puerto Rico|PR|3859|
-78|Virgin Islands of the United States|VI|109|)";
+78|Virgin Islands of the United States|VI|109|
+81|Atlantic Offshore Areas|Atl OA|0|
+82|Gulf of Mexico Offshore Areas|Mexico OA|0|
+83|Pacific Offshore Areas|Pacific OA|0|)";
 
 const char* const kRegions = R"(1|Northeast
 2|Midwest

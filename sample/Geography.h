@@ -3,8 +3,8 @@
 #include <QString>
 #include <vector>
 
-// Geographic areas of the disc: the nation, regions, every state and island area, and for a
-// few states their counties, places, metropolitan areas and ZIP codes.
+// Geographic areas of the disc: the nation, regions, every state, island area and offshore area,
+// and for a few states their counties, places, metropolitan areas and ZIP codes.
 namespace sample {
 
 struct Area {

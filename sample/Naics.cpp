@@ -30,7 +30,8 @@ const char* const kSectors = R"(00|Total for all sectors
 72|Accommodation and Food Services
 81|Other Services (except Public Administration))";
 
-// Detail of the covered sectors, 2002 edition. Codes marked "*" did not exist in 1997.
+// Detail of the covered sectors, 2002 edition, with seven- and eight-digit detail for one
+// industry. Codes marked "*" are not in the 1997 edition.
 const char* const kDetail2002 = R"(236|Construction of Buildings*
 2361|Residential Building Construction*
 23611|Residential Building Construction*
@@ -78,6 +79,10 @@ const char* const kDetail2002 = R"(236|Construction of Buildings*
 3118|Bakeries and Tortilla Manufacturing
 31181|Bread and Bakery Product Manufacturing
 311811|Retail Bakeries
+3118111|Retail Bakeries, Bread and Rolls*
+31181111|Retail Bakeries, White Pan Bread*
+31181112|Retail Bakeries, Specialty Breads and Rolls*
+3118112|Retail Bakeries, Cakes and Pastries*
 311812|Commercial Bakeries
 311813|Frozen Cakes, Pies, and Other Pastries Manufacturing
 31183|Tortilla Manufacturing

@@ -5,14 +5,15 @@
 #include <vector>
 
 // Industry codes of the disc: the 2002 and 1997 editions of the classification for the
-// sectors the disc covers, every level from the sector down to six digits.
+// sectors the disc covers, every level from the sector down to six digits, and for one industry to
+// eight.
 namespace sample {
 
 struct Industry {
     QString code;  // "31-33", "311", "311811"
     QString title;
     QString parent;  // empty for sectors and the all-sectors total
-    int level = 2;   // 2 to 6; sector ranges and "00" count as 2
+    int level = 2;   // 2 to 8; sector ranges and "00" count as 2
     QString sector;  // the sector column the code belongs to: "31" for 311811, "00" for the total
 };
 

@@ -18,7 +18,7 @@ constexpr qint64 kStepRows = 100;
 // stopped.
 bool waitForRows(db::Recordset& rs, GridLongCommand& command, qint64 rows) {
     while (rs.isFetching() && rs.fetchedCount() < rows) {
-        if (!command.step()) {
+        if (!command.step(true)) {
             return false;
         }
     }
@@ -39,7 +39,7 @@ void JumpToRow(const JumpRows& rows, GridLongCommand& command, qint32 RecNum) {
         return;
     }
     while (rows.counting()) {
-        if (!command.step()) {
+        if (!command.step(true)) {
             return;
         }
     }

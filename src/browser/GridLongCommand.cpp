@@ -59,8 +59,9 @@ void GridLongCommand::run(std::function<void()> command) {
     }
 }
 
-bool GridLongCommand::step() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+bool GridLongCommand::step(bool wait) {
+    QCoreApplication::processEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+                                         : QEventLoop::AllEvents);
     return !m_stop;
 }
 

@@ -22,9 +22,9 @@ class GridLongCommand : public QObject {
     // Runs `command` now, or after the running one (a later request replaces an earlier
     // waiting one).
     void run(std::function<void()> command);
-    // Waits for and runs pending window events (at most a few milliseconds when none come);
-    // false once Stop was pressed.
-    bool step();
+    // Runs pending window events; with `wait`, first waits for one (a few milliseconds at
+    // most). False once Stop was pressed.
+    bool step(bool wait = false);
     // A close of the window: while a command runs it is stopped and the close happens after
     // it (returns true: the close is to be deferred); otherwise false.
     bool deferClose();

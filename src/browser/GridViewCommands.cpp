@@ -26,6 +26,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridColumn.h"
+#include "reference/frmFootnote.h"
 
 namespace {
 
@@ -379,8 +380,10 @@ void GridViewCommands::mnuFGRec_Click() {
 }
 
 void GridViewCommands::footnoteClicked() {
-    // Releasing the button closes the footnote window, which comes with the reference
-    // viewers; pressing it opens nothing.
+    // Releasing the button closes the footnote window; pressing it opens nothing.
+    if (!button(QStringLiteral("Footnote"))->isChecked()) {
+        frmFootnote::unload();
+    }
 }
 
 void GridViewCommands::gridSepClicked() {

@@ -39,3 +39,7 @@ FinderCriteria& finderCriteria() {
 DisplayPrefs& displayPrefs() {
     return appContext().prefs;
 }
+
+DocumentShown& documentShown() {
+    return appContext().document;
+}

@@ -2,6 +2,7 @@
 
 #include "core/DDConnections.h"
 #include "core/DisplayPrefs.h"
+#include "core/DocumentShown.h"
 #include "core/FinderCriteria.h"
 #include "core/LookupCaches.h"
 #include "core/Tarvo2002.h"
@@ -17,6 +18,7 @@ struct AppContext {
     LookupCaches lookups;              // lookup caches, symbols, column records
     FinderCriteria finder;             // the finder's criteria
     DisplayPrefs prefs;                // the grid windows' display preferences
+    DocumentShown document;            // the footnote and document window's properties
     Shell* shell = nullptr;            // the main window while it exists
     bool settingsProblemSaid = false;  // the user knows the settings cannot be saved
 };

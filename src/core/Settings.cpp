@@ -19,25 +19,17 @@ struct KeyDefault {
 };
 
 constexpr std::array kDefaults{
-    KeyDefault{"Settings", "MainLeft", "0"},
-    KeyDefault{"Settings", "MainTop", "0"},
-    KeyDefault{"Settings", "MainWidth", "12000"},
-    KeyDefault{"Settings", "MainHeight", "10100"},
-    KeyDefault{"Settings", "FontName", kFontName},
-    KeyDefault{"Settings", "FontSize", "10"},
-    KeyDefault{"PrtInfo", "MarginTop", "720"},
-    KeyDefault{"PrtInfo", "MarginBottom", "720"},
-    KeyDefault{"PrtInfo", "MarginLeft", "720"},
-    KeyDefault{"PrtInfo", "MarginRight", "720"},
-    KeyDefault{"PrtInfo", "PageOrientation", "1"},
-    KeyDefault{"PrtInfo", "PageSize", "1"},
-    KeyDefault{"Prefs", "Format", "1"},
-    KeyDefault{"Prefs", "ShowRow", "0"},
-    KeyDefault{"Prefs", "ToolTips", "1"},
-    KeyDefault{"Prefs", "MergeCol", "0"},
-    KeyDefault{"Prefs", "GreenLine", "0"},
-    KeyDefault{"Prefs", "GridLine", "0"},
-    KeyDefault{"Prefs", "Layout", "1"},
+    KeyDefault{"Settings", "MainLeft", "0"},       KeyDefault{"Settings", "MainTop", "0"},
+    KeyDefault{"Settings", "MainWidth", "12000"},  KeyDefault{"Settings", "MainHeight", "10100"},
+    KeyDefault{"Settings", "FontName", kFontName}, KeyDefault{"Settings", "FontSize", "10"},
+    KeyDefault{"Settings", "FootLeft", "0"},       KeyDefault{"Settings", "FootTop", "0"},
+    KeyDefault{"Settings", "FootWidth", "4000"},   KeyDefault{"PrtInfo", "MarginTop", "720"},
+    KeyDefault{"PrtInfo", "MarginBottom", "720"},  KeyDefault{"PrtInfo", "MarginLeft", "720"},
+    KeyDefault{"PrtInfo", "MarginRight", "720"},   KeyDefault{"PrtInfo", "PageOrientation", "1"},
+    KeyDefault{"PrtInfo", "PageSize", "1"},        KeyDefault{"Prefs", "Format", "1"},
+    KeyDefault{"Prefs", "ShowRow", "0"},           KeyDefault{"Prefs", "ToolTips", "1"},
+    KeyDefault{"Prefs", "MergeCol", "0"},          KeyDefault{"Prefs", "GreenLine", "0"},
+    KeyDefault{"Prefs", "GridLine", "0"},          KeyDefault{"Prefs", "Layout", "1"},
 };
 
 const QString kRecentFile = QStringLiteral("RecentFile");

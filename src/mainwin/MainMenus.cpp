@@ -9,6 +9,9 @@
 #include <QMenuBar>
 #include <QUrl>
 
+#include "core/AppContext.h"
+#include "core/DocPath.h"
+#include "core/ErrorBox.h"
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
@@ -16,6 +19,8 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WindowListMenu.h"
+#include "reference/frmFootnote.h"
+#include "reference/frmHelp.h"
 #include "update/frmMainFTP.h"
 
 namespace {
@@ -172,17 +177,62 @@ void MainMenus::mnuFileExit_Click() {
     m_main.close();
 }
 
-// The document window, the report viewers and the reference browser come
-// with their own subsystems; until then their items do nothing.
-void MainMenus::mnuIAboutVelmar_Click() {}
+namespace {
+// A program document listed in the help database's document index, in the document window.
+void showProgramDocument(const QString& title, const QString& key, const QString& message) {
+    try {
+        frmFootnote::setDispCanvas(QStringLiteral("WEB"));
+        frmFootnote::setDispTitle(title);
+        frmFootnote::setDispFile(GetDocPath(HtmlFileQuery(key), ddConnections().gConnHelpFile,
+                                            folders().gProgramHelpDir, message));
+        frmFootnote::showWindow();
+    } catch (...) {
+        ShowError();
+    }
+}
+}  // namespace
+
+void MainMenus::mnuIAboutVelmar_Click() {
+    showProgramDocument(QStringLiteral("About the 2002 Velmar"), QStringLiteral("About2002"),
+                        QStringLiteral("About the 2002 Velmar"));
+}
+
+void MainMenus::mnuIFAQ_Click() {
+    showProgramDocument(QStringLiteral("Frequently Asked Questions"),
+                        QStringLiteral("Tarvo97Frequently_Asked_Questions"),
+                        QStringLiteral("Tarvo97Frequently_Asked_Questions"));
+}
+
+// The report viewers come with their own subsystem; until then its item does nothing.
 void MainMenus::mnuIContacts_Click() {}
-void MainMenus::mnuIMContents_Click() {}
-void MainMenus::mnuIMGeoRef_Click() {}
-void MainMenus::mnuIMNAICSCodes_Click() {}
-void MainMenus::mnuIMTerms_Click() {}
-void MainMenus::mnuHelpTarvo02_Click() {}
-void MainMenus::mnuIFAQ_Click() {}
-void MainMenus::mnuHMetadata_Click() {}
+
+// The reference browser opens (and shows) itself when its folder is first set; the items that
+// show it also bring an open one to the front.
+void MainMenus::mnuIMContents_Click() {
+    frmHelp::setRootDir(folders().gHtmlDir);
+}
+
+void MainMenus::mnuIMGeoRef_Click() {
+    frmHelp::setRootDir(folders().gHtmlDir + QStringLiteral("geographic_reference_files"));
+}
+
+void MainMenus::mnuIMNAICSCodes_Click() {
+    frmHelp::setRootDir(folders().gHtmlDir + QStringLiteral("NAICS"));
+}
+
+void MainMenus::mnuIMTerms_Click() {
+    frmHelp::setRootDir(folders().gHtmlDir + QStringLiteral("generic_fields"));
+}
+
+void MainMenus::mnuHelpTarvo02_Click() {
+    frmHelp::setRootDir(folders().gHelpDir + QStringLiteral("program"));
+    frmHelp::showWindow();
+}
+
+void MainMenus::mnuHMetadata_Click() {
+    frmHelp::setRootDir(folders().gHtmlDir);
+    frmHelp::showWindow();
+}
 
 namespace {
 // The FTP window, modal; its Help > About shows the about window captioned "About".

@@ -32,6 +32,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
+#include "reference/frmPDFMaps.h"
 
 namespace {
 
@@ -239,8 +240,8 @@ void frmMain::cmdMain_Click(int index) {
             frmDataSet02::showFinder();
             break;
         case 2:
-            // The reference maps come with their subsystem.
             setLauncherVisible(false);
+            frmPDFMaps::showWindow();
             break;
         default:
             break;

@@ -3,12 +3,51 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWidget>
 
 #ifdef TARVO02_HAVE_QTPDF
 #include <QPdfDocument>
 #include <QPdfView>
 #endif
+
+PdfPane::PdfPane(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+#ifdef TARVO02_HAVE_QTPDF
+    m_document = new QPdfDocument(this);
+    auto* view = new QPdfView(this);
+    view->setObjectName(QStringLiteral("pdfView"));
+    view->setDocument(m_document);
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::FitInView);
+    m_view = view;
+#else
+    auto* label = new QLabel(this);
+    label->setWordWrap(true);
+    m_view = label;
+#endif
+    layout->addWidget(m_view);
+}
+
+bool PdfPane::load(const QString& hostPath) {
+    clear();
+    m_file = hostPath;
+#ifdef TARVO02_HAVE_QTPDF
+    return m_document->load(hostPath) == QPdfDocument::Error::None;
+#else
+    static_cast<QLabel*>(m_view)->setText(
+        QStringLiteral("This build cannot show PDF files: %1").arg(hostPath));
+    return false;
+#endif
+}
+
+void PdfPane::clear() {
+    m_file.clear();
+#ifdef TARVO02_HAVE_QTPDF
+    m_document->close();
+#else
+    static_cast<QLabel*>(m_view)->clear();
+#endif
+}
 
 namespace PdfViewer {
 
@@ -17,51 +56,21 @@ namespace {
 QPointer<QWidget> g_window;
 bool g_opened = false;
 
-#ifdef TARVO02_HAVE_QTPDF
 class Window : public QWidget {
   public:
-    Window() : m_document(new QPdfDocument(this)), m_view(new QPdfView(this)) {
+    Window() : m_pane(new PdfPane(this)) {
         setObjectName(QStringLiteral("pdfMapViewer"));
         setAttribute(Qt::WA_DeleteOnClose);
-        m_view->setObjectName(QStringLiteral("pdfView"));
-        m_view->setDocument(m_document);
-        m_view->setPageMode(QPdfView::PageMode::MultiPage);
-        m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_view);
+        layout->addWidget(m_pane);
         resize(640, 720);
     }
-    bool load(const QString& path) {
-        m_document->close();
-        return m_document->load(path) == QPdfDocument::Error::None;
-    }
+    bool load(const QString& path) { return m_pane->load(path); }
 
   private:
-    QPdfDocument* m_document;
-    QPdfView* m_view;
+    PdfPane* m_pane;
 };
-#else
-// Without the PDF module the viewer says where the map is instead of drawing it.
-class Window : public QWidget {
-  public:
-    Window() : m_text(new QLabel(this)) {
-        setObjectName(QStringLiteral("pdfMapViewer"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        m_text->setWordWrap(true);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(m_text);
-        resize(400, 120);
-    }
-    bool load(const QString& path) {
-        m_text->setText(QStringLiteral("This build cannot show PDF files: %1").arg(path));
-        return false;
-    }
-
-  private:
-    QLabel* m_text;
-};
-#endif
 
 }  // namespace
 

@@ -70,8 +70,8 @@ TEST(FinderWindow, LoadSelectsVLAllSectors) {
     EXPECT_EQ(c.ProgCode, "'VL'");
     EXPECT_EQ(c.CRSQLWhere, "({DD_CDQPXFILE.sector} = '00' and {DD_CDQPXFILE.program} = 'VL')");
     EXPECT_EQ(files(*finder->ssFileNames()),
-              (QStringList{"VL0200A1:5", "VL0200A2:5", "VL0200W1:5", "VL0200Z1:5"}));
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "4 files available and planned");
+              (QStringList{"VL0200A1:5", "VL0200A2:5", "VL0200F1:5", "VL0200W1:5", "VL0200Z1:5"}));
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "5 files available and planned");
     EXPECT_EQ(finder->lblGeo()->text(), kAnyGeographicArea);
     EXPECT_EQ(finder->lblDataItems()->text(), kAnyDataItem);
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
@@ -109,7 +109,7 @@ TEST(FinderWindow, AvailabilityTabs) {
     // In-progress files come first on the available tab.
     clickSearchNode(finder.window, "VL23");
     EXPECT_EQ(files(*finder->ssFileNames()),
-              (QStringList{"VL0223R1:6", "VL0223A1:5", "VL0223K1:5"}));
+              (QStringList{"VL0223R1:6", "VL0223A1:5", "VL0223E1:5", "VL0223K1:5"}));
 
     tabs->setCurrentIndex(0);
     EXPECT_EQ(tabs->tabText(0), "<All Files>");
@@ -249,6 +249,51 @@ TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
     EXPECT_EQ(c.Sector, "");
     finder->sschkHistory()->click();
     EXPECT_TRUE(c.SQLWhere.contains("sector in ('42','00')"));
+}
+
+// Areas and codes only a few files hold, chosen as a user would: an offshore area lists its own
+// file and no state file; a seven- or eight-digit industry lists the file detailed that far.
+TEST(FinderWindow, OffshoreAreaAndDeepIndustriesListTheirFiles) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    FinderCriteria& c = finderCriteria();
+    QString code;
+    FinderChoosers choosers;
+    choosers.geography = [&] {
+        c.GeoCodeLabel = QStringLiteral("Gulf of Mexico Offshore Areas");
+        c.GeoCode = QStringLiteral("04000US82");
+        return true;
+    };
+    choosers.industryOrProduct = [&]() -> std::optional<IndProdChoice> {
+        c.IndCodeLabel = code;
+        c.IndCode = code;
+        return IndProdChoice{};
+    };
+    finder->setChoosers(choosers);
+
+    finder->sscmdGeo_Click();
+    EXPECT_EQ(c.SQLWhere, "(offflag=-1)");
+    EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"VL"});
+    auto openVL = [&] {
+        ui::TreeNode* vl = finder->ssSearchTree()->node("VL");
+        ASSERT_NE(vl, nullptr);
+        vl->setExpanded(true);
+    };
+    openVL();
+    clickSearchNode(finder.window, "VL00");
+    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0200F1:5"});
+
+    for (const char* deep : {"3118112", "31181111"}) {
+        finder->sscmdReset_Click();
+        code = QString::fromLatin1(deep);
+        finder->sscmdIndProd_Click();
+        EXPECT_EQ(c.NaicsLevel, code.size()) << deep;
+        EXPECT_EQ(c.ChosenSector, "31") << deep;
+        openVL();
+        clickSearchNode(finder.window, "VL31");
+        EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0231D1:5"}) << deep;
+    }
 }
 
 // View Data opens the chosen file in a grid window narrowed by the finder's geography and

@@ -188,12 +188,24 @@ TEST(SearchWhere, FilesOfTheSampleCatalogue) {
     const Run runs[] = {
         {"data item, any letter case",
          [](FinderCriteria& c) { c.DataItem = "valcon"; },
-         {"VL0223A1", "VL0223K1", "VL0223R1"}},
+         {"VL0223A1", "VL0223E1", "VL0223K1", "VL0223R1"}},
         {"a pattern is no data item", [](FinderCriteria& c) { c.DataItem = "VAL%"; }, {}},
         {"other dimension",
          [](FinderCriteria& c) { c.dataType = "RACE_GROUP"; },
          {"KS0200A1", "KS0200M1"}},
+        {"other dimension in the second cross-tabulation",
+         [](FinderCriteria& c) { c.dataType = "EMPSZES"; },
+         {"VL0223E1", "VL0231I1"}},
         {"history", [](FinderCriteria& c) { c.HistFlag = -1; }, {"VL0244H1"}},
+        {"offshore area, not a state",
+         [](FinderCriteria& c) { c.GeoCode = "04000US82"; },
+         {"VL0200F1"}},
+        {"industry of seven digits",
+         [](FinderCriteria& c) { c = industry("3118111", "31"); },
+         {"VL0231D1"}},
+        {"industry of eight digits",
+         [](FinderCriteria& c) { c = industry("31181112", "31"); },
+         {"VL0231D1"}},
         {"product of level 8",
          [](FinderCriteria& c) {
              c.IndCode = "31111131";
@@ -219,7 +231,7 @@ TEST(SearchWhere, FilesOfTheSampleCatalogue) {
              c = industry("1100", "23");
              c.NaicsFileName = "VALIDVAL";
          },
-         {"VL0223K1"}},
+         {"VL0223E1", "VL0223K1"}},
         {"metropolitan divisions",
          [](FinderCriteria& c) { c.GeoCode = "31400US3562035614"; },
          {"VL0200W1", "VL0231A1"}},

@@ -68,10 +68,10 @@ struct CatalogueRow {
     }
 };
 
-const QStringList kFlagColumns{"usflag",    "stflag",   "cntyflag", "conscity", "placeflag",
-                               "csaflag",   "mesaflag", "misaflag", "mdflag",   "cenregion",
-                               "comregion", "zipflag",  "naics2",   "naics3",   "naics4",
-                               "naics5",    "naics6"};
+const QStringList kFlagColumns{"usflag",    "stflag",    "cntyflag", "conscity", "offflag",
+                               "placeflag", "csaflag",   "mesaflag", "misaflag", "mdflag",
+                               "cenregion", "comregion", "zipflag",  "naics2",   "naics3",
+                               "naics4",    "naics5",    "naics6",   "naics7",   "naics8"};
 
 std::vector<CatalogueRow> catalogue() {
     std::vector<CatalogueRow> out;
@@ -183,12 +183,19 @@ TEST(SampleDisc, CatalogueFlagsTellWhatEachFileHolds) {
         {"05", "placeflag"}, {"06", "placeflag"}, {"07", "csaflag"},   {"08", "mesaflag"},
         {"09", "misaflag"},  {"10", "mdflag"},    {"12", "cenregion"}, {"13", "comregion"},
         {"14", "zipflag"}};
+    QMap<QString, int> filesWith;
     for (const CatalogueRow& r : catalogue()) {
         if (!r.onThisDisc())
             continue;
         QMap<QString, bool> held;
         for (const QString& g : column(r.path(), "select distinct GEOTYPE from " + r.name))
             held[geoFlag.value(g)] = true;
+        // State-level codes 80 to 90 are offshore areas, flagged apart from the states.
+        auto any = [&](const QString& where) {
+            return !query(r.path(), "select 1 from " + r.name + " where " + where).empty();
+        };
+        held["stflag"] = any("GEOTYPE = '02' and ST not between '80' and '90'");
+        held["offflag"] = any("GEOTYPE = '02' and ST between '80' and '90'");
         // The industry lengths of whichever classification the file is keyed by.
         for (const QString key : {"NAICS2002", "NAICS1997", "CONKB"})
             if (fieldNames(r.path(), r.name).contains(key))
@@ -196,10 +203,35 @@ TEST(SampleDisc, CatalogueFlagsTellWhatEachFileHolds) {
                                                                  " like '%-%' then 2 else length(" +
                                                                  key + ") end from " + r.name))
                     held[QStringLiteral("naics%1").arg(l[0].toInt())] = true;
-        for (const QString& flag : kFlagColumns)
+        for (const QString& flag : kFlagColumns) {
             EXPECT_EQ(r.flags.value(flag), held.value(flag))
                 << qPrintable(r.name + QLatin1Char(' ') + flag);
+            filesWith[flag] += r.flags.value(flag);
+        }
     }
+    // Every area level and code length the finder can ask for leads to a file.
+    for (const QString& flag : kFlagColumns)
+        EXPECT_GT(filesWith.value(flag), 0) << qPrintable(flag);
+}
+
+// A second cross-tabulation names a column of its file that the other-dimension chooser
+// offers.
+TEST(SampleDisc, SecondCrossTabulationIsAnOfferedDimension) {
+    QMap<QString, QString> fieldType;
+    for (const QVariantList& r : query(auxil("DD_FIELD"), "select fldname, fldtype from DD_FIELD"))
+        fieldType.insert(r[0].toString().toUpper(), r[1].toString());
+    int files = 0;
+    for (const QVariantList& r : query(auxil("DD_CDQPXFILE"),
+                                       "select cshrtname, dbdir, xtab2 from DD_CDQPXFILE where "
+                                       "xtab2 is not null and cdnum = '1' and progress <> '3'")) {
+        ++files;
+        const QString name = r[0].toString(), xtab2 = r[2].toString().toUpper();
+        const QString path = kDisc + "/Data/" + r[1].toString() + "/" + name + ".mdb";
+        EXPECT_TRUE(fieldNames(path, name).contains(xtab2)) << qPrintable(name);
+        EXPECT_FALSE(QStringList({"D", "G", "I", "O"}).contains(fieldType.value(xtab2, "D")))
+            << qPrintable(name + ": " + xtab2);
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(SampleDisc, EveryFieldIsDescribedForItsFile) {
@@ -326,11 +358,15 @@ TEST(SampleDisc, GeoIdsFollowTheirLevelsPrefix) {
             EXPECT_EQ(id.mid(7, 2), r[2].toString()) << qPrintable(id);
         }
         EXPECT_FALSE(r[3].toString().isEmpty()) << qPrintable(id);
+        // One map and one description are missing on purpose, for the viewers' fallbacks.
         if (!r[4].toString().isEmpty()) {
-            EXPECT_TRUE(QFile::exists(kDisc + "/Help/Maps/" + r[4].toString() + ".pdf"));
+            EXPECT_EQ(QFile::exists(kDisc + "/Help/Maps/" + r[4].toString() + ".pdf"),
+                      r[4].toString() != "ST56")
+                << qPrintable(id);
         }
         if (!r[5].toString().isEmpty()) {
-            EXPECT_TRUE(documents.contains(r[5].toString().toUpper())) << qPrintable(id);
+            EXPECT_EQ(documents.contains(r[5].toString().toUpper()), r[5].toString() != "GEO_ST50")
+                << qPrintable(id);
         }
         ++count;
     }

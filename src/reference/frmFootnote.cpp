@@ -1,0 +1,204 @@
+#include "reference/frmFootnote.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <array>
+#include <cmath>
+
+#include "core/DocumentShown.h"
+#include "core/Settings.h"
+#include "core/Shell.h"
+#include "core/Tarvo2002.h"
+#include "platform/base/AppError.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/ScreenFit.h"
+#include "platform/ui/Twips.h"
+#include "reference/PageView.h"
+#include "reference/RtfText.h"
+
+namespace {
+
+QPointer<frmFootnote> g_window;
+
+const QString kSettings = QStringLiteral("Settings");
+const std::array<QString, 4> kPlacementKeys{QStringLiteral("FootLeft"), QStringLiteral("FootTop"),
+                                            QStringLiteral("FootWidth"),
+                                            QStringLiteral("FootHeight")};
+
+// The text of a file for the text canvas: rich text without its codes, other text as UTF-8
+// when it reads as such, else as Windows-1252.
+QString fileText(const QByteArray& data) {
+    if (IsRichText(data)) {
+        return RichTextToPlain(data);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(data);
+    if (!utf8.hasError()) {
+        return text;
+    }
+    QStringDecoder ansi("Windows-1252");
+    return ansi.isValid() ? QString(ansi.decode(data)) : QString::fromLatin1(data);
+}
+
+}  // namespace
+
+void frmFootnote::setDispCanvas(const QString& canvas) {
+    documentShown().DispCanvas = canvas;
+}
+
+QString frmFootnote::DispCanvas() {
+    return documentShown().DispCanvas;
+}
+
+void frmFootnote::setDispTitle(const QString& title) {
+    documentShown().DispTitle = title;
+}
+
+QString frmFootnote::DispTitle() {
+    return documentShown().DispTitle;
+}
+
+void frmFootnote::setDispFile(const QString& file) {
+    documentShown().DispFile = file;
+    loaded().DisplayFile();
+}
+
+QString frmFootnote::DispFile() {
+    return documentShown().DispFile;
+}
+
+void frmFootnote::showWindow() {
+    frmFootnote& window = loaded();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void frmFootnote::unload() {
+    if (g_window) {
+        g_window->close();
+    }
+}
+
+frmFootnote* frmFootnote::instance() {
+    return g_window;
+}
+
+frmFootnote& frmFootnote::loaded() {
+    if (!g_window) {
+        g_window = new frmFootnote;
+    }
+    return *g_window;
+}
+
+frmFootnote::frmFootnote()
+    : m_toolbar(new QToolBar), m_webText(new PageView), m_rtbText(new QTextEdit) {
+    setObjectName(QStringLiteral("frmFootnote"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::Window);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    for (const QString& key :
+         {QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Save")}) {
+        QAction* button = m_toolbar->addAction(key);
+        button->setObjectName(key);
+        connect(button, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+    m_webText->setObjectName(QStringLiteral("webText"));
+    m_rtbText->setObjectName(QStringLiteral("rtbText"));
+    // Typing changes nothing; selecting and copying still work.
+    m_rtbText->setReadOnly(true);
+    m_rtbText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(m_webText, 1);
+    layout->addWidget(m_rtbText, 1);
+    m_webText->hide();
+    m_rtbText->hide();
+    loadPlacement();
+}
+
+void frmFootnote::loadPlacement() {
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    const int left = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[0]), dpiX);
+    const int top = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[1]), dpiY);
+    const int width = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[2]), dpiX);
+    int height = 0;
+    bool stored = false;
+    const int storedHeight = getAppSetting(kSettings, kPlacementKeys[3]).trimmed().toInt(&stored);
+    if (stored) {
+        height = ui::twipsToPixels(storedHeight, dpiY);
+    } else if (Shell* main = shell()) {
+        height = static_cast<int>(std::lround(main->frame()->frameGeometry().height() * 0.8));
+    } else {
+        height = static_cast<int>(std::lround(ui::availableScreenArea({}).height() * 0.8));
+    }
+    // Stored values may come from a larger screen: the window always shows whole.
+    const QRect wanted(left, top, width, height);
+    const QRect area = ui::availableScreenArea(wanted);
+    setGeometry(area.isEmpty() ? wanted : ui::fitInto(wanted, area));
+}
+
+void frmFootnote::savePlacement() const {
+    // A minimised or maximised window keeps the placement of its last normal state.
+    if (isMinimized() || isMaximized()) {
+        return;
+    }
+    const QRect placement = geometry();
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    const std::array<int, 4> twips{
+        ui::pixelsToTwips(placement.left(), dpiX), ui::pixelsToTwips(placement.top(), dpiY),
+        ui::pixelsToTwips(placement.width(), dpiX), ui::pixelsToTwips(placement.height(), dpiY)};
+    for (size_t i = 0; i < twips.size(); ++i) {
+        saveAppSetting(kSettings, kPlacementKeys[i], QString::number(twips[i]));
+    }
+}
+
+void frmFootnote::DisplayFile() {
+    const DocumentShown& shown = documentShown();
+    m_webText->hide();
+    m_rtbText->hide();
+    if (shown.DispCanvas == QLatin1String("WEB")) {
+        m_webText->show();
+        m_webText->navigate(fs::fileExists(shown.DispFile)
+                                ? shown.DispFile
+                                : folders().gAuxilDir + QStringLiteral("Blank.htm"));
+    } else if (shown.DispCanvas == QLatin1String("TEXT")) {
+        m_rtbText->show();
+        QString text = QStringLiteral("Not found: ") + shown.DispFile;
+        if (fs::fileExists(shown.DispFile)) {
+            QFile file(fs::hostPath(shown.DispFile));
+            if (!file.open(QIODevice::ReadOnly)) {
+                throw AppError(75, QStringLiteral("Path/File access error: ") + shown.DispFile);
+            }
+            text = fileText(file.readAll());
+        }
+        m_rtbText->setPlainText(text);
+    } else {
+        m_rtbText->show();
+        m_rtbText->setPlainText(shown.DispFile);
+    }
+    setWindowTitle(shown.DispTitle);
+}
+
+void frmFootnote::Toolbar1_ButtonClick(const QString& key) {
+    if (m_webText->isVisibleTo(this)) {
+        m_webText->command(key);
+    }
+}
+
+void frmFootnote::closeEvent(QCloseEvent* event) {
+    savePlacement();
+    QWidget::closeEvent(event);
+    // The next document makes a new window, even before this one is gone.
+    if (g_window == this) {
+        g_window = nullptr;
+    }
+}

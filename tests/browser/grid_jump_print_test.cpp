@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#ifdef TARVO02_HAVE_QTPDF
+#include <QPdfDocument>
+#endif
+
+#include "browser/GridLongCommand.h"
+#include "browser/GridPrintCommands.h"
+#include "browser/GridViewCommands.h"
+#include "core/Settings.h"
+#include "platform/db/Recordset.h"
+#include "platform/registry/Settings.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "support/GridWindowFixture.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("VL0242A1");
+
+class GridJumpPrintTest : public GridWindowFixture {
+  protected:
+    // The wholesale table with `rows` generated rows in place of its own (none: as shipped).
+    frmGridView* openTable(qint64 rows = 0) {
+        const QString path = m_disc.addDataFile(QStringLiteral("Sector42"), kTable);
+        if (rows > 0) {
+            SampleDisc::exec(
+                m_disc.hostDataFile(QStringLiteral("Sector42"), kTable),
+                {"delete from VL0242A1",
+                 QStringLiteral("insert into VL0242A1 (GEO_ID, GEOTYPE, ST, NAICS2002, ESTAB, EMP) "
+                                "select '01000US', '01', '00', '42', x, x from (with recursive "
+                                "c(x) as (select 1 union all select x + 1 from c where x < %1) "
+                                "select x from c)")
+                     .arg(rows)});
+        }
+        start();
+        return open(path);
+    }
+
+    // The row the grid stands on, from 1, and the ESTAB value there (the generated rows' number).
+    static std::pair<qint64, QString> where(frmGridView& window) {
+        db::Recordset& rs = *window.rsTable();
+        return {rs.absolutePosition(), rs.field(QStringLiteral("ESTAB")).value().toString()};
+    }
+};
+
+}  // namespace
+
+// First, last and a far row of the 2,000,000-row table, asked while its rows still arrive;
+// Stop during a far jump leaves the row where it was. The window works meanwhile.
+TEST_F(GridJumpPrintTest, JumpsOnTheLargeTable) {
+    constexpr qint64 kRows = 2'000'000;
+    frmGridView* window = openTable(kRows);
+    ASSERT_NE(window, nullptr);
+    QAction* stop = window->commands().button(QStringLiteral("Stop"));
+    EXPECT_FALSE(stop->isVisible());
+
+    // Stop pressed at the first step of a far jump.
+    bool stopShown = false;
+    QTimer::singleShot(0, window, [&] {
+        stopShown = stop->isVisible();
+        stop->trigger();
+    });
+    window->GotoRec(1'500'000);
+    EXPECT_TRUE(stopShown);
+    EXPECT_EQ(where(*window).first, 1);
+    EXPECT_FALSE(stop->isVisible());
+
+    QString during;
+    QTimer::singleShot(0, window, [&] { during = m_main->statusText(); });
+    window->GotoRec(1'234'567);
+    EXPECT_TRUE(during.startsWith(QStringLiteral("Moving to record: 1234567")))
+        << during.toStdString();
+    EXPECT_EQ(where(*window), std::make_pair(qint64{1'234'567}, QStringLiteral("1234567")));
+    EXPECT_EQ(m_main->statusText(), QStringLiteral(" "));
+    EXPECT_EQ(window->TDBGGridView()->currentRow(), 1'234'566);
+
+    window->commands().item(QStringLiteral("mnuFGLast"))->trigger();
+    EXPECT_EQ(where(*window), std::make_pair(kRows, QString::number(kRows)));
+    window->commands().item(QStringLiteral("mnuFGFirst"))->trigger();
+    EXPECT_EQ(where(*window), std::make_pair(qint64{1}, QStringLiteral("1")));
+    EXPECT_FALSE(stop->isVisible());
+}
+
+// "Record n...": what the box accepts, and where the grid goes.
+TEST_F(GridJumpPrintTest, RecordNumberBox) {
+    frmGridView* window = openTable(5000);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* typed;
+        qint64 row;  // 0: the message, nothing moves
+    };
+    const Case cases[] = {{"1000", 1000}, {"-5", 5}, {"0", 5000},    {"999999", 5000}, {"2.5", 2},
+                          {"abc", 0},     {"", 0},   {"1e20", 5000}, {" 17 ", 17}};
+    qint64 last = 1;
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(QLatin1String(c.typed));
+        if (c.row == 0) {
+            dialogs.expectMsgBox(ui::Answer::OK);
+        }
+        window->commands().item(QStringLiteral("mnuFGRec"))->trigger();
+        EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("Enter row number to move to:"));
+        EXPECT_EQ(dialogs.shown().front().defaultText, QStringLiteral("1"));
+        if (c.row == 0) {
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("Type in the record number"));
+        } else {
+            last = c.row;
+        }
+        EXPECT_EQ(where(*window).first, last) << c.typed;
+    }
+}
+
+// Closing the window during a far jump stops the jump, then the window closes.
+TEST_F(GridJumpPrintTest, CloseDuringAJump) {
+    frmGridView* window = openTable(50'000);
+    ASSERT_NE(window, nullptr);
+    window->rsTable()->recordCount();
+    QTimer::singleShot(0, window, [&] { window->commands().mnuFileClose_Click(); });
+    window->GotoRec(40'000);
+    EXPECT_EQ(where(*window).first, 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(lastWindow(), nullptr);
+}
+
+// Printing to PDF: all rows on several pages with the footer, a selected row on one page;
+// page setup stores the six settings even when cancelled.
+TEST_F(GridJumpPrintTest, PrintAndPageSetup) {
+    frmGridView* window = openTable(300);
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    grid.model();
+    window->rsTable()->recordCount();
+    QTemporaryDir dir;
+    const auto print = [&](const QString& name) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(name));
+        return PrintGridOn(grid, printer);
+    };
+    const int pages = print(QStringLiteral("all.pdf"));
+    EXPECT_GE(pages, 3);
+    EXPECT_FALSE(m_main->statusText().startsWith(QStringLiteral("Printing")));
+    grid.selectRow(grid.bookmark(41));
+    ASSERT_EQ(grid.selectedRowCount(), 1);
+    // Wide rows print across pages: one row takes one page of each.
+    const int onePages = print(QStringLiteral("one.pdf"));
+    EXPECT_LT(onePages, pages);
+    EXPECT_GE(onePages, 1);
+#ifdef TARVO02_HAVE_QTPDF
+    QPdfDocument all;
+    ASSERT_EQ(all.load(dir.filePath(QStringLiteral("all.pdf"))), QPdfDocument::Error::None);
+    EXPECT_EQ(all.pageCount(), pages);
+    EXPECT_TRUE(
+        all.getAllText(pages - 1).text().contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    QPdfDocument one;
+    ASSERT_EQ(one.load(dir.filePath(QStringLiteral("one.pdf"))), QPdfDocument::Error::None);
+    const QString text = one.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of %1").arg(onePages)));
+    EXPECT_TRUE(text.contains(QStringLiteral("42"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("43"))) << text.toStdString();
+#endif
+
+    const auto stored = [] {
+        QFile file(registry::settingsFile(kAppTitle));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_FALSE(stored().contains("PageSize"));
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& box) { box.reject(); });
+    window->commands().item(QStringLiteral("mnuFilePageSetup"))->trigger();
+    for (const char* key : {"MarginTop", "MarginBottom", "MarginLeft", "MarginRight",
+                            "PageOrientation", "PageSize"}) {
+        EXPECT_FALSE(registry::getSetting(kAppTitle, QStringLiteral("PrtInfo"), QLatin1String(key),
+                                          QString())
+                         .isEmpty())
+            << key;
+    }
+    EXPECT_EQ(getAppSetting(QStringLiteral("PrtInfo"), QStringLiteral("MarginLeft")),
+              QStringLiteral("720"));
+
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        dialogs.expectMsgBox(ui::Answer::OK);
+        window->commands().button(QStringLiteral("Print"))->trigger();
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("Printer Error"));
+        EXPECT_FALSE(m_main->statusText().startsWith(QStringLiteral("Printing")));
+    }
+}

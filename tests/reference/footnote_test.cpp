@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "core/Settings.h"
+#include "core/Tarvo2002.h"
+#include "platform/ui/ScreenFit.h"
+#include "platform/ui/Twips.h"
+#include "reference/PageView.h"
+#include "reference/RtfText.h"
+#include "reference/frmFootnote.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct FootnoteFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString folder;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QLatin1Char('/');
+        folders().gAuxilDir = folder;
+        writeFile(folder + QStringLiteral("Blank.htm"), "<html><body></body></html>");
+    }
+    void TearDown() override { frmFootnote::unload(); }
+};
+
+}  // namespace
+
+TEST_F(FootnoteFixture, EachCanvasShowsItsDocument) {
+    writeFile(folder + QStringLiteral("about.htm"),
+              "<html><head><title>About</title></head><body>About the survey</body></html>");
+    writeFile(folder + QStringLiteral("area.txt"), "Alabama\nFirst line\n");
+    writeFile(folder + QStringLiteral("area.rtf"),
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+              "\\f0 Caf\\'e9 area\\par Second \\b para\\b0\\par}");
+    struct Case {
+        QString canvas, file;
+        bool web;
+        QString shown;  // the page, or the text box's text
+    };
+    const QString missing = folder + QStringLiteral("missing.txt");
+    const std::vector<Case> cases{
+        {QStringLiteral("WEB"), folder + QStringLiteral("about.htm"), true,
+         folder + QStringLiteral("about.htm")},
+        {QStringLiteral("WEB"), folder + QStringLiteral("gone.htm"), true,
+         folder + QStringLiteral("Blank.htm")},
+        {QStringLiteral("TEXT"), folder + QStringLiteral("area.txt"), false,
+         QStringLiteral("Alabama\nFirst line\n")},
+        {QStringLiteral("TEXT"), folder + QStringLiteral("area.rtf"), false,
+         QStringLiteral("Caf\u00e9 area\nSecond para\n")},
+        {QStringLiteral("TEXT"), missing, false, QStringLiteral("Not found: ") + missing},
+        {QStringLiteral("RichText"), QStringLiteral("Includes <b>repairs</b>"), false,
+         QStringLiteral("Includes <b>repairs</b>")},
+        // Canvas names are exact: a lower-case "web" shows its value as text.
+        {QStringLiteral("web"), folder + QStringLiteral("about.htm"), false,
+         folder + QStringLiteral("about.htm")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString title = QStringLiteral("Title %1").arg(++n);
+        frmFootnote::setDispCanvas(c.canvas);
+        frmFootnote::setDispTitle(title);
+        frmFootnote::setDispFile(c.file);
+        frmFootnote::showWindow();
+        frmFootnote* window = frmFootnote::instance();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), title) << c.file.toStdString();
+        EXPECT_EQ(window->webText()->isVisible(), c.web) << c.file.toStdString();
+        EXPECT_EQ(window->rtbText()->isVisible(), !c.web) << c.file.toStdString();
+        if (c.web) {
+            EXPECT_EQ(window->webText()->page(), c.shown);
+        } else {
+            EXPECT_EQ(window->rtbText()->toPlainText(), c.shown) << c.file.toStdString();
+        }
+    }
+    frmFootnote::instance()->webText()->navigate(folder + QStringLiteral("about.htm"));
+    EXPECT_TRUE(frmFootnote::instance()->webText()->toPlainText().contains(
+        QStringLiteral("About the survey")));
+
+    // A title set alone waits for the next document.
+    frmFootnote::setDispTitle(QStringLiteral("Later"));
+    EXPECT_EQ(frmFootnote::instance()->windowTitle(), QStringLiteral("Title 7"));
+}
+
+TEST_F(FootnoteFixture, KeepsItsPlaceAndTitleAcrossACloseAndTypingChangesNothing) {
+    frmFootnote::setDispCanvas(QStringLiteral("RichText"));
+    frmFootnote::setDispTitle(QStringLiteral("Footnote: 1"));
+    frmFootnote::setDispFile(QStringLiteral("text"));
+    frmFootnote::showWindow();
+    frmFootnote* window = frmFootnote::instance();
+    // First use: the top left corner, 4000 twips wide.
+    const QRect screen = ui::availableScreenArea(window->geometry());
+    EXPECT_EQ(window->frameGeometry().topLeft(), screen.topLeft());
+    EXPECT_EQ(window->width(), ui::twipsToPixels(4000, window->logicalDpiX()));
+
+    window->rtbText()->setFocus();
+    QTest::keyClicks(window->rtbText(), "xyz");
+    EXPECT_EQ(window->rtbText()->toPlainText(), QStringLiteral("text"));
+
+    window->setGeometry(40, 50, 300, 200);
+    frmFootnote::unload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmFootnote::instance(), nullptr);
+    EXPECT_EQ(frmFootnote::DispTitle(), QStringLiteral("Footnote: 1"));
+    EXPECT_NE(getAppSetting(QStringLiteral("Settings"), QStringLiteral("FootWidth")),
+              QStringLiteral("4000"));
+
+    frmFootnote::setDispFile(QStringLiteral("next"));
+    frmFootnote::showWindow();
+    EXPECT_EQ(frmFootnote::instance()->geometry(), QRect(40, 50, 300, 200));
+    EXPECT_EQ(frmFootnote::instance()->windowTitle(), QStringLiteral("Footnote: 1"));
+
+    // Placement from a larger screen comes back whole.
+    frmFootnote::instance()->setGeometry(-5000, -5000, 300, 200);
+    frmFootnote::unload();
+    frmFootnote::setDispFile(QStringLiteral("again"));
+    EXPECT_TRUE(screen.contains(frmFootnote::instance()->geometry()));
+}
+
+TEST(RichText, ControlWordsAndHiddenGroupsNeverShow) {
+    EXPECT_TRUE(IsRichText("{\\rtf1 x}"));
+    EXPECT_FALSE(IsRichText("plain {\\rtf1"));
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\*\\generator Writer;}"
+        "{\\info{\\title Secret}}\\pard\\plain Line one\\line Tab\\tab here\\par "
+        "Braces \\{ and \\} and \\\\ slash; \\uc1\\u8364?uro\\par}";
+    EXPECT_EQ(RichTextToPlain(rtf),
+              QStringLiteral("Line one\nTab\there\nBraces { and } and \\ slash; \u20acuro\n"));
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/Tarvo2002.h"
+#include "platform/fs/Drives.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "reference/PageView.h"
+#include "reference/frmHelp.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray titled(const char* title) {
+    return QByteArray("<html><head><title>") + title + "</title></head><body>x</body></html>";
+}
+
+// Drive H: holds a small tree of reference pages and the page parts.
+struct ReferenceTree : ::testing::Test {
+    QTemporaryDir dir;
+    QString host;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        host = dir.path();
+        fs::setDrives({{u'C', QStringLiteral("/")}, {u'H', host}});
+        folders().gHtmlDir = QStringLiteral("H:\\Ref\\");
+        folders().gAuxilDir = QStringLiteral("H:\\Auxil\\");
+        writeFile(host + QStringLiteral("/Auxil/Blank.htm"), "<html></html>");
+        writeFile(host + QStringLiteral("/Ref/a.htm"), titled("Alpha &amp; more"));
+        writeFile(host + QStringLiteral("/Ref/b.HTML"),
+                  "<HTML><HEAD><TITLE>Bravo</TITLE></HEAD></HTML>");
+        writeFile(host + QStringLiteral("/Ref/notitle.htm"), "<html><body>none</body></html>");
+        writeFile(host + QStringLiteral("/Ref/readme.txt"), "not a page");
+        QDir().mkpath(host + QStringLiteral("/Ref/Empty"));
+        writeFile(host + QStringLiteral("/Ref/Gone/x.htm"), titled("X"));
+        writeFile(host + QStringLiteral("/Ref/One/same.htm"), titled("Same one"));
+        writeFile(host + QStringLiteral("/Ref/Two/same.htm"), titled("Same two"));
+        writeFile(host + QStringLiteral("/Ref/Two/Deeper/d.htm"), titled("Deep"));
+        writeFile(host + QStringLiteral("/Help/Program/tarvo02.htm"), titled("Start"));
+    }
+    void TearDown() override {
+        if (frmHelp::instance()) {
+            delete frmHelp::instance();
+        }
+        fs::loadDrives();
+    }
+};
+
+QStringList childTexts(const ui::TreeNode& node) {
+    QStringList texts;
+    for (int i = 0; i < node.childCount(); ++i) {
+        texts << node.child(i)->text();
+    }
+    return texts;
+}
+
+ui::TreeNode* childNamed(const ui::TreeNode& node, const QString& text) {
+    for (int i = 0; i < node.childCount(); ++i) {
+        if (node.child(i)->text() == text) {
+            return node.child(i);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ReferenceTree, FoldersThenPagesTitledFromTheirPages) {
+    frmHelp::setRootDir(folders().gHtmlDir);
+    frmHelp* window = frmHelp::instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->Cancelled());
+    ui::TreeNode* root = window->tree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(), QStringLiteral("Tarvo02 Reference Help"));
+    EXPECT_TRUE(root->bold());
+    EXPECT_EQ(childTexts(*root),
+              (QStringList{"Empty", "Gone", "One", "Two", "Alpha & more", "Bravo", "notitle.htm"}));
+    EXPECT_EQ(childNamed(*root, "Empty")->expandState(), ui::ExpandState::Leaf);
+    EXPECT_EQ(childNamed(*root, "One")->expandState(), ui::ExpandState::HasChildren);
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Auxil\\Blank.htm"));
+
+    // Pages of the same name in two folders both show.
+    ui::TreeNode* one = childNamed(*root, "One");
+    ui::TreeNode* two = childNamed(*root, "Two");
+    one->setExpanded(true);
+    two->setExpanded(true);
+    EXPECT_EQ(childTexts(*one), QStringList{"Same one"});
+    EXPECT_EQ(childTexts(*two), (QStringList{"Deeper", "Same two"}));
+
+    // A page shows itself; a folder or the root the blank page.
+    window->ssHelp_NodeClick(two->child(1));
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\Two\\same.htm"));
+    EXPECT_TRUE(window->browser()->toPlainText().contains(QLatin1Char('x')));
+    window->ssHelp_NodeClick(two);
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Auxil\\Blank.htm"));
+
+    // A folder that can no longer be listed is reported; the rest of the tree stays.
+    ASSERT_TRUE(QDir(host + QStringLiteral("/Ref/Gone")).removeRecursively());
+    writeFile(host + QStringLiteral("/Ref/Gone"), "now a file");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(ui::Answer::OK);
+        childNamed(*root, "Gone")->setExpanded(true);
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("H:\\Ref\\Gone")));
+    }
+    EXPECT_EQ(childNamed(*root, "Gone")->childCount(), 0);
+    EXPECT_EQ(childTexts(*two), (QStringList{"Deeper", "Same two"}));
+
+    // The same menu item again rebuilds from the root.
+    frmHelp::setRootDir(folders().gHtmlDir);
+    EXPECT_EQ(frmHelp::instance(), window);
+    EXPECT_EQ(childTexts(*window->tree()->firstNode()),
+              (QStringList{"Empty", "One", "Two", "Alpha & more", "Bravo", "notitle.htm"}));
+    EXPECT_EQ(childNamed(*window->tree()->firstNode(), "Two")->childCount(), 0);
+}
+
+TEST_F(ReferenceTree, RootsNamedByFolderProgramHelpAndAMissingFolder) {
+    frmHelp::setRootDir(QStringLiteral("H:\\Ref\\Two"));
+    frmHelp* window = frmHelp::instance();
+    EXPECT_EQ(window->tree()->firstNode()->text(), QStringLiteral("Two"));
+    EXPECT_FALSE(window->tree()->isHidden());
+
+    // Program help: no tree, the folder's start page, in any letter case of "program".
+    frmHelp::setRootDir(QStringLiteral("H:\\Help\\proGRAM"));
+    EXPECT_TRUE(window->tree()->isHidden());
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Help\\proGRAM\\tarvo02.htm"));
+    EXPECT_TRUE(window->browser()->toPlainText().contains(QLatin1Char('x')));
+    delete window;
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    frmHelp::setRootDir(QStringLiteral("H:\\Nowhere"));
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Directory: H:\\Nowhere is not found.\nNo help available"));
+    ASSERT_NE(frmHelp::instance(), nullptr);
+    EXPECT_TRUE(frmHelp::instance()->Cancelled());
+    for (int i = 0; i < 5 && frmHelp::instance(); ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(frmHelp::instance(), nullptr);
+}
+
+TEST_F(ReferenceTree, SaveCopiesThePageShown) {
+    frmHelp::setRootDir(folders().gHtmlDir);
+    frmHelp* window = frmHelp::instance();
+    window->ssHelp_NodeClick(window->tree()->firstNode()->child(4));
+    const QString target = host + QStringLiteral("/saved.htm");
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(target);
+    window->tbHelp_ButtonClick(QStringLiteral("Save"));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), titled("Alpha &amp; more"));
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include "core/AppContext.h"
+#include "core/NotFoundPage.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "reference/PageView.h"
+#include "reference/PdfViewer.h"
+#include "reference/frmPDFMaps.h"
+#include "support/QStringPrinter.h"
+#include "support/SampleDisc.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+// The sample disc's maps and reference pages, copied onto the test's drive.
+void copyHelp(const QString& targetRoot) {
+    const QString source = QStringLiteral(TARVO02_BUILD_DIR "/disc/Help");
+    for (const char* part : {"Maps", "Html"}) {
+        QDirIterator it(source + QLatin1Char('/') + QLatin1String(part), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target =
+                targetRoot + QStringLiteral("/Help/") + file.mid(source.size() + 1);
+            QDir().mkpath(target.left(target.lastIndexOf(QLatin1Char('/'))));
+            ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
+        }
+    }
+}
+
+// The GEO_ID of the area whose record has this map or text key.
+QString areaWith(const QString& mapDef, const QString& textDef) {
+    for (const auto& entry : lookups().gGeoRecs) {
+        if ((!mapDef.isEmpty() && entry.item.ID_MapDef == mapDef) ||
+            (!textDef.isEmpty() && entry.item.ID_TextDef == textDef)) {
+            return entry.item.GeoID;
+        }
+    }
+    return {};
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(fs::hostPath(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct ReferenceMaps : ::testing::Test {
+    SampleDisc disc;
+    void SetUp() override {
+        copyHelp(disc.root(QStringLiteral("D")));
+        disc.start();
+    }
+    void TearDown() override { delete frmPDFMaps::instance(); }
+};
+
+}  // namespace
+
+TEST_F(ReferenceMaps, OpensOnTheFirstAreaAndFollowsAChangeOfArea) {
+    frmPDFMaps::showWindow();
+    frmPDFMaps* window = frmPDFMaps::instance();
+    ASSERT_NE(window, nullptr);
+    ui::TreeNode* root = window->tree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_GT(root->childCount(), 0);
+
+    // The first area under the root is shown: its map and its description.
+    ui::TreeNode* first = root->child(0);
+    EXPECT_EQ(window->tree()->selectedNode(), first);
+    const GeoRecClass shown = lookups().gGeoRecs.Item(first->code()).value_or(GeoRecClass{});
+    ASSERT_FALSE(shown.ID_MapDef.isEmpty()) << first->code().toStdString();
+    EXPECT_EQ(window->mapView()->file(),
+              fs::hostPath(folders().gMapsDir + shown.ID_MapDef + QStringLiteral(".pdf")));
+    EXPECT_TRUE(window->description()->page().endsWith(shown.ID_TextDef + QStringLiteral(".htm"),
+                                                       Qt::CaseInsensitive));
+
+    // An area whose map is missing: a blank map, its description still shown.
+    QString noMap = areaWith(QStringLiteral("ST56"), {});
+    ASSERT_FALSE(noMap.isEmpty());
+    window->ChangeMap(noMap, false);
+    EXPECT_TRUE(window->mapView()->file().isEmpty());
+    EXPECT_TRUE(window->description()->page().endsWith(QStringLiteral("GEO_ST56.htm")));
+
+    // A description key without its index row, and an id without a record: the not-found page.
+    QString noText = areaWith({}, QStringLiteral("GEO_ST50"));
+    window->ChangeMap(noText, false);
+    EXPECT_FALSE(window->mapView()->file().isEmpty());
+    EXPECT_EQ(window->description()->page(), NotFoundPagePath());
+    EXPECT_TRUE(contents(NotFoundPagePath()).contains("Can't file the file: GEO_ST50"));
+    QString unknown = QStringLiteral("99999US9X");
+    window->ChangeMap(unknown, true);
+    EXPECT_EQ(unknown, QStringLiteral("99999US9"));
+    EXPECT_TRUE(window->mapView()->file().isEmpty());
+    EXPECT_EQ(window->description()->page(), NotFoundPagePath());
+
+    // Coming back to the window shows the first area again.
+    window->Form_Activate();
+    EXPECT_EQ(window->mapView()->file(),
+              fs::hostPath(folders().gMapsDir + shown.ID_MapDef + QStringLiteral(".pdf")));
+}
+
+TEST_F(ReferenceMaps, SaveWritesTheDescription) {
+    frmPDFMaps::showWindow();
+    frmPDFMaps* window = frmPDFMaps::instance();
+    const QString page = window->description()->page();
+    ASSERT_FALSE(page.isEmpty());
+    const QString target = disc.root(QStringLiteral("D")) + QStringLiteral("/described.htm");
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(target);
+    window->tbPDFMaps_ButtonClick(QStringLiteral("Save"));
+    EXPECT_EQ(contents(target), contents(page));
+    EXPECT_FALSE(contents(target).isEmpty());
+}
