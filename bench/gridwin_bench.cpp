@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -39,6 +41,7 @@ namespace {
 
 const QString kTable = QStringLiteral("VL0200B1");
 constexpr int kScreenRows = 40;
+constexpr qint64 kSmallRows = 1000;
 
 // The build folder: the benchmarks run from its bench/ folder.
 QString buildDir() {
@@ -50,14 +53,14 @@ qint64 rowCount() {
     return env.isEmpty() ? 2000000 : env.toLongLong();
 }
 
-QString largeFile() {
+QString largeFile(qint64 rows = rowCount()) {
     const QString folder =
-        QDir::temp().filePath(QStringLiteral("tarvo-gridwin-bench-%1").arg(rowCount()));
+        QDir::temp().filePath(QStringLiteral("tarvo-gridwin-bench-%1").arg(rows));
     const QString path = folder + QLatin1Char('/') + kTable + QStringLiteral(".mdb");
     if (!QFile::exists(path)) {
         QDir().mkpath(folder);
         QProcess::execute(buildDir() + QStringLiteral("/tarvo02-sample"),
-                          {QStringLiteral("--large"), QString::number(rowCount()), folder});
+                          {QStringLiteral("--large"), QString::number(rows), folder});
     }
     return path;
 }
@@ -87,6 +90,10 @@ class Program {
              "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
         const QString data = root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb";
         QFile::link(largeFile(), data);
+        // The same layout with few rows, in a folder of its own.
+        QDir().mkpath(root + QStringLiteral("/Data/Small"));
+        QFile::link(largeFile(kSmallRows),
+                    root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
         fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
         folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
         folders().gDriveLetter = QStringLiteral("D");
@@ -105,10 +112,13 @@ class Program {
         fs::loadDrives();
     }
 
-    frmGridView* open() {
-        folders().gCurrentFile = m_path;
+    frmGridView* open(bool small = false) {
+        folders().gCurrentFile =
+            small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
+                  : m_path;
         return ShowGridView();
     }
+    frmMain& main() { return *m_main; }
 
   private:
     AppContext m_context;  // the program's state for the benchmark's run
@@ -246,6 +256,69 @@ void BM_CloseWhileRowsArrive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloseWhileRowsArrive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// Enter in File > Open to the window painted with its first rows and its row status ("1 of "
+// and the count): the large table (argument 0) beside a table of the same layout with 1,000
+// rows (argument 1). Then, while the rest of the rows arrive, the longest event the loop hands
+// out (counter longest_slice_ms, and its processor time).
+void BM_EnterToFirstRowsPainted(benchmark::State& state) {
+    Program& p = program();
+    const bool small = state.range(0) == 1;
+    const QString status =
+        QStringLiteral("1 of ") + QString::number(small ? kSmallRows : rowCount());
+    double longest = 0;
+    double longestCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        p.main().setLauncherVisible(false);  // as File > Open does
+        frmGridView* window = p.open(small);
+        PaintCounter painted(window->TDBGGridView()->view().viewport());
+        QLabel* panel = p.main().panel(QStringLiteral("pnlRecs"));
+        for (;;) {
+            QCoreApplication::processEvents();
+            if (panel->text() == status && painted.paints > 0) {
+                QCoreApplication::processEvents();  // the status panel's own repaint
+                break;
+            }
+            if (clock.elapsed() > 20000) {
+                state.SkipWithError("the window never showed its rows and count");
+                break;
+            }
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        EventClock::instance().reset();
+        while (window->rsTable()->isFetching()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        longest = std::max(longest, EventClock::instance().longestMs());
+        longestCpu = std::max(longestCpu, EventClock::instance().longestCpuMs());
+        close(window);
+    }
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["longest_slice_cpu_ms"] = longestCpu;
+}
+BENCHMARK(BM_EnterToFirstRowsPainted)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The filter pane on the large table. Its catalogue lists no filter field, so the industry
 // category is placed as the table's dictionary rows would place it.

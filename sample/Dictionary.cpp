@@ -323,6 +323,8 @@ void writeSynonyms(const QString& auxil) {
 238220|S1711|Plumbing contractors
 311111|S2047|Pet food, dog and cat
 311811|S5461|Bakeries, retail
+3118111|S5461|Bread and rolls, retail bakeries
+31181111|S5461|White pan bread, retail bakeries
 311812|S2051|Bread, commercial bakeries
 323110|S2752|Printing, lithographic
 332710|S3599|Machine shops, jobbing

@@ -16,6 +16,9 @@ constexpr qsizetype RememberedBookmarks = 4096;
 // (which reads the next column) format each cell once.
 constexpr qsizetype CachedRows = 512;
 
+// Rows shown ahead of the fetch (under an approximate count) added to the view in one pass.
+constexpr qint64 PlaceholderRowsPerPass = 200000;
+
 QString plainText(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
@@ -141,17 +144,33 @@ void GridModel::syncRowCount() {
     // Rows shown as placeholders under an approximate count that have now arrived.
     const qint64 filledTo = qMin(arrived, m_rows);
     if (filledTo > m_knownArrived && columnCount() > 0) {
-        for (qint64 r = m_knownArrived; r < filledTo; ++r) {
-            m_cache.remove(r);
+        // Only remembered rows can hold a placeholder's text: a few screens of them, where the
+        // rows that arrived may be a million.
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            it = it.key() >= m_knownArrived && it.key() < filledTo ? m_cache.erase(it)
+                                                                   : std::next(it);
         }
         emit dataChanged(index(static_cast<int>(m_knownArrived), 0),
                          index(static_cast<int>(filledTo - 1), columnCount() - 1));
     }
     m_knownArrived = arrived;
     if (target > m_rows) {
-        beginInsertRows({}, static_cast<int>(m_rows), static_cast<int>(target - 1));
-        m_rows = target;
+        // The view keeps a header section per row: rows shown ahead of the fetch join it a
+        // step per pass of the event loop, so that no pass is long.
+        const qint64 upTo = qMax(arrived, qMin(target, m_rows + PlaceholderRowsPerPass));
+        beginInsertRows({}, static_cast<int>(m_rows), static_cast<int>(upTo - 1));
+        m_rows = upTo;
         endInsertRows();
+        if (upTo < target && !m_growQueued) {
+            m_growQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_growQueued = false;
+                    syncRowCount();
+                },
+                Qt::QueuedConnection);
+        }
     } else if (target < m_rows) {
         beginRemoveRows({}, static_cast<int>(target), static_cast<int>(m_rows - 1));
         m_rows = target;
