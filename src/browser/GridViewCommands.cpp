@@ -1,6 +1,7 @@
 #include "browser/GridViewCommands.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
@@ -19,11 +20,13 @@
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "core/TreePane.h"
+#include "export/GridSaveAs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridColumn.h"
 #include "reference/frmFootnote.h"
@@ -109,8 +112,7 @@ GridViewCommands::GridViewCommands(frmGridView& window, QToolBar& toolbar, QMenu
 ToolCommands GridViewCommands::toolTable() {
     return {
         {"Open", "Open", "Open New File", {}, false, true, [this] { mnuFileOpen_Click(); }},
-        // Save As comes with the export subsystem.
-        {"Save", "Save", "Save current grid", {}, false, true, nullptr},
+        {"Save", "Save", "Save current grid", {}, false, true, [this] { mnuFileSaveAs_Click(); }},
         {"Print", "Print", "Print current grid", {}, false, true, [this] { mnuFilePrint_Click(); }},
         {"Sort", "Sort", "Sort current grid", {}, false, true, [this] { mnuFSort_Click(); }},
         {"GridSep",
@@ -152,8 +154,8 @@ MenuCommands GridViewCommands::menuTable() {
          [this] { mnuFileOpen_Click(); }},
         {file, "mnuFileClose", "&Close", {}, [this] { mnuFileClose_Click(); }},
         {file, "-", {}, {}, nullptr},
-        // Save As comes with the export subsystem.
-        {file, "mnuFileSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr},
+        {file, "mnuFileSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_S),
+         [this] { mnuFileSaveAs_Click(); }},
         {file, "mnuFileProperties", "&Preferences...", {}, [this] { mnuFileProperties_Click(); }},
         {file, "-", {}, {}, nullptr},
         {file, "mnuFilePageSetup", "Print Set&up...", {}, [this] { mnuFilePageSetup_Click(); }},
@@ -355,6 +357,21 @@ void GridViewCommands::mnuFilePageSetup_Click() {
 
 void GridViewCommands::mnuFilePrintPreview_Click() {
     PrintPreviewGrid(*m_window.TDBGGridView());
+}
+
+void GridViewCommands::mnuFileSaveAs_Click() {
+    saveas::GridSaveRequest request;
+    request.window = &m_window;
+    request.grid = m_window.TDBGGridView();
+    request.records = m_window.rsTable();
+    // The count may still be running; the save needs it for its progress only.
+    request.rowCount = m_window.Counting() ? -1 : m_window.MaxRow().toLongLong();
+    QComboBox* categories = m_window.cboCategory();
+    request.categoryWidth = ui::pixelsToTwips(categories->width(), categories->logicalDpiX());
+    GridLongCommand& command = m_window.longCommand();
+    request.runLong = [&command](std::function<void()> save) { command.run(std::move(save)); };
+    request.stopRequested = [&command] { return command.stopRequested(); };
+    saveas::SaveGridAs(request);
 }
 
 void GridViewCommands::mnuFilePrint_Click() {

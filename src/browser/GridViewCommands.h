@@ -48,6 +48,7 @@ class GridViewCommands : public QObject {
     void mnuFCCol_Click();
     void mnuFilePageSetup_Click();
     void mnuFilePrintPreview_Click();
+    void mnuFileSaveAs_Click();
     void mnuFilePrint_Click();
     void mnuFGFirst_Click();
     void mnuFGRec_Click();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "browser/ComputedColumn.h"
+#include "browser/GridCellReference.h"
 #include "browser/GridColumnLoop.h"
 #include "browser/GridLongCommand.h"
 #include "browser/GridRowCount.h"
@@ -74,7 +75,9 @@ frmGridView::frmGridView(QWidget* parent)
       m_rowCount(new GridRowCount(this)),
       m_commands(new GridViewCommands(*this, *m_tbGridView, *m_menuBar)),
       m_longCommand(new GridLongCommand([this](bool shown) { m_commands->showStop(shown); },
-                                        [this] { m_commands->mnuFileClose_Click(); }, this)) {
+                                        [this] { m_commands->mnuFileClose_Click(); }, this)),
+      m_reference(new GridCellReference(
+          *m_grid, [this] { return m_rsTableClone.get(); }, this)) {
     setObjectName(QStringLiteral("frmGridView"));
     setWindowTitle(QStringLiteral("GridView"));
     setProperty("Tag", QStringLiteral("GRID"));

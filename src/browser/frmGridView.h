@@ -9,6 +9,7 @@
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
 
+class GridCellReference;
 class GridLongCommand;
 class GridRowCount;
 class GridViewCommands;
@@ -95,6 +96,7 @@ class frmGridView : public QWidget, public FileFlags {
     QMenuBar* menuBar() const { return m_menuBar; }
     GridViewCommands& commands() const { return *m_commands; }
     GridLongCommand& longCommand() const { return *m_longCommand; }
+    GridCellReference& cellReference() const { return *m_reference; }
     QSplitter* sssDataView() const { return m_sssDataView; }
     GridFilterPane* filterPane() const { return m_filterPane; }
     QLabel* lblHeader() const { return m_filterPane->lblHeader(); }
@@ -136,6 +138,7 @@ class frmGridView : public QWidget, public FileFlags {
     GridRowCount* m_rowCount;
     GridViewCommands* m_commands;
     GridLongCommand* m_longCommand;
+    GridCellReference* m_reference;
 };
 
 // Opens gCurrentFile in a new grid window: a maximised child of the main window when there is

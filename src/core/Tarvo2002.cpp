@@ -80,6 +80,8 @@ void SetStartModeFolders(const QString& commandLine) {
     folders().gHelpDir = programFolders + QStringLiteral("Help\\");
     folders().gDataDir = dataRoot + QStringLiteral("Data\\");
     folders().gMapsDir = dataRoot + QStringLiteral("Help\\Maps\\");
+    // The areas' description texts lie beside their maps.
+    folders().gMapTextDir = folders().gMapsDir;
     folders().gHtmlDir = dataRoot + QStringLiteral("Help\\Html\\");
     folders().gProgramHelpDir = dataRoot + QStringLiteral("Help\\Program\\");
 }

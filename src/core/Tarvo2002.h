@@ -32,7 +32,7 @@ struct Folders {
     QString gHtmlDir;
     QString gProgramHelpDir;
     QString gTempDir;
-    QString gMapTextDir;  // never assigned: geography text files lie beside nothing
+    QString gMapTextDir;  // the areas' description texts (the maps folder)
     QString helpFile;     // the application help file (AppHelpFile.h)
 
     // The letters whose marker folder holds the marker file, in drive order.

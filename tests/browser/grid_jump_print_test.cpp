@@ -75,9 +75,17 @@ TEST_F(GridJumpPrintTest, JumpsOnTheLargeTable) {
     EXPECT_EQ(where(*window).first, 1);
     EXPECT_FALSE(stop->isVisible());
 
+    // The status while the rows are walked (after the count is in).
     QString during;
-    QTimer::singleShot(0, window, [&] { during = m_main->statusText(); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (during.isEmpty() && m_main->statusText().startsWith(QStringLiteral("Moving"))) {
+            during = m_main->statusText();
+        }
+    });
+    watch.start(0);
     window->GotoRec(1'234'567);
+    watch.stop();
     EXPECT_TRUE(during.startsWith(QStringLiteral("Moving to record: 1234567")))
         << during.toStdString();
     EXPECT_EQ(where(*window), std::make_pair(qint64{1'234'567}, QStringLiteral("1234567")));

@@ -55,6 +55,6 @@ TEST(StartModes, CommandLineSetsEveryFolderAndTheModeFlags) {
         EXPECT_EQ(folders().gMapsDir, dataRoot + QStringLiteral("Help\\Maps\\"));
         EXPECT_EQ(folders().gHtmlDir, dataRoot + QStringLiteral("Help\\Html\\"));
         EXPECT_EQ(folders().gProgramHelpDir, dataRoot + QStringLiteral("Help\\Program\\"));
-        EXPECT_TRUE(folders().gMapTextDir.isEmpty());
+        EXPECT_EQ(folders().gMapTextDir, folders().gMapsDir);  // the areas' texts
     }
 }

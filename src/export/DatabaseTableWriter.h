@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/db/Database.h"
+#include "platform/db/Sqlite.h"
+#include "platform/output/RowWriter.h"
+
+namespace saveas {
+
+// A database file of ours holding one table, as an output format. The rows go into a private
+// scratch database inside one transaction; end() streams the finished file into the output,
+// so the pipeline's temporary file and rename apply to a database as to any other format.
+// The scratch folder is removed with the writer.
+class DatabaseTableWriter : public output::RowWriter {
+  public:
+    // `fields` are the table's columns in row order, their names unique.
+    DatabaseTableWriter(QString tableName, QList<db::FieldDef> fields);
+    ~DatabaseTableWriter() override;
+
+    void begin(QIODevice& out, const output::OutputTable& table) override;
+    void row(QIODevice& out, const output::OutputRow& cells) override;
+    void end(QIODevice& out) override;
+
+  private:
+    QString m_table;
+    QList<db::FieldDef> m_fields;
+    std::unique_ptr<QTemporaryDir> m_scratchDir;
+    QString m_scratch;
+    db::sqlite::Handle m_db;
+    db::sqlite::Statement m_insert;
+};
+
+// Names made fit for one table: an empty name becomes "Column<n>" (n its 1-based position),
+// and a name already taken (letter case ignored) gets " 2", " 3" ... appended, the name cut
+// so that the result stays within maxLength when one is given.
+QStringList uniqueColumnNames(const QStringList& names, int maxLength = 0);
+
+}  // namespace saveas

@@ -1,0 +1,115 @@
+#include "export/GridSaveAs.h"
+
+#include <QCoreApplication>
+
+#include "core/DisplayPrefs.h"
+#include "core/ErrorBox.h"
+#include "core/Tarvo2002.h"
+#include "core/TreePane.h"
+#include "export/SaveNames.h"
+#include "export/nexasave.h"
+#include "platform/db/PersistXml.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/grid/DataGrid.h"
+
+namespace saveas {
+
+namespace {
+
+const char* const SaveFilter =
+    "Text Files TXT (*.txt)|*.txt|Jet Engine MDB (*.mdb)|*.mdb|DBase Files DBF (*.dbf)|*.dbf|"
+    "Excel files XLS (*.xls)|*.xls|Lotus files WK1 (*.WK1)|*.WK1|Quattro Files WB1 "
+    "(*.wb1)|*.wb1|HTML Files htm (*.htm)|*.htm|XML Files xml (*.xml)|*.xml";
+
+constexpr int DefaultPaneWidth = 3000;
+
+void finish(const GridSaveRequest& request, int paneWidth) {
+    ShowTreePane(paneWidth, request.window);
+    SetStatus(QString(), 0);
+    ui::restorePointer();
+}
+
+void saveThroughClass(const GridSaveRequest& request, const QString& file,
+                      const QString& extension) {
+    const int paneWidth = request.categoryWidth;
+    ShowTreePane(0, request.window);
+    nexasave save;
+    save.DataStyles = displayPrefs().FormatFlag != 0 ? 1 : 2;
+    save.DataFormat = formatOfExtension(extension);
+    save.MainGrid = request.grid;
+    save.rsGrid = request.records;
+    save.Action = 2;
+    save.FileName = file;
+    save.RecordLayout = displayPrefs().LayoutFlag != 0;
+    save.NumberOfRows = static_cast<int>(request.rowCount - 1);
+    const auto stopped = [&] { return request.stopRequested && request.stopRequested(); };
+    save.progress = [&](qint64, qint64) {
+        if (stopped()) {
+            save.Cancel = true;
+        }
+    };
+    save.Save();
+    ui::msgBox(save.Cancel || stopped() ? QStringLiteral("Saving aborted")
+                                        : QStringLiteral("Finished Saving!"));
+    finish(request, paneWidth);
+}
+
+void failed(const GridSaveRequest& request, const AppError& error) {
+    if (error.number() != err::DialogCancelled) {
+        ShowError(error);
+    }
+    finish(request, DefaultPaneWidth);
+}
+
+}  // namespace
+
+void SaveGridAs(const GridSaveRequest& request) {
+    ui::setBusyPointer();
+    try {
+        ui::FileDialogRequest dialog;
+        dialog.filter = QString::fromLatin1(SaveFilter);
+        dialog.filterIndex = 2;
+        dialog.initialFolder = folders().gAppPath;
+        dialog.fileName = QStringLiteral("savefile");
+        dialog.overwritePrompt = true;
+        dialog.cancelError = true;
+        const QString file = ui::showSave(dialog).fileName;
+        const QString extension = extensionOf(file);
+        QCoreApplication::processEvents();
+        if (!file.isEmpty() && extension != QLatin1String("HTM") &&
+            extension != QLatin1String("XML")) {
+            // A copy of the request: a long command may run after this call has returned.
+            auto command = [request, file, extension] {
+                try {
+                    saveThroughClass(request, file, extension);
+                } catch (const AppError& error) {
+                    failed(request, error);
+                }
+            };
+            if (request.runLong) {
+                request.runLong(command);
+            } else {
+                command();
+            }
+            return;
+        }
+        if (extension == QLatin1String("HTM")) {
+            QString error;
+            if (!request.grid->exportHtml(fs::hostPath(file), true, &error)) {
+                throw AppError(err::PathFileAccess, error);
+            }
+            ui::msgBox(QStringLiteral("Done"));
+        } else if (extension == QLatin1String("XML") && request.records) {
+            db::saveXml(*request.records, file);
+            ui::msgBox(QStringLiteral("Done"));
+        }
+        finish(request, request.categoryWidth);
+    } catch (const AppError& error) {
+        failed(request, error);
+    }
+}
+
+}  // namespace saveas

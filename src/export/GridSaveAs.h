@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace saveas {
+
+// What the grid window's Save As needs of the window.
+struct GridSaveRequest {
+    QWidget* window = nullptr;  // its filter pane is hidden while the save class runs
+    ui::DataGrid* grid = nullptr;
+    db::Recordset* records = nullptr;  // the grid's recordset
+    qint64 rowCount = -1;              // the window's row count, -1 while unknown
+    int categoryWidth = 0;             // the filter pane's category list, in twips
+    // Runs the save through the save class as the window's long command (Stop shown, window
+    // events running); the command is run at once when not given.
+    std::function<void(std::function<void()> command)> runLong;
+    // The window's Stop, read while the rows are written.
+    std::function<bool()> stopRequested;
+};
+
+// Save As: asks for a name and type, writes the grid through the save class (or as HTML or
+// XML), and tells the user "Finished Saving!", "Saving aborted" or "Done". Cancel in the
+// dialog ends it quietly; every other error shows the error box.
+void SaveGridAs(const GridSaveRequest& request);
+
+}  // namespace saveas

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace saveas {
+
+// The save class: writes a grid window's table to a file, as displayed (the visible columns'
+// texts) or as raw records (the grid recordset's fields), with an optional record-layout file
+// beside it. The caller fills the members, calls Save once and reads Cancel. Every target is
+// written to a temporary name and renamed into place, so a failed save leaves the previous
+// file as it was.
+class nexasave {
+  public:
+    int NumberOfRows = 0;  // the last row's index; for progress only, every row is written
+    int DataFormat = 0;    // saveas::DataFormat; 0 for an extension the caller did not know
+    int DataStyles = 0;    // 1 as displayed, 2 raw records
+    QString FileName;      // the target, as the user chose it
+    int Action = 0;
+    const ui::DataGrid* MainGrid = nullptr;
+    db::Recordset* rsGrid = nullptr;  // the grid's recordset, for raw records
+    // Set by the caller's Stop while the as-displayed rows are written, and by a failure.
+    bool Cancel = false;
+    // Size of the text columns made for unbound and value-translated grid columns.
+    int VirtualTextFieldWidth = 255;
+    bool RecordLayout = false;
+    // Called now and then while rows are written, after pending window events have run.
+    std::function<void(qint64 done, qint64 total)> progress;
+
+    // Throws AppError 5, before anything is written, when the file name holds no "."; any
+    // other failure is shown in the error box and sets Cancel.
+    void Save();
+};
+
+}  // namespace saveas

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <memory>
+
+#include "export/SaveNames.h"
+#include "export/nexasave.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbFixture.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridFakeSource.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<QVariantList> rowsOf(const QString& path, const QString& table) {
+    db::Connection cn;
+    cn.setCursorLocation(db::CursorLocation::Client);
+    cn.open(dbtest::connectionText(path));
+    db::Recordset rs;
+    rs.open(QStringLiteral("select * from \"%1\"").arg(table), cn, db::CursorType::Static);
+    QList<QVariantList> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantList row;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            row << rs.field(i).value();
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList namesOf(const QList<db::FieldDef>& fields) {
+    QStringList names;
+    for (const db::FieldDef& field : fields) {
+        names << field.name;
+    }
+    return names;
+}
+
+QByteArray layoutLine(const char* name, const char* type, int typeWidth, const char* size) {
+    return QByteArray(name).leftJustified(60, ' ') + '\t' +
+           QByteArray(type).leftJustified(typeWidth, ' ') + '\t' + size + "\r\n";
+}
+
+const QByteArray LayoutHeading = QByteArray("Field Name") + QByteArray(50, ' ') + "\tType" +
+                                 QByteArray(11, ' ') + "\tSize\r\n\r\n";
+
+TEST(SaveNames, ExtensionFormatTableAndLayoutNames) {
+    struct Case {
+        const char* path;
+        const char* extension;
+        saveas::DataFormat format;
+        const char* table;
+        const char* rawTable;
+        const char* layout;
+    };
+    const Case cases[] = {
+        {"C:\\Data\\savefile.mdb", "MDB", saveas::JetDatabase, "savefile", "SAVEFILE",
+         "C:\\Data\\savefile.rl"},
+        {"C:\\my.data\\out.xls", "XLS", saveas::Excel, "out", "OUT", "C:\\my.data\\out.rl"},
+        {"/tmp/report.final.txt", "TXT", saveas::Text, "report", "REPORT", "/tmp/report.rl"},
+        {"C:\\Data\\a.b.Mdb", "MDB", saveas::JetDatabase, "a", "A", "C:\\Data\\a.rl"},
+        {"C:\\Data\\countybusinessdata.mdb", "MDB", saveas::JetDatabase, "countybusinessdata",
+         "BUSINESSDATA", "C:\\Data\\countybusinessdata.rl"},
+        {"x.dbf", "DBF", saveas::DBase, "x", "X", "x.rl"},
+        {"x.wk1", "WK1", saveas::Lotus, "x", "X", "x.rl"},
+        {"x.WB1", "WB1", saveas::Quattro, "x", "X", "x.rl"},
+        {"C:\\Data\\x.csv", "CSV", saveas::Unset, "x", "X", "C:\\Data\\x.rl"},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(saveas::extensionOf(path), QString::fromUtf8(c.extension));
+        EXPECT_EQ(saveas::formatOfExtension(saveas::extensionOf(path)), c.format);
+        EXPECT_EQ(saveas::tableNameOf(path), QString::fromUtf8(c.table));
+        EXPECT_EQ(saveas::rawTableNameOf(path), QString::fromUtf8(c.rawTable));
+        EXPECT_EQ(saveas::layoutPathOf(path), QString::fromUtf8(c.layout));
+    }
+    EXPECT_EQ(saveas::extensionOf(QStringLiteral("C:\\a.b\\savefile")), QString());
+    EXPECT_EQ(errorOf([] { saveas::tableNameOf(QStringLiteral("C:\\a.b\\savefile")); }),
+              err::InvalidArgument);
+}
+
+// ID INTEGER, CODE TEXT(10), NAME TEXT(40), AMOUNT DOUBLE, FLAG YESNO
+const QList<QVariantList> SourceRows = {
+    {1, "31", "Food", 10.5, -1},
+    {2, "311", "o'Brien", QVariant(), 0},
+    {3, "42", QString::fromUtf8("Éclair"), 7.25, -1},
+};
+
+class SaveClass : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fx.createTable(QStringLiteral("src.mdb"), SourceRows);
+        cn = fx.open(QStringLiteral("src.mdb"));
+        rs.open(QStringLiteral("select * from T order by ID"), cn, db::CursorType::Static);
+    }
+
+    // A grid over `rows` fake rows: NAME (bound text), AMOUNT (bound, "#,##0"), a hidden
+    // column, and an unbound column; captions as given.
+    void makeGrid(qint64 rows, std::function<void(qint64)> onRead = {}) {
+        source = std::make_unique<GridFakeSource>(
+            QStringList{QStringLiteral("NAME"), QStringLiteral("AMOUNT"), QStringLiteral("HIDDEN")},
+            rows, [onRead](qint64 id, int field) -> QVariant {
+                if (onRead) {
+                    onRead(id);
+                }
+                if (field == 0) {
+                    return id == 1 ? QString() : QStringLiteral("Name %1").arg(id);
+                }
+                return field == 1 ? QVariant(id * 1000 + 0.5) : QVariant(QStringLiteral("secret"));
+            });
+        grid.setDataSource(source.get());
+        grid.column(0).setCaption(QStringLiteral("Area.\r\nname"));
+        grid.column(1).setCaption(QStringLiteral("Area name"));
+        grid.column(1).setNumberFormat(QStringLiteral("#,##0"));
+        grid.column(2).setVisible(false);
+    }
+
+    saveas::nexasave saver(const QString& name, int style) {
+        saveas::nexasave save;
+        save.FileName = fx.path(name);
+        save.DataFormat = saveas::formatOfExtension(saveas::extensionOf(save.FileName));
+        save.DataStyles = style;
+        save.MainGrid = &grid;
+        save.rsGrid = &rs;
+        save.Action = 2;
+        save.RecordLayout = true;
+        return save;
+    }
+
+    dbtest::Fixture fx;
+    db::Connection cn;
+    db::Recordset rs;
+    std::unique_ptr<GridFakeSource> source;
+    ui::DataGrid grid;
+};
+
+TEST_F(SaveClass, RawRecordsRoundTripWithTheirTypesAndTheLayoutFile) {
+    QFile old(fx.path(QStringLiteral("out.rl")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older layout, replaced");
+    old.close();
+    auto save = saver(QStringLiteral("out.mdb"), 2);
+    save.Save();
+    EXPECT_FALSE(save.Cancel);
+
+    const QString out = fx.path(QStringLiteral("out.mdb"));
+    EXPECT_EQ(db::tableNames(out), QStringList{QStringLiteral("OUT")});
+    const QList<db::FieldDef> fields = db::tableFields(out, QStringLiteral("OUT"));
+    EXPECT_EQ(namesOf(fields),
+              (QStringList{QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("NAME"),
+                           QStringLiteral("AMOUNT"), QStringLiteral("FLAG")}));
+    const QList<db::FieldDef> sourceFields =
+        db::tableFields(fx.path(QStringLiteral("src.mdb")), QStringLiteral("T"));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].type, sourceFields[i].type) << i;
+        EXPECT_EQ(fields[i].size, sourceFields[i].size) << i;
+    }
+    const QList<QVariantList> rows = rowsOf(out, QStringLiteral("OUT"));
+    ASSERT_EQ(rows.size(), SourceRows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            EXPECT_EQ(rows[r][c].isNull(), SourceRows[r][c].isNull()) << r << "," << c;
+            EXPECT_EQ(rows[r][c].toString(), SourceRows[r][c].toString()) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(readAll(fx.path(QStringLiteral("out.rl"))),
+              LayoutHeading + layoutLine("ID", "dbLong", 15, "4") +
+                  layoutLine("CODE", "dbText", 15, "10") + layoutLine("NAME", "dbText", 15, "40") +
+                  layoutLine("AMOUNT", "dbDouble", 15, "8") +
+                  layoutLine("FLAG", "dbBoolean", 15, "2"));
+}
+
+TEST_F(SaveClass, AsDisplayedHoldsTheVisibleColumnsTextsUnderUniqueNames) {
+    makeGrid(5);
+    ui::GridColumn& rowNumber = grid.addColumn(grid.columnCount());  // unbound
+    rowNumber.setCaption(QStringLiteral("Row #"));
+    rowNumber.setVisible(true);
+    auto save = saver(QStringLiteral("shown.mdb"), 1);
+    save.Save();
+    EXPECT_FALSE(save.Cancel);
+
+    const QString out = fx.path(QStringLiteral("shown.mdb"));
+    const QList<db::FieldDef> fields = db::tableFields(out, QStringLiteral("shown"));
+    EXPECT_EQ(namesOf(fields),
+              (QStringList{QStringLiteral("Area name"), QStringLiteral("Area name 2"),
+                           QStringLiteral("Row #")}));
+    EXPECT_EQ(fields[0].size, 200);
+    EXPECT_EQ(fields[1].size, 40);
+    EXPECT_EQ(fields[2].size, 255);
+    const QList<QVariantList> rows = rowsOf(out, QStringLiteral("shown"));
+    ASSERT_EQ(rows.size(), 5);
+    const QList<int> visible = grid.visibleColumns();
+    for (qint64 r = 0; r < 5; ++r) {
+        for (qsizetype c = 0; c < visible.size(); ++c) {
+            const QString shown = grid.displayText(r, visible[c]);
+            EXPECT_EQ(rows[r][c].toString(), shown.isEmpty() ? QStringLiteral(" ") : shown);
+        }
+    }
+    EXPECT_EQ(rows[1][0].toString(), QStringLiteral(" "));
+    EXPECT_EQ(rows[4][1].toString(), QStringLiteral("4,001"));
+    // The bound text column's line gives the source field's own size (NAME is 40 wide).
+    EXPECT_EQ(readAll(fx.path(QStringLiteral("shown.rl"))),
+              LayoutHeading + layoutLine("Area name", "dbText", 15, "40") +
+                  layoutLine("Area name 2", "dbText", 15, "8") +
+                  layoutLine("Row #", "dbText", 12, "255"));
+}
+
+TEST_F(SaveClass, StopKeepsTheRowsWrittenSoFar) {
+    saveas::nexasave* running = nullptr;
+    makeGrid(500, [&running](qint64 id) {
+        if (id == 50 && running) {
+            running->Cancel = true;  // as the Stop button does between rows
+        }
+    });
+    auto save = saver(QStringLiteral("stopped.mdb"), 1);
+    running = &save;
+    save.Save();
+    EXPECT_TRUE(save.Cancel);
+    EXPECT_EQ(rowsOf(fx.path(QStringLiteral("stopped.mdb")), QStringLiteral("stopped")).size(), 50);
+}
+
+TEST_F(SaveClass, FailuresShowOneErrorBoxSetCancelAndLeaveNoFile) {
+    ScriptedDialogs dialogs;
+    // The target's folder is a file.
+    QFile blocker(fx.path(QStringLiteral("folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dialogs.expectMsgBox(ui::Answer::OK);
+    auto save = saver(QStringLiteral("folder/out.mdb"), 2);
+    save.Save();
+    EXPECT_TRUE(save.Cancel);
+    EXPECT_FALSE(QFile::exists(fx.path(QStringLiteral("folder.rl"))));
+
+    // A grid without a visible column cannot make a table: the earlier file stays.
+    makeGrid(3);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setVisible(false);
+    }
+    QFile previous(fx.path(QStringLiteral("kept.mdb")));
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("previous");
+    previous.close();
+    dialogs.expectMsgBox(ui::Answer::OK);
+    auto empty = saver(QStringLiteral("kept.mdb"), 1);
+    empty.Save();
+    EXPECT_TRUE(empty.Cancel);
+    EXPECT_EQ(readAll(fx.path(QStringLiteral("kept.mdb"))), QByteArray("previous"));
+    EXPECT_FALSE(QFile::exists(fx.path(QStringLiteral("kept.rl"))));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+TEST_F(SaveClass, ANameWithoutExtensionFailsBeforeWriting) {
+    auto save = saver(QStringLiteral("savefile"), 2);
+    EXPECT_EQ(errorOf([&] { save.Save(); }), err::InvalidArgument);
+    EXPECT_FALSE(QFile::exists(fx.path(QStringLiteral("savefile"))));
+}
+
+}  // namespace
