@@ -7,19 +7,47 @@
 #include "export/DisplayedRows.h"
 #include "export/RecLayout.h"
 #include "export/SaveNames.h"
+#include "platform/convert/Export.h"
 #include "platform/db/RecordsetRowWalk.h"
 #include "platform/fs/Paths.h"
 #include "platform/output/OutputPipeline.h"
+#include "platform/ui/MsgBox.h"
 
 namespace saveas {
 
 namespace {
 
-AppError noConversion(const QString& path) {
-    return AppError(err::NotSupported,
-                    QStringLiteral("Saving '%1' in the format of its extension is not available.")
-                        .arg(fileNamePart(path)));
+// The conversion layer's code of a target format; 0 (the worksheet) for any other.
+int libraryCode(int format) {
+    switch (format) {
+        case Text:
+            return 18;
+        case Excel:
+            return 7;
+        case DBase:
+            return 6;
+        case Quattro:
+            return 11;
+        default:
+            return 0;
+    }
 }
+
+// A walk that ends early, keeping what it gave, once `stop` says so.
+class StoppableWalk : public output::RowWalk {
+  public:
+    StoppableWalk(output::RowWalk& rows, std::function<bool()> stop)
+        : m_rows(rows), m_stop(std::move(stop)) {}
+    output::OutputTable table() const override { return m_rows.table(); }
+    qint64 rowCount() const override { return m_rows.rowCount(); }
+    bool walk(const Visitor& visit) override {
+        return m_rows.walk([&](const output::OutputRow& row) { return !m_stop() && visit(row); });
+    }
+
+  private:
+    output::RowWalk& m_rows;
+    std::function<bool()> m_stop;
+};
 
 // The raw copy's fields: the source's, named in upper case.
 QList<db::FieldDef> rawFields(const output::OutputTable& table) {
@@ -45,58 +73,83 @@ void nexasave::Save() {
         VirtualTextFieldWidth = 240;
     }
     try {
-        if (DataFormat != JetDatabase) {
-            throw noConversion(FileName);
-        }
-        output::OutputOptions options;
-        options.displayPath = FileName;
-        options.progress = [this](qint64 done, qint64 total) {
+        const auto pump = [this](qint64 done, qint64 total) {
             QCoreApplication::processEvents();
             if (progress) {
                 progress(done, total);
             }
         };
         RecLayout layout;
-        output::OutputResult result;
-        const QString target = fs::hostPath(FileName);
+        bool written = false;
         if (DataStyles == 1) {
             if (!MainGrid) {
                 throw AppError(err::InvalidArgument);
             }
-            DisplayedRows walk(*MainGrid, rsGrid, VirtualTextFieldWidth);
-            walk.addLayoutLines(layout);
-            options.stopRequested = [this] { return Cancel; };
-            options.onStop = output::OnStop::KeepRows;
+            DisplayedRows rows(*MainGrid, rsGrid, VirtualTextFieldWidth);
+            rows.addLayoutLines(layout);
             // The pending events run once before the first row, so a Stop already clicked
             // is seen before anything is written.
             QCoreApplication::processEvents();
-            DatabaseTableWriter writer(tableName, walk.fields());
-            result = output::writeRows(target, walk, writer, options);
+            // Stop keeps the rows written so far, in every format.
+            StoppableWalk walk(rows, [this] { return Cancel; });
+            written = DataFormat == JetDatabase
+                          ? writeDatabase(walk, tableName, rows.fields(), pump)
+                          : writeConverted(walk, pump);
         } else {
             if (!rsGrid) {
                 throw AppError(err::InvalidArgument);
             }
             db::RecordsetRowWalk walk(*rsGrid);
-            const QList<db::FieldDef> fields = rawFields(walk.table());
-            for (const db::FieldDef& field : fields) {
-                layout.addField(field.name, FieldType(field.type), QString::number(field.size));
+            if (DataFormat == JetDatabase) {
+                const QList<db::FieldDef> fields = rawFields(walk.table());
+                for (const db::FieldDef& field : fields) {
+                    layout.addField(field.name, FieldType(field.type), QString::number(field.size));
+                }
+                written = writeDatabase(walk, rawTableNameOf(FileName), fields, pump);
+            } else {
+                written = writeConverted(walk, pump);
             }
-            DatabaseTableWriter writer(rawTableNameOf(FileName), fields);
-            result = output::writeRows(target, walk, writer, options);
         }
-        if (result.outcome == output::OutputResult::Outcome::Failed) {
-            throw *result.error;
-        }
-        if (result.outcome == output::OutputResult::Outcome::Stopped) {
-            Cancel = true;
-        }
-        if (RecordLayout) {
+        if (written && RecordLayout) {
             layout.write(layoutPathOf(FileName));
         }
     } catch (...) {
         Cancel = true;
         ShowError();
     }
+}
+
+bool nexasave::writeDatabase(output::RowWalk& walk, const QString& table,
+                             const QList<db::FieldDef>& fields, const Progress& pump) {
+    output::OutputOptions options;
+    options.displayPath = FileName;
+    options.progress = pump;
+    options.onStop = output::OnStop::KeepRows;
+    DatabaseTableWriter writer(table, fields);
+    const output::OutputResult result =
+        output::writeRows(fs::hostPath(FileName), walk, writer, options);
+    if (result.outcome == output::OutputResult::Outcome::Failed) {
+        throw *result.error;
+    }
+    return true;
+}
+
+bool nexasave::writeConverted(output::RowWalk& walk, const Progress& pump) {
+    convert::ExportOptions options;
+    options.displayPath = FileName;
+    options.progress = pump;
+    const convert::ExportResult result =
+        convert::exportRows(walk, fs::hostPath(FileName), libraryCode(DataFormat), options);
+    if (!result.ok) {
+        // The conversion's own message, not the error box.
+        Cancel = true;
+        ui::msgBox(result.failure);
+        return false;
+    }
+    if (!result.notice.isEmpty()) {
+        ui::msgBox(result.notice);
+    }
+    return true;
 }
 
 }  // namespace saveas

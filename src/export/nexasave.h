@@ -4,8 +4,13 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "platform/db/Database.h"
+
 namespace db {
 class Recordset;
+}
+namespace output {
+class RowWalk;
 }
 namespace ui {
 class DataGrid;
@@ -38,6 +43,13 @@ class nexasave {
     // Throws AppError 5, before anything is written, when the file name holds no "."; any
     // other failure is shown in the error box and sets Cancel.
     void Save();
+
+  private:
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+    // Each writes the target from the walk; false when a failure was already reported.
+    bool writeDatabase(output::RowWalk& walk, const QString& table,
+                       const QList<db::FieldDef>& fields, const Progress& pump);
+    bool writeConverted(output::RowWalk& walk, const Progress& pump);
 };
 
 }  // namespace saveas

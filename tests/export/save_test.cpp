@@ -265,3 +265,30 @@ TEST_F(SaveClass, ANameWithoutExtensionFailsBeforeWriting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveClass, ConversionFormatsGoThroughTheSameRoutes) {
+    // Raw records to an unlisted extension: the worksheet, and a layout file of its heading.
+    auto raw = saver(QStringLiteral("x.csv"), 2);
+    raw.Save();
+    EXPECT_FALSE(raw.Cancel);
+    EXPECT_FALSE(readAll(fx.path(QStringLiteral("x.csv"))).isEmpty());
+    EXPECT_EQ(readAll(fx.path(QStringLiteral("x.rl"))), LayoutHeading);
+
+    // A stop while the texts go to a text file keeps the rows so far.
+    saveas::nexasave* running = nullptr;
+    makeGrid(500, [&running](qint64 id) {
+        if (id == 50 && running) {
+            running->Cancel = true;
+        }
+    });
+    auto shown = saver(QStringLiteral("shown.txt"), 1);
+    running = &shown;
+    shown.Save();
+    EXPECT_TRUE(shown.Cancel);
+    const QByteArray text = readAll(fx.path(QStringLiteral("shown.txt")));
+    EXPECT_EQ(text.count('\n'), 50) << text.left(200).toStdString();
+}
+
+}  // namespace
