@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include "platform/base/AppError.h"
+#include "platform/convert/RecordBytes.h"
 
 namespace convert {
 
@@ -15,17 +16,6 @@ constexpr int MaxNumberWidth = 255;
 constexpr int NameLength = 10;
 constexpr quint16 NullCell = 0xFFFF;
 constexpr char Windows1252CodePage = 0x03;
-
-void appendLe16(QByteArray& bytes, quint16 value) {
-    bytes.append(char(value & 0xFF));
-    bytes.append(char(value >> 8));
-}
-
-void appendLe32(QByteArray& bytes, quint32 value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes.append(char((value >> (8 * i)) & 0xFF));
-    }
-}
 
 }  // namespace
 
@@ -109,7 +99,7 @@ void DbfWriter::row(QIODevice&, const output::OutputRow& cells) {
             bytes = singleByte(value.toString(), MaxCharWidth);
             field.width = std::max(field.width, int(bytes.size()));
         }
-        appendLe16(m_cells, null ? NullCell : quint16(bytes.size()));
+        RecordBytes(m_cells).u16(null ? NullCell : quint16(bytes.size()));
         m_cells.append(bytes);
     }
     ++m_rows;
@@ -150,9 +140,10 @@ void DbfWriter::end(QIODevice& out) {
     header.append(char(date.year() - 1900));
     header.append(char(date.month()));
     header.append(char(date.day()));
-    appendLe32(header, m_rows);
-    appendLe16(header, quint16(32 + 32 * m_fields.size() + 1));
-    appendLe16(header, quint16(recordLength));
+    RecordBytes(header)
+        .u32(m_rows)
+        .u16(quint16(32 + 32 * m_fields.size() + 1))
+        .u16(quint16(recordLength));
     header.append(QByteArray(17, '\0'));
     header.append(Windows1252CodePage);
     header.append(QByteArray(2, '\0'));

@@ -140,7 +140,12 @@ int Environment::openOutFile(int formatCode, const QString& hostPath, const QStr
 
 void Environment::setVarAnyFromStr(int index, const QString& text) {
     if (index >= 0 && size_t(index) < m_values.size()) {
-        m_values[size_t(index)] = text.isNull() ? QVariant() : QVariant(text);
+        QVariant& value = m_values[size_t(index)];
+        if (text.isNull()) {
+            value = QVariant();
+        } else {
+            value.setValue(text);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/convert/TextWriter.h"
 
 #include <QIODevice>
+#include <QStringEncoder>
 
 namespace convert {
 
@@ -18,6 +19,19 @@ bool looksNumeric(const QString& text) {
     return true;
 }
 
+// Rows are handed to the file in blocks of about this size: a write per row costs more than
+// the row.
+constexpr qsizetype BlockSize = 64 * 1024;
+
+// Appends the text in UTF-8 without a temporary array per value.
+void appendUtf8(QByteArray& out, const QString& text) {
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 3);
+    QStringEncoder encoder(QStringConverter::Utf8);
+    char* end = encoder.appendToBuffer(out.data() + at, text);
+    out.resize(end - out.constData());
+}
+
 }  // namespace
 
 void TextWriter::begin(QIODevice&, const output::OutputTable&) {
@@ -25,33 +39,43 @@ void TextWriter::begin(QIODevice&, const output::OutputTable&) {
     for (const Variable& var : variables()) {
         m_quoted.push_back(var.type != vartype::Number);
     }
+    m_buffer.clear();
+    m_buffer.reserve(BlockSize + 4096);
 }
 
 void TextWriter::row(QIODevice& out, const output::OutputRow& cells) {
-    m_line.clear();
     for (size_t c = 0; c < m_quoted.size(); ++c) {
         if (c > 0) {
-            m_line += QLatin1Char(',');
+            m_buffer.append(',');
         }
         const QString text = c < cells.size() ? cells[c].toString() : QString();
         if (!m_quoted[c] && looksNumeric(text)) {
-            m_line += text;
+            appendUtf8(m_buffer, text);
             continue;
         }
-        m_line += QLatin1Char('"');
+        m_buffer.append('"');
         if (text.contains(QLatin1Char('"'))) {
             QString doubled = text;
             doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            m_line += doubled;
+            appendUtf8(m_buffer, doubled);
         } else {
-            m_line += text;
+            appendUtf8(m_buffer, text);
         }
-        m_line += QLatin1Char('"');
+        m_buffer.append('"');
     }
-    m_line += QLatin1String("\r\n");
-    out.write(m_line.toUtf8());
+    m_buffer.append("\r\n", 2);
+    if (m_buffer.size() >= BlockSize) {
+        flush(out);
+    }
 }
 
-void TextWriter::end(QIODevice&) {}
+void TextWriter::end(QIODevice& out) {
+    flush(out);
+}
+
+void TextWriter::flush(QIODevice& out) {
+    out.write(m_buffer);
+    m_buffer.resize(0);  // keeps the block's memory
+}
 
 }  // namespace convert

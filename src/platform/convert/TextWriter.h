@@ -16,8 +16,10 @@ class TextWriter : public ConvertWriter {
     void end(QIODevice& out) override;
 
   private:
+    void flush(QIODevice& out);
+
     std::vector<bool> m_quoted;
-    QString m_line;
+    QByteArray m_buffer;  // rows in UTF-8, written in blocks
 };
 
 }  // namespace convert

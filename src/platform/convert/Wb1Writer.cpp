@@ -1,6 +1,6 @@
 #include "platform/convert/Wb1Writer.h"
 
-#include "platform/convert/BiffRecords.h"
+#include "platform/convert/RecordBytes.h"
 
 namespace convert {
 

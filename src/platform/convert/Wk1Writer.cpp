@@ -1,6 +1,6 @@
 #include "platform/convert/Wk1Writer.h"
 
-#include "platform/convert/BiffRecords.h"
+#include "platform/convert/RecordBytes.h"
 
 namespace convert {
 

@@ -3,7 +3,7 @@
 #include <QIODevice>
 
 #include "platform/base/AppError.h"
-#include "platform/convert/BiffRecords.h"
+#include "platform/convert/RecordBytes.h"
 
 namespace convert {
 

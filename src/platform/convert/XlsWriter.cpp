@@ -3,8 +3,8 @@
 #include <QIODevice>
 
 #include "platform/base/AppError.h"
-#include "platform/convert/BiffRecords.h"
 #include "platform/convert/CompoundFile.h"
+#include "platform/convert/RecordBytes.h"
 
 namespace convert {
 

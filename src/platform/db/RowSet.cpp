@@ -250,10 +250,19 @@ QString inStoredOrder(sqlite3* h, const QString& statement) {
     if (!s || !s->orderBy.isEmpty()) {
         return statement;
     }
+    // Only a table's rows have a stored order: the engine gives a view a rowid too, but
+    // ordering by it sorts the whole view before the first row (an endless view never opens).
+    // The metadata call answers for tables and fails for views and tables without rowid.
+    const QByteArray schema = s->schema.toUtf8();
+    if (sqlite3_table_column_metadata(h, schema.isEmpty() ? nullptr : schema.constData(),
+                                      s->table.toUtf8().constData(), "rowid", nullptr, nullptr,
+                                      nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return statement;
+    }
     const QString ordered =
         statement + QStringLiteral(" ORDER BY ") + s->qualifier + QStringLiteral(".rowid");
     try {
-        sqlite::Statement check(h, ordered);  // a view has no rowid
+        sqlite::Statement check(h, ordered);
     } catch (const AppError&) {
         return statement;
     }

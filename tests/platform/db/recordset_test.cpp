@@ -438,6 +438,20 @@ TEST_F(DbRecordset, RowsWithoutOrderByComeInStoredOrderOnEveryPath) {
     }
 }
 
+// A view has a rowid in the engine too, but ordering by it sorts the whole view before the
+// first row: an endless view would never open. Views keep the order they give.
+TEST_F(DbRecordset, AnEndlessViewOpensWithItsFirstRows) {
+    cn.execute(QStringLiteral(
+        "CREATE VIEW Endless AS WITH RECURSIVE c(ID) AS (SELECT 1 UNION ALL SELECT ID + 1 FROM c) "
+        "SELECT ID FROM c"));
+    db::Recordset forward;
+    forward.open(QStringLiteral("select ID from Endless"), cn, db::CursorType::ForwardOnly);
+    ASSERT_FALSE(forward.eof());
+    EXPECT_EQ(id(forward), 1);
+    forward.moveNext();
+    EXPECT_EQ(id(forward), 2);
+}
+
 // Values bound to "?" are matched as values (an apostrophe is just a character) and hold when
 // moveFirst runs the query again.
 TEST_F(DbRecordset, ForwardOnlyWithBoundValues) {

@@ -1,4 +1,4 @@
-#include "platform/convert/BiffRecords.h"
+#include "platform/convert/RecordBytes.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 namespace convert {
 
-// Little-endian record bytes of the worksheet formats: a record is its type, its length and
+// Little-endian bytes of the binary formats: a record is its type, its length and
 // its data, each number least significant byte first.
 class RecordBytes {
   public:
