@@ -399,3 +399,81 @@ void BM_Sqlite3SameWhere(benchmark::State& state) {
 BENCHMARK(BM_Sqlite3SameWhere)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+// Format > Goto > Last Record once the fetch has finished: the command to the last screen
+// formatted (target: within 100 ms).
+void BM_GotoLastRowCommand(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    ui::DataGrid& grid = *window->TDBGGridView();
+    window->rsTable()->recordCount();
+    window->MaxRow();
+    for (auto _ : state) {
+        window->GotoRec(0);
+        formatScreen(grid, grid.rowCount() - kScreenRows);
+        state.PauseTiming();
+        window->GotoRec(1);
+        grid.redraw();
+        state.ResumeTiming();
+    }
+    close(window);
+}
+BENCHMARK(BM_GotoLastRowCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Format > Goto > "Record n..." to three quarters down, walked in steps of 100 rows with the
+// window's events run between them.
+void BM_GotoFarRowCommand(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    ui::DataGrid& grid = *window->TDBGGridView();
+    window->rsTable()->recordCount();
+    const auto target = static_cast<qint32>(window->MaxRow().toLongLong() * 3 / 4);
+    for (auto _ : state) {
+        window->GotoRec(target);
+        formatScreen(grid, target - 1);
+        state.PauseTiming();
+        window->GotoRec(1);
+        state.ResumeTiming();
+    }
+    state.counters["row"] = target;
+    close(window);
+}
+BENCHMARK(BM_GotoFarRowCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Sort command's key on three fields applied to the window's rows until they are all in
+// order, beside the sqlite3 program running the same ORDER BY (rows thrown away); best of
+// three each, in turn.
+void BM_SortByThreeKeys(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    db::Recordset& rows = *window->rsTable();
+    rows.recordCount();
+    const QString file = largeFile();
+    double ours = 1e300, cli = 1e300;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            rows.setSort(QStringLiteral("ST ASC,EMP DESC,ESTAB ASC"));
+            benchmark::DoNotOptimize(rows.recordCount());
+            ours = std::min(ours, double(t.nsecsElapsed()) / 1e6);
+            rows.setSort(QString());
+            rows.recordCount();
+
+            t.start();
+            QProcess sqlite;
+            sqlite.setStandardOutputFile(QProcess::nullDevice());
+            sqlite.start(QStringLiteral("sqlite3"),
+                         {QStringLiteral("-readonly"), file,
+                          QStringLiteral("select rowid from VL0200B1 order by ST, EMP desc, "
+                                         "ESTAB")});
+            sqlite.waitForFinished(-1);
+            cli = std::min(cli, double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["ours_ms"] = ours;
+    state.counters["sqlite3_ms"] = cli;
+    state.counters["ratio"] = ours / cli;
+    close(window);
+}
+BENCHMARK(BM_SortByThreeKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
