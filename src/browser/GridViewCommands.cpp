@@ -115,8 +115,9 @@ ToolCommands GridViewCommands::toolTable() {
         {"Save", "Save", "Save current grid", {}, false, true, [this] { mnuFileSaveAs_Click(); }},
         {"Print", "Print", "Print current grid", {}, false, true, [this] { mnuFilePrint_Click(); }},
         {"Sort", "Sort", "Sort current grid", {}, false, true, [this] { mnuFSort_Click(); }},
+        // The key names the button for the code; the user reads what it does.
         {"GridSep",
-         "GridSep",
+         "Filters",
          "Expand/Collapse filter tree",
          {},
          true,
