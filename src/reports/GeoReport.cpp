@@ -9,10 +9,6 @@
 
 namespace {
 
-bool isKestrum(const QString& dirName) {
-    return dirName.left(2).toUpper() == QLatin1String("KS");
-}
-
 // The industry detail of a table: codes up to `length` characters, and the hyphenated sector
 // ranges (31-33) at every level.
 QString levelCondition() {
@@ -27,7 +23,7 @@ QuickReportResult build(const QuickReportRequest& request) {
         return result;
     }
     db::Connection& report = ReportDatabase();
-    const bool kestrum = isKestrum(request.DirName);
+    const bool kestrum = IsKestrumTopic(request.DirName);
     const QString name =
         (kestrum ? QStringLiteral("KS") : QStringLiteral("VL")) + QStringLiteral("0200A1");
     db::Connection data;
@@ -93,18 +89,10 @@ QuickReportResult build(const QuickReportRequest& request) {
         row << (optax.isNull() ? QString() : optax.toString());
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
-    if (!rows) {
-        result.outcome = QuickReportResult::Cancelled;
-        return result;
-    }
-    result.rows = *rows;
-    if (*rows == 0) {
+    SetFillOutcome(result, rows, {QStringLiteral("Some other useful message"), QString(), false});
+    if (result.outcome == QuickReportResult::NoData) {
         folders().gAvailCode = QStringLiteral("Q");
-        result.outcome = QuickReportResult::NoData;
-        result.prompt = {QStringLiteral("Some other useful message"), QString(), false};
-        return result;
     }
-    result.outcome = QuickReportResult::Built;
     return result;
 }
 

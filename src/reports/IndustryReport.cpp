@@ -24,7 +24,7 @@ QuickReportResult build(const QuickReportRequest& request) {
         return result;
     }
     db::Connection& report = ReportDatabase();
-    const bool kestrum = request.DirName.left(2).toUpper() == QLatin1String("KS");
+    const bool kestrum = IsKestrumTopic(request.DirName);
     const QString name =
         (kestrum ? QStringLiteral("KS") : QStringLiteral("VL")) + QStringLiteral("0200A1");
     db::Connection data;
@@ -73,20 +73,10 @@ QuickReportResult build(const QuickReportRequest& request) {
         }
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
-    if (!rows) {
-        result.outcome = QuickReportResult::Cancelled;
-        return result;
-    }
-    result.rows = *rows;
-    if (*rows == 0) {
-        // Unlike the other builders this prompt keeps gAvailCode and its buttons as they are.
-        result.outcome = QuickReportResult::NoData;
-        result.prompt = {QStringLiteral("No industry currently available"), QStringLiteral("Q"),
-                         true};
-        return result;
-    }
-    result.outcome = QuickReportResult::Built;
-    if (caches.gNaicsTitles.contains(code)) {
+    // Unlike the other builders the no-data prompt keeps gAvailCode and its buttons as they are.
+    SetFillOutcome(result, rows,
+                   {QStringLiteral("No industry currently available"), QStringLiteral("Q"), true});
+    if (result.outcome == QuickReportResult::Built && caches.gNaicsTitles.contains(code)) {
         result.viewerTitle = code + QStringLiteral(", ") + caches.gNaicsTitles.item(code);
     }
     return result;

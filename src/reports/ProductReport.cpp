@@ -64,19 +64,13 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
         }
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
-    if (!rows) {
-        result.outcome = QuickReportResult::Cancelled;
-        return result;
-    }
-    result.rows = *rows;
-    if (*rows == 0) {
+    SetFillOutcome(result, rows,
+                   {QStringLiteral("This will be some useful message."), QString(), false});
+    if (result.outcome == QuickReportResult::NoData) {
         folders().gAvailCode = QStringLiteral("Q");
-        result.outcome = QuickReportResult::NoData;
-        result.prompt = {QStringLiteral("This will be some useful message."), QString(), false};
-        return result;
+    } else if (result.outcome == QuickReportResult::Built) {
+        result.viewerTitle = request.nodeText;
     }
-    result.outcome = QuickReportResult::Built;
-    result.viewerTitle = request.nodeText;
     return result;
 }
 

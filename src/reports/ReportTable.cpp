@@ -87,3 +87,22 @@ QuickReportResult RunBuild(const std::function<QuickReportResult()>& build) {
     result.outcome = QuickReportResult::Failed;
     return result;
 }
+
+void SetFillOutcome(QuickReportResult& result, const std::optional<qint64>& rows,
+                    const NoDataPrompt& noData) {
+    if (!rows) {
+        result.outcome = QuickReportResult::Cancelled;
+        return;
+    }
+    result.rows = *rows;
+    if (*rows == 0) {
+        result.outcome = QuickReportResult::NoData;
+        result.prompt = noData;
+        return;
+    }
+    result.outcome = QuickReportResult::Built;
+}
+
+bool IsKestrumTopic(const QString& dirName) {
+    return dirName.left(2).toUpper() == QLatin1String("KS");
+}

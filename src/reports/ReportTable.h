@@ -32,6 +32,14 @@ std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& sou
                                       const ReportFill& fill,
                                       const std::function<bool(qint64)>& progress);
 
+// The outcome of a fill: Cancelled when it was stopped, NoData with `noData` when it wrote no
+// row, Built otherwise; the rows written are kept in `result`.
+void SetFillOutcome(QuickReportResult& result, const std::optional<qint64>& rows,
+                    const NoDataPrompt& noData);
+
+// The Kestrum survey's topics (data folder "KS...") carry the owners' group.
+bool IsKestrumTopic(const QString& dirName);
+
 // The report database: the context's connection; 3704 when it is not open.
 db::Connection& ReportDatabase();
 
