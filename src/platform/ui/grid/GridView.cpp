@@ -485,6 +485,17 @@ void GridView::rowsInserted(const QModelIndex& parent, int start, int end) {
     rowsChanged();
 }
 
+// The base view would measure every cell of the range, which may be millions of rows.
+void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>&) {
+    const int top = topRow();
+    const int bottom = top + viewport()->height() / m_rowHeight;
+    if (!topLeft.isValid() || !bottomRight.isValid() ||
+        (bottomRight.row() >= top && topLeft.row() <= bottom)) {
+        viewport()->update();
+    }
+}
+
 void GridView::reset() {
     QAbstractItemView::reset();
     m_rowAnchor = -1;

@@ -71,6 +71,8 @@ class GridView : public QAbstractItemView {
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = {}) override;
 
   private:
     class Selectors;
