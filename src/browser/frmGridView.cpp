@@ -151,10 +151,10 @@ void frmGridView::loadTable() {
     const FinderCriteria& finder = finderCriteria();
     const QString condition = getSQLString(finder.GeoCode, finder.IndCode);
     if (!finder.GeoCode.isEmpty()) {
-        m_filterPane->addFilterText(finder.GeoCodeLabel);
+        m_filterPane->addFilterText(LabelText(finder.GeoCodeLabel));
     }
     if (!finder.IndCode.isEmpty()) {
-        m_filterPane->addFilterText(finder.IndCodeLabel);
+        m_filterPane->addFilterText(LabelText(finder.IndCodeLabel));
     }
     m_sqlString = selectAll + condition;
     // The rows are counted in the background while they arrive; a query that brings no row at
