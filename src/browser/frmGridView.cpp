@@ -152,10 +152,10 @@ void frmGridView::loadTable() {
     const FinderCriteria& finder = finderCriteria();
     const QString condition = getSQLString(finder.GeoCode, finder.IndCode);
     if (!finder.GeoCode.isEmpty()) {
-        m_filterPane->addFilterText(finder.GeoCodeLabel);
+        m_filterPane->addFilterText(LabelText(finder.GeoCodeLabel));
     }
     if (!finder.IndCode.isEmpty()) {
-        m_filterPane->addFilterText(finder.IndCodeLabel);
+        m_filterPane->addFilterText(LabelText(finder.IndCodeLabel));
     }
     m_sqlString = selectAll + condition;
     m_initialCondition = condition;
