@@ -16,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -31,6 +30,7 @@
 #include "mainwin/frmMain.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 namespace {
