@@ -1,6 +1,5 @@
 #include "platform/db/RowSet.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
@@ -8,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/db/JetSql.h"
+#include "platform/db/ScratchFolder.h"
 #include "platform/db/SqlText.h"
 
 namespace db::detail {
@@ -307,8 +307,8 @@ void RowSet::analyse(const QString& statement) {
 
 void RowSet::prepareScratch(sqlite::Statement& query) {
     Q_UNUSED(query);
-    m_scratchPath = QDir::temp().filePath(
-        QStringLiteral("tarvo-rows-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    m_scratchPath = scratchFolder() + QStringLiteral("/rows-") +
+                    QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
     m_scratch = sqlite::createFile(m_scratchPath);
     QStringList columns, names;
     for (size_t i = 0; i < m_fields.size(); ++i) {
