@@ -413,7 +413,11 @@ void frmQuick::cmdOK_Click() {
 void frmQuick::showOutcome(const QuickReportResult& result) {
     switch (result.outcome) {
         case QuickReportResult::Built:
-            frmCRView92::showReport(m_CRRptName, result.viewerTitle);
+            try {
+                frmCRView92::showReport(m_CRRptName, result.viewerTitle);
+            } catch (...) {
+                ShowError();
+            }
             break;
         case QuickReportResult::NoSelection:
             ui::msgBox(result.message, ui::MsgStyle::OKOnly, kAppTitle);
