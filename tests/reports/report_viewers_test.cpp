@@ -142,4 +142,103 @@ TEST_F(ReportViewers, EachTopicEndToEnd) {
     }
 }
 
+TEST_F(ReportViewers, SymbolMeaningsAndTheNaicsDrillDown) {
+    frmCRView92* viewer = build(0, 1, {"United States"});
+    ASSERT_NE(viewer, nullptr);
+    report::ReportView& view = *viewer->CRViewer92();
+
+    // A one-character text is a data symbol: its meaning in the caption, until the next click.
+    const QString symbol = QStringLiteral("D");
+    const QString meaning = lookups().gSymbolTitles.value(QStringLiteral("68"));
+    ASSERT_FALSE(meaning.isEmpty());
+    view.objectClicked(symbol);
+    EXPECT_EQ(viewer->windowTitle(), meaning);
+    view.objectClicked(QStringLiteral("#"));  // no symbol: the caption is only put back
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tarvo2002 Reports"));
+    EXPECT_EQ(frmCRVGeoNaics::instance(), nullptr);
+
+    // Any other text opens the drill-down on the industries beginning with it.
+    ASSERT_TRUE(clickText(view, QStringLiteral("42")));
+    frmCRVGeoNaics* drill = frmCRVGeoNaics::instance();
+    ASSERT_NE(drill, nullptr);
+    EXPECT_EQ(frmCRVGeoNaics::gNaicsPattern(), QStringLiteral("42*"));
+    EXPECT_EQ(drill->windowTitle(), QStringLiteral("Naics Code"));
+    const QString rows = drill->CRVGeoNaics()->pageText(0);
+    printf("DRILL\n%s\n", qPrintable(rows));
+
+    // While it is open a further click only brings it to the front.
+    view.objectClicked(QStringLiteral("44-45"));
+    EXPECT_EQ(frmCRVGeoNaics::instance(), drill);
+    EXPECT_EQ(drill->CRVGeoNaics()->pageText(0), rows);
+    drill->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmCRVGeoNaics::instance(), nullptr);
+
+    // A quote in the clicked text stays inside the pattern.
+    view.objectClicked(QStringLiteral("4' or '1'='1"));
+    ASSERT_NE(frmCRVGeoNaics::instance(), nullptr);
+    EXPECT_EQ(frmCRVGeoNaics::instance()->CRVGeoNaics()->rowCount(), 0);
+}
+
+TEST_F(ReportViewers, AViewerKeepsTheRowsItOpenedWith) {
+    frmCRView92* first = build(2, 0, {"42 "});
+    ASSERT_NE(first, nullptr);
+    const QString page = first->CRViewer92()->pageText(0);
+    frmCRView92* second = build(2, 0, {"44-45 "});
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->CRViewer92()->pageText(0), page);
+    EXPECT_EQ(first->CRViewer92()->pageText(0), page);
+    EXPECT_EQ(openWindows<frmCRView92>().size(), 2u);
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    frmCRView92* none = frmCRView92::showReport(QStringLiteral("NoSuchRpt"), QString());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Can't find NoSuchRpt"));
+    EXPECT_EQ(none->CRViewer92(), nullptr);
+}
+
+TEST_F(ReportViewers, DataDictionaryReports) {
+    // Contacts before the finder ever loaded: titled with the programme of 'VL'.
+    finderCriteria().ProgCode = QStringLiteral("'VL'");
+    frmCRVFileInfo::showReport(QStringLiteral("Contacts"));
+    frmCRVFileInfo* info = frmCRVFileInfo::instance();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("File Info"));
+    const QString contacts = info->CRVFileInfo()->pageText(0);
+    printf("CONTACTS\n%s\n", qPrintable(contacts));
+    EXPECT_TRUE(contacts.startsWith(lookups().gProgTitles.value(QStringLiteral("VL"))));
+
+    // A further request while it is open changes nothing shown.
+    frmCRVFileInfo::showReport(QStringLiteral("FILEINFO"));
+    EXPECT_EQ(frmCRVFileInfo::instance(), info);
+    EXPECT_EQ(info->CRVFileInfo()->pageText(0), contacts);
+    info->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    finderCriteria().ProgCode = QStringLiteral("'VL'");
+    finderCriteria().CRSQLWhere = QStringLiteral("({DD_CDQPXFILE.program} = 'VL' and "
+                                                 "{DD_CDQPXFILE.sector} = '42')");
+    frmCRVFileInfo::showReport(QStringLiteral("fileinfo"));
+    ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
+    printf("FILEINFO\n%s\n", qPrintable(frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0)));
+    frmCRVFileInfo::instance()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A file's description; an empty programme list leaves it untitled.
+    finderCriteria().ProgCode.clear();
+    frmCRVFileInfo::showReport(QStringLiteral("VL0200A1"));
+    ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
+    printf("FILEDESC\n%s\n", qPrintable(frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0)));
+    frmCRVFileInfo::instance()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A dictionary database that cannot be read: the error box, no window.
+    QFile::remove(disc.auxil(QStringLiteral("FileDesc")));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    frmCRVFileInfo::showReport(QStringLiteral("VL0200A1"));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("The following Error occurred:")));
+    EXPECT_EQ(frmCRVFileInfo::instance(), nullptr);
+}
+
 }  // namespace
