@@ -1,5 +1,6 @@
 #include "reports/frmCRVFileInfo.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 
 #include "core/ErrorBox.h"
@@ -93,4 +94,12 @@ void frmCRVFileInfo::Form_Load() {
         m_CRVFileInfo->setGroupTreeVisible(true);
     }
     m_CRVFileInfo->setReport(design);
+}
+
+void frmCRVFileInfo::closeEvent(QCloseEvent* event) {
+    // Released at once: the next request loads a new window.
+    if (g_window == this) {
+        g_window = nullptr;
+    }
+    event->accept();
 }

@@ -24,6 +24,9 @@ class frmCRVFileInfo : public QWidget {
     QString SQLString() const { return m_SQLString; }
     report::ReportView* CRVFileInfo() const { return m_CRVFileInfo; }
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     frmCRVFileInfo();
     void Form_Load();

@@ -1,5 +1,6 @@
 #include "reports/frmCRVGeoNaics.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 
 #include "core/ErrorBox.h"
@@ -55,4 +56,12 @@ void frmCRVGeoNaics::Form_Load() {
     // The clicked text goes in as a quoted literal: a quote in it cannot change the selection.
     design.selection = QStringLiteral("{GeoRpt.NAICS2002} like ") + db::quote(g_pattern);
     m_CRVGeoNaics->setReport(design);
+}
+
+void frmCRVGeoNaics::closeEvent(QCloseEvent* event) {
+    // Released at once: the next request loads a new window.
+    if (g_window == this) {
+        g_window = nullptr;
+    }
+    event->accept();
 }

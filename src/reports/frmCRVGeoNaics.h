@@ -22,6 +22,9 @@ class frmCRVGeoNaics : public QWidget {
 
     report::ReportView* CRVGeoNaics() const { return m_CRVGeoNaics; }
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     frmCRVGeoNaics();
     void Form_Load();

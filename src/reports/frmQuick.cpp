@@ -509,5 +509,9 @@ void frmQuick::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The next request loads a new window, whatever this one is still doing before it goes.
+    if (g_window == this) {
+        g_window = nullptr;
+    }
     event->accept();
 }

@@ -40,11 +40,6 @@ void closeAll() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The first lines of a report's first page.
-QStringList firstLines(report::ReportView& view, int count) {
-    return view.pageText(0).split(QLatin1Char('\n')).mid(0, count);
-}
-
 // Clicks the first item of the report whose text is `text`, as the mouse does.
 bool clickText(report::ReportView& view, const QString& text) {
     view.completePages();
@@ -112,33 +107,91 @@ TEST_F(ReportViewers, EachTopicEndToEnd) {
     struct Case {
         int topic;
         int table;
-        QStringList path;
-        const char* title;  // the window's ReportTitle
-        QStringList lines;  // the first lines of the first page
+        QStringList path;  // from the root to the node reported on
+        const char* title;
+        const char* heading;  // the start of the column headings' line
+        const char* firstRow;
+        bool groupTree;  // switch A
     };
     const std::vector<Case> cases{
-        {0, 1, {"United States"}, "", {}},
-        {1, 0, {"United States"}, "", {}},
-        {2, 0, {"42 "}, "42, Wholesale Trade", {}},
-        {3, 0, {"00 "}, "00, Total for all sectors", {}},
-        {4, 0, {"42 ", "423 ", "4231 ", "42311 ", "423110 "}, "", {}},
-        {5, 1, {"311111 "}, "311111 Dog and cat food", {}},
-        {6, 0, {"20100 "}, "", {}},
-        {7, 1, {"40100 "}, "40100 Legal services", {}},
+        {0,
+         1,
+         {"United States"},
+         "Table 2: Selected Statistics by Economic Sector and "
+         "Sub-Sector: 2002",
+         "NAICS code\tMeaning of NAICS code\tType\tEstablishments",
+         "00\tTotal for all sectors\t00\t10,887,406\t138,392,741\t5,483,852,559\t22,798,075,251",
+         false},
+        {1,
+         0,
+         {"United States"},
+         "Table 1: Selected Statistics for Owner-Group Businesses",
+         "NAICS code\tOwners' group\tType\tAll firms (number)",
+         "00\tAll firms\t00\t8,737,053\t21,869,694,795\t2,556,306\t19,682,725,315\t137,201,309",
+         true},
+        {2,
+         0,
+         {"42 "},
+         "42, Wholesale Trade",
+         "Geographic area\tPopulation\tEstablishments",
+         "United States\t288,361,000\t720,877\t8,453,046\t446,774,204\t7,591,524,552",
+         false},
+        {3,
+         0,
+         {"00 "},
+         "00, Total for all sectors",
+         "Owners' group\tAll firms (number)",
+         "All firms\t8,737,053\t21,869,694,795\t2,556,306\t19,682,725,315\t137,201,309",
+         false},
+        {4,
+         0,
+         {"42 ", "423 ", "4231 ", "42311 ", "423110 "},
+         "423110 Automobile and Other Motor Vehicle Merchant Wholesalers",
+         "Product line code\tProduct line\tEstablishments",
+         "30100\t30100 Automotive vehicles, parts, and supplies\t13,326\t151,582,432p",
+         false},
+        {5,
+         1,
+         {"311111 "},
+         "311111 Dog and cat food",
+         "NAICS code\tMeaning of NAICS code\tCompanies (number)",
+         "311111\tDog and Cat Food Manufacturing\t8,513\t \tN",
+         false},
+        {6,
+         0,
+         {"20100 "},
+         "20100 Groceries and other foods for human consumption off the premises",
+         "NAICS code\tMeaning of NAICS code\tEstablishments",
+         "445120\tConvenience Stores\t10,012\t13,061,556",
+         false},
+        {7,
+         1,
+         {"40100 "},
+         "40100 Legal services",
+         "NAICS code\tMeaning of NAICS code\tEstablishments",
+         "541110\tOffices of Lawyers\t14,823\t5,930,719",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.topic);
         frmCRView92* viewer = build(c.topic, c.table, c.path);
         ASSERT_NE(viewer, nullptr);
-        ASSERT_NE(viewer->CRViewer92(), nullptr);
+        report::ReportView* view = viewer->CRViewer92();
+        ASSERT_NE(view, nullptr);
         EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tarvo2002 Reports"));
-        if (*c.title) {
-            EXPECT_EQ(viewer->ReportTitle(), QString::fromLatin1(c.title));
-        }
-        const QStringList lines = firstLines(*viewer->CRViewer92(), 8);
-        for (const QString& l : lines) {
-            printf("topic %d | %s\n", c.topic, qPrintable(l));
-        }
+        // The geography reports are titled by the table chosen, the others by the item.
+        EXPECT_EQ(viewer->ReportTitle(), c.topic <= 1 ? QString() : QString::fromLatin1(c.title));
+        const QStringList lines = view->pageText(0).split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 4);
+        EXPECT_EQ(lines[0], QString::fromLatin1(c.title));
+        const auto heading = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.startsWith(QString::fromLatin1(c.heading));
+        });
+        ASSERT_NE(heading, lines.end());
+        EXPECT_TRUE(lines.mid(static_cast<int>(heading - lines.begin()))
+                        .contains(QString::fromLatin1(c.firstRow)));
+        EXPECT_EQ(view->groupTreeVisible(), c.groupTree);
+        EXPECT_FALSE(view->groupTreeButtonVisible());
     }
 }
 
@@ -164,7 +217,13 @@ TEST_F(ReportViewers, SymbolMeaningsAndTheNaicsDrillDown) {
     EXPECT_EQ(frmCRVGeoNaics::gNaicsPattern(), QStringLiteral("42*"));
     EXPECT_EQ(drill->windowTitle(), QStringLiteral("Naics Code"));
     const QString rows = drill->CRVGeoNaics()->pageText(0);
-    printf("DRILL\n%s\n", qPrintable(rows));
+    QStringList codes;
+    for (const QString& line : rows.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1Char('\t')) && line.front().isDigit()) {
+            codes << line.section(QLatin1Char('\t'), 0, 0);
+        }
+    }
+    EXPECT_EQ(codes, QStringList({"42", "423", "424", "425"}));
 
     // While it is open a further click only brings it to the front.
     view.objectClicked(QStringLiteral("44-45"));
@@ -205,8 +264,10 @@ TEST_F(ReportViewers, DataDictionaryReports) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->windowTitle(), QStringLiteral("File Info"));
     const QString contacts = info->CRVFileInfo()->pageText(0);
-    printf("CONTACTS\n%s\n", qPrintable(contacts));
-    EXPECT_TRUE(contacts.startsWith(lookups().gProgTitles.value(QStringLiteral("VL"))));
+    EXPECT_TRUE(contacts.startsWith(lookups().gProgTitles.value(QStringLiteral("VL")) +
+                                    QStringLiteral("\nContacts for Data Users\n")));
+    EXPECT_TRUE(contacts.contains(QStringLiteral("Kestrum Survey of Business Owners\t")));
+    EXPECT_TRUE(info->CRVFileInfo()->groupTreeVisible());
 
     // A further request while it is open changes nothing shown.
     frmCRVFileInfo::showReport(QStringLiteral("FILEINFO"));
@@ -216,11 +277,14 @@ TEST_F(ReportViewers, DataDictionaryReports) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     finderCriteria().ProgCode = QStringLiteral("'VL'");
-    finderCriteria().CRSQLWhere = QStringLiteral("({DD_CDQPXFILE.program} = 'VL' and "
-                                                 "{DD_CDQPXFILE.sector} = '42')");
+    finderCriteria().CRSQLWhere = QStringLiteral(
+        "({DD_CDQPXFILE.program} = 'VL' and "
+        "{DD_CDQPXFILE.sector} = '42')");
     frmCRVFileInfo::showReport(QStringLiteral("fileinfo"));
     ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
-    printf("FILEINFO\n%s\n", qPrintable(frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0)));
+    const QString files = frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0);
+    EXPECT_TRUE(files.contains(QStringLiteral("\nVL0242A1\t")));
+    EXPECT_EQ(files.count(QStringLiteral("\nVL")), 1);
     frmCRVFileInfo::instance()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -228,7 +292,10 @@ TEST_F(ReportViewers, DataDictionaryReports) {
     finderCriteria().ProgCode.clear();
     frmCRVFileInfo::showReport(QStringLiteral("VL0200A1"));
     ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
-    printf("FILEDESC\n%s\n", qPrintable(frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0)));
+    const QString desc = frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0);
+    EXPECT_TRUE(desc.startsWith(QStringLiteral("File Description\n")));
+    EXPECT_TRUE(desc.contains(QStringLiteral("\nVL0200A1\tAll sectors: Geographic Area Series")));
+    EXPECT_EQ(desc.count(QStringLiteral("\nVL")), 1);
     frmCRVFileInfo::instance()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
