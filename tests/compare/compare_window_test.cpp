@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <map>
 
 #include "browser/GridViewCommands.h"
+#include "browser/frmCCol.h"
 #include "browser/frmSelCol.h"
 #include "browser/frmSort.h"
 #include "compare/CompareCommands.h"
@@ -24,6 +26,7 @@
 #include "mainwin/frmPreferences.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/NumberFormat.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
 
@@ -157,12 +160,20 @@ TEST_F(CompareWindowTest, FailedLoadClosesTheWindow) {
 }
 
 // Columns from the dictionary by the compare window's own rules: every numeric field (long,
-// single, double) gets a hidden raw column and a value column whatever its column switch;
-// 16-bit integer, currency and decimal fields only their own, shown; a catalogue row without
-// a long name keeps the dictionary's heading and shows the column.
+// single, double) gets a hidden raw column and a value column whatever its column switch
+// (the grid window hides a switched-off one); 16-bit integer, currency and decimal fields
+// only their own, shown; a catalogue row without a long name keeps the dictionary's heading
+// and shows the column.
 TEST_F(CompareWindowTest, ColumnsByTheCompareRules) {
-    frmGridView* grid = openTable("Sector44", "VL0244H1");
+    const QString path = m_disc.addDataFile(QStringLiteral("Sector44"), QStringLiteral("VL0244H1"));
+    SampleDisc::exec(m_disc.auxil(QStringLiteral("DD_CDQPXFILEFLD")),
+                     {"update DD_CDQPXFILEFLD set showcol = 0 where cshrtname = 'VL0244H1' and "
+                      "fldname = 'ESTAB'"});
+    start();
+    frmGridView* grid = open(path);
     ASSERT_NE(grid, nullptr);
+    const ui::GridColumn& hidden = grid->TDBGGridView()->column(QStringLiteral("Establishments"));
+    EXPECT_TRUE(hidden.isBound() && !hidden.isVisible());
     grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
     frmCompare* compare = lastCompare();
     ASSERT_NE(compare, nullptr);
@@ -407,6 +418,31 @@ TEST_F(CompareWindowTest, Commands) {
         commands.button(QStringLiteral("Sort"))->trigger();
         rows.moveFirst();
         EXPECT_EQ(rows.field(QStringLiteral("ST")).value().toString(), QStringLiteral("56"));
+    }
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([](QDialog& box) {
+            auto& ccol = dynamic_cast<frmCCol&>(box);
+            const auto choose = [](QComboBox* list, const char* text) {
+                list->setCurrentIndex(list->findText(QLatin1String(text)));
+            };
+            choose(ccol.cboColName1(), "PAYANN");
+            choose(ccol.cboOperator(), "Addition(+)");
+            choose(ccol.cboColName2(), "EMP");
+            choose(ccol.cboMultiplier(), "1");
+            choose(ccol.cboDecimal(), "None");
+            ccol.txtColDesc()->setText(QStringLiteral("Total"));
+            ccol.cmdOK()->click();
+        });
+        commands.item(QStringLiteral("mnuFCCol"))->trigger();
+        ui::DataGrid& cells = *compare->TDBGCompare();
+        const ui::GridColumn& total = cells.column(cells.columnCount() - 1);
+        EXPECT_EQ(total.caption(), QStringLiteral("Total Field"));
+        rows.moveFirst();
+        const double sum = rows.field(QStringLiteral("PAYANN")).value().toDouble() +
+                           rows.field(QStringLiteral("EMP")).value().toDouble();
+        EXPECT_EQ(total.cellText(rows.bookmark()), ui::formatNumber(sum, QStringLiteral("#,##0")));
     }
 
     commands.button(QStringLiteral("Save"))->trigger();
