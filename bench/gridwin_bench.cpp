@@ -16,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +34,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/fs/Drives.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 namespace {

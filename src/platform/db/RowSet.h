@@ -14,6 +14,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
+#include "platform/db/KeyChunks.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
 
@@ -27,7 +28,8 @@
 //
 // Keys are collected by a fetch that runs inline or on a background thread with its own
 // read-only connection; the owner's thread takes what arrived when it is told to (a queued
-// call) or when it has to wait for rows it needs.
+// call) or when it has to wait for rows it needs. A background fetch writes the keys into
+// chunks itself: taking them is a few pointers and a count, however many rows came.
 namespace db::detail {
 
 struct FieldInfo {
@@ -74,7 +76,7 @@ class RowSet : public QObject {
     const QString& filterSql() const { return m_filter; }
     bool isAsync() const { return m_async; }
 
-    qint64 fetchedCount() const { return qint64(m_keys.size()); }
+    qint64 fetchedCount() const { return m_keys.size(); }
     bool isComplete() const { return m_complete; }
     bool isFetching() const { return !m_complete; }
     void cancelFetch();
@@ -87,7 +89,7 @@ class RowSet : public QObject {
     void waitComplete() { waitFor(std::numeric_limits<qint64>::max()); }
     quint64 version() const { return m_version; }
 
-    qint64 keyAt(qint64 row) const { return m_keys[size_t(row)]; }
+    qint64 keyAt(qint64 row) const { return m_keys[row]; }
     // Position of a key in the current order, searching outward from `hint`; -1 if absent.
     qint64 rowOfKey(qint64 key, qint64 hint);
     QVariant value(qint64 row, int column);
@@ -164,8 +166,7 @@ class RowSet : public QObject {
     QString m_scratchPath;
     sqlite::Handle m_scratch;
 
-    std::vector<qint64> m_keys;
-    bool m_keysAscending = true;
+    KeyChunks m_keys;
     bool m_complete = true;
     bool m_async = false;
     QString m_sort, m_filter;  // as SQL
