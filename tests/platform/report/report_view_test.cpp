@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -137,8 +138,9 @@ TEST_F(ReportViewTest, PagesRepeatTitleAndHeadingsAndNumberThemAll) {
 TEST_F(ReportViewTest, RowsAreReadWhenSetAndPagesArriveInSlices) {
     db::Connection cn;
     cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
-    cn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                              "WHERE i < 2000) INSERT INTO T SELECT 'X' || i, 'More', i FROM n"));
+    cn.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 2000) INSERT INTO T SELECT 'X' || i, 'More', i FROM n"));
     ReportView view;
     QSignalSpy pagesChanged(&view, &ReportView::pagesChanged);
     view.setReport(design());
@@ -261,6 +263,18 @@ TEST_F(ReportViewTest, ExportsEveryPageToPdf) {
     // A folder that does not exist: the error, and nothing left behind.
     EXPECT_EQ(errorOf([&] { view.exportPdf(dir.filePath(QStringLiteral("no/report.pdf"))); }),
               err::PathNotFound);
+
+    // Printing paints the same pages on the paper, margins included in the layout.
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    view.printTo(printer);
+    const QString info = runTool("pdfinfo", {printed});
+    EXPECT_EQ(info.section(QStringLiteral("Pages:"), 1).section('\n', 0, 0).trimmed(), last);
+    EXPECT_TRUE(runTool("pdftotext", {"-f", "1", "-l", "1", printed, "-"})
+                    .contains(QStringLiteral("Industry number 1\n")));
 }
 
 }  // namespace
