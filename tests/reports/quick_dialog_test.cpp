@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 
 #include "browser/frmAvail.h"
@@ -128,6 +129,11 @@ TEST_F(QuickDialog, EachTopicSetsItsTablesTreeAndReportTable) {
     frmQuick& q = dialog();
     ASSERT_EQ(q.cboTopics()->count(), 8);
     EXPECT_EQ(q.cboTopics()->currentIndex(), 0);
+    // Activation opens the whole topic list at once, the list standing in the splitter's third
+    // pane.
+    q.Form_Activate();
+    EXPECT_EQ(q.cboTopics()->maxVisibleItems(), 22);
+    EXPECT_EQ(q.SSSplitter1()->indexOf(q.cboTopics()), 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.topic);
         if (c.topic > 0) {  // the first is what the dialog opens on
