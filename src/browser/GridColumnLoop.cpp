@@ -157,7 +157,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
         first.setDataField(name);
         first.setCaption(d.heading);
         const bool styled = rules.styledFields.isEmpty();
-        first.setFetchStyle(styled);
+        first.setFetchStyle(styled || rules.styledFields.contains(name.toUpper()));
         if (isNumericType(field.type()) && (d.showColumn || rules.valueColumnAlways)) {
             first.setCaption(d.heading + QStringLiteral("ish"));
             ui::GridColumn& value = grid.addColumn(position++);
@@ -176,9 +176,6 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
             first.setWidth(1500);
             first.setVisible(d.showColumn);
             first.setAllowSizing(d.showColumn);
-            if (rules.styledFields.contains(name.toUpper())) {
-                first.setFetchStyle(true);
-            }
         }
 
         first.setMerge(merge && MergesDuplicates(first, recordset));

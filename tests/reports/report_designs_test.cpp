@@ -169,6 +169,22 @@ TEST_F(ReportDesigns, IndustryAndProductReportsCarryTheirTitle) {
                                    {QStringLiteral("GEOGRAPHY")})
                             .first());  // the first area heads its products
 
+    // The industries of a product, and of a manufactured product.
+    const QString product = dictfixture::queryText(
+        disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200SL1")),
+        QStringLiteral("select PSCODE from VL0200SL1 where GEOTYPE = '02' limit 1"));
+    for (const char* table : {"IndProdRpt", "ManMinRpt"}) {
+        const QuickReportResult built = BuildProductReport(
+            request(table, "Sector00\\", 1, product, product + QStringLiteral(" A product")),
+            false);
+        ASSERT_EQ(built.outcome, QuickReportResult::Built) << table;
+        report::ReportView industries;
+        lines = show(industries, QLatin1String(table), built.viewerTitle);
+        EXPECT_EQ(lines[0], product + QStringLiteral(" A product"));
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("NAICS code\tMeaning of NAICS code\t")))
+            << qPrintable(lines[1]);
+    }
+
     // Designs without a table that any build fills say so.
     report::ReportView spare;
     EXPECT_EQ(errorOf([&] { spare.setReport(*DesignFor(QStringLiteral("ManMin2Rpt"))); }),

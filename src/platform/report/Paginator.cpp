@@ -1,5 +1,7 @@
 #include "platform/report/Paginator.h"
 
+#include <QRegularExpression>
+
 namespace report {
 
 namespace {
@@ -18,18 +20,27 @@ Paginator::Paginator(const ReportDesign& design, std::shared_ptr<const ReportDat
     m_model.size = design.landscape ? QSizeF(kLetterHeight, kLetterWidth)
                                     : QSizeF(kLetterWidth, kLetterHeight);
     const double usable = m_model.size.width() - 2 * kMargin;
+    // A column is at least as wide as the longest word of its heading, so no heading is cut.
+    const QFontMetricsF headingMetrics(ItemFont(kTextSize, true));
+    std::vector<double> widths;
     double total = 0;
     for (const Column& column : design.columns) {
         m_columnFields.push_back(m_data->field(column.field));
-        total += column.width + kGap;
+        double width = column.width;
+        for (const QString& word :
+             column.heading.split(QRegularExpression(QStringLiteral("\\s+")))) {
+            width = std::max(width, headingMetrics.horizontalAdvance(word) + 1);
+        }
+        widths.push_back(width);
+        total += width + kGap;
     }
     // Columns wider than the page together shrink in proportion.
     const double scale = total > usable ? usable / total : 1.0;
     double x = kMargin;
-    for (const Column& column : design.columns) {
+    for (const double width : widths) {
         m_left.push_back(x);
-        m_width.push_back(column.width * scale);
-        x += (column.width + kGap) * scale;
+        m_width.push_back(width * scale);
+        x += (width + kGap) * scale;
     }
     if (!design.groupField.isEmpty()) {
         m_groupField = m_data->field(design.groupField);

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
@@ -17,8 +17,8 @@
 
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
-#include "platform/output/OutputFile.h"
 #include "platform/report/Paginator.h"
+#include "platform/report/PdfExport.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 
@@ -30,10 +30,14 @@ namespace {
 constexpr qint64 kSliceRows = 250;
 const int kZooms[] = {50, 75, 100, 125, 150, 200, 300};
 
-// Paints every page on a paint device whose page is `pageSize` points.
-void PaintPages(QPainter& painter, const PageModel& model, QPagedPaintDevice& device,
-                const QRectF& target) {
+// Paints every page into `target` of the device's pages; `progress` gets the pages done and
+// stops the painting by returning false.
+bool PaintPages(QPainter& painter, const PageModel& model, QPagedPaintDevice& device,
+                const QRectF& target, const std::function<bool(int)>& progress = {}) {
     for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (progress && !progress(int(i))) {
+            return false;
+        }
         if (i > 0) {
             device.newPage();
         }
@@ -45,6 +49,15 @@ void PaintPages(QPainter& painter, const PageModel& model, QPagedPaintDevice& de
         PaintPage(painter, model.pages[i]);
         painter.restore();
     }
+    return true;
+}
+
+// Progress of a long print or export, with Cancel; it shows only when the work lasts.
+std::unique_ptr<QProgressDialog> ProgressFor(QWidget* parent, const QString& label, int pages) {
+    auto dialog = std::make_unique<QProgressDialog>(label, QObject::tr("Cancel"), 0, pages, parent);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    return dialog;
 }
 
 }  // namespace
@@ -98,9 +111,11 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     bar->setObjectName(QStringLiteral("ReportToolbar"));
     layout->addWidget(bar);
 
-    auto addAction = [&](const char* name, const QString& text, QStyle::StandardPixmap icon,
-                         auto slot) {
-        QAction* action = bar->addAction(style()->standardIcon(icon), text);
+    // No standard picture says print or PDF: those buttons show their text.
+    auto addAction = [&](const char* name, const QString& text,
+                         std::optional<QStyle::StandardPixmap> icon, auto slot) {
+        QAction* action =
+            icon ? bar->addAction(style()->standardIcon(*icon), text) : bar->addAction(text);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(text);
         connect(action, &QAction::triggered, this, slot);
@@ -133,11 +148,10 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
             [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
     bar->addWidget(m_zoomBox);
     bar->addSeparator();
-    addAction("actPrint", tr("Print"), QStyle::SP_DialogSaveButton,
-              [this] { guarded([this] { print(); }); });
-    addAction("actPreview", tr("Print Preview"), QStyle::SP_FileDialogContentsView,
+    addAction("actPrint", tr("Print"), std::nullopt, [this] { guarded([this] { print(); }); });
+    addAction("actPreview", tr("Print Preview"), std::nullopt,
               [this] { guarded([this] { preview(); }); });
-    addAction("actExport", tr("Export to PDF"), QStyle::SP_DriveFDIcon,
+    addAction("actExport", tr("Export to PDF"), std::nullopt,
               [this] { guarded([this] { exportCommand(); }); });
 
     m_splitter = new QSplitter(this);
@@ -174,6 +188,7 @@ void ReportView::setReport(const ReportDesign& design) {
     m_data = std::move(data);
     m_paginator = std::move(paginator);
     m_page = 0;
+    m_showLast = false;
     m_groupsShown = 0;
     m_groupTree->clear();
     updateGroups();
@@ -209,6 +224,11 @@ void ReportView::completePages() {
         m_paginator->step(std::numeric_limits<qint64>::max());
         m_timer->stop();
         updateGroups();
+        if (m_showLast) {
+            m_showLast = false;
+            m_page = pageCount() - 1;
+            m_pageWidget->update();
+        }
         updateControls();
         emit pagesChanged(pageCount(), true);
     }
@@ -219,6 +239,10 @@ void ReportView::paginateSlice() {
         m_timer->stop();
     }
     updateGroups();
+    if (isComplete() && m_showLast) {
+        m_showLast = false;
+        showPage(pageCount() - 1);
+    }
     updateControls();
     emit pagesChanged(pageCount(), isComplete());
 }
@@ -232,9 +256,6 @@ QString ReportView::pageText(int page) const {
 }
 
 void ReportView::showPage(int page) {
-    if (page >= pageCount() && !isComplete()) {
-        completePages();
-    }
     m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
     m_pageWidget->update();
     updateControls();
@@ -251,7 +272,8 @@ void ReportView::nextPage() {
 }
 
 void ReportView::lastPage() {
-    completePages();
+    // While pages are still laid out, the last one is shown once it exists.
+    m_showLast = !isComplete();
     showPage(pageCount() - 1);
 }
 
@@ -282,35 +304,32 @@ void ReportView::clickAt(int page, QPointF point) {
 }
 
 void ReportView::exportPdf(const QString& path) {
-    completePages();
-    output::OutputFile file(fs::hostPath(path), path);
-    {
-        QPdfWriter writer(&file.device());
-        writer.setTitle(m_design.title);
-        writer.setCreator(QStringLiteral("Tarvo02"));
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageOrientation(m_design.landscape ? QPageLayout::Landscape
-                                                     : QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        // One device unit a point: text goes out unscaled, so readers extract it as words.
-        writer.setResolution(72);
-        QPainter painter(&writer);
-        PaintPages(painter, pages(), writer, QRectF(QPointF(0, 0), pages().size));
-    }
-    if (file.failed()) {
-        throw file.deviceError();
-    }
-    file.commit();
+    exportPdf(path, {});
 }
 
-void ReportView::printTo(QPrinter& printer) {
+void ReportView::exportPdf(const QString& path, output::OutputOptions options) {
+    completePages();
+    options.displayPath = path;
+    const output::OutputResult result =
+        WritePdf(pages(), m_design.title, fs::hostPath(path), options);
+    if (result.outcome == output::OutputResult::Outcome::Failed) {
+        throw result.error.value_or(AppError(err::PathFileAccess));
+    }
+}
+
+bool ReportView::paintAll(QPrinter& printer, const std::function<bool(int)>& progress) {
     completePages();
     printer.setPageOrientation(m_design.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     // The page's own margins are in the layout: the whole paper is the target.
     printer.setFullPage(true);
     QPainter painter(&printer);
-    PaintPages(painter, pages(), printer,
-               QRectF(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size()));
+    return PaintPages(painter, pages(), printer,
+                      QRectF(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size()),
+                      progress);
+}
+
+void ReportView::printTo(QPrinter& printer) {
+    paintAll(printer, {});
 }
 
 void ReportView::print() {
@@ -320,8 +339,15 @@ void ReportView::print() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (ui::runModal(dialog) == QDialog::Accepted) {
-        ui::Hourglass busy;
-        printTo(printer);
+        completePages();
+        const auto progress = ProgressFor(this, tr("Printing..."), pageCount());
+        const bool printed = paintAll(printer, [&](int done) {
+            progress->setValue(done);
+            return !progress->wasCanceled();
+        });
+        if (!printed) {
+            printer.abort();
+        }
     }
 }
 
@@ -338,10 +364,15 @@ void ReportView::exportCommand() {
     request.filter = QStringLiteral("Portable Document Format (*.pdf)|*.pdf");
     request.overwritePrompt = true;
     const ui::FileDialogResult chosen = ui::showSave(request);
-    if (!chosen.fileName.isEmpty()) {
-        ui::Hourglass busy;
-        exportPdf(chosen.fileName);
+    if (chosen.fileName.isEmpty()) {
+        return;
     }
+    completePages();
+    const auto progress = ProgressFor(this, tr("Exporting..."), pageCount());
+    output::OutputOptions options;
+    options.progress = [&](qint64 done, qint64) { progress->setValue(int(done)); };
+    options.stopRequested = [&] { return progress->wasCanceled(); };
+    exportPdf(chosen.fileName, options);
 }
 
 void ReportView::guarded(const std::function<void()>& command) {
@@ -394,7 +425,7 @@ void ReportView::updateControls() {
                                         : tr("Page %1 of %2+").arg(m_page + 1).arg(count));
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < count || !isComplete());
+    m_next->setEnabled(m_page + 1 < count);
     m_last->setEnabled(m_page + 1 < count || !isComplete());
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/output/OutputPipeline.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/ReportData.h"
 
@@ -62,6 +63,9 @@ class ReportView : public QWidget {
     // Writes every page to a PDF file (a program or host path) under a temporary name that
     // replaces the file only when complete; AppError on failure.
     void exportPdf(const QString& path);
+    // The same with the output pipeline's progress and stop; a stopped export leaves the
+    // earlier file.
+    void exportPdf(const QString& path, output::OutputOptions options);
     void printTo(QPrinter& printer);
     // Asks the printer check (when set) and the print dialog, then prints.
     void print();
@@ -85,6 +89,7 @@ class ReportView : public QWidget {
     void pagesChanged(int count, bool complete);
 
   private:
+    bool paintAll(QPrinter& printer, const std::function<bool(int)>& progress);
     void paginateSlice();
     void updateControls();
     void updateGroups();
@@ -97,6 +102,7 @@ class ReportView : public QWidget {
     int m_page = 0;
     int m_zoom = 100;
     size_t m_groupsShown = 0;
+    bool m_showLast = false;  // go to the last page once it is laid out
     std::function<bool()> m_printerCheck;
     std::function<void()> m_errorReporter;
 

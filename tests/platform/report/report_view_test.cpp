@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -135,18 +136,26 @@ TEST_F(ReportViewTest, PagesRepeatTitleAndHeadingsAndNumberThemAll) {
 }
 
 TEST_F(ReportViewTest, RowsAreReadWhenSetAndPagesArriveInSlices) {
+    db::Connection cn;
+    cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
+    cn.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 2000) INSERT INTO T SELECT 'X' || i, 'More', i FROM n"));
     ReportView view;
     QSignalSpy pagesChanged(&view, &ReportView::pagesChanged);
     view.setReport(design());
+    // The first page is there at once; the rest arrive while the event loop runs.
+    EXPECT_GE(view.pageCount(), 1);
+    EXPECT_FALSE(view.isComplete());
+    view.lastPage();  // asked early: shown once laid out
     // A later rebuild of the table does not reach the open view.
-    db::Connection cn;
-    cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
     cn.execute(QStringLiteral("DELETE FROM T"));
     QTRY_VERIFY(view.isComplete());
-    EXPECT_EQ(view.rowCount(), 150);
-    EXPECT_TRUE(
-        view.pageText(view.pageCount() - 1).contains(QStringLiteral("Industry number 150")));
+    EXPECT_GT(pagesChanged.count(), 2);
     EXPECT_TRUE(pagesChanged.last().at(1).toBool());
+    EXPECT_EQ(view.rowCount(), 2150);
+    EXPECT_EQ(view.currentPage(), view.pageCount() - 1);
+    EXPECT_TRUE(view.pageText(view.currentPage()).contains(QStringLiteral("X2000\tMore\t2000")));
 
     view.setReport(design());
     view.completePages();
@@ -254,6 +263,18 @@ TEST_F(ReportViewTest, ExportsEveryPageToPdf) {
     // A folder that does not exist: the error, and nothing left behind.
     EXPECT_EQ(errorOf([&] { view.exportPdf(dir.filePath(QStringLiteral("no/report.pdf"))); }),
               err::PathNotFound);
+
+    // Printing paints the same pages on the paper, margins included in the layout.
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    view.printTo(printer);
+    const QString info = runTool("pdfinfo", {printed});
+    EXPECT_EQ(info.section(QStringLiteral("Pages:"), 1).section('\n', 0, 0).trimmed(), last);
+    EXPECT_TRUE(runTool("pdftotext", {"-f", "1", "-l", "1", printed, "-"})
+                    .contains(QStringLiteral("Industry number 1\n")));
 }
 
 }  // namespace
