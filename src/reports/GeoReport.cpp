@@ -94,10 +94,7 @@ QuickReportResult build(const QuickReportRequest& request) {
         row.text(CellText(src, 1, buffer));  // empty text for none
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
-    SetFillOutcome(result, rows, {QStringLiteral("Some other useful message"), QString(), false});
-    if (result.outcome == QuickReportResult::NoData) {
-        folders().gAvailCode = QStringLiteral("Q");
-    }
+    SetFillOutcomeDisablingView(result, rows, QStringLiteral("Some other useful message"));
     return result;
 }
 

@@ -63,11 +63,8 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
         row.textOrNull(prodByInd ? productTitle(src, code) : naicsTitle(src, code));
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
-    SetFillOutcome(result, rows,
-                   {QStringLiteral("This will be some useful message."), QString(), false});
-    if (result.outcome == QuickReportResult::NoData) {
-        folders().gAvailCode = QStringLiteral("Q");
-    } else if (result.outcome == QuickReportResult::Built) {
+    SetFillOutcomeDisablingView(result, rows, QStringLiteral("This will be some useful message."));
+    if (result.outcome == QuickReportResult::Built) {
         result.viewerTitle = request.nodeText;
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include "core/DDConnections.h"
 #include "core/OpenDataFile.h"
+#include "core/Tarvo2002.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
@@ -102,6 +103,14 @@ void SetFillOutcome(QuickReportResult& result, const std::optional<qint64>& rows
         return;
     }
     result.outcome = QuickReportResult::Built;
+}
+
+void SetFillOutcomeDisablingView(QuickReportResult& result, const std::optional<qint64>& rows,
+                                 const QString& msgText) {
+    SetFillOutcome(result, rows, {msgText, QString(), false});
+    if (result.outcome == QuickReportResult::NoData) {
+        folders().gAvailCode = QStringLiteral("Q");
+    }
 }
 
 bool IsKestrumTopic(const QString& dirName) {

@@ -37,6 +37,10 @@ std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& sou
 // row, Built otherwise; the rows written are kept in `result`.
 void SetFillOutcome(QuickReportResult& result, const std::optional<qint64>& rows,
                     const NoDataPrompt& noData);
+// SetFillOutcome as the geography and product reports want it: no data turns View Data off
+// and sets gAvailCode to "Q".
+void SetFillOutcomeDisablingView(QuickReportResult& result, const std::optional<qint64>& rows,
+                                 const QString& msgText);
 
 // The Kestrum survey's topics (data folder "KS...") carry the owners' group.
 bool IsKestrumTopic(const QString& dirName);
