@@ -7,11 +7,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 
-qint64 rowCount() {
-    const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
-    return env.isEmpty() ? 2000000 : env.toLongLong();
-}
-
 namespace {
 
 QString tablePath() {

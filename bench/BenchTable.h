@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 
-// The generated table "T" the database figures read: TARVO02_BENCH_ROWS rows (2,000,000 by
-// default) of 8 text codes, 6 numbers and 6 one-letter flags, kept in the temporary folder and
-// reused by later runs.
-qint64 rowCount();
+#include "BenchProgram.h"
+
+// The generated table "T" the database figures read: rowCount() rows of 8 text codes, 6
+// numbers and 6 one-letter flags, kept in the temporary folder and reused by later runs.
 // The file, made first when it is not there yet.
 QString dataFile();

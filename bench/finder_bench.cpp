@@ -5,27 +5,17 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
+#include "BenchProgram.h"
 #include "EventClock.h"
-#include "core/AppContext.h"
-#include "core/DDConnections.h"
-#include "core/FinderCriteria.h"
-#include "core/Tarvo2002.h"
 #include "finder/frmDataSet02.h"
-#include "platform/fs/Drives.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 namespace {
 
 constexpr int kRows = 5000;
-
-QString buildDir() {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-}
 
 // Adds kRows files of programme VL over the sample's sectors and series.
 void fillCatalogue(const QString& file) {
@@ -62,30 +52,14 @@ void fillCatalogue(const QString& file) {
 class Program {
   public:
     Program() {
-        const QString root = m_drive.path() + QStringLiteral("/Tarvo02");
-        QDir().mkpath(root + QStringLiteral("/Auxil"));
-        QFile marker(root + QStringLiteral("/Tarvo02.txt"));
-        marker.open(QIODevice::WriteOnly);
-        const QDir auxil(buildDir() + QStringLiteral("/Auxil"));
-        for (const QString& name : auxil.entryList(QDir::Files)) {
-            QFile::copy(auxil.filePath(name), root + QStringLiteral("/Auxil/") + name);
-        }
-        fillCatalogue(root + QStringLiteral("/Auxil/DD_CDQPXFILE.mdb"));
-        fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
-        folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
-        folders().gDriveLetter = QStringLiteral("D");
-        folders().commandLine = QStringLiteral("TARVO02");
-        InitApplication();
+        fillCatalogue(m_program.root() + QStringLiteral("/Auxil/DD_CDQPXFILE.mdb"));
+        m_program.start();
         m_finder = &frmDataSet02::load();
         m_finder->resize(1400, 900);
         m_finder->show();
         QCoreApplication::processEvents();
     }
-    ~Program() {
-        delete frmDataSet02::instance();
-        CloseDDConnections();
-        fs::loadDrives();
-    }
+    ~Program() { delete frmDataSet02::instance(); }
 
     // Selects a search node and lists its files, the list painted.
     qint64 list(const QString& key) {
@@ -97,9 +71,7 @@ class Program {
     }
 
   private:
-    AppContext m_context;
-    ContextScope m_current{m_context};
-    QTemporaryDir m_drive;
+    BenchProgram m_program;
     frmDataSet02* m_finder = nullptr;
 };
 

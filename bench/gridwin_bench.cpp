@@ -16,25 +16,21 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
+#include "BenchProgram.h"
 #include "EventClock.h"
 #include "browser/GridFilterPane.h"
 #include "browser/frmGridView.h"
 #include "core/AppContext.h"
-#include "core/DDConnections.h"
-#include "core/DataDrives.h"
 #include "core/FinderCriteria.h"
 #include "core/HeadCols.h"
-#include "core/Tarvo2002.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/Recordset.h"
-#include "platform/fs/Drives.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 namespace {
@@ -43,73 +39,31 @@ const QString kTable = QStringLiteral("VL0200B1");
 constexpr int kScreenRows = 40;
 constexpr qint64 kSmallRows = 1000;
 
-// The build folder: the benchmarks run from its bench/ folder.
-QString buildDir() {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-}
-
-qint64 rowCount() {
-    const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
-    return env.isEmpty() ? 2000000 : env.toLongLong();
-}
-
 QString largeFile(qint64 rows = rowCount()) {
-    const QString folder =
-        QDir::temp().filePath(QStringLiteral("tarvo-gridwin-bench-%1").arg(rows));
-    const QString path = folder + QLatin1Char('/') + kTable + QStringLiteral(".mdb");
-    if (!QFile::exists(path)) {
-        QDir().mkpath(folder);
-        QProcess::execute(buildDir() + QStringLiteral("/tarvo02-sample"),
-                          {QStringLiteral("--large"), QString::number(rows), folder});
-    }
-    return path;
-}
-
-void exec(const QString& file, const char* sql) {
-    sqlite3* h = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &h);
-    sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(h);
+    return largeSampleTable(QStringLiteral("tarvo-gridwin-bench"), rows);
 }
 
 // The program started on a data drive holding the dictionary and the large table.
 class Program {
   public:
     Program() {
-        const QString root = m_drive.path() + QStringLiteral("/Tarvo02");
-        QDir().mkpath(root + QStringLiteral("/Auxil"));
+        const QString root = m_program.root();
+        execSql(root + QStringLiteral("/Auxil/DD_CDQPXFILE.mdb"),
+                "insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, series) "
+                "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
         QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
-        QFile marker(root + QStringLiteral("/Tarvo02.txt"));
-        marker.open(QIODevice::WriteOnly);
-        const QDir auxil(buildDir() + QStringLiteral("/Auxil"));
-        for (const QString& name : auxil.entryList(QDir::Files)) {
-            QFile::copy(auxil.filePath(name), root + QStringLiteral("/Auxil/") + name);
-        }
-        exec(root + QStringLiteral("/Auxil/DD_CDQPXFILE.mdb"),
-             "insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, series) "
-             "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
-        const QString data = root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb";
-        QFile::link(largeFile(), data);
+        QFile::link(largeFile(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
         // The same layout with few rows, in a folder of its own.
         QDir().mkpath(root + QStringLiteral("/Data/Small"));
         QFile::link(largeFile(kSmallRows),
                     root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
-        fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
-        folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
-        folders().gDriveLetter = QStringLiteral("D");
-        folders().commandLine = QStringLiteral("TARVO02");
-        InitApplication();
+        m_program.start();
         finderCriteria().reset();
         m_main = std::make_unique<frmMain>();
         lookups().gHeadCols = {};
         m_main->resize(1400, 900);
         m_main->show();
         m_path = QStringLiteral("D:\\Tarvo02\\Data\\Sector00\\") + kTable + ".mdb";
-    }
-    ~Program() {
-        m_main.reset();
-        CloseDDConnections();
-        fs::loadDrives();
     }
 
     frmGridView* open(bool small = false) {
@@ -121,9 +75,7 @@ class Program {
     frmMain& main() { return *m_main; }
 
   private:
-    AppContext m_context;  // the program's state for the benchmark's run
-    ContextScope m_current{m_context};
-    QTemporaryDir m_drive;
+    BenchProgram m_program;  // the program's state for the benchmark's run
     std::unique_ptr<frmMain> m_main;
     QString m_path;
 };

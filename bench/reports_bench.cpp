@@ -6,41 +6,18 @@
 // 2,000,000), made once in the temporary folder and copied there into a table of the products
 // file's name and shape.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
+#include "BenchProgram.h"
 #include "EventClock.h"
-#include "core/AppContext.h"
-#include "core/DDConnections.h"
-#include "core/DataDrives.h"
 #include "core/EmpSize.h"
-#include "core/Tarvo2002.h"
-#include "platform/fs/Drives.h"
 #include "reports/ProductReport.h"
 
 namespace {
-
-QString buildDir() {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-}
-
-qint64 rowCount() {
-    const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
-    return env.isEmpty() ? 2000000 : env.toLongLong();
-}
-
-void exec(const QString& file, const char* sql) {
-    sqlite3* h = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &h);
-    sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-}
 
 // The large table under the products file's name, with the products file's columns.
 QString productsFile() {
@@ -48,14 +25,11 @@ QString productsFile() {
         QDir::temp().filePath(QStringLiteral("tarvo-reports-bench-%1").arg(rowCount()));
     const QString path = folder + QStringLiteral("/VL0200SL1-table.mdb");
     if (!QFile::exists(path)) {
-        QDir().mkpath(folder);
-        QProcess::execute(buildDir() + QStringLiteral("/tarvo02-sample"),
-                          {QStringLiteral("--large"), QString::number(rowCount()), folder});
-        QFile::rename(folder + QStringLiteral("/VL0200B1.mdb"), path);
-        exec(path,
-             "create table VL0200SL1 as select GEO_ID, GEOTYPE, ST, NAICS2002, 'ALL' as PSCODE, "
-             "ESTAB, ESTAB_F, PAYANN as RCPTOT, PAYANN_F as RCPTOT_F from VL0200B1; "
-             "drop table VL0200B1; vacuum");
+        QFile::rename(largeSampleTable(QStringLiteral("tarvo-reports-bench"), rowCount()), path);
+        execSql(path,
+                "create table VL0200SL1 as select GEO_ID, GEOTYPE, ST, NAICS2002, 'ALL' as PSCODE, "
+                "ESTAB, ESTAB_F, PAYANN as RCPTOT, PAYANN_F as RCPTOT_F from VL0200B1; "
+                "drop table VL0200B1; vacuum");
     }
     return path;
 }
@@ -68,41 +42,24 @@ const char* const kSelect =
 class Program {
   public:
     Program() {
-        m_root = m_drive.path() + QStringLiteral("/Tarvo02");
-        QDir().mkpath(m_root + QStringLiteral("/Auxil"));
-        QDir().mkpath(m_root + QStringLiteral("/Data/Sector00"));
-        QFile marker(m_root + QStringLiteral("/Tarvo02.txt"));
-        marker.open(QIODevice::WriteOnly);
-        const QDir auxil(buildDir() + QStringLiteral("/Auxil"));
-        for (const QString& name : auxil.entryList(QDir::Files)) {
-            QFile::copy(auxil.filePath(name), m_root + QStringLiteral("/Auxil/") + name);
-        }
-        QFile::link(productsFile(), m_root + QStringLiteral("/Data/Sector00/VL0200SL1.mdb"));
-        fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
-        folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
-        folders().gDriveLetter = QStringLiteral("D");
-        folders().commandLine = QStringLiteral("TARVO02");
-        InitApplication();
+        QDir().mkpath(root() + QStringLiteral("/Data/Sector00"));
+        QFile::link(productsFile(), root() + QStringLiteral("/Data/Sector00/VL0200SL1.mdb"));
+        m_program.start();
         FillEmpSizeTable();
-    }
-    ~Program() {
-        CloseDDConnections();
-        fs::loadDrives();
     }
     // A copy of the report database beside the program's, for the sqlite3 program.
     QString reportCopy() const {
-        const QString copy = m_root + QStringLiteral("/Auxil/QuickRptCopy.mdb");
+        const QString copy = root() + QStringLiteral("/Auxil/QuickRptCopy.mdb");
         if (!QFile::exists(copy)) {
-            QFile::copy(m_root + QStringLiteral("/Auxil/QuickRpt.mdb"), copy);
+            QFile::copy(root() + QStringLiteral("/Auxil/QuickRpt.mdb"), copy);
         }
         return copy;
     }
 
   private:
-    AppContext m_context;
-    ContextScope m_current{m_context};
-    QTemporaryDir m_drive;
-    QString m_root;
+    const QString& root() const { return m_program.root(); }
+
+    BenchProgram m_program;
 };
 
 Program& program() {

@@ -6,19 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchProgram.h"
 #include "core/AppContext.h"
 #include "mainwin/Main.h"
 #include "mainwin/frmMain.h"
-#include "platform/fs/Drives.h"
 #include "platform/registry/Settings.h"
 
 namespace {
@@ -35,26 +33,12 @@ class Painted : public QObject {
     int paints = 0;
 };
 
-// A data drive holding the marker and a copy of the build's dictionary.
+// A data drive holding the marker and a copy of the build's dictionary; settings in a
+// temporary folder.
 struct Disc {
-    Disc() {
-        const QString root = drive.path() + QStringLiteral("/Tarvo02");
-        QDir().mkpath(root + QStringLiteral("/Auxil"));
-        QDir().mkpath(root + QStringLiteral("/Data"));
-        QFile marker(root + QStringLiteral("/Tarvo02.txt"));
-        marker.open(QIODevice::WriteOnly);
-        const QDir auxil(QCoreApplication::applicationDirPath() + QStringLiteral("/../Auxil"));
-        for (const QString& name : auxil.entryList(QDir::Files)) {
-            QFile::copy(auxil.filePath(name), root + QStringLiteral("/Auxil/") + name);
-        }
-        registry::setConfigFolder(config.path());
-        fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', drive.path()}});
-    }
-    ~Disc() {
-        fs::loadDrives();
-        registry::setConfigFolder(QString());
-    }
-    QTemporaryDir drive;
+    Disc() { registry::setConfigFolder(config.path()); }
+    ~Disc() { registry::setConfigFolder(QString()); }
+    BenchDisc drive;
     QTemporaryDir config;
 };
 

@@ -1,5 +1,6 @@
 #include "DataFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -31,7 +32,7 @@ VL0231I1|Sector31|VL|31|IS|1|1|1|01|I|31|6|EMPSZES|ESTAB EMP PAYANN VALSHP|1|EMP
 VL0231X1|Sector31|VL|31|GA|1|2|2|01 05|I|31|4||ESTAB EMP PAYANN RCPTOT|1||||Manufacturing: Geographic Area Series: Industry Statistics for Places
 VL0242A1|Sector42|VL|42|GA|1|1|1|01 02 08|I|42|6||ESTAB EMP PAYANN RCPTOT|1||||Wholesale Trade: Geographic Area Series: Industry Statistics for States and Metropolitan Areas
 VL0244A1|Sector44|VL|44|GA|1|1|1|01 02 03 04 05 08|I|44|6||ESTAB EMP PAYANN RCPTOT|0.9||||Retail Trade: Geographic Area Series: Industry Statistics for States, Counties, Places and Consolidated Cities
-VL0244H1|Sector44|VL|44|CS|1|1|1|01 02|I|44|4||ESTAB ESTAB97 RCPTOT RCPTOT97|1|||H|Retail Trade: Comparative Statistics: 2002 and 1997 for the United States and States
+VL0244H1|Sector44|VL|44|CS|1|1|1|01 02|I|44|4||ESTAB ESTAB97 RCPTOT RCPTOT97 ESTCHG RCPPEST PCTCHG|1|||H|Retail Trade: Comparative Statistics: 2002 and 1997 for the United States and States
 VL0254A1|Sector54|VL|54|GA|1|1|1|01 02 03|I|54|6|OPTAX|ESTAB EMP PAYANN RCPTOT|0.9|OPTAX|||Professional, Scientific, and Technical Services: Geographic Area Series: Statistics by Tax Status
 VL0254L1|Sector54|VL|54|SL|2|1|1|01 02|R|54|6||ESTAB RCPTOT PCTRCPT|1|REVLINE|||Professional, Scientific, and Technical Services: Subject Series: Revenue Lines
 VL0272A1|Sector72|VL|72|GA|1|1|1|01 02 03 05|I|72|6||ESTAB EMP PAYANN RCPTOT|0.9||||Accommodation and Food Services: Geographic Area Series: Statistics for States, Counties and Places
@@ -51,11 +52,12 @@ VL0200F1|Sector00|VL|00|GA|1|1|1|02|I|all|2||ESTAB EMP PAYANN RCPTOT|1|||O|All s
 VL0231D1|Sector31|VL|31|IS|1|1|1|01|I|31|8||ESTAB VALSHP|1||||Manufacturing: Industry Series: Detailed Industry Statistics to the Eight-Digit Level
 VL0223E1|Sector23|VL|23|SS|1|1|1|01|K|23|4|CONTYPE EMPSZES|ESTAB VALCON|1|CONKB|CONTYPE EMPSZES||Construction: Subject Series: Value of Construction Work by Type of Construction and Employment Size)";
 
-// Headings of a field that differ in one file: file|field|heading|long heading
+// Headings of a field that differ in one file: file|field|heading|long heading (none: Null)
 const char* const kFileHeadings =
     R"(VL0200Z1|EMP|Employees (or size class)|Paid employees; a size class where the figure is withheld
 VL0254L1|RCPTOT|Line sales ($1,000)|Sales of the revenue line ($1,000)
-KS0200A1|RCPTOT|Sales, all firms ($1,000)|Sales, receipts, or value of shipments of all firms ($1,000))";
+KS0200A1|RCPTOT|Sales, all firms ($1,000)|Sales, receipts, or value of shipments of all firms ($1,000)
+VL0244H1|RCPPEST|Sales per store ($)|)";
 
 std::vector<DataFile> buildCatalogue() {
     auto words = [](const QString& s) { return s.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
@@ -339,6 +341,16 @@ void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withh
                     : std::round(sales * std::uniform_real_distribution<double>(0.5, 4.0)(m_rng));
         } else if (name == QLatin1String("PRODVAL")) {
             value = std::round(sales * key.share);
+        } else if (name == QLatin1String("ESTCHG")) {
+            value = std::round(est * std::uniform_real_distribution<double>(-0.12, 0.2)(m_rng));
+            value = std::clamp(value, -32768.0, 32767.0);
+            money = false;
+        } else if (name == QLatin1String("RCPPEST")) {
+            value = std::round(sales * 1000.0 / double(est) * 100) / 100;
+            money = false;
+        } else if (name == QLatin1String("PCTCHG")) {
+            value = std::round(std::uniform_real_distribution<double>(-15, 40)(m_rng) * 10) / 10;
+            money = false;
         } else if (name == QLatin1String("PCTRCPT")) {
             value = std::round(std::uniform_real_distribution<double>(1, 95)(m_rng) * 10) / 10;
         } else {  // receipts, shipments, construction work
@@ -358,7 +370,8 @@ void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withh
             flag = chance(0.6) ? QStringLiteral("N") : QStringLiteral("S");
             value = 0;
         }
-        if (m_table.columns[size_t(m_table.columnIndex(name))].type == kDouble)
+        const QString& type = m_table.columns[size_t(m_table.columnIndex(name))].type;
+        if (type == kDouble || type == kCurrency || type == kDecimal)
             b.set(name, value);
         else
             b.set(name, qint64(value));

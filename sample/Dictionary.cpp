@@ -184,7 +184,8 @@ void writeFileFields(const QString& auxil) {
             addRow(t, [&](RowBuilder& b) {
                 b.set("cshrtname", f.shortName).set("fldname", name);
                 if (!own.first.isEmpty())
-                    b.set("colhead", own.first).set("longname", own.second);
+                    b.set("colhead", own.first)
+                        .set("longname", own.second.isEmpty() ? QVariant() : own.second);
                 else
                     b.set("colhead", d.colhead).set("longname", d.longname);
                 b.flag("showrow", d.showRow)

@@ -10,6 +10,7 @@ namespace sample {
 namespace {
 
 // name|heading|long heading|stub heading|type|stub table|decimals|row,col,stub|declared type
+// (L long, R double, S 16-bit integer, C currency, N decimal, Tn text of n characters)
 const char* const kFields =
     R"(GEO_ID|Geographic area|Geographic identifier code|Geographic area name|G|DD_GEOREF|0|101|T20
 GEOTYPE|Geo type|Geographic type code|Meaning of geographic type|G|DD_VALIDVAL|0|101|T2
@@ -44,7 +45,10 @@ RCPTOT97|Sales 1997 ($1,000)|Sales, shipments, receipts, or revenue, 1997 ($1,00
 COMPANY|Companies|Number of companies||D||0|010|L
 PRODQSHP|Quantity shipped|Product quantity shipped||D||0|010|L
 PRODVAL|Product value ($1,000)|Product value of shipments ($1,000)||D||0|010|L
-PCTRCPT|Percent of sales|Line sales as percent of total sales of establishments||D||1|010|R)";
+PCTRCPT|Percent of sales|Line sales as percent of total sales of establishments||D||1|010|R
+ESTCHG|Change in establishments|Change in the number of establishments, 1997 to 2002||D||0|010|S
+RCPPEST|Sales per establishment ($)|Sales per establishment ($)||D||2|010|C
+PCTCHG|Sales change (%)|Percent change in sales, 1997 to 2002||D||1|010|N)";
 
 std::vector<Field> build() {
     std::vector<Field> out;
@@ -64,6 +68,12 @@ std::vector<Field> build() {
             d.sqlType = kLong;
         else if (f[8] == QLatin1String("R"))
             d.sqlType = kDouble;
+        else if (f[8] == QLatin1String("S"))
+            d.sqlType = kShort;
+        else if (f[8] == QLatin1String("C"))
+            d.sqlType = kCurrency;
+        else if (f[8] == QLatin1String("N"))
+            d.sqlType = kDecimal;
         else
             d.sqlType = textType(f[8].mid(1).toInt());
         out.push_back(d);

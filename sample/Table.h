@@ -7,7 +7,7 @@
 
 // A table of the sample disc as plain rows, written by DatabaseWriter. Column types are
 // declared the way the db layer reads them back: TEXT(n) COLLATE NOCASE, LONGTEXT COLLATE
-// NOCASE, LONG, DOUBLE and YESNO (Yes/No stored as -1/0).
+// NOCASE, LONG, DOUBLE, YESNO (Yes/No stored as -1/0), SMALLINT, CURRENCY and DECIMAL.
 namespace sample {
 
 using Row = std::vector<QVariant>;
@@ -21,6 +21,9 @@ QString textType(int size);
 inline const QString kLong = QStringLiteral("LONG");
 inline const QString kDouble = QStringLiteral("DOUBLE");
 inline const QString kYesNo = QStringLiteral("YESNO");
+inline const QString kShort = QStringLiteral("SMALLINT");
+inline const QString kCurrency = QStringLiteral("CURRENCY");
+inline const QString kDecimal = QStringLiteral("DECIMAL(9,1)");
 // Long text: a declared type holding "TEXT" keeps values as text ("00501" is not 501).
 inline const QString kMemo = QStringLiteral("LONGTEXT COLLATE NOCASE");
 

@@ -157,7 +157,7 @@ void GridCellPresenter::fetchCellTips(int column, qint64 row, QString& tip) {
             tip = QString(tip.back());
         }
         if (tip.size() == 1) {
-            tip = lookups().gSymbolTitles.item(SymbolKey(tip));
+            tip = m_codeTip ? m_codeTip(col, tip) : lookups().gSymbolTitles.item(SymbolKey(tip));
             return;
         }
         if (ui::readNumber(tip)) {

@@ -10,6 +10,7 @@ class Recordset;
 }
 namespace ui {
 class DataGrid;
+class GridColumn;
 struct CellStyle;
 enum class ScrollTipBar;
 }  // namespace ui
@@ -35,6 +36,10 @@ class GridCellPresenter {
     // The row count the scroll tip shows ("Record: 5 of <count>"), asked for each tip: it may
     // still be counting.
     void setRowCountText(std::function<QString()> text) { m_rowCountText = std::move(text); }
+    // The tip of a one-character cell (a flag, a symbol, a code) in `column`; without one, the
+    // symbol's title.
+    using CodeTip = std::function<QString(const ui::GridColumn& column, const QString& code)>;
+    void setCodeTips(CodeTip tip) { m_codeTip = std::move(tip); }
     // Footnote colouring: non-zero when a product-line column is there.
     short footNotes() const { return m_footNotes; }
     void setFootNotes(short on) { m_footNotes = on; }
@@ -52,5 +57,6 @@ class GridCellPresenter {
     db::Recordset* m_clone = nullptr;
     QHash<QString, QString> m_flagFields;
     std::function<QString()> m_rowCountText;
+    CodeTip m_codeTip;
     short m_footNotes = 0;
 };

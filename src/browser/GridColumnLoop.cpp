@@ -43,8 +43,11 @@ QString headingOf(const QVariant& value, const QString& fieldName) {
     return value.isNull() ? fieldName : value.toString().trimmed();
 }
 
-FieldDescription describeField(const QString& name) {
+FieldDescription describeField(const QString& name, bool dictionarySwitches) {
     FieldDescription d;
+    if (!dictionarySwitches) {
+        d.showColumn = true;
+    }
     FirstRow(ddConnections().gConnDDField,
              QStringLiteral("Select stubfile, stubcolhead, longname, colhead, no_decimal, "
                             "fldtype, flagfld, showrow, showcol, showstub from DD_FIELD where "
@@ -58,6 +61,9 @@ FieldDescription describeField(const QString& name) {
                  d.type = TextOf(row(QStringLiteral("fldtype")));
                  d.flagField = TextOf(row(QStringLiteral("flagfld")));
                  d.decimals = TextOf(row(QStringLiteral("no_decimal")));
+                 if (!dictionarySwitches) {
+                     return;
+                 }
                  d.showCategory = switchOf(row(QStringLiteral("showrow")));
                  d.showColumn = switchOf(row(QStringLiteral("showcol")));
                  d.showStub = switchOf(row(QStringLiteral("showstub")));
@@ -122,7 +128,8 @@ bool MergesDuplicates(const ui::GridColumn& column, db::Recordset& recordset) {
 
 QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset,
                                          const QString& tableName, const QString& sector,
-                                         const ColumnLoopHooks& hooks) {
+                                         const ColumnLoopHooks& hooks,
+                                         const ColumnLoopRules& rules) {
     QHash<QString, QString> flagFields;
     const DisplayPrefs& prefs = displayPrefs();
     const bool formatted = prefs.FormatFlag != 0;
@@ -132,7 +139,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
         const db::Field field = recordset.field(i);
         QString name = field.name().trimmed();
 
-        FieldDescription d = describeField(name);
+        FieldDescription d = describeField(name, rules.dictionarySwitches);
         if (d.type.isEmpty()) {
             d.type = QStringLiteral("A");
         }
@@ -149,8 +156,9 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
         ui::GridColumn& first = grid.addColumn(position++);
         first.setDataField(name);
         first.setCaption(d.heading);
-        first.setFetchStyle(true);
-        if (isNumericType(field.type()) && d.showColumn) {
+        const bool styled = rules.styledFields.isEmpty();
+        first.setFetchStyle(styled || rules.styledFields.contains(name.toUpper()));
+        if (isNumericType(field.type()) && (d.showColumn || rules.valueColumnAlways)) {
             first.setCaption(d.heading + QStringLiteral("ish"));
             ui::GridColumn& value = grid.addColumn(position++);
             value.setCaption(d.heading);
@@ -159,7 +167,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
             value.setWidth(1250);
             value.setVisible(true);
             value.setTag(name);
-            value.setFetchStyle(true);
+            value.setFetchStyle(styled);
             first.setVisible(false);
             first.setAllowSizing(false);
         } else {
@@ -185,7 +193,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
                 stub.setAlignment(ui::GridAlignment::General);
                 stub.setVerticalCentre(true);
                 stub.setWrapText(true);
-                stub.setFetchStyle(true);
+                stub.setFetchStyle(styled);
                 if (name.compare(QLatin1String("GEO_ID"), Qt::CaseInsensitive) == 0 ||
                     name.compare(QLatin1String("NAICS2002"), Qt::CaseInsensitive) == 0) {
                     stub.setNumberFormat(ui::GridColumn::FormatTextEvent);

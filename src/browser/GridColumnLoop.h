@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace db {
@@ -16,6 +17,18 @@ class GridColumn;
 // Value, computed and row-number columns never merge: a blank under a repeated number reads as
 // missing data.
 bool MergesDuplicates(const ui::GridColumn& column, db::Recordset& recordset);
+
+// Where the browse and compare window builds its columns by rules of its own.
+struct ColumnLoopRules {
+    // The show switches start from DD_FIELD (the grid window); otherwise every field starts
+    // shown without a stub and only the table's catalogue row changes that.
+    bool dictionarySwitches = true;
+    // A numeric field gets its value column even while its column switch is off.
+    bool valueColumnAlways = false;
+    // Upper-cased names of the fields whose own column asks for its cells' style; empty: every
+    // column asks.
+    QStringList styledFields;
+};
 
 // What the column loop hands back to its window while it builds the columns.
 struct ColumnLoopHooks {
@@ -33,4 +46,5 @@ struct ColumnLoopHooks {
 // window's own record, whatever other tables registered under the same headings.
 QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& recordset,
                                          const QString& tableName, const QString& sector,
-                                         const ColumnLoopHooks& hooks);
+                                         const ColumnLoopHooks& hooks,
+                                         const ColumnLoopRules& rules = {});

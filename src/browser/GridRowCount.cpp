@@ -1,8 +1,11 @@
 #include "browser/GridRowCount.h"
 
+#include "browser/GridViewSql.h"
 #include "core/ErrorBox.h"
+#include "core/GridRecordsets.h"
 #include "platform/base/AppError.h"
 #include "platform/db/BackgroundCount.h"
+#include "platform/db/Recordset.h"
 
 GridRowCount::GridRowCount(QObject* parent) : QObject(parent) {}
 
@@ -62,4 +65,17 @@ void GridRowCount::drop() {
     if (m_count) {
         m_count.release()->deleteLater();
     }
+}
+
+void OpenCountedRows(ui::DataGrid& grid, const db::Connection& connection, db::Recordset& rows,
+                     GridRowCount& count, const QString& table, const QString& condition) {
+    count.reset();
+    std::unique_ptr<db::BackgroundCount> counting =
+        CountRowsInBackground(connection, table, condition);
+    OpenGridRecordsetAsync(grid, connection, rows, SelectAllFrom(connection, table, condition));
+    if (rows.fetchedCount() == 0 && !rows.isFetching()) {
+        count.setKnown(0);
+        return;
+    }
+    count.start(std::move(counting));
 }

@@ -6,6 +6,11 @@
 
 namespace db {
 class BackgroundCount;
+class Connection;
+class Recordset;
+}  // namespace db
+namespace ui {
+class DataGrid;
 }
 
 // The row count of a table window's query, taken in the background while the rows arrive, so
@@ -43,3 +48,9 @@ class GridRowCount : public QObject {
     std::unique_ptr<db::BackgroundCount> m_count;
     QString m_text;
 };
+
+// Opens `rows` on every row of `table` under `condition` (" where ..." or empty), fetched in
+// the background and bound to `grid`, and has `count` count them meanwhile; a fetch that ends
+// without a row counts 0 at once.
+void OpenCountedRows(ui::DataGrid& grid, const db::Connection& connection, db::Recordset& rows,
+                     GridRowCount& count, const QString& table, const QString& condition);

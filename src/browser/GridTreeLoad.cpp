@@ -203,6 +203,13 @@ void geoFixed(FetchBuffer& buffer, const GridTreeSource& source) {
             addGeoNode(buffer, geoTitle(islands, false), islands, islands,
                        ExpandState::HasChildren);
         }
+        // Offshore areas are state-level areas outside the states group: unless the United
+        // States lists that group, they come under a node of their own, which lists the
+        // state-level codes the table holds.
+        if (source.flags.HasOff && !(source.flags.HasUS && source.flags.HasSt)) {
+            addGeoNode(buffer, QStringLiteral("Offshore Areas"), QStringLiteral("ST"), {},
+                       ExpandState::HasChildren);
+        }
     } else if (level <= 7) {
         addGroupNodes(buffer, source);
     }

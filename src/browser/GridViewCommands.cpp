@@ -2,21 +2,29 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "browser/GridColumnLoop.h"
 #include "browser/GridJump.h"
 #include "browser/GridLongCommand.h"
+#include "browser/GridPrefs.h"
 #include "browser/GridPrintCommands.h"
+#include "browser/GridViewSql.h"
 #include "browser/PrintPreviewGrid.h"
+#include "browser/SharedGridCommands.h"
 #include "browser/frmCCol.h"
 #include "browser/frmGridView.h"
+#include "browser/frmSelCol.h"
 #include "browser/frmSort.h"
+#include "core/CompareRequest.h"
+#include "core/DictQuery.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
+#include "core/FinderCriteria.h"
 #include "core/FormFont.h"
+#include "core/HeadCols.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "core/TreePane.h"
@@ -139,8 +147,8 @@ ToolCommands GridViewCommands::toolTable() {
          true,
          false,
          [this] { footnoteClicked(); }},
-        // The comparison window comes with the compare subsystem.
-        {"Compare", "Compare", "Compare Geographic level", "Compare", false, false, nullptr},
+        {"Compare", "Compare", "Compare Geographic level", "Compare", false, false,
+         [this] { mnuFCompare_Click(); }},
         {"Stop", "Stop", "Stop", "Abort saving", false, false, [this] { stopClicked(); }},
     };
 }
@@ -175,14 +183,18 @@ MenuCommands GridViewCommands::menuTable() {
         {file, "-", {}, {}, nullptr},
         {file, "mnuFileExit", "E&xit", {}, [this] { mnuFileClose_Click(); }},
         {format, "mnuFTitle", "Customize &Title", {}, [this] { mnuFTitle_Click(); }},
-        // The browse window comes with the compare subsystem.
-        {format, "mnuFSelectCol", "Co&lumns...", {}, nullptr},
+        {format, "mnuFSelectCol", "Co&lumns...", {}, [this] { mnuFSelectCol_Click(); }},
         {format, "mnuFCCol", "&Create Column...", {}, [this] { mnuFCCol_Click(); }},
         {format, "mnuFSort", "&Sort...", {}, [this] { mnuFSort_Click(); }},
         {go, "mnuFGFirst", "&First Record", {}, [this] { mnuFGFirst_Click(); }},
         {go, "mnuFGRec", "&Record n...", {}, [this] { mnuFGRec_Click(); }},
         {go, "mnuFGLast", "Last Record", {}, [this] { mnuFGLast_Click(); }},
-        {format, "mnuFCompare", "Compare &Geographic levels", {}, nullptr, false},
+        {format,
+         "mnuFCompare",
+         "Compare &Geographic levels",
+         {},
+         [this] { mnuFCompare_Click(); },
+         false},
         {QStringLiteral("Report &Viewer"), "mnuRGeo", "Available Geography", {}, nullptr, false},
     };
     items.insert(items.end(), rest.begin(), rest.end());
@@ -206,24 +218,8 @@ void GridViewCommands::SetPrefs(ui::DataGrid& grid) {
         if (const Shell* main = shell()) {
             ApplyFormFont(&m_window, main->GlobalFont());
         }
-        grid.setAlternatingRows(prefs.GreenLineFlag != 0);
-        grid.setGridLines(prefs.GridLineFlag != 0);
-        grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
-                                                 : ui::CellTipMode::None);
         setToolTips(m_toolbar, m_tools, prefs.ToolTipsFlag == 1);
-        if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
-            rowNumbers->setVisible(prefs.ShowRowFlag == 1);
-            if (prefs.ShowRowFlag == 1) {
-                grid.setLeftColumn(0);
-            }
-        }
-        db::Recordset* rows = m_window.rsTable();
-        for (int i = 0; i < grid.columnCount(); ++i) {
-            ui::GridColumn& column = grid.column(i);
-            column.setMerge(prefs.MergeColFlag != 0 && rows && MergesDuplicates(column, *rows));
-            column.setVerticalCentre(true);
-        }
-        grid.redraw();
+        ApplyGridPrefs(grid, m_window.rsTable());
     } catch (const AppError& error) {
         ShowError(error);
     }
@@ -244,17 +240,10 @@ void GridViewCommands::GotoRec(qint32 RecNum) {
     if (!rows || !rows->isOpen()) {
         return;
     }
-    GridLongCommand& command = m_window.longCommand();
-    command.run([this, rows, &command, RecNum] {
-        try {
-            JumpToRow({*rows, [this] { return m_window.Counting(); },
-                       [this] { return m_window.MaxRow(); }},
-                      command, RecNum);
-        } catch (const AppError& error) {
-            SetStatus(QStringLiteral(" "));
-            ShowError(error);
-        }
-    });
+    RunGotoRec(
+        m_window.longCommand(),
+        {*rows, [this] { return m_window.Counting(); }, [this] { return m_window.MaxRow(); }},
+        RecNum);
 }
 
 bool GridViewCommands::followColumns() {
@@ -311,12 +300,7 @@ void GridViewCommands::mnuFileProperties_Click() {
 }
 
 void GridViewCommands::mnuFTitle_Click() {
-    ui::DataGrid& grid = *m_window.TDBGGridView();
-    const QString answer = ui::inputBox(QStringLiteral("Enter a title for the grid."),
-                                        QStringLiteral("Customize Title"), grid.caption());
-    if (!answer.isEmpty()) {
-        grid.setCaption(answer.trimmed());
-    }
+    CustomizeGridTitle(*m_window.TDBGGridView());
 }
 
 void GridViewCommands::mnuFSort_Click() {
@@ -324,19 +308,7 @@ void GridViewCommands::mnuFSort_Click() {
     if (!rows) {
         return;
     }
-    frmSort dialog(&m_window);
-    dialog.setRsGrid(m_window.rsTableClone());
-    ui::runModal(dialog);
-    const QString key = dialog.SortKey().trimmed();
-    if (dialog.Cancelled() || key.isEmpty()) {
-        return;
-    }
-    try {
-        ui::Hourglass busy;
-        rows->setSort(key);  // the filter stays: only the order of the rows changes
-    } catch (const AppError& error) {
-        ShowError(error);
-    }
+    SortGridRows(&m_window, *rows, m_window.rsTableClone());
 }
 
 void GridViewCommands::mnuFCCol_Click() {
@@ -344,12 +316,7 @@ void GridViewCommands::mnuFCCol_Click() {
     if (!rows) {
         return;
     }
-    frmCCol dialog(&m_window);
-    dialog.setGrid(m_window.TDBGGridView());
-    dialog.setTableName(m_window.CurrentTblName());
-    if (dialog.setRsGrid(*rows)) {
-        ui::runModal(dialog);
-    }
+    CreateGridColumn(&m_window, *m_window.TDBGGridView(), m_window.CurrentTblName(), *rows);
 }
 
 void GridViewCommands::mnuFilePageSetup_Click() {
@@ -388,12 +355,77 @@ void GridViewCommands::mnuFGLast_Click() {
 }
 
 void GridViewCommands::mnuFGRec_Click() {
-    const QString answer = ui::inputBox(QStringLiteral("Enter row number to move to:"),
-                                        QStringLiteral("Jump to Record"), QStringLiteral("1"));
-    if (const std::optional<qint32> row = RowNumberAnswer(answer)) {
-        m_window.GotoRec(*row);
-    } else {
-        ui::msgBox(QStringLiteral("Type in the record number"));
+    if (const qint32 row = AskRowNumber(); row >= 0) {
+        m_window.GotoRec(row);
+    }
+}
+
+void GridViewCommands::mnuFCompare_Click() {
+    ui::Hourglass busy;
+    try {
+        db::Recordset* rows = m_window.rsTable();
+        if (!rows || !rows->isOpen() || rows->bof() || rows->eof()) {
+            ui::msgBox(QStringLiteral("There is no current row to compare."));
+            return;
+        }
+        const QString industryField = finderCriteria().FieldName;
+        CompareRequest request;
+        request.file = m_window.FileName();
+        request.table = m_window.CurrentTblName();
+        // A Null code compares as empty text.
+        request.condition =
+            CompareCondition(m_window.cnTable(), request.table, industryField,
+                             TextOf(rows->field(industryField).value()),
+                             TextOf(rows->field(QStringLiteral("GEOTYPE")).value()));
+        if (Shell* main = shell()) {
+            main->showCompareWindow(request);
+        }
+    } catch (const AppError& error) {
+        ShowError(error);
+    }
+}
+
+void GridViewCommands::mnuFSelectCol_Click() {
+    frmSelCol chooser(&m_window);
+    try {
+        const ui::DataGrid& grid = *m_window.TDBGGridView();
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            const ui::GridColumn& column = grid.column(i);
+            const QString caption = frmSelCol::EntryText(column.caption());
+            const auto& headings = lookups().gHeadCols;
+            const QString type = headings.contains(caption)
+                                     ? headings.item(caption)->FldType.toUpper()
+                                     : QStringLiteral("V");
+            if (type == QLatin1String("F") || type == QLatin1String("R") ||
+                type == QLatin1String("Z")) {
+                continue;
+            }
+            auto* entry = new QListWidgetItem(caption, chooser.lstColList());
+            entry->setCheckState(column.isVisible() ? Qt::Checked : Qt::Unchecked);
+        }
+    } catch (const AppError& error) {
+        ShowError(error);
+        return;
+    }
+    folders().gColSelPending = false;
+    ui::runModal(chooser);
+    if (chooser.Cancelled()) {
+        return;
+    }
+    CompareRequest request;
+    request.file = m_window.FileName();
+    request.table = m_window.CurrentTblName();
+    request.condition = m_window.InitialCondition();
+    request.caption = QStringLiteral("Browse View - ") + m_window.windowTitle();
+    request.columnChoice = true;
+    for (int i = 0; i < chooser.lsttmp()->count(); ++i) {
+        request.chosenColumns << chooser.lsttmp()->item(i)->text();
+    }
+    for (int i = 0; i < chooser.lstLocked()->count(); ++i) {
+        request.lockedColumns << chooser.lstLocked()->item(i)->text();
+    }
+    if (Shell* main = shell()) {
+        main->showCompareWindow(request);
     }
 }
 

@@ -53,6 +53,11 @@ class GridViewCommands : public QObject {
     void mnuFGFirst_Click();
     void mnuFGRec_Click();
     void mnuFGLast_Click();
+    // The current row's industry across every area of its geographic level, in a new compare
+    // window.
+    void mnuFCompare_Click();
+    // The column chooser, then a new browse window with the choice.
+    void mnuFSelectCol_Click();
     // Releasing the Footnote button closes the footnote window.
     void footnoteClicked();
     // Pressed, GridSep hides the filter pane; released, shows it 3000 twips wide.

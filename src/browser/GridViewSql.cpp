@@ -29,6 +29,15 @@ QString FinderCondition(const db::Connection& connection, const QString& table,
     return joiner + field + QStringLiteral(" like ") + db::quote(naicsCode);
 }
 
+QString CompareCondition(const db::Connection& connection, const QString& table,
+                         const QString& industryField, const QString& industry,
+                         const QString& geoType) {
+    return QStringLiteral(" where ") + connection.checkedField(table, industryField) +
+           QStringLiteral(" = ") + db::quote(industry) + QStringLiteral(" and ") +
+           connection.checkedField(table, QStringLiteral("GEOTYPE")) + QStringLiteral(" = ") +
+           db::quote(geoType);
+}
+
 QString SelectAllFrom(const db::Connection& connection, const QString& table,
                       const QString& condition) {
     return QStringLiteral("select * from ") + connection.checkedTable(table) + condition;

@@ -17,6 +17,13 @@ QString FinderCondition(const db::Connection& connection, const QString& table,
                         const QString& geoCode, const QString& naicsCode,
                         const QString& naicsField);
 
+// The browse and compare window's condition for one industry across the areas of one level:
+// " where <industry field> = '<industry>' and GEOTYPE = '<geotype>'", both fields checked
+// against the table (3265 when it lacks one).
+QString CompareCondition(const db::Connection& connection, const QString& table,
+                         const QString& industryField, const QString& industry,
+                         const QString& geoType);
+
 // Every row of the table (checked against the connection) under the condition.
 QString SelectAllFrom(const db::Connection& connection, const QString& table,
                       const QString& condition = {});

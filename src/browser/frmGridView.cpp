@@ -19,6 +19,7 @@
 #include "browser/GridRowCount.h"
 #include "browser/GridViewCommands.h"
 #include "browser/GridViewSql.h"
+#include "browser/ShowTableWindow.h"
 #include "browser/frmAvail.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
@@ -32,7 +33,6 @@
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
-#include "platform/db/BackgroundCount.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -146,17 +146,19 @@ void frmGridView::loadTable() {
         return;
     }
     m_currentTblName = folders().gCurrentShortName;
+    m_fileName = folders().gCurrentFile;
     const QString selectAll = SelectAllFrom(m_cnTable, m_currentTblName);
 
     const FinderCriteria& finder = finderCriteria();
     const QString condition = getSQLString(finder.GeoCode, finder.IndCode);
     if (!finder.GeoCode.isEmpty()) {
-        m_filterPane->addFilterText(finder.GeoCodeLabel);
+        m_filterPane->addFilterText(LabelText(finder.GeoCodeLabel));
     }
     if (!finder.IndCode.isEmpty()) {
-        m_filterPane->addFilterText(finder.IndCodeLabel);
+        m_filterPane->addFilterText(LabelText(finder.IndCodeLabel));
     }
     m_sqlString = selectAll + condition;
+    m_initialCondition = condition;
     // The rows are counted in the background while they arrive; a query that brings no row at
     // all counts 0, which is all the no-data prompt needs to know.
     m_rsTable = std::make_unique<db::Recordset>();
@@ -177,6 +179,7 @@ void frmGridView::loadTable() {
             return;
         }
         m_sqlString = selectAll;
+        m_initialCondition.clear();
         m_filterPane->clearFilterTexts();
         openRows(QString());
     }
@@ -206,16 +209,7 @@ void frmGridView::loadTable() {
 
 // Opens rsTable on SQLString, bound to the grid, and starts counting the rows of `condition`.
 void frmGridView::openRows(const QString& condition) {
-    m_rowCount->reset();
-    std::unique_ptr<db::BackgroundCount> count =
-        CountRowsInBackground(m_cnTable, m_currentTblName, condition);
-    OpenGridRecordsetAsync(*m_grid, m_cnTable, *m_rsTable,
-                           SelectAllFrom(m_cnTable, m_currentTblName, condition));
-    if (m_rsTable->fetchedCount() == 0 && !m_rsTable->isFetching()) {
-        m_rowCount->setKnown(0);  // the fetch ended without a row
-        return;
-    }
-    m_rowCount->start(std::move(count));
+    OpenCountedRows(*m_grid, m_cnTable, *m_rsTable, *m_rowCount, m_currentTblName, condition);
 }
 
 // The filter pane's new condition: the rows and their count again, and a clone of the new
@@ -345,41 +339,8 @@ frmGridView* ShowGridView(const QString& caption) {
     if (!caption.isEmpty()) {
         window->setWindowTitle(caption);
     }
-    Shell* main = shell();
-    QMdiSubWindow* sub = nullptr;
-    QPointer<QMdiSubWindow> before;
-    if (main) {
-        before = main->mdiArea()->activeSubWindow();
-        sub = main->mdiArea()->addSubWindow(window.get());
-    }
-    frmGridView* grid = window.release();
-    grid->setAttribute(Qt::WA_DeleteOnClose);
-    grid->Form_Load();
-    if (grid->Cancelled()) {
-        // Never shown: it goes as its first activation would take it.
-        setProgress(ProgressHidden);
-        if (sub) {
-            delete sub;
-            // The area would activate its first window: the user goes back to where he was.
-            if (before) {
-                main->mdiArea()->setActiveSubWindow(before);
-            }
-        } else {
-            delete grid;
-        }
-        return nullptr;
-    }
-    if (sub) {
-        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, grid,
-                         [grid, sub](QMdiSubWindow* active) {
-                             if (active == sub) {
-                                 grid->Form_Activate();
-                             }
-                         });
-        sub->showMaximized();
-    } else {
-        grid->show();
-        grid->Form_Activate();
-    }
-    return grid;
+    frmGridView* grid = window.get();
+    return static_cast<frmGridView*>(ShowTableWindow(
+        std::move(window), {[grid] { grid->Form_Load(); }, [grid] { return grid->Cancelled(); },
+                            [grid] { grid->Form_Activate(); }}));
 }

@@ -64,6 +64,10 @@ class frmGridView : public QWidget, public FileFlags {
     void setRowHeightFlag(int flag) { m_rowHeightFlag = flag; }
     QString SQLString() const { return m_sqlString; }
     void setSQLString(const QString& sql) { m_sqlString = sql; }
+    // The data file the window opened, and the condition of its initial query (" where ..." or
+    // empty): what the Columns command hands to the browse window.
+    QString FileName() const { return m_fileName; }
+    QString InitialCondition() const { return m_initialCondition; }
 
     // Applies the display preferences to `grid` (this window's grid): fonts, shading, grid
     // lines, cell tips, the row-number column, merging. `HeadType` has no effect.
@@ -124,6 +128,8 @@ class frmGridView : public QWidget, public FileFlags {
     QString m_currentTblName;
     int m_rowHeightFlag = 0;
     QString m_sqlString;
+    QString m_fileName;
+    QString m_initialCondition;
 
     db::Connection m_cnTable;
     std::unique_ptr<db::Recordset> m_rsTable;

@@ -186,6 +186,12 @@ void frmSelCol::cmdLockCol_Click() {
     MoveCol(Move::Up, true);
 }
 
+QString frmSelCol::EntryText(QString caption) {
+    caption.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return caption;
+}
+
 void frmSelCol::cmdSelect_Click() {
     const Qt::CheckState state = m_allTicked ? Qt::Unchecked : Qt::Checked;
     for (int i = m_lstColList->count() - 1; i >= 0; --i) {

@@ -21,6 +21,9 @@ class frmSelCol : public QDialog {
 
     explicit frmSelCol(QWidget* parent = nullptr);
 
+    // A column's entry in the lists: its caption with each line break written as one blank.
+    static QString EntryText(QString caption);
+
     bool Cancelled() const { return m_cancelled; }
 
     // Moves the current entry with its tick; at the top for Up with `toTop`.

@@ -24,3 +24,7 @@ void FinderCriteria::setStartDefaults() {
     NaicsFldName = QStringLiteral("NAICS2002");
     FieldName = QStringLiteral("NAICS2002");
 }
+
+QString LabelText(const QString& label) {
+    return QString(label).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}

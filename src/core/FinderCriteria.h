@@ -50,3 +50,7 @@ inline const QString kAnyOtherDimensions = QStringLiteral("Any Other Dimensions"
 
 // The current context's criteria, alive before and after the finder window.
 FinderCriteria& finderCriteria();
+
+// The text a criteria label stands for: the chooser keeps "&" doubled for the finder's caption,
+// which shows it once; anything showing the label as plain text shows this.
+QString LabelText(const QString& label);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+struct CompareRequest;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -59,6 +60,9 @@ class Shell {
     // The preferences dialog, modal, with its format box disabled unless `formatEnabled`;
     // true when it was confirmed.
     virtual bool runPreferences(bool /*formatEnabled*/) { return false; }
+    // Opens a new browse and compare window as a child window (the grid windows' Compare and
+    // Columns commands).
+    virtual void showCompareWindow(const CompareRequest& /*request*/) {}
 };
 
 // The registered main window, or null.

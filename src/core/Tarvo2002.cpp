@@ -17,6 +17,7 @@
 #include "core/SymbolArrays.h"
 #include "core/TempFolder.h"
 #include "platform/base/AppError.h"
+#include "platform/db/ScratchFolder.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Hourglass.h"
@@ -108,6 +109,10 @@ void InitApplication() {
                 err::PathNotFound,
                 QStringLiteral("No private temporary folder could be made in ") + QDir::tempPath());
         }
+        // The database layer's scratch files go there too; what crashed runs left is removed.
+        const QString scratchBase = privateTempFolder();
+        db::setScratchBase(scratchBase);
+        db::removeStaleScratch(scratchBase);
     });
     runStep([] { setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });

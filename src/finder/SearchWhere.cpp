@@ -17,23 +17,37 @@ void join(QString& condition, const QString& term) {
     condition += term;
 }
 
+// Files whose record type or one of whose cross-tabulations is the dimension `t`.
+QString DimensionTest(const QString& t) {
+    const QString q = db::quote(t);
+    return QStringLiteral("((rtype = %1) or (xtab1 = %1) or (xtab2 = %1))").arg(q);
+}
+
 QString IndustryTerm(const FinderCriteria& c) {
     QString code = c.IndCode;
     if (code.contains(QLatin1Char('-'))) {
         code = code.left(2);
     }
-    const qsizetype n = code.size();
-    if (n < 2 || n > 8) {
-        return {};  // no level flag to test: the term is left out whole
+    QString test;
+    if (c.NaicsFileName.compare(QLatin1String("VALIDVAL"), Qt::CaseInsensitive) == 0) {
+        // A construction value: its length tells nothing (a two-character type of construction
+        // lies in files flagged by their four-character kinds of business); the files that
+        // carry its value list as a dimension hold it.
+        test = DimensionTest(c.NaicsFldName);
+    } else {
+        const qsizetype n = code.size();
+        if (n < 2 || n > 8) {
+            return {};  // no level flag to test: the term is left out whole
+        }
+        test = QStringLiteral("naics%1=-1").arg(n);
     }
-    const QString level = QStringLiteral("naics%1=-1)").arg(n);
     const QString sector = CatalogueSector(c.ChosenSector);
     QString codePart;
     if (sector.isEmpty() || sector == QLatin1String("__")) {
-        codePart = QStringLiteral(" (") + level;
+        codePart = QStringLiteral(" (") + test + QLatin1Char(')');
     } else {
         codePart = QStringLiteral(" (sector in (") + db::quote(sector) +
-                   QStringLiteral(",'00') and ") + level;
+                   QStringLiteral(",'00') and ") + test + QLatin1Char(')');
     }
     return QStringLiteral(" naicsver = ") + db::quote(c.NaicsFileName) + QStringLiteral(" and") +
            codePart;
@@ -65,11 +79,7 @@ QString ProductTerm(const FinderCriteria& c) {
 }
 
 QString OtherDimensionTerm(const QString& t) {
-    if (t.isEmpty()) {
-        return {};
-    }
-    const QString q = db::quote(t);
-    return QStringLiteral(" ((rtype = %1) or (xtab1 = %1) or (xtab2 = %1))").arg(q);
+    return t.isEmpty() ? QString() : QLatin1Char(' ') + DimensionTest(t);
 }
 
 QString DataItemTerm(const QString& item) {

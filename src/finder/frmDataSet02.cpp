@@ -64,11 +64,6 @@ QFont sansSerif(double points, bool bold = false) {
     return font;
 }
 
-// What a criteria label shows: the label property, whose "&" is doubled for the caption.
-QString captionText(const QString& label) {
-    return QString(label).replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
 // A folder and short name from the catalogue that keep the file inside the Data folder.
 bool staysInDataFolder(const QString& folder, const QString& name) {
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) ||
@@ -446,10 +441,10 @@ void frmDataSet02::SelectDefaultNode() {
 
 void frmDataSet02::RefreshCriteria(bool preferVL) {
     const FinderCriteria& c = finderCriteria();
-    m_lblGeo->setText(captionText(c.GeoCodeLabel));
-    m_lblIndProd->setText(captionText(c.IndCodeLabel));
-    m_lblDataItems->setText(captionText(c.DataItemLabel));
-    m_lblFldType->setText(captionText(c.DataTypeLabel));
+    m_lblGeo->setText(LabelText(c.GeoCodeLabel));
+    m_lblIndProd->setText(LabelText(c.IndCodeLabel));
+    m_lblDataItems->setText(LabelText(c.DataItemLabel));
+    m_lblFldType->setText(LabelText(c.DataTypeLabel));
     m_ssSearchTree->reloadTopLevel();
     m_lblDataSetCnt->update();
     // At load and reset the default programme is VL wherever it sorts.

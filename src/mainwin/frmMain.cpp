@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "browser/frmGridView.h"
+#include "compare/frmCompare.h"
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/DisplayPrefs.h"
@@ -325,6 +326,10 @@ bool frmMain::runPreferences(bool formatEnabled) {
     dialog.chkFormat()->setEnabled(formatEnabled);
     ui::runModal(dialog);
     return !displayPrefs().Cancelled;
+}
+
+void frmMain::showCompareWindow(const CompareRequest& request) {
+    ShowCompare(request);
 }
 
 void frmMain::mnuFileMRU_Click(int index) {

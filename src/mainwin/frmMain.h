@@ -37,6 +37,7 @@ class frmMain : public QMainWindow, public Shell {
     void resetFinder() override;
     void runMenuItem(const QString& name) override;
     bool runPreferences(bool formatEnabled) override;
+    void showCompareWindow(const CompareRequest& request) override;
 
     // Panel "pnlStatus".
     void showStatusText(const QString& text) override;

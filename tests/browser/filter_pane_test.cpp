@@ -188,6 +188,33 @@ TEST_F(FilterPaneTest, GeographyTreeAndItsConditions) {
     EXPECT_TRUE(lines(*window->lstShop()).isEmpty());
 }
 
+// A table of offshore areas alone (no nation, no states): its areas under a node of their own,
+// whatever their codes.
+TEST_F(FilterPaneTest, OffshoreAreasOfTheirOwnTable) {
+    frmGridView* window = open("Sector00", "VL0200F1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "Geographic area");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    root->setExpanded(true);
+    ASSERT_EQ(root->childCount(), 1);
+    ui::TreeNode* offshore = root->child(0);
+    EXPECT_EQ(offshore->text(), "Offshore Areas");
+    offshore->setExpanded(true);
+    QStringList keys, titles;
+    for (int i = 0; i < offshore->childCount(); ++i) {
+        keys << offshore->child(i)->dataKey();
+        titles << offshore->child(i)->text();
+        EXPECT_EQ(offshore->child(i)->expandState(), ui::ExpandState::Leaf);
+    }
+    EXPECT_EQ(keys, (QStringList{"04000US81", "04000US82", "04000US83"}));
+    EXPECT_EQ(titles.at(1), "Gulf of Mexico Offshore Areas");
+
+    click(*window, {offshore->child(1)});
+    EXPECT_EQ(rows(*window), count(" where GEO_ID = '04000US82'"));
+    EXPECT_GT(rows(*window), 0);
+}
+
 // The industry tree: whole-level nodes once ahead of the first level, codes expandable only
 // when a child has rows; Expand makes one node a prefix; two categories combine.
 TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTableView>
 #include <QTest>
 
 #include "browser/GridCellReference.h"
 #include "browser/GridViewCommands.h"
 #include "core/Tarvo2002.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "reference/frmFootnote.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
@@ -26,7 +26,7 @@ class GridCellReferenceTest : public GridWindowFixture {
             }
         }
         ASSERT_GE(column, 0) << field.toStdString();
-        QTableView& view = grid.view();
+        ui::GridView& view = grid.view();
         view.scrollTo(view.model()->index(row, column));
         const QRect cell = view.visualRect(view.model()->index(row, column));
         ASSERT_TRUE(cell.isValid());

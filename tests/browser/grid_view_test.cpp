@@ -144,13 +144,13 @@ TEST_F(GridViewTest, FinderCriteriaMakeTheQuery) {
          "423",
          " where geo_id = '04000US06' and \"NAICS2002\" = '423'",
          " where GEO_ID = '04000US06' and NAICS2002 = '423'",
-         {"California", "Merchant wholesalers"}},
+         {"California", "Merchant wholesalers & agents"}},
         {"industry pattern",
          "",
          "4231#",
          " where \"NAICS2002\" like '4231#'",
          " where NAICS2002 glob '4231[0-9]'",
-         {"Merchant wholesalers"}},
+         {"Merchant wholesalers & agents"}},
         {"any two-digit sector",
          "",
          "##",
@@ -158,7 +158,7 @@ TEST_F(GridViewTest, FinderCriteriaMakeTheQuery) {
          "like '## *'))",
          " where NAICS2002 glob '[0-9][0-9]' or NAICS2002 glob '[0-9][0-9]-*' or NAICS2002 glob "
          "'[0-9][0-9] *'",
-         {"Merchant wholesalers"}},
+         {"Merchant wholesalers & agents"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +168,9 @@ TEST_F(GridViewTest, FinderCriteriaMakeTheQuery) {
         finder.GeoCodeLabel = c.geo.isEmpty() ? kAnyGeographicArea : QStringLiteral("California");
         finder.IndCode = c.ind;
         finder.IndCodeLabel =
-            c.ind.isEmpty() ? kAnyIndustryOrProduct : QStringLiteral("Merchant wholesalers");
+            // As the chooser leaves it: "&" doubled for the finder's caption.
+            c.ind.isEmpty() ? kAnyIndustryOrProduct
+                            : QStringLiteral("Merchant wholesalers && agents");
         frmGridView* window = open();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->SQLString(), "select * from \"VL0242A1\"" + c.condition);

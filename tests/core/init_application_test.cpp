@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -115,6 +116,13 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
     ASSERT_TRUE(tmp.isValid());
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    // What a killed run left in the private folder: its scratch folder with a free lock.
+    const QString leftover = privateTempFolder() + QStringLiteral("/db-killed");
+    ASSERT_TRUE(QDir().mkpath(leftover));
+    for (const char* name : {"/.lock", "/rows-1.db"}) {
+        QFile f(leftover + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     int caseNumber = 0;
     for (const InitCase& c : kCases) {
         ++caseNumber;
@@ -177,6 +185,7 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
                   QCoreApplication::applicationDirPath());
         EXPECT_EQ(QDir::currentPath(), QCoreApplication::applicationDirPath());
         EXPECT_EQ(folders().gTempDir, GetTempFolder());
+        EXPECT_FALSE(QFileInfo::exists(leftover));
         EXPECT_EQ(AppHelpFile(), folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
         EXPECT_EQ(finderCriteria().ProgCode, QStringLiteral("'VL'"));
         EXPECT_EQ(finderCriteria().NaicsFldName, QStringLiteral("NAICS2002"));

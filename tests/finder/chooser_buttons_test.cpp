@@ -54,31 +54,48 @@ TEST(ChooserButtons, GeographyCancelKeepsTheCriteriaOkNarrowsTheSearch) {
     EXPECT_EQ(finderCriteria().SQLWhere, "(stflag=-1)");
 }
 
+// Both construction lists, whatever the length of their values.
 TEST(ChooserButtons, ConstructionValueFindsTheConstructionFile) {
     SampleDisc disc;
     disc.start();
-    Finder finder;
-    ScriptedDialogs dialogs;
-    dialogs.expectWindow([](QDialog& window) {
-        auto& chooser = dynamic_cast<frmIndProd&>(window);
-        chooser.cboIndDtl()->setCurrentText("Construction Kind of Business");
-        chooser.cboIndDtl_Click();
-        chooser.ssIndProd_NodeClick(chooser.ssIndProd()->firstNode()->child(1));
-        chooser.cmdOk_Click();
-    });
-    finder->sscmdIndProd_Click();
-    const FinderCriteria& c = finderCriteria();
-    EXPECT_EQ(c.IndCode, "1100");
-    EXPECT_EQ(finder->lblIndProd()->text(), "1100 Single-family houses, detached");
-    EXPECT_EQ(c.IndProdFlag, -1);
-    EXPECT_EQ(c.NaicsLevel, 0);
-    EXPECT_EQ(c.NaicsFldName, "CONKB");
-    EXPECT_EQ(c.SQLWhere, " naicsver = 'VALIDVAL' and (sector in ('23','00') and naics4=-1)");
-    ui::TreeNode* vl = finder->ssSearchTree()->node("VL");
-    ASSERT_NE(vl, nullptr);
-    vl->setExpanded(true);
-    ASSERT_EQ(vl->childCount(), 1);
-    EXPECT_EQ(vl->child(0)->key(), "VL23");
+    struct Case {
+        const char* list;
+        const char* field;
+        const char* code;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Construction Kind of Business", "CONKB", "1100", "1100 Single-family houses, detached"},
+        {"Type of Construction", "CONTYPE", "10", "10 New construction"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.list);
+        Finder finder;
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& window) {
+            auto& chooser = dynamic_cast<frmIndProd&>(window);
+            chooser.cboIndDtl()->setCurrentText(QLatin1String(k.list));
+            chooser.cboIndDtl_Click();
+            chooser.ssIndProd_NodeClick(chooser.ssIndProd()->firstNode()->child(1));
+            chooser.cmdOk_Click();
+        });
+        finder->sscmdIndProd_Click();
+        const FinderCriteria& c = finderCriteria();
+        EXPECT_EQ(c.IndCode, QLatin1String(k.code));
+        EXPECT_EQ(finder->lblIndProd()->text(), QLatin1String(k.label));
+        EXPECT_EQ(c.IndProdFlag, -1);
+        EXPECT_EQ(c.NaicsLevel, 0);
+        EXPECT_EQ(c.NaicsFldName, QLatin1String(k.field));
+        EXPECT_EQ(c.SQLWhere,
+                  QStringLiteral(" naicsver = 'VALIDVAL' and (sector in ('23','00') and ((rtype = "
+                                 "'%1') or (xtab1 = '%1') or (xtab2 = '%1')))")
+                      .arg(QLatin1String(k.field)));
+        ui::TreeNode* vl = finder->ssSearchTree()->node("VL");
+        ASSERT_NE(vl, nullptr);
+        vl->setExpanded(true);
+        ASSERT_EQ(vl->childCount(), 1);
+        EXPECT_EQ(vl->child(0)->key(), "VL23");
+    }
 }
 
 TEST(ChooserButtons, IndustryCancelChangesNothingAfterAnotherClassification) {

@@ -25,6 +25,14 @@ FinderCriteria industry(const char* code, const char* sector) {
     return c;
 }
 
+// A value of a construction list, as the chooser leaves it.
+FinderCriteria construction(const char* code, const char* list) {
+    FinderCriteria c = industry(code, "23");
+    c.NaicsFileName = QStringLiteral("VALIDVAL");
+    c.NaicsFldName = QString::fromLatin1(list);
+    return c;
+}
+
 }  // namespace
 
 // Criteria in, condition out: the terms, their order and joining, and the forms that keep the
@@ -131,6 +139,10 @@ TEST(SearchWhere, ConditionOfCriteria) {
              c.ChosenSector = "'31'";
          },
          ""},
+        {"construction value: its list, not its length",
+         [](FinderCriteria& c) { c = construction("10", "CONTYPE"); },
+         " naicsver = 'VALIDVAL' and (sector in ('23','00') and ((rtype = 'CONTYPE') or (xtab1 = "
+         "'CONTYPE') or (xtab2 = 'CONTYPE')))"},
         {"other dimension", [](FinderCriteria& c) { c.dataType = "OPTAX"; },
          " ((rtype = 'OPTAX') or (xtab1 = 'OPTAX') or (xtab2 = 'OPTAX'))"},
         {"other dimension with a quote", [](FinderCriteria& c) { c.dataType = "O'X"; },
@@ -227,10 +239,10 @@ TEST(SearchWhere, FilesOfTheSampleCatalogue) {
          },
          {"VL0231N1"}},
         {"construction kind of business",
-         [](FinderCriteria& c) {
-             c = industry("1100", "23");
-             c.NaicsFileName = "VALIDVAL";
-         },
+         [](FinderCriteria& c) { c = construction("1100", "CONKB"); },
+         {"VL0223E1", "VL0223K1"}},
+        {"two-character type of construction",
+         [](FinderCriteria& c) { c = construction("10", "CONTYPE"); },
          {"VL0223E1", "VL0223K1"}},
         {"metropolitan divisions",
          [](FinderCriteria& c) { c.GeoCode = "31400US3562035614"; },

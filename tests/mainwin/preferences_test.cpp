@@ -20,6 +20,7 @@
 #include "platform/help/HelpFile.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
@@ -215,8 +216,7 @@ TEST_F(PreferencesTest, FormFontReachesTheGridControlsHeadingsCellsAndRowHeight)
     EXPECT_EQ(grid->headingFont().family(), QStringLiteral("Courier New"));
     EXPECT_EQ(grid->headingFont().pointSizeF(), 24.0);
     EXPECT_EQ(grid->gridFont().pointSizeF(), 24.0);
-    EXPECT_GE(grid->view().verticalHeader()->defaultSectionSize(),
-              QFontMetrics(grid->gridFont()).height());
+    EXPECT_GE(grid->view().rowHeight(), QFontMetrics(grid->gridFont()).height());
 }
 
 // F1 on any control of the dialog has a topic in the help file the build writes.

@@ -257,8 +257,12 @@ TEST(SampleDisc, EveryFieldIsDescribedForItsFile) {
             const QString name = f.name.toUpper();
             ASSERT_TRUE(fieldType.contains(name)) << qPrintable(r.name + ": " + name);
             if (fieldType.value(name) == QLatin1String("D")) {
-                // The grid treats only whole and real numbers as values with a flag.
-                EXPECT_TRUE(f.type == db::type::Integer || f.type == db::type::Double)
+                // Whole and real numbers are values with a flag; the 16-bit, currency and
+                // decimal kinds are there to show as plain columns.
+                EXPECT_TRUE(f.type == db::type::Integer || f.type == db::type::Double ||
+                            (r.name == QLatin1String("VL0244H1") &&
+                             (f.type == db::type::SmallInt || f.type == db::type::Currency ||
+                              f.type == db::type::Decimal)))
                     << qPrintable(name);
                 EXPECT_TRUE(names.contains(flagField.value(name)))
                     << qPrintable(r.name + ": " + name);

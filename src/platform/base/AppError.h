@@ -41,6 +41,7 @@ constexpr long ObjectExists = 3012;
 constexpr long NoCurrentRecord = 3021;
 constexpr long DbFileNotFound = 3024;
 constexpr long DiskOrNetwork = 3043;
+constexpr long SyntaxError = 3075;  // a query or formula that cannot be read
 constexpr long TableNotFound = 3078;
 constexpr long NotSupported = 3251;
 constexpr long DatabaseDamaged = 3343;  // a database file that is damaged or of an unknown kind

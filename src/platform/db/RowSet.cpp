@@ -1,6 +1,5 @@
 #include "platform/db/RowSet.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
@@ -8,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/db/JetSql.h"
+#include "platform/db/ScratchFolder.h"
 #include "platform/db/SqlText.h"
 
 namespace db::detail {
@@ -117,7 +117,9 @@ struct RowSet::Fetch {
     quint64 generation = 0;
     std::mutex mutex;
     std::condition_variable arrived;
-    std::vector<qint64> pending;
+    std::vector<KeyChunks::Chunk> chunks;  // made since the owner last took them
+    qint64 written = 0;                    // keys in the chunks made so far
+    bool ascending = true;
     bool done = false;
     std::optional<AppError> error;
     std::atomic<bool> cancelled{false};
@@ -307,8 +309,8 @@ void RowSet::analyse(const QString& statement) {
 
 void RowSet::prepareScratch(sqlite::Statement& query) {
     Q_UNUSED(query);
-    m_scratchPath = QDir::temp().filePath(
-        QStringLiteral("tarvo-rows-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    m_scratchPath = scratchFolder() + QStringLiteral("/rows-") +
+                    QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
     m_scratch = sqlite::createFile(m_scratchPath);
     QStringList columns, names;
     for (size_t i = 0; i < m_fields.size(); ++i) {
@@ -354,20 +356,24 @@ QString RowSet::keyQuery(const QString& condition, bool ordered, const QString& 
     const QString key = m_base ? m_keyExpr : QStringLiteral("rowid");
     const QString selected = columns.isEmpty() ? key : key + QStringLiteral(", ") + columns;
     if (m_base) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, m_from) +
-                      joinConditions({m_where, m_filter, condition});
-        if (ordered && !m_sort.isEmpty()) {
-            sql += QStringLiteral(" ORDER BY %1, %2").arg(m_sort, m_keyExpr);
-        } else if (ordered) {
-            sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? m_keyExpr : m_orderBy);
-        }
-        return sql;
+        return baseQuery(selected, condition, ordered);
     }
     QString sql =
         QStringLiteral("SELECT %1 FROM data").arg(selected) + joinConditions({m_filter, condition});
     if (ordered) {
         sql += m_sort.isEmpty() ? QStringLiteral(" ORDER BY rowid")
                                 : QStringLiteral(" ORDER BY %1, rowid").arg(m_sort);
+    }
+    return sql;
+}
+
+QString RowSet::baseQuery(const QString& selected, const QString& condition, bool ordered) const {
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, m_from) +
+                  joinConditions({m_where, m_filter, condition});
+    if (ordered && !m_sort.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY %1, %2").arg(m_sort, m_keyExpr);
+    } else if (ordered) {
+        sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? m_keyExpr : m_orderBy);
     }
     return sql;
 }
@@ -384,8 +390,6 @@ void RowSet::setOrder(const QString& sortSql, const QString& filterSql, const QS
 void RowSet::fetch(bool async, int firstRows) {
     stopFetch(false);
     m_keys.clear();
-    m_keys.shrink_to_fit();
-    m_keysAscending = true;
     m_pages.clear();
     m_complete = false;
     m_async = async;
@@ -458,18 +462,24 @@ void RowSet::startFetch(const QString& sql, bool materialise, int firstRows, qui
                 }
                 f->running = source.get();
             }
-            collect(
-                source.get(), writer.get(), sql, firstRows, [this, f](std::vector<qint64>& keys) {
-                    std::lock_guard lock(f->mutex);
-                    f->pending.insert(f->pending.end(), keys.begin(), keys.end());
-                    f->arrived.notify_all();
-                    if (!f->notifyQueued.exchange(true)) {
-                        const quint64 g = f->generation;
-                        QMetaObject::invokeMethod(
-                            this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
-                    }
-                    return !f->cancelled.load();
-                });
+            KeyChunks keys;
+            collect(source.get(), writer.get(), sql, firstRows,
+                    [this, f, &keys](std::vector<qint64>& batch) {
+                        keys.append(batch);  // here, not on the owner's thread
+                        const std::vector<KeyChunks::Chunk> made = keys.takeNewChunks();
+                        std::lock_guard lock(f->mutex);
+                        f->chunks.insert(f->chunks.end(), made.begin(), made.end());
+                        f->written = keys.size();
+                        f->ascending = keys.ascending();
+                        f->arrived.notify_all();
+                        if (!f->notifyQueued.exchange(true)) {
+                            const quint64 g = f->generation;
+                            QMetaObject::invokeMethod(
+                                this, [this, g] { takeArrived(g, false, 0); },
+                                Qt::QueuedConnection);
+                        }
+                        return !f->cancelled.load();
+                    });
             std::lock_guard lock(f->mutex);
             f->running = nullptr;
         } catch (const AppError& e) {
@@ -497,21 +507,28 @@ void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {
         return;  // a fetch that was stopped or replaced
     }
     for (;;) {
-        std::vector<qint64> got;
+        std::vector<KeyChunks::Chunk> got;
+        qint64 written;
+        bool ascending;
         bool done;
         std::optional<AppError> error;
         {
             std::unique_lock lock(f->mutex);
             if (wait) {
-                f->arrived.wait(lock, [f] { return !f->pending.empty() || f->done; });
+                f->arrived.wait(lock, [this, f] { return f->written > fetchedCount() || f->done; });
             }
-            got.swap(f->pending);
+            got.swap(f->chunks);
+            written = f->written;
+            ascending = f->ascending;
             done = f->done;
             error = f->error;
             f->notifyQueued = false;
         }
-        const bool first = m_keys.empty() && !got.empty();
-        append(got);
+        const bool more = written > fetchedCount();
+        const bool first = m_keys.empty() && more;
+        if (more) {
+            m_keys.adopt(std::move(got), written, ascending);
+        }
         if (first) {
             resolveComputedTypes();
         }
@@ -529,7 +546,7 @@ void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {
             }
             return;
         }
-        if (!got.empty()) {
+        if (more) {
             emit rowsArrived(fetchedCount());
             if (m_fetch.get() != f) {
                 return;  // a slot stopped or replaced the fetch
@@ -545,17 +562,7 @@ void RowSet::append(const std::vector<qint64>& keys) {
     if (keys.empty()) {
         return;
     }
-    if (m_keysAscending) {
-        qint64 last = m_keys.empty() ? std::numeric_limits<qint64>::min() : m_keys.back();
-        for (const qint64 k : keys) {
-            if (k <= last) {
-                m_keysAscending = false;
-                break;
-            }
-            last = k;
-        }
-    }
-    m_keys.insert(m_keys.end(), keys.begin(), keys.end());
+    m_keys.append(keys);
     if (!m_fetch) {
         emit rowsArrived(fetchedCount());
     }
@@ -580,12 +587,14 @@ void RowSet::stopFetch(bool keep) {
         }
     }
     f->thread.join();
-    std::vector<qint64> rest;
-    rest.swap(f->pending);
+    const bool more = f->written > fetchedCount();
+    if (keep && more) {
+        m_keys.adopt(std::move(f->chunks), f->written, f->ascending);
+    }
     m_fetch.reset();
     m_complete = true;
-    if (keep) {
-        append(rest);
+    if (keep && more) {
+        emit rowsArrived(fetchedCount());
     }
 }
 
@@ -620,10 +629,10 @@ void RowSet::resolveComputedTypes() {
 qint64 RowSet::rowOfKey(qint64 key, qint64 hint) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const qint64 n = fetchedCount();
-        if (m_keysAscending) {
-            const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-            if (it != m_keys.end() && *it == key) {
-                return qint64(it - m_keys.begin());
+        if (m_keys.ascending()) {
+            const qint64 at = m_keys.lowerBound(key);
+            if (at < n && m_keys[at] == key) {
+                return at;
             }
         } else {
             // Lookups cluster around the rows on screen: search outward from the hint.
@@ -634,10 +643,10 @@ qint64 RowSet::rowOfKey(qint64 key, qint64 hint) {
                 if (up >= n && down < 0) {
                     break;
                 }
-                if (up < n && m_keys[size_t(up)] == key) {
+                if (up < n && m_keys[up] == key) {
                     return up;
                 }
-                if (down >= 0 && m_keys[size_t(down)] == key) {
+                if (down >= 0 && m_keys[down] == key) {
                     return down;
                 }
             }
@@ -674,7 +683,7 @@ const RowSet::Page& RowSet::page(qint64 index) {
         }
     });
     for (qint64 r = 0; r < rows; ++r) {
-        m_rowQuery.bindInt64(1, m_keys[size_t(first + r)]);
+        m_rowQuery.bindInt64(1, m_keys[first + r]);
         if (m_rowQuery.step()) {
             for (size_t c = 0; c < columns; ++c) {
                 p.cells[size_t(r) * columns + c] =
@@ -724,8 +733,8 @@ RowSet::WalkPlan RowSet::walkPlan() {
         plan.scratchPath = m_scratchPath;
     }
     plan.stream = keyQuery(QString(), true, columns);
-    plan.keys = m_keys;
-    plan.keysAscending = m_keysAscending;
+    plan.keys = m_keys.toVector();
+    plan.keysAscending = m_keys.ascending();
     for (const FieldInfo& f : m_fields) {
         plan.types.push_back(f.type.code);
     }
@@ -733,6 +742,28 @@ RowSet::WalkPlan RowSet::walkPlan() {
         plan.session = m_session;
     } else if (m_base) {
         plan.reader = m_session->readerSpec();
+    }
+    return plan;
+}
+
+std::optional<RowSet::CopyPlan> RowSet::copyPlan() {
+    waitComplete();
+    // A pending transaction is seen by this session only; attachments and links would have
+    // to be set up again on the copy's connection.
+    if (!m_base || !sqlite3_get_autocommit(m_session->handle())) {
+        return std::nullopt;
+    }
+    const Session::ReaderSpec reader = m_session->readerSpec();
+    if (!reader.attachments.empty() || !reader.viewStatements.empty()) {
+        return std::nullopt;
+    }
+    CopyPlan plan;
+    plan.select = baseQuery(m_selectList, QString(), true);
+    plan.rows = qint64(m_keys.size());
+    plan.hostPath = reader.hostPath;
+    plan.dataSource = reader.dataSource;
+    for (const FieldInfo& f : m_fields) {
+        plan.types.push_back(f.type.code);
     }
     return plan;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
+#include "platform/db/KeyChunks.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
 
@@ -27,7 +28,8 @@
 //
 // Keys are collected by a fetch that runs inline or on a background thread with its own
 // read-only connection; the owner's thread takes what arrived when it is told to (a queued
-// call) or when it has to wait for rows it needs.
+// call) or when it has to wait for rows it needs. A background fetch writes the keys into
+// chunks itself: taking them is a few pointers and a count, however many rows came.
 namespace db::detail {
 
 struct FieldInfo {
@@ -74,7 +76,7 @@ class RowSet : public QObject {
     const QString& filterSql() const { return m_filter; }
     bool isAsync() const { return m_async; }
 
-    qint64 fetchedCount() const { return qint64(m_keys.size()); }
+    qint64 fetchedCount() const { return m_keys.size(); }
     bool isComplete() const { return m_complete; }
     bool isFetching() const { return !m_complete; }
     void cancelFetch();
@@ -87,7 +89,7 @@ class RowSet : public QObject {
     void waitComplete() { waitFor(std::numeric_limits<qint64>::max()); }
     quint64 version() const { return m_version; }
 
-    qint64 keyAt(qint64 row) const { return m_keys[size_t(row)]; }
+    qint64 keyAt(qint64 row) const { return m_keys[row]; }
     // Position of a key in the current order, searching outward from `hint`; -1 if absent.
     qint64 rowOfKey(qint64 key, qint64 hint);
     QVariant value(qint64 row, int column);
@@ -111,6 +113,19 @@ class RowSet : public QObject {
     };
     WalkPlan walkPlan();
 
+    // What a copy of every row inside the engine needs, once the fetch has ended: a statement
+    // giving the fields in the current order straight from the base table, and the file it
+    // reads. None when the rows are not a base table's of a file read without attachments or
+    // links, or the session has a transaction open.
+    struct CopyPlan {
+        QString select;
+        qint64 rows = 0;
+        std::vector<int> types;
+        QString hostPath;
+        QString dataSource;
+    };
+    std::optional<CopyPlan> copyPlan();
+
     // Appends a new row of the base table; returns its key.
     qint64 insert(const std::vector<QVariant>& values);
     QString baseTable() const { return m_baseTable; }
@@ -132,6 +147,7 @@ class RowSet : public QObject {
     void analyse(const QString& statement);
     void prepareScratch(sqlite::Statement& query);
     QString keyQuery(const QString& condition, bool ordered, const QString& columns = {}) const;
+    QString baseQuery(const QString& selected, const QString& condition, bool ordered) const;
     void startFetch(const QString& sql, bool materialise, int firstRows, quint64 generation);
     void takeArrived(quint64 generation, bool wait, qint64 until);
     void append(const std::vector<qint64>& keys);
@@ -150,8 +166,7 @@ class RowSet : public QObject {
     QString m_scratchPath;
     sqlite::Handle m_scratch;
 
-    std::vector<qint64> m_keys;
-    bool m_keysAscending = true;
+    KeyChunks m_keys;
     bool m_complete = true;
     bool m_async = false;
     QString m_sort, m_filter;  // as SQL

@@ -6,13 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <map>
-#include <memory>
 #include <mutex>
 
 #include "platform/base/AppError.h"
+#include "platform/db/ScratchFolder.h"
 
 namespace db::jet {
 
@@ -20,7 +19,6 @@ namespace {
 
 struct Copies {
     std::recursive_mutex mutex;
-    std::unique_ptr<QTemporaryDir> folder;
     std::map<QString, QString> byVersion;
     int made = 0;
 };
@@ -51,19 +49,12 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
     // One copy at a time: a reader on another thread waits for the copy being made.
     std::lock_guard lock(c.mutex);
     if (const auto it = c.byVersion.find(key); it != c.byVersion.end()) {
-        return it->second;
-    }
-    if (!c.folder) {
-        c.folder = std::make_unique<QTemporaryDir>(
-            QDir::temp().filePath(QStringLiteral("tarvo02-jet-XXXXXX")));
-        if (!c.folder->isValid()) {
-            c.folder.reset();
-            throw AppError(
-                err::PathFileAccess,
-                QStringLiteral("Cannot make a temporary folder for '%1'.").arg(displayPath));
+        if (QFile::exists(it->second)) {
+            return it->second;
         }
+        c.byVersion.erase(it);  // a temp cleaner took it: made again
     }
-    const QString copy = c.folder->filePath(QStringLiteral("%1.db").arg(++c.made));
+    const QString copy = scratchFolder() + QStringLiteral("/jet-%1.db").arg(++c.made);
     const QString part = copy + QStringLiteral(".part");
     QFile::remove(part);
     QProcess helper;

@@ -9,7 +9,6 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/GridRowWalk.h"
+#include "platform/ui/grid/GridView.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
 
 namespace ui {
@@ -56,7 +56,7 @@ QString colouredTip(const QString& tip, const QColor& colour, int widthPixels,
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent),
       m_model(new GridModel(this)),
-      m_view(new QTableView(this)),
+      m_view(new GridView(this)),
       m_delegate(new GridDelegate(*m_model, this)),
       m_captionBar(new CaptionBar(this)),
       m_splitBar(new CaptionBar(this)),
@@ -105,40 +105,24 @@ DataGrid::DataGrid(QWidget* parent)
 
 // What every pane's view has in common; the views of further panes share the grid's own
 // model, selection and delegate.
-void DataGrid::setUpView(QTableView* view) {
-    view->setHorizontalHeader(new GridHeader(view));
+void DataGrid::setUpView(GridView* view) {
     if (view != m_view) {
         QItemSelectionModel* own = view->selectionModel();
         view->setSelectionModel(m_view->selectionModel());
         delete own;
     }
     view->setItemDelegate(m_delegate);
-    view->setSelectionBehavior(QAbstractItemView::SelectItems);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // scroll tips read rows
-    view->setWordWrap(false);
     view->setAlternatingRowColors(m_view->alternatingRowColors());
     view->setShowGrid(m_view->showGrid());
     view->setFont(m_view->font());
-    // Fixed row heights: the view then never measures rows, whatever their number.
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setMinimumSectionSize(1);
-    view->verticalHeader()->setDefaultSectionSize(m_view->verticalHeader()->defaultSectionSize());
-    view->verticalHeader()->setFixedWidth(14);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->setRowHeight(m_view->rowHeight());
     view->horizontalHeader()->setFont(m_view->horizontalHeader()->font());
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
     view->horizontalHeader()->viewport()->installEventFilter(this);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
             &DataGrid::onSectionResized);
-    // Connected after the view's own handlers, which select the rows.
-    connect(view->verticalHeader(), &QHeaderView::sectionPressed, this,
-            &DataGrid::takeSelectorRows);
-    connect(view->verticalHeader(), &QHeaderView::sectionEntered, this,
-            &DataGrid::takeSelectorRows);
+    connect(view, &GridView::recordSelectorsUsed, this, &DataGrid::takeSelectorRows);
     // The panes' rows scroll together.
     connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this, view](int v) {
         if (m_syncingScroll) {
@@ -286,7 +270,7 @@ GridSplit& DataGrid::split(int index) {
 
 GridSplit& DataGrid::insertSplit(int position) {
     position = qBound(0, position, splitCount());
-    auto* view = new QTableView(this);
+    auto* view = new GridView(this);
     view->setModel(m_model);
     setUpView(view);
     auto split = std::unique_ptr<GridSplit>(new GridSplit(*this, view, false));
@@ -324,17 +308,16 @@ GridSplit* DataGrid::splitOf(QObject* viewport) const {
 void DataGrid::layoutSplits() {
     for (size_t i = 0; i < m_splits.size(); ++i) {
         GridSplit& split = *m_splits[i];
-        QTableView& view = split.view();
+        GridView& view = split.view();
         // One vertical scroll bar, at the right edge.
         view.setVerticalScrollBarPolicy(i + 1 == m_splits.size() ? m_verticalBar
                                                                  : Qt::ScrollBarAlwaysOff);
-        view.verticalHeader()->setVisible(split.recordSelectors());
+        view.setRecordSelectorsVisible(split.recordSelectors());
         int fixed = -1;
         if (split.sizeMode() == SplitSizeMode::Exact) {
             fixed = twipsToPixels(split.size(), dpi());
         } else if (split.sizeMode() == SplitSizeMode::NumberOfColumns) {
-            fixed = 2 * view.frameWidth() +
-                    (split.recordSelectors() ? view.verticalHeader()->width() : 0);
+            fixed = 2 * view.frameWidth() + view.recordSelectorWidth();
             const QHeaderView* header = view.horizontalHeader();
             int taken = 0;
             for (int visual = 0; visual < header->count() && taken < split.size(); ++visual) {
@@ -389,7 +372,7 @@ void DataGrid::fitColumnsToRowsShown() {
     m_fitQueued = false;
     const qint64 arrived = m_model->arrivedRows();
     for (const auto& split : m_splits) {
-        QTableView& view = split->view();
+        GridView& view = split->view();
         const int top = view.rowAt(0);
         if (top < 0 || top >= arrived) {
             continue;
@@ -505,7 +488,7 @@ bool DataGrid::gridLines() const {
 void DataGrid::setGridFont(const QFont& font) {
     for (const auto& split : m_splits) {
         split->view().setFont(font);
-        split->view().verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+        split->view().setRowHeight(QFontMetrics(font).height() + 6);
     }
     m_model->setCellFont(font);
     m_captionBar->setFont(font);
@@ -788,7 +771,7 @@ QString DataGrid::scrollTip(ScrollTipBar bar, qint64 position, CellStyle* style)
     return tip;
 }
 
-void DataGrid::onSliderMoved(QTableView& view, ScrollTipBar bar, int value) {
+void DataGrid::onSliderMoved(GridView& view, ScrollTipBar bar, int value) {
     if (!m_scrollTips) {
         return;
     }
@@ -825,7 +808,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
     if (!split) {
         return QWidget::eventFilter(watched, event);
     }
-    QTableView& view = split->view();
+    GridView& view = split->view();
     const bool onCells = watched == view.viewport();
     switch (event->type()) {
         case QEvent::Paint:

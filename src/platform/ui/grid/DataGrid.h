@@ -16,7 +16,6 @@
 
 class QHBoxLayout;
 class QPrinter;
-class QTableView;
 
 namespace db {
 class Recordset;
@@ -26,10 +25,11 @@ namespace ui {
 
 class CaptionBar;
 class GridDelegate;
+class GridView;
 class GridRowSource;
 class RecordsetRowSource;
 
-// The data grid of the table windows: a caption bar, the first split's caption bar and a table
+// The data grid of the table windows: a caption bar, the first split's caption bar and a grid
 // view over a GridModel bound to a row source. Its columns are built in code by the owner (or
 // one per field when the source is bound to a grid without columns); unbound cells, code
 // titles, cell styles and tips come from the owner through events(). Column positions count
@@ -152,7 +152,7 @@ class DataGrid : public QWidget {
 
     GridModel& model() { return *m_model; }
     const GridModel& model() const { return *m_model; }
-    QTableView& view() const { return *m_view; }
+    GridView& view() const { return *m_view; }
 
   signals:
     void rowColChanged();
@@ -165,7 +165,7 @@ class DataGrid : public QWidget {
 
   private:
     friend class GridSplit;
-    void setUpView(QTableView* view);
+    void setUpView(GridView* view);
     void layoutSplits();
     GridSplit* splitOf(QObject* viewport) const;
     void applyColumnLayout(int column);
@@ -176,7 +176,7 @@ class DataGrid : public QWidget {
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
     void onRowsArrived();
-    void onSliderMoved(QTableView& view, ScrollTipBar bar, int value);
+    void onSliderMoved(GridView& view, ScrollTipBar bar, int value);
     // Rows as sorted, disjoint [first, last] intervals.
     using RowIntervals = std::vector<std::pair<qint64, qint64>>;
     const RowIntervals& selectedIntervals() const { return m_selectorRows; }
@@ -187,7 +187,7 @@ class DataGrid : public QWidget {
 
     GridModel* m_model;
     RecordsetRowSource* m_recordsetSource = nullptr;  // child; for setDataSource(Recordset&)
-    QTableView* m_view;                               // the grid's own pane
+    GridView* m_view;                                 // the grid's own pane
     GridDelegate* m_delegate;
     std::vector<std::unique_ptr<GridSplit>> m_splits;
     std::vector<const GridColumn*> m_displayOrder;  // empty while the columns stand in order

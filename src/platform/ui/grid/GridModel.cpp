@@ -16,9 +16,6 @@ constexpr qsizetype RememberedBookmarks = 4096;
 // (which reads the next column) format each cell once.
 constexpr qsizetype CachedRows = 512;
 
-// Rows shown ahead of the fetch (under an approximate count) added to the view in one pass.
-constexpr qint64 PlaceholderRowsPerPass = 200000;
-
 QString plainText(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
@@ -155,22 +152,10 @@ void GridModel::syncRowCount() {
     }
     m_knownArrived = arrived;
     if (target > m_rows) {
-        // The view keeps a header section per row: rows shown ahead of the fetch join it a
-        // step per pass of the event loop, so that no pass is long.
-        const qint64 upTo = qMax(arrived, qMin(target, m_rows + PlaceholderRowsPerPass));
-        beginInsertRows({}, static_cast<int>(m_rows), static_cast<int>(upTo - 1));
-        m_rows = upTo;
+        // The views keep nothing per row: any number of rows joins them in one step.
+        beginInsertRows({}, static_cast<int>(m_rows), static_cast<int>(target - 1));
+        m_rows = target;
         endInsertRows();
-        if (upTo < target && !m_growQueued) {
-            m_growQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_growQueued = false;
-                    syncRowCount();
-                },
-                Qt::QueuedConnection);
-        }
     } else if (target < m_rows) {
         beginRemoveRows({}, static_cast<int>(target), static_cast<int>(m_rows - 1));
         m_rows = target;

@@ -114,7 +114,6 @@ class GridModel : public QAbstractTableModel {
     qint64 m_rows = 0;  // rows reported to views
     qint64 m_approxCount = 0;
     qint64 m_knownArrived = 0;
-    bool m_growQueued = false;  // more placeholder rows to add in a later pass
     mutable QHash<qint64, CachedRow> m_cache;
     mutable std::deque<qint64> m_cacheOrder;
     // Rows of the bookmarks recently handed to events: the handlers ask for their row back,

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTableView>
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +10,7 @@
 #include "platform/ui/grid/CaptionBar.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridHeader.h"
+#include "platform/ui/grid/GridView.h"
 #include "platform/ui/grid/NumberFormat.h"
 
 namespace ui {

@@ -1,10 +1,11 @@
 #include "platform/ui/grid/GridSplit.h"
 
 #include <QHeaderView>
-#include <QTableView>
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridHeader.h"
+#include "platform/ui/grid/GridView.h"
 
 namespace ui {
 

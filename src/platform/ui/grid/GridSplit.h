@@ -2,12 +2,11 @@
 
 #include <QSet>
 
-class QTableView;
-
 namespace ui {
 
 class DataGrid;
 class GridColumn;
+class GridView;
 
 // How a split takes its width: a share of the room left by the others (Scalable, by its
 // size), a width in twips (Exact), or as wide as its first `size` shown columns.
@@ -30,11 +29,11 @@ class GridSplit {
     bool columnAllowSizing(int column) const;
     void setColumnAllowSizing(int column, bool allow);
 
-    QTableView& view() const { return *m_view; }
+    GridView& view() const { return *m_view; }
 
   private:
     friend class DataGrid;
-    GridSplit(DataGrid& grid, QTableView* view, bool main)
+    GridSplit(DataGrid& grid, GridView* view, bool main)
         : m_grid(grid), m_view(view), m_main(main) {}
 
     // Shows a column as this pane has it: the grid's own pane as the column is, another as
@@ -45,7 +44,7 @@ class GridSplit {
                 void (GridColumn::*own)(bool));
 
     DataGrid& m_grid;
-    QTableView* m_view;
+    GridView* m_view;
     bool m_main;
     QSet<const GridColumn*> m_shown;  // another pane's choice
     QSet<const GridColumn*> m_sizable;

@@ -4,14 +4,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTest>
 #include <memory>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridFakeSource.h"
+#include "platform/ui/grid/GridView.h"
 #include "support/ErrorOf.h"
 
 namespace {
@@ -275,7 +276,7 @@ TEST(DataGrid, HitTestsGiveRowsBookmarksAndColumnsOrMinusOneOutside) {
     Rig rig(5, QSize(600, 400));
     ui::DataGrid& grid = rig.grid;
     auto& source = rig.source;
-    QTableView& view = grid.view();
+    ui::GridView& view = grid.view();
     const QPoint origin = view.viewport()->mapTo(&grid, QPoint(0, 0));
     const int secondRowY = origin.y() + view.rowViewportPosition(1) + 2;
     const int codeX = origin.x() + view.columnViewportPosition(1) + 2;
@@ -291,7 +292,7 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
     Rig rig(10, QSize(600, 400));
     ui::DataGrid& grid = rig.grid;
     auto& source = rig.source;
-    QTableView& view = grid.view();
+    ui::GridView& view = grid.view();
     QPoint pressedAt(-1, -1);
     QObject::connect(&grid, &ui::DataGrid::mouseButtonPressed,
                      [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { pressedAt = at; });
@@ -303,11 +304,10 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
     EXPECT_EQ(grid.selectedRowCount(), 0);
     EXPECT_EQ(grid.currentRow(), 4);
     EXPECT_EQ(source->currentRow(), 4);
-    QHeaderView* selectors = view.verticalHeader();  // clicked away from the edges
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
-                      QPoint(2, selectors->sectionViewportPosition(2) + 8));
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      QPoint(2, selectors->sectionViewportPosition(6) + 8));
+    QWidget* selectors = view.recordSelectors();
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(2) + 8));
+    QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, view.rowViewportPosition(6) + 8));
     EXPECT_EQ(grid.selectedRowCount(), 2);
     EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(6)}));
     grid.clearSelectedRows();
@@ -319,18 +319,58 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
         QItemSelection(grid.model().index(3, 0), grid.model().index(3, last)),
         QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(grid.selectedRowCount(), 0);
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
-                      QPoint(2, selectors->sectionViewportPosition(5) + 8));
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      QPoint(2, selectors->sectionViewportPosition(8) + 8));
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(5) + 8));
+    QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, view.rowViewportPosition(8) + 8));
     EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(5), grid.bookmark(8)}));
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      QPoint(2, selectors->sectionViewportPosition(5) + 8));
+    QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, view.rowViewportPosition(5) + 8));
     EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(8)}));
     // A click on a cell ends the row selection.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                       QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(7) + 2));
     EXPECT_EQ(grid.selectedRowCount(), 0);
+}
+
+// The view keeps nothing per row, so rows far apart are reached by arithmetic alone: a
+// selector range over the whole of a huge table, a drag over the selectors, and the keys.
+TEST(DataGrid, SelectorsAndKeysReachEveryRowOfAHugeTable) {
+    Rig rig(2'000'000, QSize(600, 400));
+    ui::DataGrid& grid = rig.grid;
+    ui::GridView& view = grid.view();
+    QWidget* selectors = view.recordSelectors();
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(1) + 4));
+    view.scrollToBottom();
+    const int lastRow = 1'999'999;
+    const auto onScreen = [&view](int row) {
+        return view.rowAt(view.rowViewportPosition(row) + view.rowHeight() - 1) == row;
+    };
+    ASSERT_TRUE(onScreen(lastRow));
+    QTest::mouseClick(selectors, Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(2, view.rowViewportPosition(lastRow) + 4));
+    EXPECT_EQ(grid.selectedRowCount(), 1'999'999);
+    EXPECT_EQ(grid.currentRow(), lastRow);
+
+    view.scrollToTop();
+    QTest::mousePress(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(2) + 4));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, view.rowViewportPosition(4) + 4),
+                     selectors->mapToGlobal(QPointF(2, view.rowViewportPosition(4) + 4)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(selectors, &move);
+    QTest::mouseRelease(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(4) + 4));
+    EXPECT_EQ(grid.selectedBookmarks(),
+              (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(3), grid.bookmark(4)}));
+
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentRow(), lastRow);
+    EXPECT_TRUE(onScreen(lastRow));
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    const int page = view.viewport()->height() / view.rowHeight();
+    EXPECT_EQ(grid.currentRow(), lastRow - page);
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(view.topRow(), 0);
 }
 
 TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
@@ -447,8 +487,8 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     for (int c = 0; c < grid.columnCount(); ++c) {
         frozen.setColumnVisible(c, c == 0 || c == 1);
     }
-    QTableView& left = frozen.view();
-    QTableView& right = grid.split(1).view();
+    ui::GridView& left = frozen.view();
+    ui::GridView& right = grid.split(1).view();
     EXPECT_EQ(&right, &grid.view());  // the grid's own pane, now the second
     EXPECT_FALSE(left.isColumnHidden(0));
     EXPECT_FALSE(left.isColumnHidden(1));
@@ -456,9 +496,9 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     EXPECT_TRUE(right.isColumnHidden(0));
     EXPECT_FALSE(right.isColumnHidden(3));
     EXPECT_FALSE(grid.split(1).isColumnVisible(1));
-    EXPECT_EQ(left.width(), left.columnWidth(0) + left.columnWidth(1) +
-                                left.verticalHeader()->width() + 2 * left.frameWidth());
-    EXPECT_FALSE(right.verticalHeader()->isVisible());
+    EXPECT_EQ(left.width(), left.columnWidth(0) + left.columnWidth(1) + left.recordSelectorWidth() +
+                                2 * left.frameWidth());
+    EXPECT_FALSE(right.recordSelectors()->isVisible());
     EXPECT_EQ(grid.visibleColumns(), (QList<int>{3}));  // prints and exports: the own pane
 
     right.verticalScrollBar()->setValue(200);
@@ -534,7 +574,7 @@ TEST(DataGrid, HeadingsWrapAndNumberColumnsFitTheRowsShown) {
 TEST(DataGrid, ColumnLayoutReachesTheView) {
     Rig rig(3);
     ui::DataGrid& grid = rig.grid;
-    QTableView& view = grid.view();
+    ui::GridView& view = grid.view();
     EXPECT_TRUE(view.isColumnHidden(0));
     EXPECT_TRUE(view.isColumnHidden(2));
     grid.column(1).setWidth(2880);  // two inches

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPrinter>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridFakeSource.h"
 #include "platform/ui/grid/GridPreview.h"
+#include "platform/ui/grid/GridView.h"
 
 namespace {
 
@@ -110,9 +110,8 @@ TEST_F(GridOutput, SelectedRowsStillArrivingAreWaitedFor) {
     arriving.deliver(5);
     grid.resize(300, 600);
     grid.show();
-    QHeaderView* selectors = grid.view().verticalHeader();
-    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
-                      QPoint(2, selectors->sectionViewportPosition(12) + 4));
+    QTest::mouseClick(grid.view().recordSelectors(), Qt::LeftButton, {},
+                      QPoint(2, grid.view().rowViewportPosition(12) + 4));
     ASSERT_EQ(grid.selectedRowCount(), 1);
     ASSERT_TRUE(grid.exportHtml(path("late.htm"), true));
     const QString html = read(path("late.htm"));

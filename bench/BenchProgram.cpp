@@ -1,0 +1,66 @@
+#include "BenchProgram.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "core/DDConnections.h"
+#include "core/Tarvo2002.h"
+#include "platform/fs/Drives.h"
+
+QString buildDir() {
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+}
+
+qint64 rowCount() {
+    const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
+    return env.isEmpty() ? 2000000 : env.toLongLong();
+}
+
+void execSql(const QString& file, const char* sql) {
+    sqlite3* h = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &h);
+    sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+QString largeSampleTable(const QString& folderName, qint64 rows) {
+    const QString folder = QDir::temp().filePath(folderName + u'-' + QString::number(rows));
+    const QString path = folder + QStringLiteral("/VL0200B1.mdb");
+    if (!QFile::exists(path)) {
+        QDir().mkpath(folder);
+        QProcess::execute(buildDir() + QStringLiteral("/tarvo02-sample"),
+                          {QStringLiteral("--large"), QString::number(rows), folder});
+    }
+    return path;
+}
+
+BenchDisc::BenchDisc() : m_root(m_drive.path() + QStringLiteral("/Tarvo02")) {
+    QDir().mkpath(m_root + QStringLiteral("/Auxil"));
+    QDir().mkpath(m_root + QStringLiteral("/Data"));
+    QFile marker(m_root + QStringLiteral("/Tarvo02.txt"));
+    marker.open(QIODevice::WriteOnly);
+    const QDir auxil(buildDir() + QStringLiteral("/Auxil"));
+    for (const QString& name : auxil.entryList(QDir::Files)) {
+        QFile::copy(auxil.filePath(name), m_root + QStringLiteral("/Auxil/") + name);
+    }
+    fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
+}
+
+BenchDisc::~BenchDisc() {
+    fs::loadDrives();
+}
+
+BenchProgram::~BenchProgram() {
+    CloseDDConnections();
+}
+
+void BenchProgram::start() {
+    folders().gDataDrives.add(QStringLiteral("D"), QStringLiteral("D"));
+    folders().gDriveLetter = QStringLiteral("D");
+    folders().commandLine = QStringLiteral("TARVO02");
+    InitApplication();
+}

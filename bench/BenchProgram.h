@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include "core/AppContext.h"
+
+// The build folder: the benchmarks run from its bench/ folder.
+QString buildDir();
+
+// The rows of the large tables: TARVO02_BENCH_ROWS, 2,000,000 when it is not set.
+qint64 rowCount();
+
+// Runs statements on a database file directly, to set a benchmark's data up.
+void execSql(const QString& file, const char* sql);
+
+// The sample generator's large table, VL0200B1.mdb of `rows` rows in the folder
+// "<folderName>-<rows>" of the temporary folder; made when it is not there, else reused.
+QString largeSampleTable(const QString& folderName, qint64 rows);
+
+// A temporary data drive D: with the data marker and a copy of the build's dictionary, mapped
+// in the drive table while it lives (C: is the file system's root).
+class BenchDisc {
+  public:
+    BenchDisc();
+    ~BenchDisc();
+    BenchDisc(const BenchDisc&) = delete;
+    BenchDisc& operator=(const BenchDisc&) = delete;
+
+    // The data root D:\Tarvo02 as a host folder; its Data folder is there, empty.
+    const QString& root() const { return m_root; }
+
+  private:
+    QTemporaryDir m_drive;
+    QString m_root;
+};
+
+// The program's state for a benchmark's run, on a BenchDisc: the benchmark puts its tables on
+// the disc, then start() runs the program's initialisation on drive D.
+class BenchProgram {
+  public:
+    BenchProgram() = default;
+    ~BenchProgram();
+    BenchProgram(const BenchProgram&) = delete;
+    BenchProgram& operator=(const BenchProgram&) = delete;
+
+    const QString& root() const { return m_disc.root(); }
+    void start();
+
+  private:
+    AppContext m_context;
+    ContextScope m_current{m_context};
+    BenchDisc m_disc;
+};

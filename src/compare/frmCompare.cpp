@@ -1,0 +1,253 @@
+#include "compare/frmCompare.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "browser/GridColumnLoop.h"
+#include "browser/GridJump.h"
+#include "browser/GridLongCommand.h"
+#include "browser/GridPrefs.h"
+#include "browser/GridRowCount.h"
+#include "browser/GridViewSql.h"
+#include "browser/PrintPreviewGrid.h"
+#include "browser/SharedGridCommands.h"
+#include "browser/ShowTableWindow.h"
+#include "compare/BrowseColumns.h"
+#include "compare/CompareCommands.h"
+#include "core/DisplayPrefs.h"
+#include "core/ErrorBox.h"
+#include "core/HelpIDs.h"
+#include "core/InitGridColumns.h"
+#include "core/LoadedWindows.h"
+#include "core/OpenDataFile.h"
+#include "core/Shell.h"
+#include "core/Tarvo2002.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/grid/DataGrid.h"
+
+namespace {
+
+// The main window's progress bar through a load: 0 hides it.
+constexpr int ProgressHidden = 0;
+constexpr int ProgressLoadStarted = 1;
+constexpr int ProgressColumnsBuilt = 95;
+constexpr int ProgressActivating = 99;
+
+// Loaded windows when the main window and the closing one are all that is left.
+constexpr size_t MainAndClosingWindow = 2;
+
+// Only these code columns colour their sector codes.
+const QStringList StyledFields = {QStringLiteral("NAICS"), QStringLiteral("NPC"),
+                                  QStringLiteral("MATFUEL"), QStringLiteral("NAICS2002"),
+                                  QStringLiteral("NAICS1997")};
+
+// The field whose one-character codes a value or computed column explains in misc02.
+const QString ValueFlagsField = QStringLiteral("TARVF");
+
+void setProgress(int value) {
+    if (Shell* main = shell()) {
+        main->setProgress(value);
+    }
+}
+
+}  // namespace
+
+frmCompare::frmCompare(CompareRequest request, QWidget* parent)
+    : QWidget(parent),
+      m_request(std::move(request)),
+      m_choicePending(m_request.columnChoice),
+      m_tbGridView(new QToolBar(this)),
+      m_menuBar(new QMenuBar(this)),
+      m_sssDataView(new QSplitter(Qt::Horizontal, this)),
+      m_grid(new ui::DataGrid),
+      m_cells(std::make_unique<GridCellPresenter>(*m_grid)),
+      m_rowCount(new GridRowCount(this)),
+      m_commands(new CompareCommands(*this, *m_tbGridView, *m_menuBar)),
+      m_longCommand(new GridLongCommand([](bool) {}, [this] { close(); }, this)) {
+    setObjectName(QStringLiteral("frmCompare"));
+    setWindowTitle(m_request.caption.isEmpty() ? QStringLiteral("Compare View")
+                                               : m_request.caption);
+    setProperty("Tag", QStringLiteral("GRID"));
+    m_tbGridView->setObjectName(QStringLiteral("tbGridView"));
+    m_menuBar->setObjectName(QStringLiteral("mnuCompare"));
+    m_sssDataView->setObjectName(QStringLiteral("sssDataView"));
+    m_grid->setObjectName(QStringLiteral("TDBGCompare"));
+    m_sssDataView->addWidget(m_grid);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_tbGridView);
+    layout->addWidget(m_sssDataView, 1);
+
+    m_cells->setRowCountText([this] { return m_rowCount->shown(); });
+    m_cells->setCodeTips([this](const ui::GridColumn& column, const QString& code) {
+        const QString field = column.dataField();
+        return m_codeTips.tip(field.isEmpty() ? ValueFlagsField : field, code);
+    });
+    m_grid->setScrollTips(true);
+    connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmCompare::showRowStatus);
+    connect(m_rowCount, &GridRowCount::counted, this, [this] {
+        if (isActiveWindow()) {
+            showRowStatus();
+        }
+    });
+}
+
+frmCompare::~frmCompare() {
+    // The grid's row source refers to the recordset: unbind before it goes.
+    m_grid->setDataSource(static_cast<ui::GridRowSource*>(nullptr));
+}
+
+void frmCompare::Form_Load() {
+    try {
+        loadTable();
+    } catch (const AppError& error) {
+        // Whatever failed, the window goes: a half-built grid shows nothing true.
+        m_cancelled = true;
+        ShowError(error);
+    }
+    ui::restorePointer();
+}
+
+void frmCompare::loadTable() {
+    ui::setBusyPointer();
+    setProgress(ProgressLoadStarted);
+    SetFormHelpIDs(this, QStringLiteral("CSH_BROWSE_VIEW"));
+
+    // The opener's own file, whatever file was opened since.
+    QString path = m_request.file;
+    if (!OpenDataFile(path, m_cnTable)) {
+        m_cancelled = true;
+        return;
+    }
+    m_currentTblName = m_request.table;
+    m_sqlString = SelectAllFrom(m_cnTable, m_currentTblName, m_request.condition);
+    m_rsTable = std::make_unique<db::Recordset>();
+    OpenCountedRows(*m_grid, m_cnTable, *m_rsTable, *m_rowCount, m_currentTblName,
+                    m_request.condition);
+    m_rsClone = m_rsTable->clone();
+    m_cells->setRecordsets(m_rsTable.get(), m_rsClone.get());
+
+    SetStatus(QStringLiteral("Loading table..."), 1);
+    LoadFileFlags(*this, m_currentTblName);
+    InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program);  // 0 while counting
+    ColumnLoopHooks hooks;
+    hooks.progress = setProgress;
+    ColumnLoopRules rules;
+    rules.dictionarySwitches = false;
+    rules.valueColumnAlways = true;
+    rules.styledFields = StyledFields;
+    m_cells->setFlagFields(
+        BuildGridColumns(*m_grid, *m_rsTable, m_currentTblName, Sector, hooks, rules));
+    m_grid->rebind();
+
+    setProgress(ProgressColumnsBuilt);
+    SetStatus(QString());
+}
+
+void frmCompare::Form_Activate() {
+    SetPrefs(*m_grid, QStringLiteral("1"));
+    setProgress(ProgressActivating);
+    if (m_choicePending && folders().gColSelPending) {
+        SetCols();
+        folders().gColSelPending = false;
+    }
+    m_choicePending = false;
+    if (m_cancelled) {
+        setProgress(ProgressHidden);
+        close();
+        return;
+    }
+    showRowStatus();
+    setProgress(ProgressHidden);
+}
+
+QString frmCompare::MaxRow() const {
+    return m_rowCount->wait();
+}
+
+bool frmCompare::Counting() const {
+    return m_rowCount->counting();
+}
+
+void frmCompare::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
+    setFootNotes(0);
+    m_commands->setToolTips(displayPrefs().ToolTipsFlag == 1);
+    try {
+        ApplyGridPrefs(grid, m_rsTable.get());
+    } catch (const AppError&) {
+        // Preferences never stop the window: what cannot be applied stays as it was.
+    }
+}
+
+void frmCompare::GetPrintInfo(ui::DataGrid& grid) {
+    LoadPrintSettings(grid);
+}
+
+void frmCompare::GotoRec(qint32 RecNum) {
+    if (!m_rsTable) {
+        return;
+    }
+    RunGotoRec(*m_longCommand,
+               {*m_rsTable, [this] { return Counting(); }, [this] { return MaxRow(); }}, RecNum);
+}
+
+void frmCompare::SetCols() {
+    ApplyColumnChoice(*m_grid, m_request.chosenColumns, m_request.lockedColumns);
+}
+
+void frmCompare::showRowStatus() {
+    try {
+        if (m_rsTable && m_rsTable->isOpen()) {
+            if (Shell* main = shell()) {
+                main->showRecordsText(QString::number(m_rsTable->absolutePosition()) +
+                                      QStringLiteral(" of ") + m_rowCount->shown());
+            }
+        }
+    } catch (const AppError&) {
+    }
+}
+
+bool frmCompare::isActiveWindow() const {
+    const Shell* main = shell();
+    if (!main) {
+        return true;
+    }
+    const QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+    return active && active->widget() == this;
+}
+
+void frmCompare::closeEvent(QCloseEvent* event) {
+    if (m_longCommand->deferClose()) {
+        event->ignore();  // the jump stops, then closes the window
+        return;
+    }
+    m_rowCount->stop();
+    m_grid->setDataSource(static_cast<ui::GridRowSource*>(nullptr));
+    m_cells->setRecordsets(nullptr, nullptr);
+    m_rsClone.reset();
+    m_rsTable.reset();
+    if (Shell* main = shell()) {
+        if (LoadedWindows().size() <= MainAndClosingWindow) {
+            main->setLauncherVisible(true);
+        }
+    }
+    event->accept();
+}
+
+frmCompare* ShowCompare(const CompareRequest& request) {
+    auto window = std::make_unique<frmCompare>(request);
+    frmCompare* compare = window.get();
+    return static_cast<frmCompare*>(ShowTableWindow(
+        std::move(window),
+        {[compare] { compare->Form_Load(); }, [compare] { return compare->Cancelled(); },
+         [compare] { compare->Form_Activate(); }}));
+}

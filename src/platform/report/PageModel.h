@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/report/ReportDesign.h"
+
+class QPainter;
+
+// Laid-out pages: positioned texts and rules, in points (1/72 inch) from the page's top left.
+namespace report {
+
+struct PageItem {
+    enum class Kind { Text, Rule };
+    Kind kind = Kind::Text;
+    QRectF rect;  // a rule runs along the rectangle's top edge
+    QString text;
+    Align align = Align::Left;
+    int size = 8;  // font size in points
+    bool bold = false;
+    bool wrap = false;  // breaks onto the rectangle's further lines; otherwise cut with "…"
+};
+
+struct Page {
+    std::vector<PageItem> items;
+};
+
+struct GroupStart {
+    QString heading;
+    int page = 0;  // 0-based
+};
+
+struct PageModel {
+    QSizeF size;
+    std::vector<Page> pages;
+    std::vector<GroupStart> groups;  // in report order
+};
+
+QFont ItemFont(int size, bool bold);
+
+// The text item under `point`, if any.
+const PageItem* ItemAt(const Page& page, QPointF point);
+
+// The page's texts in reading order: one line of text per row of items, items of a row
+// separated by a tab, a line break inside an item read as a blank.
+QString PageText(const Page& page);
+
+// Draws the page with the painter's coordinates in points.
+void PaintPage(QPainter& painter, const Page& page);
+
+}  // namespace report

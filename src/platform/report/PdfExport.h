@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/output/OutputPipeline.h"
+#include "platform/report/PageModel.h"
+
+namespace report {
+
+// Writes laid-out pages to a PDF file through the output pipeline: one page per row walked,
+// a temporary file renamed over the target at the end, the pipeline's stop, progress and
+// error message.
+output::OutputResult WritePdf(const PageModel& pages, const QString& title, const QString& hostPath,
+                              const output::OutputOptions& options = {});
+
+}  // namespace report

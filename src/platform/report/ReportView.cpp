@@ -1,0 +1,432 @@
+#include "platform/report/ReportView.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/base/AppError.h"
+#include "platform/fs/Paths.h"
+#include "platform/report/Paginator.h"
+#include "platform/report/PdfExport.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Hourglass.h"
+
+namespace report {
+
+namespace {
+
+// Rows laid out per pass of the event loop: a few milliseconds of work.
+constexpr qint64 kSliceRows = 250;
+const int kZooms[] = {50, 75, 100, 125, 150, 200, 300};
+
+// Paints every page into `target` of the device's pages; `progress` gets the pages done and
+// stops the painting by returning false.
+bool PaintPages(QPainter& painter, const PageModel& model, QPagedPaintDevice& device,
+                const QRectF& target, const std::function<bool(int)>& progress = {}) {
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (progress && !progress(int(i))) {
+            return false;
+        }
+        if (i > 0) {
+            device.newPage();
+        }
+        painter.save();
+        painter.translate(target.topLeft());
+        const double scale =
+            std::min(target.width() / model.size.width(), target.height() / model.size.height());
+        painter.scale(scale, scale);
+        PaintPage(painter, model.pages[i]);
+        painter.restore();
+    }
+    return true;
+}
+
+// Progress of a long print or export, with Cancel; it shows only when the work lasts.
+std::unique_ptr<QProgressDialog> ProgressFor(QWidget* parent, const QString& label, int pages) {
+    auto dialog = std::make_unique<QProgressDialog>(label, QObject::tr("Cancel"), 0, pages, parent);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    return dialog;
+}
+
+}  // namespace
+
+// The page shown, at the view's zoom; clicks become the view's objectClicked.
+class PageWidget : public QWidget {
+  public:
+    explicit PageWidget(ReportView& view) : QWidget(nullptr), m_view(view) {
+        setObjectName(QStringLiteral("ReportPage"));
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+    }
+
+    double scale() const { return m_view.zoom() / 100.0 * logicalDpiX() / 72.0; }
+
+    void updateSize() {
+        const QSizeF size = m_view.pages().size * scale();
+        setFixedSize(size.toSize().expandedTo(QSize(1, 1)));
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const PageModel& model = m_view.pages();
+        const int page = m_view.currentPage();
+        if (page < 0 || page >= int(model.pages.size())) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(scale(), scale());
+        PaintPage(painter, model.pages[size_t(page)]);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            m_view.clickAt(m_view.currentPage(), event->position() / scale());
+        }
+    }
+
+  private:
+    ReportView& m_view;
+};
+
+ReportView::ReportView(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ReportToolbar"));
+    layout->addWidget(bar);
+
+    // No standard picture says print or PDF: those buttons show their text.
+    auto addAction = [&](const char* name, const QString& text,
+                         std::optional<QStyle::StandardPixmap> icon, auto slot) {
+        QAction* action =
+            icon ? bar->addAction(style()->standardIcon(*icon), text) : bar->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(text);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_groupButton = addAction("actGroupTree", tr("Group Tree"), QStyle::SP_FileDialogDetailedView,
+                              [this] { setGroupTreeVisible(!groupTreeVisible()); });
+    m_groupButton->setCheckable(true);
+    bar->addSeparator();
+    m_first = addAction("actFirstPage", tr("First Page"), QStyle::SP_MediaSkipBackward,
+                        [this] { firstPage(); });
+    m_previous = addAction("actPreviousPage", tr("Previous Page"), QStyle::SP_MediaSeekBackward,
+                           [this] { previousPage(); });
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_pageLabel->setContentsMargins(6, 0, 6, 0);
+    bar->addWidget(m_pageLabel);
+    m_next = addAction("actNextPage", tr("Next Page"), QStyle::SP_MediaSeekForward,
+                       [this] { nextPage(); });
+    m_last = addAction("actLastPage", tr("Last Page"), QStyle::SP_MediaSkipForward,
+                       [this] { lastPage(); });
+    bar->addSeparator();
+    m_zoomBox = new QComboBox(bar);
+    m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
+    for (const int zoom : kZooms) {
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(zoom), zoom);
+    }
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
+    bar->addWidget(m_zoomBox);
+    bar->addSeparator();
+    addAction("actPrint", tr("Print"), std::nullopt, [this] { guarded([this] { print(); }); });
+    addAction("actPreview", tr("Print Preview"), std::nullopt,
+              [this] { guarded([this] { preview(); }); });
+    addAction("actExport", tr("Export to PDF"), std::nullopt,
+              [this] { guarded([this] { exportCommand(); }); });
+
+    m_splitter = new QSplitter(this);
+    layout->addWidget(m_splitter, 1);
+    m_groupTree = new QTreeWidget(m_splitter);
+    m_groupTree->setObjectName(QStringLiteral("GroupTree"));
+    m_groupTree->setHeaderHidden(true);
+    m_groupTree->setRootIsDecorated(false);
+    connect(m_groupTree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { showPage(item->data(0, Qt::UserRole).toInt()); });
+    m_scroll = new QScrollArea(m_splitter);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_pageWidget = new PageWidget(*this);
+    m_scroll->setWidget(m_pageWidget);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({180, 800});
+    m_groupTree->hide();
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &ReportView::paginateSlice);
+    updateControls();
+}
+
+ReportView::~ReportView() = default;
+
+void ReportView::setReport(const ReportDesign& design) {
+    ui::Hourglass busy;
+    auto data = std::make_shared<const ReportData>(ReadReport(design));
+    auto paginator = std::make_unique<Paginator>(design, data);
+    paginator->step(kSliceRows);  // the first page at once
+    m_design = design;
+    m_data = std::move(data);
+    m_paginator = std::move(paginator);
+    m_page = 0;
+    m_showLast = false;
+    m_groupsShown = 0;
+    m_groupTree->clear();
+    updateGroups();
+    m_pageWidget->updateSize();
+    updateControls();
+    if (m_paginator->done()) {
+        m_timer->stop();
+    } else {
+        m_timer->start();
+    }
+    emit pagesChanged(pageCount(), isComplete());
+}
+
+qint64 ReportView::rowCount() const {
+    return m_data ? qint64(m_data->rows.size()) : 0;
+}
+
+const PageModel& ReportView::pages() const {
+    static const PageModel none{QSizeF(612, 792), {}, {}};
+    return m_paginator ? m_paginator->model() : none;
+}
+
+int ReportView::pageCount() const {
+    return int(pages().pages.size());
+}
+
+bool ReportView::isComplete() const {
+    return !m_paginator || m_paginator->done();
+}
+
+void ReportView::completePages() {
+    if (!isComplete()) {
+        m_paginator->step(std::numeric_limits<qint64>::max());
+        m_timer->stop();
+        updateGroups();
+        if (m_showLast) {
+            m_showLast = false;
+            m_page = pageCount() - 1;
+            m_pageWidget->update();
+        }
+        updateControls();
+        emit pagesChanged(pageCount(), true);
+    }
+}
+
+void ReportView::paginateSlice() {
+    if (!m_paginator || m_paginator->step(kSliceRows)) {
+        m_timer->stop();
+    }
+    updateGroups();
+    if (isComplete() && m_showLast) {
+        m_showLast = false;
+        showPage(pageCount() - 1);
+    }
+    updateControls();
+    emit pagesChanged(pageCount(), isComplete());
+}
+
+QString ReportView::pageText(int page) const {
+    const PageModel& model = pages();
+    if (page < 0 || page >= int(model.pages.size())) {
+        return {};
+    }
+    return PageText(model.pages[size_t(page)]);
+}
+
+void ReportView::showPage(int page) {
+    m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    m_pageWidget->update();
+    updateControls();
+}
+
+void ReportView::firstPage() {
+    showPage(0);
+}
+void ReportView::previousPage() {
+    showPage(m_page - 1);
+}
+void ReportView::nextPage() {
+    showPage(m_page + 1);
+}
+
+void ReportView::lastPage() {
+    // While pages are still laid out, the last one is shown once it exists.
+    m_showLast = !isComplete();
+    showPage(pageCount() - 1);
+}
+
+void ReportView::setZoom(int percent) {
+    m_zoom = std::clamp(percent, 10, 800);
+    const int index = m_zoomBox->findData(m_zoom);
+    if (index >= 0) {
+        m_zoomBox->setCurrentIndex(index);
+    }
+    m_pageWidget->updateSize();
+}
+
+std::optional<QString> ReportView::textAt(int page, QPointF point) const {
+    const PageModel& model = pages();
+    if (page < 0 || page >= int(model.pages.size())) {
+        return std::nullopt;
+    }
+    if (const PageItem* item = ItemAt(model.pages[size_t(page)], point)) {
+        return item->text;
+    }
+    return std::nullopt;
+}
+
+void ReportView::clickAt(int page, QPointF point) {
+    if (const auto text = textAt(page, point)) {
+        emit objectClicked(*text);
+    }
+}
+
+void ReportView::exportPdf(const QString& path) {
+    exportPdf(path, {});
+}
+
+void ReportView::exportPdf(const QString& path, output::OutputOptions options) {
+    completePages();
+    options.displayPath = path;
+    const output::OutputResult result =
+        WritePdf(pages(), m_design.title, fs::hostPath(path), options);
+    if (result.outcome == output::OutputResult::Outcome::Failed) {
+        throw result.error.value_or(AppError(err::PathFileAccess));
+    }
+}
+
+bool ReportView::paintAll(QPrinter& printer, const std::function<bool(int)>& progress) {
+    completePages();
+    printer.setPageOrientation(m_design.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The page's own margins are in the layout: the whole paper is the target.
+    printer.setFullPage(true);
+    QPainter painter(&printer);
+    return PaintPages(painter, pages(), printer,
+                      QRectF(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size()),
+                      progress);
+}
+
+void ReportView::printTo(QPrinter& printer) {
+    paintAll(printer, {});
+}
+
+void ReportView::print() {
+    if (m_printerCheck && !m_printerCheck()) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (ui::runModal(dialog) == QDialog::Accepted) {
+        completePages();
+        const auto progress = ProgressFor(this, tr("Printing..."), pageCount());
+        const bool printed = paintAll(printer, [&](int done) {
+            progress->setValue(done);
+            return !progress->wasCanceled();
+        });
+        if (!printed) {
+            printer.abort();
+        }
+    }
+}
+
+void ReportView::preview() {
+    QPrintPreviewDialog dialog(this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { printTo(*printer); });
+    ui::runModal(dialog);
+}
+
+void ReportView::exportCommand() {
+    ui::FileDialogRequest request;
+    request.title = tr("Export");
+    request.filter = QStringLiteral("Portable Document Format (*.pdf)|*.pdf");
+    request.overwritePrompt = true;
+    const ui::FileDialogResult chosen = ui::showSave(request);
+    if (chosen.fileName.isEmpty()) {
+        return;
+    }
+    completePages();
+    const auto progress = ProgressFor(this, tr("Exporting..."), pageCount());
+    output::OutputOptions options;
+    options.progress = [&](qint64 done, qint64) { progress->setValue(int(done)); };
+    options.stopRequested = [&] { return progress->wasCanceled(); };
+    exportPdf(chosen.fileName, options);
+}
+
+void ReportView::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const AppError& e) {
+        if (m_errorReporter) {
+            m_errorReporter();
+        } else {
+            ui::msgBox(e.description(), ui::MsgStyle::Critical);
+        }
+    } catch (const std::exception& e) {
+        if (m_errorReporter) {
+            m_errorReporter();
+        } else {
+            ui::msgBox(QString::fromLocal8Bit(e.what()), ui::MsgStyle::Critical);
+        }
+    }
+}
+
+void ReportView::setGroupTreeVisible(bool visible) {
+    m_groupTree->setVisible(visible);
+    m_groupButton->setChecked(visible);
+}
+
+bool ReportView::groupTreeVisible() const {
+    return !m_groupTree->isHidden();
+}
+
+void ReportView::setGroupTreeButtonVisible(bool visible) {
+    m_groupButton->setVisible(visible);
+}
+
+bool ReportView::groupTreeButtonVisible() const {
+    return m_groupButton->isVisible();
+}
+
+void ReportView::updateGroups() {
+    const auto& groups = pages().groups;
+    for (; m_groupsShown < groups.size(); ++m_groupsShown) {
+        auto* item = new QTreeWidgetItem(m_groupTree, {groups[m_groupsShown].heading});
+        item->setData(0, Qt::UserRole, groups[m_groupsShown].page);
+    }
+}
+
+void ReportView::updateControls() {
+    const int count = pageCount();
+    m_pageLabel->setText(count == 0     ? QString()
+                         : isComplete() ? tr("Page %1 of %2").arg(m_page + 1).arg(count)
+                                        : tr("Page %1 of %2+").arg(m_page + 1).arg(count));
+    m_first->setEnabled(m_page > 0);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < count);
+    m_last->setEnabled(m_page + 1 < count || !isComplete());
+}
+
+}  // namespace report

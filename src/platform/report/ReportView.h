@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/output/OutputPipeline.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/ReportData.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QSplitter;
+class QTimer;
+class QTreeWidget;
+
+// The report viewer: a toolbar (first, previous, next and last page, "Page n of m", zoom,
+// print, preview, export to PDF, the group tree's button), the group tree and the page.
+// A click on a text of the page emits objectClicked with the text as the report holds it.
+namespace report {
+
+class Paginator;
+class PageWidget;
+
+class ReportView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ReportView(QWidget* parent = nullptr);
+    ~ReportView() override;
+
+    // Reads the design's rows now, so a later rebuild of its tables does not change what the
+    // view shows, and lays the pages out in slices while the window goes on working. Errors
+    // (a missing file or table or field, a bad selection formula) are thrown as AppError and
+    // leave the view as it was.
+    void setReport(const ReportDesign& design);
+    const ReportDesign& design() const { return m_design; }
+    qint64 rowCount() const;
+
+    // Pages laid out so far; every page once isComplete().
+    const PageModel& pages() const;
+    int pageCount() const;
+    bool isComplete() const;
+    void completePages();              // lays out the rest now
+    QString pageText(int page) const;  // 0-based; empty for a page not laid out
+
+    int currentPage() const { return m_page; }  // 0-based
+    void showPage(int page);
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    int zoom() const { return m_zoom; }  // percent
+    void setZoom(int percent);
+
+    // The text under a point of a page (points from its top left); what a click there sends.
+    std::optional<QString> textAt(int page, QPointF point) const;
+    void clickAt(int page, QPointF point);
+
+    // Writes every page to a PDF file (a program or host path) under a temporary name that
+    // replaces the file only when complete; AppError on failure.
+    void exportPdf(const QString& path);
+    // The same with the output pipeline's progress and stop; a stopped export leaves the
+    // earlier file.
+    void exportPdf(const QString& path, output::OutputOptions options);
+    void printTo(QPrinter& printer);
+    // Asks the printer check (when set) and the print dialog, then prints.
+    void print();
+    void preview();
+    // The printer check run before the print dialog; false ends the print.
+    void setPrinterCheck(std::function<bool()> check) { m_printerCheck = std::move(check); }
+    // Shows the error of a toolbar command (called inside the catch); by default a message
+    // box with the error's description.
+    void setErrorReporter(std::function<void()> report) { m_errorReporter = std::move(report); }
+
+    // Display settings: the group tree beside the page, and the toolbar button that shows or
+    // hides it.
+    void setGroupTreeVisible(bool visible);
+    bool groupTreeVisible() const;
+    void setGroupTreeButtonVisible(bool visible);
+    bool groupTreeButtonVisible() const;
+
+  signals:
+    void objectClicked(const QString& text);
+    // Pages were added; complete once the last is laid out.
+    void pagesChanged(int count, bool complete);
+
+  private:
+    bool paintAll(QPrinter& printer, const std::function<bool(int)>& progress);
+    void paginateSlice();
+    void updateControls();
+    void updateGroups();
+    void exportCommand();
+    void guarded(const std::function<void()>& command);
+
+    ReportDesign m_design;
+    std::shared_ptr<const ReportData> m_data;
+    std::unique_ptr<Paginator> m_paginator;
+    int m_page = 0;
+    int m_zoom = 100;
+    size_t m_groupsShown = 0;
+    bool m_showLast = false;  // go to the last page once it is laid out
+    std::function<bool()> m_printerCheck;
+    std::function<void()> m_errorReporter;
+
+    QAction* m_first = nullptr;
+    QAction* m_previous = nullptr;
+    QAction* m_next = nullptr;
+    QAction* m_last = nullptr;
+    QAction* m_groupButton = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QTreeWidget* m_groupTree = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    PageWidget* m_pageWidget = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+}  // namespace report

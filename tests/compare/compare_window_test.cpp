@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <map>
+
+#include "browser/GridViewCommands.h"
+#include "browser/frmCCol.h"
+#include "browser/frmSelCol.h"
+#include "browser/frmSort.h"
+#include "compare/CompareCommands.h"
+#include "compare/frmCompare.h"
+#include "core/DisplayPrefs.h"
+#include "core/HeadCols.h"
+#include "core/Settings.h"
+#include "core/Tarvo2002.h"
+#include "mainwin/frmPreferences.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/NumberFormat.h"
+#include "support/GridWindowFixture.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+class CompareWindowTest : public GridWindowFixture {
+  protected:
+    frmGridView* openTable(const char* dbdir, const char* table) {
+        const QString path = m_disc.addDataFile(QLatin1String(dbdir), QLatin1String(table));
+        if (!m_main) {
+            start();
+        }
+        return open(path);
+    }
+
+    frmCompare* lastCompare() const {
+        const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
+        return windows.isEmpty() ? nullptr : qobject_cast<frmCompare*>(windows.last()->widget());
+    }
+
+    // The grid's row standing on the first row of that geographic level.
+    static void goToLevel(frmGridView& window, const QString& geoType) {
+        db::Recordset& rows = *window.rsTable();
+        rows.moveFirst();
+        ASSERT_TRUE(rows.find(QStringLiteral("GEOTYPE = '%1'").arg(geoType)));
+    }
+
+    // The GEO_IDs of the rows of `rows` whose fields hold these values, in the rows' order.
+    static QStringList areasOf(db::Recordset& rows, const QString& naics, const QString& geoType) {
+        QStringList areas;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            if (rows.field(QStringLiteral("NAICS2002")).value().toString() == naics &&
+                rows.field(QStringLiteral("GEOTYPE")).value().toString() == geoType) {
+                areas << rows.field(QStringLiteral("GEO_ID")).value().toString();
+            }
+        }
+        return areas;
+    }
+
+    static QStringList captions(ui::DataGrid& grid, bool visible) {
+        QStringList out;
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            if (grid.column(i).isVisible() == visible) {
+                out << grid.column(i).caption();
+            }
+        }
+        return out;
+    }
+
+    static int columnOf(ui::DataGrid& grid, const QString& caption) {
+        for (int i = 0; i < grid.columnCount(); ++i) {
+            if (grid.column(i).caption() == caption) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+// Compare shows the current row's industry for every area of the current row's level, in the
+// table's order, in a new window captioned "Compare View"; the grid window keeps its rows.
+TEST_F(CompareWindowTest, CompareShowsTheLevelOfTheCurrentRow) {
+    struct Case {
+        const char* dbdir;
+        const char* table;
+        const char* geoType;
+    };
+    const Case cases[] = {{"Sector42", "VL0242A1", "02"},
+                          {"Sector00", "VL0200A2", "03"},
+                          {"Sector31", "VL0231A1", "08"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table + std::string(" ") + c.geoType);
+        frmGridView* grid = openTable(c.dbdir, c.table);
+        ASSERT_NE(grid, nullptr);
+        goToLevel(*grid, QLatin1String(c.geoType));
+        const QString naics =
+            grid->rsTable()->field(QStringLiteral("NAICS2002")).value().toString();
+        const QString before = grid->MaxRow();
+
+        grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+        frmCompare* compare = lastCompare();
+        ASSERT_NE(compare, nullptr);
+        EXPECT_EQ(compare->windowTitle(), QStringLiteral("Compare View"));
+        EXPECT_EQ(compare->CurrentTblName(), QLatin1String(c.table));
+
+        std::unique_ptr<db::Recordset> all = grid->rsTable()->clone();
+        const QStringList expected = areasOf(*all, naics, QLatin1String(c.geoType));
+        ASSERT_GT(expected.size(), 1);
+        std::unique_ptr<db::Recordset> shown = compare->rsTable()->clone();
+        EXPECT_EQ(areasOf(*shown, naics, QLatin1String(c.geoType)), expected);
+        EXPECT_EQ(compare->MaxRow(), QString::number(expected.size()));
+        EXPECT_EQ(compare->rsTable()->recordCount(), expected.size());
+        EXPECT_EQ(grid->MaxRow(), before);
+    }
+}
+
+// The toolbar's Compare button runs the same command; a table lacking the industry field says
+// so and opens nothing.
+TEST_F(CompareWindowTest, CompareButtonAndMissingField) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    grid->commands().button(QStringLiteral("Compare"))->trigger();
+    ASSERT_NE(lastCompare(), nullptr);
+    const qsizetype windows = m_main->mdiArea()->subWindowList().size();
+
+    finderCriteria().FieldName = QStringLiteral("NAICS1997");
+    grid->rsTable()->moveFirst();
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3265")))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows);
+}
+
+// A load that fails after the file opened (a table the file lacks) shows the error box and
+// the window goes unseen; the one active before stays active.
+TEST_F(CompareWindowTest, FailedLoadClosesTheWindow) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    CompareRequest request;
+    request.file = grid->FileName();
+    request.table = QStringLiteral("NOSUCH");
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    EXPECT_EQ(ShowCompare(request), nullptr);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("The following Error occurred:")));
+    EXPECT_EQ(lastWindow(), grid);
+}
+
+// Columns from the dictionary by the compare window's own rules: every numeric field (long,
+// single, double) gets a hidden raw column and a value column whatever its column switch
+// (the grid window hides a switched-off one); 16-bit integer, currency and decimal fields
+// only their own, shown; a catalogue row without a long name keeps the dictionary's heading
+// and shows the column.
+TEST_F(CompareWindowTest, ColumnsByTheCompareRules) {
+    const QString path = m_disc.addDataFile(QStringLiteral("Sector44"), QStringLiteral("VL0244H1"));
+    SampleDisc::exec(m_disc.auxil(QStringLiteral("DD_CDQPXFILEFLD")),
+                     {"update DD_CDQPXFILEFLD set showcol = 0 where cshrtname = 'VL0244H1' and "
+                      "fldname = 'ESTAB'"});
+    start();
+    frmGridView* grid = open(path);
+    ASSERT_NE(grid, nullptr);
+    const ui::GridColumn& hidden = grid->TDBGGridView()->column(QStringLiteral("Establishments"));
+    EXPECT_TRUE(hidden.isBound() && !hidden.isVisible());
+    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    frmCompare* compare = lastCompare();
+    ASSERT_NE(compare, nullptr);
+    ui::DataGrid& cells = *compare->TDBGCompare();
+
+    const int raw = columnOf(cells, QStringLiteral("Establishmentsish"));
+    ASSERT_GE(raw, 0);
+    EXPECT_FALSE(cells.column(raw).isVisible());
+    EXPECT_EQ(cells.column(raw + 1).caption(), QStringLiteral("Establishments"));
+    EXPECT_EQ(cells.column(raw + 1).numberFormat(), QStringLiteral("#,##0"));
+    EXPECT_TRUE(cells.column(raw + 1).isVisible());
+
+    for (const char* plain :
+         {"Change in establishments", "Sales per establishment ($)", "Sales change (%)"}) {
+        const int i = columnOf(cells, QLatin1String(plain));
+        ASSERT_GE(i, 0) << plain;
+        EXPECT_TRUE(cells.column(i).isVisible()) << plain;
+        EXPECT_TRUE(cells.column(i).isBound()) << plain;
+        EXPECT_EQ(columnOf(cells, QLatin1String(plain) + QStringLiteral("ish")), -1) << plain;
+    }
+    // Only the industry code column asks for its cells' style: 42 is blue and bold.
+    const int naics = columnOf(cells, QStringLiteral("NAICS code"));
+    ASSERT_GE(naics, 0);
+    for (int i = 0; i < cells.columnCount(); ++i) {
+        EXPECT_EQ(cells.column(i).fetchStyle(), i == naics) << i;
+    }
+}
+
+// Value cells overlay their flags as the grid window's do; a one-character tip is misc02's
+// short text under TARVF (cut to its 40 characters there, unlike the symbol's title) and a
+// plain number has no tip.
+TEST_F(CompareWindowTest, ValueCellsAndTips) {
+    frmGridView* grid = openTable("Sector00", "VL0200A2");
+    ASSERT_NE(grid, nullptr);
+    goToLevel(*grid, QStringLiteral("03"));
+    displayPrefs().ToolTipsFlag = 1;
+    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    frmCompare* compare = lastCompare();
+    ASSERT_NE(compare, nullptr);
+    ui::DataGrid& cells = *compare->TDBGCompare();
+    const std::map<QString, QString> tips = {{"p", "10 to 19 percent of this figure is es..."},
+                                             {"q", "20 to 29 percent of this figure is es..."},
+                                             {"r", "Revised figure"},
+                                             {"s", "Relative standard error of 40 percent..."},
+                                             {"D", "Withheld to avoid disclosing data of ..."},
+                                             {"N", "Not available or not comparable"},
+                                             {"S", "Withheld because the estimate did not..."}};
+    db::Recordset& rows = *compare->rsTable();
+    const QStringList fields = rows.fieldNames();
+    int flagged = 0;
+    bool sawNumber = false;
+    for (const char* name : {"PAYANN", "RCPTOT", "EMP"}) {
+        const int value =
+            columnOf(cells, lookups().gHeadCols.item(QLatin1String(name))->HeadName65);
+        ASSERT_GE(value, 0) << name;
+        const int flagField = static_cast<int>(fields.indexOf(QLatin1String(name) + "_F"));
+        for (qint64 row = 0; row < rows.fetchedCount(); ++row) {
+            const QString flag = rows.valueAt(row, flagField).toString();
+            const QString text = cells.displayText(row, value);
+            if (tips.count(flag) != 0) {
+                EXPECT_TRUE(text.endsWith(flag)) << text.toStdString();
+                EXPECT_EQ(cells.cellTip(value, row), tips.at(flag)) << text.toStdString();
+                ++flagged;
+            } else if (flag.isEmpty() && !sawNumber) {
+                EXPECT_EQ(cells.cellTip(value, row), QString()) << text.toStdString();
+                sawNumber = true;
+            }
+        }
+    }
+    EXPECT_GT(flagged, 0);
+    EXPECT_TRUE(sawNumber);
+}
+
+// Columns... with a choice: only the ticked columns show, in the chooser's order; the locked
+// one stands alone in a frozen pane at the left, exactly one column wide; the window is a
+// browse view of the grid window's own query and applies the choice once.
+TEST_F(CompareWindowTest, BrowseViewWithAChoiceAndALockedColumn) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& chooser = dynamic_cast<frmSelCol&>(box);
+        QListWidget& list = *chooser.lstColList();
+        for (int i = 0; i < list.count(); ++i) {
+            offered << list.item(i)->text();
+            list.item(i)->setCheckState(Qt::Unchecked);
+        }
+        const auto tick = [&](const QString& text) -> QListWidgetItem* {
+            const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1) << text.toStdString();
+            if (found.isEmpty()) {
+                return nullptr;
+            }
+            found.first()->setCheckState(Qt::Checked);
+            return found.first();
+        };
+        tick(QStringLiteral("Establishments"));
+        list.setCurrentItem(tick(QStringLiteral("Annual payroll ($1,000)")));
+        chooser.MoveCol(frmSelCol::Move::First);
+        list.setCurrentItem(tick(QStringLiteral("Geographic area name")));
+        chooser.cmdLockCol_Click();
+        chooser.cmdOK()->click();
+    });
+    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Row #")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Establishments flag")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Establishmentsish")));
+
+    frmCompare* browse = lastCompare();
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->windowTitle(), QStringLiteral("Browse View - ") + grid->windowTitle());
+    EXPECT_EQ(browse->MaxRow(), grid->MaxRow());
+    EXPECT_FALSE(folders().gColSelPending);
+    ui::DataGrid& cells = *browse->TDBGCompare();
+    EXPECT_EQ(captions(cells, true), (QStringList{"Establishments", "Annual payroll ($1,000)"}));
+    const int payroll = columnOf(cells, QStringLiteral("Annual payroll ($1,000)"));
+    const int estab = columnOf(cells, QStringLiteral("Establishments"));
+    EXPECT_LT(cells.displayPosition(payroll), cells.displayPosition(estab));
+
+    ASSERT_EQ(cells.splitCount(), 2);
+    const ui::GridSplit& frozen = cells.split(0);
+    EXPECT_EQ(frozen.size(), 1);
+    EXPECT_EQ(frozen.sizeMode(), ui::SplitSizeMode::NumberOfColumns);
+    EXPECT_FALSE(cells.split(1).recordSelectors());
+    for (int i = 0; i < cells.columnCount(); ++i) {
+        EXPECT_EQ(frozen.isColumnVisible(i),
+                  cells.column(i).caption() == QLatin1String("Geographic area name"))
+            << i;
+    }
+
+    // Later activations bring the preferences, not the choice, again.
+    displayPrefs().ShowRowFlag = 1;
+    browse->Form_Activate();
+    EXPECT_TRUE(cells.column(QStringLiteral("Row #")).isVisible());
+    EXPECT_TRUE(cells.column(estab).isVisible());
+    EXPECT_EQ(cells.splitCount(), 2);
+}
+
+// Cancelling the chooser opens nothing and leaves no choice pending.
+TEST_F(CompareWindowTest, CancelledChooserOpensNothing) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& box) { box.reject(); });
+    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+    EXPECT_EQ(lastWindow(), grid);
+    EXPECT_FALSE(folders().gColSelPending);
+}
+
+// Preferences at activation and from the window's own command: shading, lines, row numbers;
+// the dialog's format box is disabled while it shows and enabled afterwards.
+TEST_F(CompareWindowTest, Preferences) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    displayPrefs().GreenLineFlag = 1;
+    displayPrefs().GridLineFlag = 0;
+    displayPrefs().ShowRowFlag = 0;
+    displayPrefs().ToolTipsFlag = 0;
+    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    frmCompare* compare = lastCompare();
+    ASSERT_NE(compare, nullptr);
+    ui::DataGrid& cells = *compare->TDBGCompare();
+    EXPECT_TRUE(cells.alternatingRows());
+    EXPECT_FALSE(cells.gridLines());
+    EXPECT_FALSE(cells.column(QStringLiteral("Row #")).isVisible());
+    EXPECT_EQ(cells.cellTips(), ui::CellTipMode::None);
+    EXPECT_EQ(shownToolTip(*compare->tbGridView(), QStringLiteral("Open")), QString());
+
+    for (const bool confirm : {false, true}) {
+        ScriptedDialogs dialogs;
+        bool formatEnabled = true;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& prefs = dynamic_cast<frmPreferences&>(box);
+            formatEnabled = prefs.chkFormat()->isEnabled();
+            prefs.chkGridline()->click();
+            prefs.chkToolTips()->setChecked(true);
+            (confirm ? prefs.cmdOK() : prefs.cmdCancel())->click();
+        });
+        compare->commands().item(QStringLiteral("mnuFileProperties"))->trigger();
+        EXPECT_FALSE(formatEnabled);
+        EXPECT_EQ(cells.gridLines(), confirm);
+    }
+    EXPECT_EQ(shownToolTip(*compare->tbGridView(), QStringLiteral("Open")),
+              QStringLiteral("Open New File"));
+    EXPECT_EQ(shownToolTip(*compare->tbGridView(), QStringLiteral("Map")), QStringLiteral("Map"));
+}
+
+// The commands: title, sort, go-to rows, the toolbar's words, print preview with the stored
+// settings, and the reference entries handing over to the reference browser.
+TEST_F(CompareWindowTest, Commands) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    goToLevel(*grid, QStringLiteral("02"));
+    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    frmCompare* compare = lastCompare();
+    ASSERT_NE(compare, nullptr);
+    CompareCommands& commands = compare->commands();
+    db::Recordset& rows = *compare->rsTable();
+    const qint64 count = compare->MaxRow().toLongLong();
+    ASSERT_GT(count, 10);
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(QStringLiteral("  States compared "));
+        commands.item(QStringLiteral("mnuFTitle"))->trigger();
+        EXPECT_EQ(compare->TDBGCompare()->caption(), QStringLiteral("States compared"));
+    }
+    struct Jump {
+        QString typed;
+        qint64 row;  // 0: the message
+    };
+    const Jump jumps[] = {{"-5", 5},         {"2.5", 2}, {"0", count}, {"1", 1},
+                          {"999999", count}, {"abc", 0}, {"", 0}};
+    for (const Jump& j : jumps) {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(j.typed);
+        if (j.row == 0) {
+            dialogs.expectMsgBox(ui::Answer::OK);
+        }
+        rows.moveFirst();
+        commands.item(QStringLiteral("mnuFGRec"))->trigger();
+        if (j.row == 0) {
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("Type in the record number"));
+        } else {
+            EXPECT_EQ(rows.absolutePosition(), j.row) << j.typed.toStdString();
+        }
+    }
+    commands.item(QStringLiteral("mnuFGLast"))->trigger();
+    EXPECT_EQ(rows.absolutePosition(), count);
+    commands.item(QStringLiteral("mnuFGFirst"))->trigger();
+    EXPECT_EQ(rows.absolutePosition(), 1);
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([](QDialog& box) {
+            auto& sort = dynamic_cast<frmSort&>(box);
+            sort.cboFlds(0)->setCurrentIndex(sort.cboFlds(0)->findText(QStringLiteral("ST")));
+            sort.Sort2Opt(0)->click();
+            sort.btnOK()->click();
+        });
+        commands.button(QStringLiteral("Sort"))->trigger();
+        rows.moveFirst();
+        EXPECT_EQ(rows.field(QStringLiteral("ST")).value().toString(), QStringLiteral("56"));
+    }
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([](QDialog& box) {
+            auto& ccol = dynamic_cast<frmCCol&>(box);
+            const auto choose = [](QComboBox* list, const char* text) {
+                list->setCurrentIndex(list->findText(QLatin1String(text)));
+            };
+            choose(ccol.cboColName1(), "PAYANN");
+            choose(ccol.cboOperator(), "Addition(+)");
+            choose(ccol.cboColName2(), "EMP");
+            choose(ccol.cboMultiplier(), "1");
+            choose(ccol.cboDecimal(), "None");
+            ccol.txtColDesc()->setText(QStringLiteral("Total"));
+            ccol.cmdOK()->click();
+        });
+        commands.item(QStringLiteral("mnuFCCol"))->trigger();
+        ui::DataGrid& cells = *compare->TDBGCompare();
+        const ui::GridColumn& total = cells.column(cells.columnCount() - 1);
+        EXPECT_EQ(total.caption(), QStringLiteral("Total Field"));
+        rows.moveFirst();
+        const double sum = rows.field(QStringLiteral("PAYANN")).value().toDouble() +
+                           rows.field(QStringLiteral("EMP")).value().toDouble();
+        EXPECT_EQ(total.cellText(rows.bookmark()), ui::formatNumber(sum, QStringLiteral("#,##0")));
+    }
+
+    commands.button(QStringLiteral("Save"))->trigger();
+    EXPECT_EQ(m_main->statusText(), QStringLiteral("save"));
+
+    saveAppSetting(QStringLiteral("PrtInfo"), QStringLiteral("MarginLeft"), QStringLiteral("1440"));
+    saveAppSetting(QStringLiteral("PrtInfo"), QStringLiteral("PageOrientation"),
+                   QStringLiteral("2"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([](QDialog& box) { box.reject(); });
+        commands.item(QStringLiteral("mnuFilePrintPreview"))->trigger();
+    }
+    const ui::GridPrintSettings& print = compare->TDBGCompare()->printSettings();
+    EXPECT_EQ(print.marginLeft, 1440);
+    EXPECT_EQ(print.marginTop, 720);
+    EXPECT_EQ(print.orientation, 2);
+    EXPECT_TRUE(print.repeatColumnHeaders && print.repeatGridHeader && print.repeatSplitHeaders);
+
+    // The main window's own entry runs: this disc copy has no reference pages, as it says.
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    commands.item(QStringLiteral("mnuIMNAICSCodes"))->trigger();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Help\\Html\\NAICS")))
+        << dialogs.last().text.toStdString();
+}
+
+// Closing the last child window shows the launcher again.
+TEST_F(CompareWindowTest, ClosingTheLastWindowShowsTheLauncher) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    frmCompare* compare = lastCompare();
+    ASSERT_NE(compare, nullptr);
+    for (QMdiSubWindow* other : m_main->mdiArea()->subWindowList()) {
+        if (other->widget() != compare) {
+            other->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_main->mdiArea()->subWindowList().size(), 1);
+    m_main->setLauncherVisible(false);
+    m_main->mdiArea()->subWindowList().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_main->launcherVisible());
+}

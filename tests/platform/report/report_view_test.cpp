@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetSql.h"
+#include "platform/report/ReportView.h"
+#include "support/ErrorOf.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+// The standard output of a reader of the poppler tools (an empty text when it fails).
+QString runTool(const char* program, const QStringList& arguments) {
+    QProcess process;
+    process.start(QLatin1String(program), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+using report::Align;
+using report::PageItem;
+using report::ReportDesign;
+using report::ReportView;
+
+// A database of 150 industries in table T (CODE, TITLE, SALES) and a one-row header table H.
+class ReportViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("rpt.mdb"));
+        db::createDatabase(file);
+        db::Connection cn;
+        cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
+        cn.execute(QStringLiteral("CREATE TABLE T (CODE TEXT, TITLE TEXT, SALES TEXT)"));
+        cn.execute(QStringLiteral("CREATE TABLE H (CAPTION TEXT)"));
+        cn.execute(QStringLiteral("INSERT INTO H VALUES ('Table 2: by sector')"));
+        cn.beginTrans();
+        for (int i = 1; i <= 150; ++i) {
+            cn.execute(
+                QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"),
+                {QStringLiteral("%1").arg(100 + i), QStringLiteral("Industry number %1").arg(i),
+                 QStringLiteral("%L1").arg(i * 1000)});
+        }
+        cn.commitTrans();
+    }
+
+    ReportDesign design() const {
+        ReportDesign d;
+        d.key = QStringLiteral("TEST");
+        d.title = QStringLiteral("Sales by Industry");
+        d.headerLines = {QStringLiteral("{H.CAPTION}")};
+        d.tables = {{QStringLiteral("T"), file}, {QStringLiteral("H"), file}};
+        d.detailTable = QStringLiteral("T");
+        d.joins = {{QStringLiteral("H"), {}, {}}};
+        d.columns = {
+            {QStringLiteral("CODE"), QStringLiteral("Code"), 50, Align::Left, false},
+            {QStringLiteral("TITLE"), QStringLiteral("Title"), 200, Align::Left, true},
+            {QStringLiteral("SALES"), QStringLiteral("Sales\n($1,000)"), 80, Align::Right, false}};
+        return d;
+    }
+
+    static const PageItem* itemWithText(const report::Page& page, const QString& text) {
+        for (const PageItem& item : page.items) {
+            if (item.kind == PageItem::Kind::Text && item.text == text) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    QString file;
+};
+
+TEST_F(ReportViewTest, PagesRepeatTitleAndHeadingsAndNumberThemAll) {
+    ReportView view;
+    view.setReport(design());
+    view.completePages();
+    ASSERT_EQ(view.rowCount(), 150);
+    const int pages = view.pageCount();
+    ASSERT_GE(pages, 3);
+
+    const QStringList first = view.pageText(0).split(QLatin1Char('\n'));
+    // Reading order: title, header line, headings, then rows in table order.
+    EXPECT_EQ(first[0], QStringLiteral("Sales by Industry"));
+    EXPECT_EQ(first[1], QStringLiteral("Table 2: by sector"));
+    EXPECT_TRUE(first[2].startsWith(QStringLiteral("Code\tTitle\tSales"))) << qPrintable(first[2]);
+    const qsizetype row = first.indexOf(QStringLiteral("101\tIndustry number 1\t1,000"));
+    ASSERT_GT(row, 2);
+    EXPECT_EQ(first[row + 1], QStringLiteral("102\tIndustry number 2\t2,000"));
+    EXPECT_EQ(first.last(), QStringLiteral("Page 1 of %1").arg(pages));
+
+    QStringList seen;
+    for (int p = 0; p < pages; ++p) {
+        const QStringList lines = view.pageText(p).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines[0], QStringLiteral("Sales by Industry")) << p;
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Code\tTitle\tSales"))) << p;
+        EXPECT_EQ(lines.last(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
+        for (const QString& line : lines) {
+            if (line.contains(QStringLiteral("Industry number"))) {
+                seen << line;
+            }
+        }
+        // Nothing runs into the footer.
+        for (const PageItem& item : view.pages().pages[size_t(p)].items) {
+            EXPECT_LE(item.rect.bottom(), view.pages().size.height() - 36);
+        }
+    }
+    // Every row once, in order, across the pages.
+    ASSERT_EQ(seen.size(), 150);
+    EXPECT_EQ(seen.last(), QStringLiteral("250\tIndustry number 150\t150,000"));
+
+    // Figures are right-aligned on their column's right edge, as is their heading.
+    const auto& items = view.pages().pages[0].items;
+    const PageItem* figure = itemWithText(view.pages().pages[0], QStringLiteral("1,000"));
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(figure->align, Align::Right);
+    const auto heading = std::find_if(items.begin(), items.end(), [](const PageItem& i) {
+        return i.text.startsWith(QStringLiteral("Sales\n"));
+    });
+    ASSERT_NE(heading, items.end());
+    EXPECT_EQ(heading->align, Align::Right);
+    EXPECT_DOUBLE_EQ(heading->rect.right(), figure->rect.right());
+}
+
+TEST_F(ReportViewTest, RowsAreReadWhenSetAndPagesArriveInSlices) {
+    db::Connection cn;
+    cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
+    cn.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 2000) INSERT INTO T SELECT 'X' || i, 'More', i FROM n"));
+    ReportView view;
+    QSignalSpy pagesChanged(&view, &ReportView::pagesChanged);
+    view.setReport(design());
+    // The first page is there at once; the rest arrive while the event loop runs.
+    EXPECT_GE(view.pageCount(), 1);
+    EXPECT_FALSE(view.isComplete());
+    view.lastPage();  // asked early: shown once laid out
+    // A later rebuild of the table does not reach the open view.
+    cn.execute(QStringLiteral("DELETE FROM T"));
+    QTRY_VERIFY(view.isComplete());
+    EXPECT_GT(pagesChanged.count(), 2);
+    EXPECT_TRUE(pagesChanged.last().at(1).toBool());
+    EXPECT_EQ(view.rowCount(), 2150);
+    EXPECT_EQ(view.currentPage(), view.pageCount() - 1);
+    EXPECT_TRUE(view.pageText(view.currentPage()).contains(QStringLiteral("X2000\tMore\t2000")));
+
+    view.setReport(design());
+    view.completePages();
+    EXPECT_EQ(view.rowCount(), 0);
+    EXPECT_EQ(view.pageCount(), 1);  // headings and footer, no rows
+}
+
+TEST_F(ReportViewTest, SelectionAndBadDesignsGiveErrorsNotCrashes) {
+    ReportView view;
+    ReportDesign d = design();
+    d.selection = QStringLiteral("{T.CODE} like '11*' and {H.CAPTION} <> ''");
+    view.setReport(d);
+    view.completePages();
+    EXPECT_EQ(view.rowCount(), 10);  // 110 to 119
+    const QString text = view.pageText(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("110\tIndustry number 10")));
+    EXPECT_FALSE(text.contains(QStringLiteral("101\t")));
+
+    const auto failing = [&](auto change) {
+        ReportDesign bad = design();
+        change(bad);
+        return errorOf([&] { view.setReport(bad); });
+    };
+    EXPECT_EQ(failing([](ReportDesign& b) { b.selection = QStringLiteral("{T.CODE} = '1"); }),
+              err::SyntaxError);
+    EXPECT_EQ(failing([](ReportDesign& b) { b.columns[0].field = QStringLiteral("NOPE"); }),
+              err::ItemNotFound);
+    EXPECT_EQ(failing([](ReportDesign& b) { b.headerLines = {QStringLiteral("{H.NOPE}")}; }),
+              err::ItemNotFound);
+    EXPECT_EQ(failing([](ReportDesign& b) { b.tables[0].name = QStringLiteral("Missing"); }),
+              err::TableNotFound);
+    EXPECT_EQ(failing([](ReportDesign& b) { b.tables[1].location.clear(); }), err::DbFileNotFound);
+    EXPECT_NE(failing([&](ReportDesign& b) {
+                  b.tables[0].location = dir.filePath(QStringLiteral("none.mdb"));
+              }),
+              0);
+    EXPECT_EQ(errorOf([&] { d.setLocation(3, file); }), err::SubscriptOutOfRange);
+    // The view keeps the report it had.
+    EXPECT_EQ(view.rowCount(), 10);
+}
+
+TEST_F(ReportViewTest, ClickSendsTheTextUnderThePointer) {
+    ReportView view;
+    view.resize(900, 700);
+    view.setReport(design());
+    QSignalSpy clicked(&view, &ReportView::objectClicked);
+    const report::Page& page = view.pages().pages[0];
+    const PageItem* code = itemWithText(page, QStringLiteral("103"));
+    ASSERT_TRUE(code);
+    view.clickAt(0, code->rect.center());
+    // Off every text: nothing.
+    view.clickAt(0, QPointF(2, 2));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toString(), QStringLiteral("103"));
+
+    // Through the mouse on the page widget, at 200 % zoom.
+    view.setZoom(200);
+    auto* widget = view.findChild<QWidget*>(QStringLiteral("ReportPage"));
+    ASSERT_TRUE(widget);
+    const PageItem* sales = itemWithText(page, QStringLiteral("3,000"));
+    ASSERT_TRUE(sales);
+    const double scale = 2.0 * widget->logicalDpiX() / 72.0;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, (sales->rect.center() * scale).toPoint());
+    ASSERT_EQ(clicked.count(), 2);
+    EXPECT_EQ(clicked.at(1).at(0).toString(), QStringLiteral("3,000"));
+}
+
+TEST_F(ReportViewTest, NavigationSaysPageNOfM) {
+    ReportView view;
+    view.setReport(design());
+    view.completePages();
+    auto* label = view.findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_TRUE(label);
+    const int m = view.pageCount();
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(m));
+    view.nextPage();
+    EXPECT_EQ(label->text(), QStringLiteral("Page 2 of %1").arg(m));
+    view.lastPage();
+    EXPECT_EQ(view.currentPage(), m - 1);
+    view.nextPage();  // stays on the last
+    EXPECT_EQ(view.currentPage(), m - 1);
+    view.findChild<QAction*>(QStringLiteral("actFirstPage"))->trigger();
+    EXPECT_EQ(view.currentPage(), 0);
+    EXPECT_FALSE(view.findChild<QAction*>(QStringLiteral("actPreviousPage"))->isEnabled());
+}
+
+TEST_F(ReportViewTest, ExportsEveryPageToPdf) {
+    ReportView view;
+    view.setReport(design());  // export lays out what is still missing
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    view.exportPdf(pdf);
+    const int pages = view.pageCount();
+    // Read back by an independent reader.
+    EXPECT_EQ(runTool("pdfinfo", {pdf})
+                  .section(QStringLiteral("Pages:"), 1)
+                  .section('\n', 0, 0)
+                  .trimmed(),
+              QString::number(pages));
+    const QString first = runTool("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+    EXPECT_TRUE(first.contains(QStringLiteral("Sales by Industry"))) << qPrintable(first);
+    EXPECT_TRUE(first.contains(QStringLiteral("Industry number 1\n")));
+    const QString last = QString::number(pages);
+    EXPECT_TRUE(runTool("pdftotext", {"-f", last, "-l", last, pdf, "-"})
+                    .contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    // A folder that does not exist: the error, and nothing left behind.
+    EXPECT_EQ(errorOf([&] { view.exportPdf(dir.filePath(QStringLiteral("no/report.pdf"))); }),
+              err::PathNotFound);
+
+    // Printing paints the same pages on the paper, margins included in the layout.
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    view.printTo(printer);
+    const QString info = runTool("pdfinfo", {printed});
+    EXPECT_EQ(info.section(QStringLiteral("Pages:"), 1).section('\n', 0, 0).trimmed(), last);
+    EXPECT_TRUE(runTool("pdftotext", {"-f", "1", "-l", "1", printed, "-"})
+                    .contains(QStringLiteral("Industry number 1\n")));
+}
+
+}  // namespace
