@@ -162,6 +162,7 @@ class Recordset : public QObject {
   private:
     friend class Field;
     friend class RowWalk;
+    friend class EngineCopy;
     void requireOpen() const;
     void requireStatic() const;
     void requireRow() const;
