@@ -5,6 +5,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/ScratchFolder.h"
 
 namespace saveas {
 
@@ -14,7 +15,9 @@ DatabaseTableWriter::DatabaseTableWriter(QString tableName, QList<db::FieldDef> 
 DatabaseTableWriter::~DatabaseTableWriter() = default;
 
 void DatabaseTableWriter::begin(QIODevice&, const output::OutputTable&) {
-    m_scratchDir = std::make_unique<QTemporaryDir>();
+    // Under the layer's own folder, so a crash leaves nothing in the shared temporary folder.
+    m_scratchDir =
+        std::make_unique<QTemporaryDir>(db::scratchFolder() + QStringLiteral("/save-XXXXXX"));
     if (!m_scratchDir->isValid()) {
         throw AppError(err::PathFileAccess, QStringLiteral("Cannot create a scratch database: %1")
                                                 .arg(m_scratchDir->errorString()));
