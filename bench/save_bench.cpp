@@ -54,7 +54,8 @@ void BM_SaveRawRecords(benchmark::State& state) {
     for (auto _ : state) {
         for (int run = 0; run < 3; ++run) {
             db::Recordset rs;
-            rs.open(QStringLiteral("select * from T limit %1").arg(rows), cn,
+            // A condition, not LIMIT: the grid's recordsets read one table under a condition.
+            rs.open(QStringLiteral("select * from T where rowid <= %1").arg(rows), cn,
                     db::CursorType::Static);
             saveas::nexasave save;
             save.FileName = ours;
@@ -74,7 +75,7 @@ void BM_SaveRawRecords(benchmark::State& state) {
             QProcess cli;
             cli.start(QStringLiteral("sqlite3"),
                       {source, QStringLiteral("attach '%1' as d; create table d.T as select * "
-                                              "from T limit %2")
+                                              "from T where rowid <= %2")
                                    .arg(theirs)
                                    .arg(rows)});
             if (!cli.waitForFinished(-1) || cli.exitCode() != 0) {

@@ -347,9 +347,9 @@ void writeMaps(const QString& folder) {
 
 namespace {
 
-// Topics of the preferences dialog, whose controls carry their ids by design rather than
-// through the help-id table: id, title, text.
-const std::vector<std::tuple<int, QString, QString>>& preferenceTopics() {
+// Topics of the preferences and quick-reports dialogs, whose controls carry their ids by design
+// rather than through the help-id table: id, title, text.
+const std::vector<std::tuple<int, QString, QString>>& fixedIdTopics() {
     static const std::vector<std::tuple<int, QString, QString>> list{
         {2001, "Format Data",
          "Shows figures with thousands separators and their number formats. It can be changed "
@@ -368,6 +368,15 @@ const std::vector<std::tuple<int, QString, QString>>& preferenceTopics() {
         {2010, "Change Font",
          "Chooses the font of the grid windows; it applies at once, for this session."},
         {2011, "Help", "Press F1 on any item of the dialog for help on it."},
+        {2101, "Type of Report",
+         "Chooses the kind of quick report: by geographic area, by industry or by product."},
+        {2102, "Available Tables", "Chooses the table of the report type, from the least detail."},
+        {2103, "Selection List",
+         "Chooses the area, industry or product line the report is about. Double-click an item "
+         "to get its report."},
+        {2104, "Get Report", "Builds the report of the chosen item and shows it in a new window."},
+        {2105, "Cancel", "Closes the Quick Reports window; open reports stay open."},
+        {2106, "More Info", "Says where further data files and page images are found."},
     };
     return list;
 }
@@ -382,7 +391,7 @@ void writeHelpTopics(const QString& folder) {
         topics.rows.push_back({h.mapId, h.title,
                                QStringLiteral("<p>%1: help for this item of the window.</p>")
                                    .arg(h.title.toHtmlEscaped())});
-    for (const auto& [id, title, text] : preferenceTopics())
+    for (const auto& [id, title, text] : fixedIdTopics())
         topics.rows.push_back(
             {id, title, QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>")});
     writeDatabase(folder + QStringLiteral("/Tarvo97.hlp"), {topics});

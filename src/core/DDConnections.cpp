@@ -93,6 +93,13 @@ bool IsOpen(const DDConnection& conn) {
     return conn && conn->isOpen();
 }
 
+void OpenReportDatabase() {
+    DDConnection& slot = ddConnections().gConnQuickRpt;
+    if (!IsOpen(slot)) {
+        slot = openDictionary(QStringLiteral("QuickRpt"), true, kAsync);
+    }
+}
+
 void OpenDDConnections() {
     for (const DictDatabase& d : kDatabases) {
         openInto(ddConnections().*d.conn, QLatin1String(d.file), d.writable, d.option);

@@ -43,6 +43,10 @@ DDConnections& ddConnections();
 // from it on first use.
 QString ReportDatabasePath();
 
+// Opens the report database's connection again when it is not open (a window that needs it
+// after start-up could not open it); raises what the open raised.
+void OpenReportDatabase();
+
 // Opens the 18 connections above gConnDDSurvInstPar, in their order, from gAuxilDir.
 void OpenDDConnections();
 // Opens gConnDDSurvInstPar and a fresh gConnDDPubSer in place of the earlier one.

@@ -6,14 +6,12 @@
 #include "core/ErrorBox.h"
 #include "core/Tarvo2002.h"
 #include "core/TreePane.h"
+#include "export/HtmlXmlSave.h"
 #include "export/SaveNames.h"
 #include "export/nexasave.h"
-#include "platform/db/PersistXml.h"
-#include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/grid/DataGrid.h"
 
 namespace saveas {
 
@@ -97,13 +95,13 @@ void SaveGridAs(const GridSaveRequest& request) {
             return;
         }
         if (extension == QLatin1String("HTM")) {
-            QString error;
-            if (!request.grid->exportHtml(fs::hostPath(file), true, &error)) {
-                throw AppError(err::PathFileAccess, error);
-            }
+            SaveGridHtml(*request.grid, file);
             ui::msgBox(QStringLiteral("Done"));
-        } else if (extension == QLatin1String("XML") && request.records) {
-            db::saveXml(*request.records, file);
+        } else if (extension == QLatin1String("XML")) {
+            if (!request.records) {
+                throw AppError(err::ObjectClosed);
+            }
+            SaveGridXml(*request.records, file);
             ui::msgBox(QStringLiteral("Done"));
         }
         finish(request, request.categoryWidth);

@@ -8,6 +8,7 @@
 #include "export/RecLayout.h"
 #include "export/SaveNames.h"
 #include "platform/convert/Export.h"
+#include "platform/db/EngineCopy.h"
 #include "platform/db/RecordsetRowWalk.h"
 #include "platform/fs/Paths.h"
 #include "platform/output/OutputPipeline.h"
@@ -105,7 +106,7 @@ void nexasave::Save() {
                 for (const db::FieldDef& field : fields) {
                     layout.addField(field.name, FieldType(field.type), QString::number(field.size));
                 }
-                written = writeDatabase(walk, rawTableNameOf(FileName), fields, pump);
+                written = writeRawDatabase(walk, fields, pump);
             } else {
                 written = writeConverted(walk, pump);
             }
@@ -132,6 +133,24 @@ bool nexasave::writeDatabase(output::RowWalk& walk, const QString& table,
         throw *result.error;
     }
     return true;
+}
+
+bool nexasave::writeRawDatabase(output::RowWalk& walk, const QList<db::FieldDef>& fields,
+                                const Progress& pump) {
+    const QString table = rawTableNameOf(FileName);
+    output::OutputOptions options;
+    options.displayPath = FileName;
+    // A plain table is copied inside the engine; any other recordset row by row.
+    const output::OutputResult copied = output::writeFile(
+        fs::hostPath(FileName),
+        [&](const QString& temporary) {
+            return db::EngineCopy::run(*rsGrid, temporary, table, fields, [&] { pump(0, -1); });
+        },
+        options);
+    if (copied.outcome == output::OutputResult::Outcome::Failed) {
+        throw *copied.error;
+    }
+    return copied.written() || writeDatabase(walk, table, fields, pump);
 }
 
 bool nexasave::writeConverted(output::RowWalk& walk, const Progress& pump) {

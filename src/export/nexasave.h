@@ -49,6 +49,8 @@ class nexasave {
     // Each writes the target from the walk; false when a failure was already reported.
     bool writeDatabase(output::RowWalk& walk, const QString& table,
                        const QList<db::FieldDef>& fields, const Progress& pump);
+    bool writeRawDatabase(output::RowWalk& walk, const QList<db::FieldDef>& fields,
+                          const Progress& pump);
     bool writeConverted(output::RowWalk& walk, const Progress& pump);
 };
 

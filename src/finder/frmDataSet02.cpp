@@ -44,6 +44,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "reports/frmCRVFileInfo.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };
     m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
+    m_fileListReport = [] { frmCRVFileInfo::showReport(QStringLiteral("FILEINFO")); };
     m_choosers.fieldItems = [](const QString& opType) { return frmFldItems::Choose(opType); };
 
     auto* layout = new QVBoxLayout(this);

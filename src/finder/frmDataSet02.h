@@ -74,7 +74,7 @@ class frmDataSet02 : public QWidget {
         m_gridOpener = std::move(opener);
     }
 
-    // "&Print File List": the file-information report; nothing until reports exist.
+    // "&Print File List": by default the file-list report of the files listed.
     void setFileListReport(std::function<void()> report) { m_fileListReport = std::move(report); }
 
     bool advancedSearch() const { return m_advanced; }

@@ -21,6 +21,7 @@
 #include "platform/ui/WindowListMenu.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmHelp.h"
+#include "reports/frmCRVFileInfo.h"
 #include "update/frmMainFTP.h"
 
 namespace {
@@ -203,8 +204,10 @@ void MainMenus::mnuIFAQ_Click() {
                         QStringLiteral("Tarvo97Frequently_Asked_Questions"));
 }
 
-// The report viewers come with their own subsystem; until then its item does nothing.
-void MainMenus::mnuIContacts_Click() {}
+void MainMenus::mnuIContacts_Click() {
+    frmCRVFileInfo::showReport(QStringLiteral("CONTACTS"),
+                               QStringLiteral("Select * from DD_SURVINSTCOMM"));
+}
 
 // The reference browser opens (and shows) itself when its folder is first set; the items that
 // show it also bring an open one to the front.

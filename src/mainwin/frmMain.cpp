@@ -34,6 +34,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "reference/frmPDFMaps.h"
+#include "reports/frmQuick.h"
 
 namespace {
 
@@ -234,7 +235,8 @@ void frmMain::setLauncherVisible(bool visible) {
 void frmMain::cmdMain_Click(int index) {
     switch (index) {
         case 0:
-            // The quick-reports window comes with the reports; the launcher stays.
+            // A top-level window of its own: the launcher stays.
+            frmQuick::showWindow();
             break;
         case 1:
             setLauncherVisible(false);

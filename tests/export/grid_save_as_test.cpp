@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
+#include "browser/GridLongCommand.h"
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
 #include "platform/db/Connection.h"
@@ -67,4 +70,144 @@ TEST_F(GridSaveAsTest, SavesTheWindowsRowsAndSaysSo) {
     window->commands().mnuFileSaveAs_Click();
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(QDir(m_out.path()).entryList({QStringLiteral("savefile*")}).isEmpty());
+}
+
+namespace {
+
+// Records the status line as each message box shows.
+class StatusAtBoxes : public ScriptedDialogs {
+  public:
+    explicit StatusAtBoxes(const frmMain& main) : m_main(main) {}
+    ui::Answer msgBox(const QString& text, ui::MsgStyle style, const QString& title) override {
+        statuses << m_main.statusText();
+        return ScriptedDialogs::msgBox(text, style, title);
+    }
+    QStringList statuses;
+
+  private:
+    const frmMain& m_main;
+};
+
+QString contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+// HTML: the selected rows when there are any, else all; its own message, then "Done"; the
+// pane is left as it was and no Stop is offered.
+TEST_F(GridSaveAsTest, HtmlSavesTheSelectedRowsOrAllRows) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid* grid = window->TDBGGridView();
+    const qint64 rows = window->MaxRow().toLongLong();
+    const QString paneBefore = window->cboCategory()->isVisible() ? "shown" : "hidden";
+    const QString file = m_out.filePath(QStringLiteral("rows.htm"));
+    const QString html = QStringLiteral("<tr><td");
+    {
+        StatusAtBoxes dialogs(*m_main);
+        dialogs.expectFileSave(file);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        window->commands().mnuFileSaveAs_Click();
+        ASSERT_EQ(dialogs.shown().size(), 3u);
+        EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Finished Saving!"));
+        EXPECT_EQ(dialogs.shown()[2].text, QStringLiteral("Done"));
+        EXPECT_EQ(dialogs.statuses[0],
+                  QStringLiteral("Saving grid to ") + file + QStringLiteral(", please wait..."));
+        EXPECT_EQ(dialogs.statuses[1], QStringLiteral("Harnwick"));
+        EXPECT_EQ(contentOf(file).count(html), rows);
+    }
+
+    grid->selectRow(grid->bookmark(4));
+    grid->selectRow(grid->bookmark(1));
+    grid->selectRow(grid->bookmark(2));
+    StatusAtBoxes dialogs(*m_main);
+    dialogs.expectFileSave(file);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    window->commands().mnuFileSaveAs_Click();
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Selected rows saved to ") + file);
+    EXPECT_EQ(dialogs.shown()[2].text, QStringLiteral("Done"));
+    const QString saved = contentOf(file);
+    EXPECT_EQ(saved.count(html), 3) << "the earlier file is replaced, not appended to";
+    // The rows in grid order, with the texts the grid shows, escaped.
+    const QList<int> visible = grid->visibleColumns();
+    qsizetype from = 0;
+    for (const qint64 row : {1, 2, 4}) {
+        const QString text = grid->displayText(row, visible.last()).toHtmlEscaped();
+        const qsizetype at =
+            saved.indexOf(QStringLiteral(">") + text + QStringLiteral("</td>"), from);
+        EXPECT_GT(at, from) << row;
+        from = at;
+    }
+    EXPECT_FALSE(window->longCommand().running());
+    EXPECT_EQ(window->cboCategory()->isVisible() ? "shown" : "hidden", paneBefore);
+}
+
+// XML: every field of the recordset, hidden columns too, over an earlier file; a failure
+// shows the error box and no "Done".
+TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    const QString file = m_out.filePath(QStringLiteral("rows.xml"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier file");
+    old.close();
+    StatusAtBoxes dialogs(*m_main);
+    dialogs.expectFileSave(file);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    window->commands().mnuFileSaveAs_Click();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Done"));
+    EXPECT_EQ(dialogs.statuses[0], QStringLiteral("Done saving"));
+
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&saved);
+    QStringList fields;
+    qint64 rows = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("field")) {
+            fields << xml.attributes().value(QStringLiteral("name")).toString();
+        } else if (xml.name() == QLatin1String("row")) {
+            ++rows;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    db::Recordset* records = window->rsTable();
+    QStringList expected;
+    for (int i = 0; i < records->fieldCount(); ++i) {
+        expected << records->field(i).name();
+    }
+    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(rows, window->MaxRow().toLongLong());
+    ui::DataGrid* grid = window->TDBGGridView();
+    QStringList hidden;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (!grid->column(c).isVisible() && grid->column(c).isBound()) {
+            hidden << grid->column(c).dataField();
+        }
+    }
+    ASSERT_FALSE(hidden.isEmpty()) << "the table shows a hidden column";
+    for (const QString& name : hidden) {
+        EXPECT_TRUE(fields.contains(name, Qt::CaseInsensitive)) << name.toStdString();
+    }
+
+    // The target's folder is a file: the error box, no "Done".
+    QFile blocker(m_out.filePath(QStringLiteral("folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScriptedDialogs failing;
+    failing.expectFileSave(m_out.filePath(QStringLiteral("folder/rows.xml")));
+    failing.expectMsgBox(ui::Answer::OK);
+    window->commands().mnuFileSaveAs_Click();
+    ASSERT_EQ(failing.shown().size(), 2u);
+    EXPECT_TRUE(failing.last().text.startsWith(QStringLiteral("The following Error occurred:")));
 }

@@ -179,6 +179,31 @@ TEST_F(SaveClass, RawRecordsRoundTripWithTheirTypesAndTheLayoutFile) {
                   layoutLine("FLAG", "dbBoolean", 15, "2"));
 }
 
+// A plain table's raw records are copied inside the engine: the same file, filter and order
+// kept, and an older file replaced only at the end.
+TEST_F(SaveClass, RawRecordsOfAPlainTableKeepTheFilterAndOrder) {
+    rs.close();
+    rs.open(QStringLiteral("select ID, CODE, NAME, AMOUNT from T"), cn, db::CursorType::Static);
+    rs.setFilter(QStringLiteral("ID <> 1"));
+    rs.setSort(QStringLiteral("NAME DESC"));
+    QFile old(fx.path(QStringLiteral("plain.mdb")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file");
+    old.close();
+    auto save = saver(QStringLiteral("plain.mdb"), 2);
+    save.Save();
+    EXPECT_FALSE(save.Cancel);
+    const QList<QVariantList> rows =
+        rowsOf(fx.path(QStringLiteral("plain.mdb")), QStringLiteral("PLAIN"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantList{3, "42", QString::fromUtf8("Éclair"), 7.25}));
+    EXPECT_EQ(rows[1], (QVariantList{2, "311", "o'Brien", QVariant()}));
+    EXPECT_EQ(readAll(fx.path(QStringLiteral("plain.rl"))),
+              LayoutHeading + layoutLine("ID", "dbLong", 15, "4") +
+                  layoutLine("CODE", "dbText", 15, "10") + layoutLine("NAME", "dbText", 15, "40") +
+                  layoutLine("AMOUNT", "dbDouble", 15, "8"));
+}
+
 TEST_F(SaveClass, AsDisplayedHoldsTheVisibleColumnsTextsUnderUniqueNames) {
     makeGrid(5);
     ui::GridColumn& rowNumber = grid.addColumn(grid.columnCount());  // unbound

@@ -8,9 +8,12 @@
 #include <QTabBar>
 
 #include "browser/frmGridView.h"
+#include "core/LookupCaches.h"
 #include "finder/SearchWhere.h"
 #include "finder/frmDataSet02.h"
+#include "platform/report/ReportView.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "reports/frmCRVFileInfo.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -76,6 +79,16 @@ TEST(FinderWindow, LoadSelectsVLAllSectors) {
     EXPECT_EQ(finder->lblDataItems()->text(), kAnyDataItem);
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
     EXPECT_TRUE(finder->cmdDataSet(3)->isEnabled());
+    // Print File List: the file-list report of the files listed, titled by the programme.
+    finder->cmdDataSet(3)->click();
+    ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
+    EXPECT_EQ(frmCRVFileInfo::instance()->ReportName(), "FILEINFO");
+    const QString report = frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0);
+    EXPECT_TRUE(report.startsWith(lookups().gProgTitles.value("VL") + "\n")) << report.toStdString();
+    for (const char* name : {"VL0200A1", "VL0200A2", "VL0200F1", "VL0200W1", "VL0200Z1"}) {
+        EXPECT_TRUE(report.contains("\n" + QLatin1String(name) + "\t")) << name;
+    }
+    frmCRVFileInfo::instance()->close();
     // Sector groups sit at the top, named like the sector node; the first one is open.
     const ui::TreeNode* group = finder->ssFileNames()->node(1);
     EXPECT_EQ(group->level(), 1);

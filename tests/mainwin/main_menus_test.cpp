@@ -9,6 +9,7 @@
 #include "mainwin/frmMain.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmHelp.h"
+#include "reports/frmCRVFileInfo.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -61,6 +62,10 @@ TEST(MainMenus, ItemsReachTheirTargets) {
         EXPECT_EQ(frmFootnote::DispTitle(), QLatin1String(title)) << item;
         EXPECT_EQ(frmFootnote::DispCanvas(), QStringLiteral("WEB")) << item;
     }
+    run("mnuIContacts");
+    ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
+    EXPECT_EQ(frmCRVFileInfo::instance()->ReportName(), QStringLiteral("CONTACTS"));
+    frmCRVFileInfo::instance()->close();
     frmFootnote::unload();
     if (frmHelp* help = frmHelp::instance()) {
         help->close();

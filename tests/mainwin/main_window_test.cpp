@@ -28,6 +28,7 @@
 #include "platform/db/Connection.h"
 #include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
+#include "reports/frmQuick.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
@@ -121,8 +122,16 @@ TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
     EXPECT_EQ(launcher->cmdMain(2)->y() - first->y(), 4 * first->height());
     EXPECT_GT(launcher->lblMain(0)->x(), first->x() + first->width());
 
-    // A label does what its button does.
-    QTest::mouseClick(launcher->lblMain(0), Qt::LeftButton);
+    // A label does what its button does: Quick Reports opens its window beside the launcher
+    // (without a dictionary it says that it cannot build reports).
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(ui::Answer::OK);
+        QTest::mouseClick(launcher->lblMain(0), Qt::LeftButton);
+        ASSERT_NE(frmQuick::instance(), nullptr);
+        EXPECT_TRUE(frmQuick::instance()->isVisible());
+        frmQuick::instance()->close();
+    }
     EXPECT_TRUE(m_main->launcherVisible());
     QTest::mouseClick(launcher->lblMain(2), Qt::LeftButton);
     EXPECT_FALSE(m_main->launcherVisible());
@@ -191,7 +200,12 @@ TEST_F(MainWindowTest, AtLeastOneLayoutStaysChecked) {
 
 TEST_F(MainWindowTest, LauncherComesBackWhenTheLastChildWindowCloses) {
     // Quick Reports leaves the launcher; the search entry hides it.
-    m_main->cmdMain_Click(0);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(ui::Answer::OK);
+        m_main->cmdMain_Click(0);
+        frmQuick::instance()->close();
+    }
     EXPECT_TRUE(m_main->launcherVisible());
     m_main->lblMain_Click(1);
     EXPECT_FALSE(m_main->launcherVisible());

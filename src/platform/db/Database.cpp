@@ -43,12 +43,16 @@ void createTable(const QString& databasePath, const QString& table, const QList<
     if (!sqlite::findTable(h.get(), table).isEmpty()) {
         alreadyExists(table);
     }
+    sqlite::exec(h.get(), QStringLiteral("CREATE TABLE %1 (%2)")
+                              .arg(quoteIdentifier(table), columnDeclarations(fields)));
+}
+
+QString columnDeclarations(const QList<FieldDef>& fields) {
     QStringList columns;
     for (const FieldDef& f : fields) {
         columns << quoteIdentifier(f.name) + QLatin1Char(' ') + declarationOf(f.type, f.size);
     }
-    sqlite::exec(h.get(), QStringLiteral("CREATE TABLE %1 (%2)")
-                              .arg(quoteIdentifier(table), columns.join(QStringLiteral(", "))));
+    return columns.join(QStringLiteral(", "));
 }
 
 QStringList tableNames(const QString& databasePath) {

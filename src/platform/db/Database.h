@@ -21,6 +21,8 @@ void createDatabase(const QString& path);
 // Creates a table in a database file with the declarations of FieldType.h (text columns
 // COLLATE NOCASE). 3012 when a table of that name exists.
 void createTable(const QString& databasePath, const QString& table, const QList<FieldDef>& fields);
+// The column list of the table createTable makes: quoted names and their declarations.
+QString columnDeclarations(const QList<FieldDef>& fields);
 
 // The tables of a database file (not the system tables), in name order.
 QStringList tableNames(const QString& databasePath);

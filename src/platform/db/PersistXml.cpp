@@ -2,25 +2,14 @@
 
 #include <QDateTime>
 #include <QIODevice>
+#include <QLocale>
 #include <QRegularExpression>
 
-#include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/RecordsetRowWalk.h"
-#include "platform/fs/Paths.h"
-#include "platform/output/OutputPipeline.h"
 
 namespace db {
 
 namespace {
-
-// The namespace identifiers are fixed by the format; readers of the form look for them.
-const char* const Header =
-    "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
-    "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
-    "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
-    "\txmlns:z='#RowsetSchema'>\n";
 
 QString escaped(const QString& text) {
     QString out;
@@ -53,54 +42,33 @@ QString escaped(const QString& text) {
     return out;
 }
 
-QString datatype(int code, int size) {
+// The schema's name of a field type.
+QString typeName(int code) {
     switch (code) {
         case type::Memo:
-            return QStringLiteral(
-                "<s:datatype dt:type='string' dt:maxLength='536870910' "
-                "rs:long='true'/>");
+            return QStringLiteral("memo");
         case type::Integer:
-            return QStringLiteral(
-                "<s:datatype dt:type='int' dt:maxLength='4' rs:precision='10' "
-                "rs:fixedlength='true'/>");
+            return QStringLiteral("long");
         case type::SmallInt:
-            return QStringLiteral(
-                "<s:datatype dt:type='i2' dt:maxLength='2' rs:precision='5' "
-                "rs:fixedlength='true'/>");
+            return QStringLiteral("short");
         case type::TinyInt:
-            return QStringLiteral(
-                "<s:datatype dt:type='ui1' dt:maxLength='1' rs:precision='3' "
-                "rs:fixedlength='true'/>");
+            return QStringLiteral("byte");
         case type::BigInt:
-            return QStringLiteral(
-                "<s:datatype dt:type='i8' dt:maxLength='8' rs:precision='19' "
-                "rs:fixedlength='true'/>");
+            return QStringLiteral("bigint");
         case type::Single:
-            return QStringLiteral(
-                "<s:datatype dt:type='r4' dt:maxLength='4' rs:precision='7' "
-                "rs:fixedlength='true'/>");
+            return QStringLiteral("single");
         case type::Double:
-            return QStringLiteral(
-                "<s:datatype dt:type='float' dt:maxLength='8' "
-                "rs:precision='15' rs:fixedlength='true'/>");
+            return QStringLiteral("double");
         case type::Currency:
-            return QStringLiteral(
-                "<s:datatype dt:type='number' rs:dbtype='currency' "
-                "dt:maxLength='8' rs:precision='19' rs:fixedlength='true'/>");
+            return QStringLiteral("currency");
         case type::Decimal:
-            return QStringLiteral(
-                "<s:datatype dt:type='number' rs:dbtype='decimal' dt:maxLength='19' "
-                "rs:precision='28' rs:fixedlength='true'/>");
+            return QStringLiteral("decimal");
         case type::Date:
-            return QStringLiteral(
-                "<s:datatype dt:type='dateTime' rs:dbtype='variantdate' "
-                "dt:maxLength='16' rs:fixedlength='true'/>");
+            return QStringLiteral("datetime");
         case type::YesNo:
-            return QStringLiteral(
-                "<s:datatype dt:type='boolean' dt:maxLength='2' "
-                "rs:fixedlength='true'/>");
+            return QStringLiteral("yesno");
         default:
-            return QStringLiteral("<s:datatype dt:type='string' dt:maxLength='%1'/>").arg(size);
+            return QStringLiteral("text");
     }
 }
 
@@ -111,8 +79,12 @@ QString valueText(int code, const QVariant& v) {
         case type::Single:
         case type::Double:
         case type::Currency:
-        case type::Decimal:
-            return QString::number(v.toDouble(), 'g', code == type::Single ? 7 : 15);
+        case type::Decimal: {
+            // The shortest text that reads back as the same double: nothing is rounded away.
+            bool number = false;
+            const double d = v.toDouble(&number);
+            return number ? QString::number(d, 'g', QLocale::FloatingPointShortest) : v.toString();
+        }
         case type::Date:
             return v.typeId() == QMetaType::QDateTime
                        ? v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
@@ -125,15 +97,13 @@ QString valueText(int code, const QVariant& v) {
 }  // namespace
 
 void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
-    // A field name that cannot be an attribute name is written as c<n> with its real name
-    // in rs:name.
+    // A field name that cannot be an attribute name gets the attribute c<n> (n its 0-based
+    // position); the schema gives both.
     static const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
     m_attributes.clear();
     m_types.clear();
-    QString text = QString::fromLatin1(Header);
-    text += QStringLiteral(
-        "<s:Schema id='RowsetSchema'>\n"
-        "\t<s:ElementType name='row' content='eltOnly'>\n");
+    QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<recordset>\n<schema>\n");
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const output::OutputColumn& column = table.columns[i];
         const bool plain = xmlName.match(column.name).hasMatch() &&
@@ -141,29 +111,23 @@ void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
         const QString attribute = plain ? column.name : QStringLiteral("c%1").arg(i);
         m_attributes << attribute;
         m_types.push_back(column.type);
-        text += QStringLiteral("\t\t<s:AttributeType name='%1'").arg(escaped(attribute));
-        if (!plain) {
-            text += QStringLiteral(" rs:name='%1'").arg(escaped(column.name));
-        }
-        text += QStringLiteral(" rs:number='%1' rs:nullable='true' rs:writeunknown='true'>\n")
-                    .arg(i + 1);
-        text += QStringLiteral("\t\t\t%1\n\t\t</s:AttributeType>\n")
-                    .arg(datatype(column.type, column.size));
+        text += QStringLiteral(
+                    "\t<field number=\"%1\" name=\"%2\" attribute=\"%3\" type=\"%4\" "
+                    "size=\"%5\"/>\n")
+                    .arg(QString::number(i + 1), escaped(column.name), attribute,
+                         typeName(column.type), QString::number(column.size));
     }
-    text += QStringLiteral(
-        "\t\t<s:extends type='rs:rowbase'/>\n\t</s:ElementType>\n"
-        "</s:Schema>\n<rs:data>\n");
+    text += QStringLiteral("</schema>\n<rows>\n");
     out.write(text.toUtf8());
 }
 
 void XmlRowsetWriter::row(QIODevice& out, const output::OutputRow& cells) {
-    QString text = QStringLiteral("\t<z:row");
+    QString text = QStringLiteral("\t<row");
     for (size_t c = 0; c < cells.size() && c < m_types.size(); ++c) {
         const QVariant& v = cells[c];
         if (v.isValid() && !v.isNull()) {
-            text += QStringLiteral(" %1='%2'")
-                        .arg(m_attributes[static_cast<qsizetype>(c)],
-                             escaped(valueText(m_types[c], v)));
+            text += QLatin1Char(' ') + m_attributes[static_cast<qsizetype>(c)] +
+                    QStringLiteral("=\"") + escaped(valueText(m_types[c], v)) + QLatin1Char('"');
         }
     }
     text += QStringLiteral("/>\n");
@@ -171,22 +135,7 @@ void XmlRowsetWriter::row(QIODevice& out, const output::OutputRow& cells) {
 }
 
 void XmlRowsetWriter::end(QIODevice& out) {
-    out.write("</rs:data>\n</xml>\n");
-}
-
-void saveXml(Recordset& rs, const QString& path) {
-    if (rs.recordCount() < 0) {
-        throw AppError(err::NotSupported);
-    }
-    RecordsetRowWalk walk(rs);
-    XmlRowsetWriter writer;
-    output::OutputOptions options;
-    options.displayPath = path;
-    const output::OutputResult result =
-        output::writeRows(fs::hostPath(path), walk, writer, options);
-    if (result.error) {
-        throw *result.error;
-    }
+    out.write("</rows>\n</recordset>\n");
 }
 
 }  // namespace db

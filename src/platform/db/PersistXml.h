@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -8,17 +7,20 @@
 
 namespace db {
 
-class Recordset;
-
-// Saves every row (in the current sort and filter) and every field of a static recordset in the
-// persisted XML rowset form: a schema of the fields with their types and sizes, then one
-// z:row element per row whose attributes hold the non-Null values. The file is written under a
-// temporary name and renamed over `path`, so a failure leaves any earlier file as it was. The
-// current row does not move.
-void saveXml(Recordset& rs, const QString& path);
-
-// The persisted XML rowset form as an output writer: the columns' type codes and sizes make
-// the schema, a Null value is an absent attribute.
+// A recordset's rows in our XML form, as an output writer:
+//
+//   <recordset>
+//   <schema>
+//     <field number="1" name="Full Name" attribute="c0" type="text" size="40"/> ...
+//   </schema>
+//   <rows>
+//     <row c0="..." .../> ...
+//   </rows>
+//   </recordset>
+//
+// One field element per column in order, with the type name of the database layer's type
+// code and the defined size; one row element per row whose attributes hold the non-Null
+// values (a Null is an absent attribute). Numbers are written so that they read back exactly.
 class XmlRowsetWriter : public output::RowWriter {
   public:
     void begin(QIODevice& out, const output::OutputTable& table) override;

@@ -170,6 +170,7 @@ class Recordset : public QObject {
     void applySort(const QString& sort, bool background);
     friend class Field;
     friend class RowWalk;
+    friend class EngineCopy;
     void requireOpen() const;
     void requireStatic() const;
     void requireRow() const;

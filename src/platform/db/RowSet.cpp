@@ -358,20 +358,24 @@ QString RowSet::keyQuery(const QString& condition, bool ordered, const QString& 
     const QString key = m_base ? m_keyExpr : QStringLiteral("rowid");
     const QString selected = columns.isEmpty() ? key : key + QStringLiteral(", ") + columns;
     if (m_base) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, m_from) +
-                      joinConditions({m_where, m_filter, condition});
-        if (ordered && !m_sort.isEmpty()) {
-            sql += QStringLiteral(" ORDER BY %1, %2").arg(m_sort, m_keyExpr);
-        } else if (ordered) {
-            sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? m_keyExpr : m_orderBy);
-        }
-        return sql;
+        return baseQuery(selected, condition, ordered);
     }
     QString sql =
         QStringLiteral("SELECT %1 FROM data").arg(selected) + joinConditions({m_filter, condition});
     if (ordered) {
         sql += m_sort.isEmpty() ? QStringLiteral(" ORDER BY rowid")
                                 : QStringLiteral(" ORDER BY %1, rowid").arg(m_sort);
+    }
+    return sql;
+}
+
+QString RowSet::baseQuery(const QString& selected, const QString& condition, bool ordered) const {
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, m_from) +
+                  joinConditions({m_where, m_filter, condition});
+    if (ordered && !m_sort.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY %1, %2").arg(m_sort, m_keyExpr);
+    } else if (ordered) {
+        sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? m_keyExpr : m_orderBy);
     }
     return sql;
 }
@@ -827,6 +831,28 @@ RowSet::WalkPlan RowSet::walkPlan() {
         plan.session = m_session;
     } else if (m_base) {
         plan.reader = m_session->readerSpec();
+    }
+    return plan;
+}
+
+std::optional<RowSet::CopyPlan> RowSet::copyPlan() {
+    waitComplete();
+    // A pending transaction is seen by this session only; attachments and links would have
+    // to be set up again on the copy's connection.
+    if (!m_base || !sqlite3_get_autocommit(m_session->handle())) {
+        return std::nullopt;
+    }
+    const Session::ReaderSpec reader = m_session->readerSpec();
+    if (!reader.attachments.empty() || !reader.viewStatements.empty()) {
+        return std::nullopt;
+    }
+    CopyPlan plan;
+    plan.select = baseQuery(m_selectList, QString(), true);
+    plan.rows = qint64(m_keys.size());
+    plan.hostPath = reader.hostPath;
+    plan.dataSource = reader.dataSource;
+    for (const FieldInfo& f : m_fields) {
+        plan.types.push_back(f.type.code);
     }
     return plan;
 }

@@ -122,6 +122,19 @@ class RowSet : public QObject {
     };
     WalkPlan walkPlan();
 
+    // What a copy of every row inside the engine needs, once the fetch has ended: a statement
+    // giving the fields in the current order straight from the base table, and the file it
+    // reads. None when the rows are not a base table's of a file read without attachments or
+    // links, or the session has a transaction open.
+    struct CopyPlan {
+        QString select;
+        qint64 rows = 0;
+        std::vector<int> types;
+        QString hostPath;
+        QString dataSource;
+    };
+    std::optional<CopyPlan> copyPlan();
+
     // Appends a new row of the base table; returns its key.
     qint64 insert(const std::vector<QVariant>& values);
     QString baseTable() const { return m_baseTable; }
@@ -143,6 +156,7 @@ class RowSet : public QObject {
     void analyse(const QString& statement);
     void prepareScratch(sqlite::Statement& query);
     QString keyQuery(const QString& condition, bool ordered, const QString& columns = {}) const;
+    QString baseQuery(const QString& selected, const QString& condition, bool ordered) const;
     std::unique_ptr<Fetch> startFetch(const QString& sql, bool materialise, int firstRows,
                                       quint64 generation);
     void takeArrived(quint64 generation, bool wait, qint64 until);

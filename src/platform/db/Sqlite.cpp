@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <filesystem>
 
 #include "platform/base/AppError.h"
@@ -122,14 +123,11 @@ QString engineFile(const QString& hostPath, const QString& displayPath) {
     return jet::isJetFile(hostPath) ? jet::readableCopy(hostPath, displayPath) : hostPath;
 }
 
-Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath) {
-    const QString file = engineFile(hostPath, displayPath);
-    // A Jet file is read through its copy, which is never written either.
-    readOnly = readOnly || file != hostPath;
+namespace {
+
+Handle openEngineFile(const QByteArray& name, int flags, const QString& displayPath) {
     sqlite3* raw = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
-                      SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Handle handle(raw);
     if (rc != SQLITE_OK) {
         throw AppError(
@@ -148,6 +146,26 @@ Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPa
         fail(raw, check, displayPath);
     }
     return handle;
+}
+
+}  // namespace
+
+Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath) {
+    const QString file = engineFile(hostPath, displayPath);
+    // A Jet file is read through its copy, which is never written either.
+    readOnly = readOnly || file != hostPath;
+    return openEngineFile(
+        file.toUtf8(), (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI,
+        displayPath);
+}
+
+Handle openToCopyFrom(const QString& hostPath, const QString& displayPath) {
+    const QString file = QFileInfo(engineFile(hostPath, displayPath)).absoluteFilePath();
+    // Read-only through the name, not the connection: a connection opened read-only could
+    // attach its target read-only only.
+    const QByteArray uri =
+        QUrl::fromLocalFile(file).toEncoded(QUrl::FullyEncoded) + QByteArrayLiteral("?mode=ro");
+    return openEngineFile(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, displayPath);
 }
 
 Handle createFile(const QString& hostPath) {

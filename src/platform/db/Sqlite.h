@@ -28,6 +28,9 @@ QString engineFile(const QString& hostPath, const QString& displayPath);
 // Opens a database file that must already exist (a Jet file always read-only); registers the
 // dialect functions. Never creates a file. `displayPath` names the file in error texts.
 Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath);
+// Opens a database file (a Jet file's copy) for reading only, on a connection that may attach
+// another database to write into: the source of a copy made inside the engine.
+Handle openToCopyFrom(const QString& hostPath, const QString& displayPath);
 // Creates a new empty database file (an existing file is an error).
 Handle createFile(const QString& hostPath);
 // A private scratch database in a temporary file that SQLite removes on close.

@@ -107,6 +107,18 @@ void OutputFile::commit() {
             throw errnoError(errno, m_display);
         }
         m_file.close();
+    } else {
+        // Written by name (temporaryPath): synced through a descriptor of our own.
+        const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            throw errnoError(errno, m_display);
+        }
+        const int synced = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        if (synced != 0) {
+            throw errnoError(error, m_display);
+        }
     }
     struct stat old {};
     if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {

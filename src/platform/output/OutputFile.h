@@ -24,8 +24,8 @@ class OutputFile {
     QIODevice& device() { return m_file; }
     // The temporary file, for writers that open it by name (a database); closed first.
     QString temporaryPath();
-    // Flushes to disk and renames the file over the target, with the permissions the
-    // target had (a new target gets the user's default ones).
+    // Flushes to disk (also a file written by name) and renames the file over the target, with the
+    // permissions the target had (a new target gets the user's default ones).
     void commit();
     void discard();
     // The write error of the device so far, if any.

@@ -71,4 +71,24 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
     return result;
 }
 
+OutputResult writeFile(const QString& hostPath,
+                       const std::function<std::optional<qint64>(const QString& path)>& fill,
+                       const OutputOptions& options) {
+    OutputResult result;
+    try {
+        OutputFile file(hostPath, options.displayPath);
+        const std::optional<qint64> rows = fill(file.temporaryPath());
+        if (!rows) {
+            result.outcome = OutputResult::Outcome::Stopped;
+            return result;  // the file discards itself
+        }
+        result.rows = *rows;
+        file.commit();
+    } catch (const AppError& error) {
+        result.outcome = OutputResult::Outcome::Failed;
+        result.error = error;
+    }
+    return result;
+}
+
 }  // namespace output

@@ -43,4 +43,13 @@ struct OutputResult {
 OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer,
                        const OutputOptions& options = {});
 
+// The same road for a file that is written by name in one step (a database the engine fills
+// itself): `fill` writes the temporary file at the path it is given and returns the rows
+// written, or nothing to give up (the result is then Stopped and the target untouched). The
+// file is synced and renamed over the target when fill returned rows; an AppError from fill
+// ends the output as Failed. Only displayPath of the options is used.
+OutputResult writeFile(const QString& hostPath,
+                       const std::function<std::optional<qint64>(const QString& path)>& fill,
+                       const OutputOptions& options = {});
+
 }  // namespace output

@@ -9,7 +9,9 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/PersistXml.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RecordsetRowWalk.h"
 #include "platform/fs/Drives.h"
+#include "platform/output/OutputPipeline.h"
 
 using dbtest::errorText;
 
@@ -132,10 +134,10 @@ TEST(DbDatabase, CompactShrinksInPlaceAndAFailureLeavesTheOriginal) {
         << "no copy left behind";
 }
 
-TEST(DbDatabase, SavesTheRowsAsPersistedXml) {
+TEST(DbDatabase, WritesTheRowsAsXml) {
     dbtest::Fixture fx;
     fx.createTable(QStringLiteral("test.mdb"),
-                   {{1, "31", "A & <B> 'c'", 1.5, -1}, {2, QVariant(), "Ünï", QVariant(), 0}});
+                   {{1, "31", "A & <B> 'c\"", 0.1, -1}, {2, QVariant(), "Ünï", QVariant(), 0}});
     db::Connection cn = fx.open();
     db::Recordset rs;
     rs.open(QStringLiteral("select ID, CODE, NAME as [Full Name], AMOUNT, FLAG from T"), cn,
@@ -143,30 +145,27 @@ TEST(DbDatabase, SavesTheRowsAsPersistedXml) {
     rs.setSort(QStringLiteral("ID DESC"));
     rs.moveLast();
     const QString out = fx.path(QStringLiteral("out.xml"));
-    QFile old(out);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older file");
-    old.close();
-    db::saveXml(rs, out);
+    db::RecordsetRowWalk walk(rs);
+    db::XmlRowsetWriter writer;
+    ASSERT_TRUE(output::writeRows(out, walk, writer).written());
     EXPECT_EQ(rs.absolutePosition(), 2) << "the current row stays";
 
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&f);
-    QStringList types, rows;
-    QString renamed;
+    QStringList fields, rows;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) {
             continue;
         }
         const auto a = xml.attributes();
-        if (xml.qualifiedName() == QLatin1String("s:AttributeType") &&
-            a.hasAttribute(QStringLiteral("rs:name"))) {
-            renamed = a.value(QStringLiteral("name")).toString() + QLatin1Char('=') +
-                      a.value(QStringLiteral("rs:name")).toString();
-        } else if (xml.qualifiedName() == QLatin1String("s:datatype")) {
-            types << a.value(QStringLiteral("dt:type")).toString();
-        } else if (xml.qualifiedName() == QLatin1String("z:row")) {
+        if (xml.name() == QLatin1String("field")) {
+            fields << QStringList{a.value(QStringLiteral("name")).toString(),
+                                  a.value(QStringLiteral("attribute")).toString(),
+                                  a.value(QStringLiteral("type")).toString(),
+                                  a.value(QStringLiteral("size")).toString()}
+                          .join(QLatin1Char(' '));
+        } else if (xml.name() == QLatin1String("row")) {
             QStringList cells;
             for (const auto& attr : a) {
                 cells << attr.qualifiedName().toString() + QLatin1Char('=') +
@@ -176,10 +175,11 @@ TEST(DbDatabase, SavesTheRowsAsPersistedXml) {
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(types, (QStringList{"int", "string", "string", "float", "boolean"}));
-    EXPECT_EQ(renamed, QStringLiteral("c2=Full Name"));
+    EXPECT_EQ(fields, (QStringList{"ID ID long 4", "CODE CODE text 10", "Full Name c2 text 40",
+                                   "AMOUNT AMOUNT double 8", "FLAG FLAG yesno 2"}));
+    // A Null is an absent attribute; 0.1 is written so that it reads back the same.
     EXPECT_EQ(rows, (QStringList{"ID=2|c2=Ünï|FLAG=False",
-                                 "ID=1|CODE=31|c2=A & <B> 'c'|AMOUNT=1.5|FLAG=True"}));
+                                 "ID=1|CODE=31|c2=A & <B> 'c\"|AMOUNT=0.1|FLAG=True"}));
 }
 
 TEST(DbDatabase, WindowsPathsResolveThroughTheDriveTable) {

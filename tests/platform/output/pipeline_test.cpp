@@ -142,6 +142,40 @@ TEST_F(OutputPipeline, FailureOrDiscardedStopLeavesTheOldFile) {
     }
 }
 
+// A file filled by name: committed with its permissions kept when fill gives rows, and the
+// old file kept when it gives up or fails.
+TEST_F(OutputPipeline, FileFilledByNameReplacesTheTargetOnlyWhenFilled) {
+    const auto fillWith = [](std::optional<qint64> rows, bool fail) {
+        return [rows, fail](const QString& path) -> std::optional<qint64> {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("filled\n");
+            f.close();
+            if (fail) {
+                throw AppError(err::ProviderFailure, QStringLiteral("engine failed"));
+            }
+            return rows;
+        };
+    };
+    EXPECT_EQ(output::writeFile(target(), fillWith(std::nullopt, false)).outcome,
+              OutputResult::Outcome::Stopped);
+    const OutputResult failed = output::writeFile(target(), fillWith(2, true));
+    EXPECT_EQ(failed.outcome, OutputResult::Outcome::Failed);
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->description(), QStringLiteral("engine failed"));
+    EXPECT_EQ(content(), "old\n");
+    EXPECT_EQ(files(), QStringList{"out.txt"});
+
+    const OutputResult written = output::writeFile(target(), fillWith(2, false));
+    ASSERT_TRUE(written.written());
+    EXPECT_EQ(written.rows, 2);
+    EXPECT_EQ(content(), "filled\n");
+    EXPECT_EQ(files(), QStringList{"out.txt"});
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(target()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
 TEST_F(OutputPipeline, WriterErrorIsTheMessage) {
     CountingWalk walk(5);
     LineWriter writer;

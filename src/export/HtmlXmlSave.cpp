@@ -1,0 +1,75 @@
+#include "export/HtmlXmlSave.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "core/ErrorBox.h"
+#include "core/Shell.h"
+#include "platform/db/PersistXml.h"
+#include "platform/db/RecordsetRowWalk.h"
+#include "platform/fs/Paths.h"
+#include "platform/output/HtmlTableWriter.h"
+#include "platform/output/OutputPipeline.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridRowWalk.h"
+
+namespace saveas {
+
+namespace {
+
+// The window repaints and shows how far the save is, but takes no clicks or keys: with no
+// Stop, nothing the user does may reach the grid or its recordset until the save returns.
+void showProgress(qint64 done, qint64 total) {
+    if (Shell* main = shell(); main && total > 0) {
+        main->setProgress(int(std::clamp<qint64>(done * 100 / total, 1, 100)));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void hideProgress() {
+    if (Shell* main = shell()) {
+        main->setProgress(0);
+    }
+}
+
+void writeOrThrow(const QString& path, output::RowWalk& walk, output::RowWriter& writer) {
+    output::OutputOptions options;
+    options.displayPath = path;
+    options.progress = showProgress;
+    const output::OutputResult result =
+        output::writeRows(fs::hostPath(path), walk, writer, options);
+    hideProgress();
+    if (result.error) {
+        throw *result.error;
+    }
+}
+
+}  // namespace
+
+void SaveGridHtml(ui::DataGrid& grid, const QString& path) {
+    ui::setBusyPointer();
+    SetStatus(QStringLiteral("Saving grid to ") + path, 1);
+    try {
+        const bool selected = grid.selectedRowCount() > 0;
+        ui::GridRowWalk walk(grid, selected);
+        output::HtmlTableWriter writer;
+        writeOrThrow(path, walk, writer);
+        ui::msgBox(selected ? QStringLiteral("Selected rows saved to ") + path
+                            : QStringLiteral("Finished Saving!"));
+        SetStatus(QString(), 0);
+    } catch (...) {
+        ShowError();
+    }
+}
+
+void SaveGridXml(db::Recordset& records, const QString& path) {
+    SetStatus(QStringLiteral("Saving in XML format"), 1);
+    db::RecordsetRowWalk walk(records);
+    db::XmlRowsetWriter writer;
+    writeOrThrow(path, walk, writer);
+    SetStatus(QStringLiteral("Done saving"), 0);
+}
+
+}  // namespace saveas

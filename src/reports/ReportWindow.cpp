@@ -1,0 +1,27 @@
+#include "reports/ReportWindow.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "core/CheckPrinter.h"
+#include "core/ErrorBox.h"
+#include "platform/report/ReportView.h"
+#include "platform/ui/ScreenFit.h"
+#include "platform/ui/Twips.h"
+
+report::ReportView* AddReportView(QWidget& window, const char* name, int widthTwips,
+                                  int heightTwips) {
+    const QRect wanted(window.pos(), QSize(ui::twipsToPixels(widthTwips, window.logicalDpiX()),
+                                           ui::twipsToPixels(heightTwips, window.logicalDpiY())));
+    const QRect area = ui::availableScreenArea(wanted);
+    window.resize(area.isEmpty() ? wanted.size() : ui::fitInto(wanted, area).size());
+
+    auto* view = new report::ReportView(&window);
+    view->setObjectName(QLatin1String(name));
+    view->setPrinterCheck([] { return CheckPrinter(); });
+    view->setErrorReporter([] { ShowError(); });
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return view;
+}

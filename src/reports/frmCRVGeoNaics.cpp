@@ -1,0 +1,67 @@
+#include "reports/frmCRVGeoNaics.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+
+#include "core/ErrorBox.h"
+#include "platform/db/JetSql.h"
+#include "platform/report/ReportView.h"
+#include "platform/ui/Hourglass.h"
+#include "reports/ReportDesigns.h"
+#include "reports/ReportWindow.h"
+
+namespace {
+
+QPointer<frmCRVGeoNaics> g_window;
+QString g_pattern;
+
+}  // namespace
+
+void frmCRVGeoNaics::showPattern(const QString& pattern) {
+    g_pattern = pattern;
+    if (!g_window) {
+        auto* window = new frmCRVGeoNaics;
+        try {
+            window->Form_Load();
+        } catch (...) {
+            delete window;
+            ShowError();
+            return;
+        }
+        g_window = window;
+    }
+    g_window->show();
+    g_window->raise();
+    g_window->activateWindow();
+}
+
+frmCRVGeoNaics* frmCRVGeoNaics::instance() {
+    return g_window;
+}
+
+QString frmCRVGeoNaics::gNaicsPattern() {
+    return g_pattern;
+}
+
+frmCRVGeoNaics::frmCRVGeoNaics() : m_CRVGeoNaics(AddReportView(*this, "CRVGeoNaics", 8745, 8820)) {
+    setObjectName(QStringLiteral("frmCRVGeoNaics"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Naics Code"));
+}
+
+void frmCRVGeoNaics::Form_Load() {
+    ui::Hourglass busy;
+    report::ReportDesign design = *DesignFor(QStringLiteral("GEONAICS"));
+    // The clicked text goes in as a quoted literal: a quote in it cannot change the selection.
+    design.selection = QStringLiteral("{GeoRpt.NAICS2002} like ") + db::quote(g_pattern);
+    m_CRVGeoNaics->setReport(design);
+}
+
+void frmCRVGeoNaics::closeEvent(QCloseEvent* event) {
+    // Released at once: the next request loads a new window.
+    if (g_window == this) {
+        g_window = nullptr;
+    }
+    event->accept();
+}
