@@ -7,6 +7,7 @@
 #include "core/ErrorBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/grid/DataGrid.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void JumpToRow(const JumpRows& rows, GridLongCommand& command, qint32 RecNum) {
             return;
         }
         RecNum == 0 ? rs.moveLast() : rs.moveFirst();
+        rows.grid.syncCurrentRow();
         SetStatus(QStringLiteral(" "));
         return;
     }
@@ -75,6 +77,7 @@ void JumpToRow(const JumpRows& rows, GridLongCommand& command, qint32 RecNum) {
     if (target >= 1) {
         walker->setAbsolutePosition(target);
         rs.setBookmark(walker->bookmark());
+        rows.grid.syncCurrentRow();
     }
     SetStatus(QStringLiteral(" "));
 }

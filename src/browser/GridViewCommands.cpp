@@ -240,10 +240,10 @@ void GridViewCommands::GotoRec(qint32 RecNum) {
     if (!rows || !rows->isOpen()) {
         return;
     }
-    RunGotoRec(
-        m_window.longCommand(),
-        {*rows, [this] { return m_window.Counting(); }, [this] { return m_window.MaxRow(); }},
-        RecNum);
+    RunGotoRec(m_window.longCommand(),
+               {*rows, *m_window.TDBGGridView(), [this] { return m_window.Counting(); },
+                [this] { return m_window.MaxRow(); }},
+               RecNum);
 }
 
 bool GridViewCommands::followColumns() {

@@ -197,7 +197,8 @@ void frmCompare::GotoRec(qint32 RecNum) {
         return;
     }
     RunGotoRec(*m_longCommand,
-               {*m_rsTable, [this] { return Counting(); }, [this] { return MaxRow(); }}, RecNum);
+               {*m_rsTable, *m_grid, [this] { return Counting(); }, [this] { return MaxRow(); }},
+               RecNum);
 }
 
 void frmCompare::SetCols() {

@@ -334,7 +334,6 @@ void frmQuick::cboTopics_Click() {
         m_cmbTable->setCurrentIndex(0);
         m_TreeList->setLoader(withHourglass(topicLoader(m_topic, caption)));
         m_TreeList->reloadTopLevel();
-        m_NodeResult.clear();
         if (ui::TreeNode* root = m_TreeList->firstNode()) {
             root->setExpanded(true);
         }

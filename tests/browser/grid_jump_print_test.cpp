@@ -6,6 +6,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
 
@@ -125,6 +127,37 @@ TEST_F(GridJumpPrintTest, RecordNumberBox) {
             last = c.row;
         }
         EXPECT_EQ(where(*window).first, last) << c.typed;
+    }
+}
+
+// Each jump brings its row into view, also when the row was already current but the user had
+// scrolled it out of sight.
+TEST_F(GridJumpPrintTest, JumpScrollsToTheRow) {
+    frmGridView* window = openTable(2000);
+    ASSERT_NE(window, nullptr);
+    window->rsTable()->recordCount();
+    ui::GridView& view = window->TDBGGridView()->view();
+    struct Case {
+        int scrolledTo;    // the top row the scroll bar was left at
+        const char* item;  // the Goto item
+        const char* typed;
+        qint64 row;  // from 1
+    };
+    const Case cases[] = {{0, "mnuFGLast", "", 2000},    {0, "mnuFGLast", "", 2000},
+                          {1000, "mnuFGFirst", "", 1},   {1000, "mnuFGFirst", "", 1},
+                          {0, "mnuFGRec", "1500", 1500}, {0, "mnuFGRec", "1500", 1500},
+                          {1999, "mnuFGRec", "700", 700}};
+    for (const Case& c : cases) {
+        view.verticalScrollBar()->setValue(c.scrolledTo);
+        ScriptedDialogs dialogs;
+        if (*c.typed) {
+            dialogs.expectInput(QLatin1String(c.typed));
+        }
+        window->commands().item(QLatin1String(c.item))->trigger();
+        const qint64 shownRows = view.viewport()->height() / view.rowHeight();
+        EXPECT_EQ(where(*window).first, c.row) << c.item;
+        EXPECT_GE(c.row - 1, view.topRow()) << c.item << " from " << c.scrolledTo;
+        EXPECT_LT(c.row - 1, view.topRow() + shownRows) << c.item << " from " << c.scrolledTo;
     }
 }
 

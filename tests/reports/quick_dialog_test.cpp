@@ -6,13 +6,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTimer>
 
 #include "browser/frmAvail.h"
 #include "core/DDConnections.h"
+#include "core/Help.h"
 #include "core/Tarvo2002.h"
 #include "platform/db/Connection.h"
+#include "platform/help/HelpFile.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/frmCRView92.h"
 #include "reports/frmQuick.h"
@@ -196,6 +199,21 @@ TEST_F(QuickDialog, SelectionRulesAndMessages) {
     EXPECT_EQ(dialogs.last().title, QStringLiteral("More Information"));
     EXPECT_EQ(dialogs.last().style, ui::MsgStyle::OKOnly | ui::MsgStyle::Information);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("A more complete list")));
+}
+
+// F1 on any control of the dialog has a topic of its own in the help file the build writes.
+TEST_F(QuickDialog, EveryControlHasAHelpTopic) {
+    frmQuick& q = dialog();
+    const QString helpFile = QStringLiteral(TARVO02_BUILD_DIR "/Help/Tarvo97.hlp");
+    QSet<long> ids;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{q.cboTopics(), q.cmbTable(), q.TreeList(), q.cmdOK(),
+                                         q.cmdCancel(), q.cmdMoreInfo()}) {
+        const long id = WhatsThisHelpID(control);
+        EXPECT_TRUE(help::readTopic(helpFile, id).found) << control->objectName().toStdString();
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 6);
 }
 
 TEST_F(QuickDialog, NoDataPromptsAsEachBuilderWantsThem) {

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QFile>
 
+#include "core/DDConnections.h"
 #include "core/EmpSize.h"
 #include "core/FinderCriteria.h"
 #include "core/LookupCaches.h"
+#include "platform/db/Connection.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/frmCRVFileInfo.h"
@@ -237,6 +239,17 @@ TEST_F(ReportViewers, SymbolMeaningsAndTheNaicsDrillDown) {
     view.objectClicked(QStringLiteral("4' or '1'='1"));
     ASSERT_NE(frmCRVGeoNaics::instance(), nullptr);
     EXPECT_EQ(frmCRVGeoNaics::instance()->CRVGeoNaics()->rowCount(), 0);
+    frmCRVGeoNaics::instance()->close();
+
+    // Without the geography report table the drill-down says so and the program goes on.
+    const qint64 shown = view.rowCount();
+    ddConnections().gConnQuickRpt->execute(QStringLiteral("drop table GeoRpt"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    view.objectClicked(QStringLiteral("42"));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("The following Error occurred:")));
+    EXPECT_EQ(frmCRVGeoNaics::instance(), nullptr);
+    EXPECT_EQ(view.rowCount(), shown);  // the open report keeps its rows
 }
 
 TEST_F(ReportViewers, AViewerKeepsTheRowsItOpenedWith) {

@@ -541,8 +541,15 @@ void DataGrid::setCurrentRow(qint64 row) {
 }
 
 void DataGrid::syncCurrentRow() {
-    if (GridRowSource* source = m_model->source()) {
-        onSourceCurrentChanged(source->currentRow());
+    GridRowSource* source = m_model->source();
+    if (!source) {
+        return;
+    }
+    const qint64 row = source->currentRow();
+    onSourceCurrentChanged(row);
+    // The current row may be unchanged but scrolled out of sight.
+    if (row >= 0 && row < rowCount()) {
+        m_view->scrollTo(m_model->index(static_cast<int>(row), qMax(0, currentColumn())));
     }
 }
 

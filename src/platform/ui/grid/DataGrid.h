@@ -107,8 +107,8 @@ class DataGrid : public QWidget {
     qint64 currentRow() const;  // -1 for none
     void setCurrentRow(qint64 row);
     int currentColumn() const;
-    // Brings the current row to the source's; only needed for a source that does not signal
-    // currentRowChanged (a bound recordset does).
+    // Brings the current row to the source's and into view: needed for a source that does not
+    // signal currentRowChanged, and after a move that left the row where it was.
     void syncCurrentRow();
     Bookmark bookmark(qint64 row) const;  // NoBookmark outside the rows
     qint64 rowOfBookmark(Bookmark bookmark) const;
