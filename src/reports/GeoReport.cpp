@@ -4,7 +4,9 @@
 #include "core/Tarvo2002.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWalk.h"
 #include "reports/ReportLookups.h"
+#include "reports/ReportRow.h"
 #include "reports/ReportTable.h"
 
 namespace {
@@ -65,7 +67,8 @@ QuickReportResult build(const QuickReportRequest& request) {
     source.openForwardOnly(sql, parameters, data);
 
     AreaLookup area;
-    const QString population = PopulationText(area(request.nodeCode));
+    const QByteArray geography = request.nodeText.toUtf8();
+    const QByteArray population = area(request.nodeCode.toUtf8()).population;
     const LookupCaches& caches = lookups();
     TitleLookup naicsTitle(caches.gNaicsTitles);
     TitleLookup groupTitle(caches.gRaceGroupTitles);
@@ -79,20 +82,19 @@ QuickReportResult build(const QuickReportRequest& request) {
     fill.valueCount = kestrum ? 5 : 4;
     fill.useClasses = true;
     fill.header = request.tableText;
-    fill.row = [&](db::Recordset& src, QVariantList& row) {
-        const QVariant naics = src.field(0).value();
-        row << request.nodeText << population << naics << naicsTitle(naics);
+    QByteArray buffer;
+    fill.row = [&](const db::RowWalk& src, ReportRow& row) {
+        row.text(geography);
+        row.text(population);
+        row.cell(src, 0);
+        row.textOrNull(naicsTitle(src, 0));
         if (kestrum) {
-            row << groupTitle(src.field(2).value());
+            row.textOrNull(groupTitle(src, 2));
         }
-        const QVariant optax = src.field(1).value();
-        row << (optax.isNull() ? QString() : optax.toString());
+        row.text(CellText(src, 1, buffer));  // empty text for none
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
-    SetFillOutcome(result, rows, {QStringLiteral("Some other useful message"), QString(), false});
-    if (result.outcome == QuickReportResult::NoData) {
-        folders().gAvailCode = QStringLiteral("Q");
-    }
+    SetFillOutcomeDisablingView(result, rows, QStringLiteral("Some other useful message"));
     return result;
 }
 

@@ -4,7 +4,9 @@
 #include "core/Tarvo2002.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWalk.h"
 #include "reports/ReportLookups.h"
+#include "reports/ReportRow.h"
 #include "reports/ReportTable.h"
 
 namespace {
@@ -65,11 +67,13 @@ QuickReportResult build(const QuickReportRequest& request) {
     }
     fill.valueCount = kestrum ? 5 : 4;
     fill.useClasses = false;
-    fill.row = [&](db::Recordset& src, QVariantList& row) {
-        const GeoRecClass& record = area(src.field(0).value().toString());
-        row << record.ID_Title1 << PopulationText(record);
+    QByteArray buffer;
+    fill.row = [&](const db::RowWalk& src, ReportRow& row) {
+        const AreaTexts& texts = area(CellText(src, 0, buffer));
+        row.text(texts.title1);
+        row.text(texts.population);
         if (kestrum) {
-            row << groupTitle(src.field(1).value());
+            row.textOrNull(groupTitle(src, 1));
         }
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);

@@ -4,7 +4,9 @@
 #include "core/Tarvo2002.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWalk.h"
 #include "reports/ReportLookups.h"
+#include "reports/ReportRow.h"
 #include "reports/ReportTable.h"
 
 namespace {
@@ -53,22 +55,16 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
     fill.valueCount = manufacturing ? 3 : 2;
     fill.useClasses = true;
     fill.header = request.tableText;
-    fill.row = [&](db::Recordset& src, QVariantList& row) {
-        row << area(src.field(0).value().toString()).ID_Title3;
-        if (prodByInd) {
-            const QVariant product = src.field(2).value();
-            row << product << productTitle(product);
-        } else {
-            const QVariant industry = src.field(1).value();
-            row << industry << naicsTitle(industry);
-        }
+    QByteArray buffer;
+    fill.row = [&](const db::RowWalk& src, ReportRow& row) {
+        row.text(area(CellText(src, 0, buffer)).title3);
+        const int code = prodByInd ? 2 : 1;
+        row.cell(src, code);
+        row.textOrNull(prodByInd ? productTitle(src, code) : naicsTitle(src, code));
     };
     const std::optional<qint64> rows = FillReportTable(report, source, fill, request.progress);
-    SetFillOutcome(result, rows,
-                   {QStringLiteral("This will be some useful message."), QString(), false});
-    if (result.outcome == QuickReportResult::NoData) {
-        folders().gAvailCode = QStringLiteral("Q");
-    } else if (result.outcome == QuickReportResult::Built) {
+    SetFillOutcomeDisablingView(result, rows, QStringLiteral("This will be some useful message."));
+    if (result.outcome == QuickReportResult::Built) {
         result.viewerTitle = request.nodeText;
     }
     return result;

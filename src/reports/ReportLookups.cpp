@@ -1,45 +1,33 @@
 #include "reports/ReportLookups.h"
 
 #include "core/LookupCaches.h"
+#include "platform/db/RowWalk.h"
+#include "reports/ReportRow.h"
 
-QVariant TitleLookup::operator()(const QVariant& code) {
-    if (code.isNull()) {
-        return {};
-    }
-    const QString key = code.toString();
-    if (key == m_lastKey && !m_lastKey.isNull()) {
-        return m_last;
-    }
-    auto seen = m_seen.constFind(key);
-    if (seen == m_seen.cend()) {
-        seen = m_seen.insert(key, m_cache.contains(key) ? QVariant(m_cache.item(key)) : QVariant());
-    }
-    m_lastKey = key;
-    m_last = *seen;
-    return m_last;
+const QByteArray* TitleLookup::operator()(QByteArrayView code) {
+    const std::optional<QByteArray>& title = m_seen.get(code, [&]() -> std::optional<QByteArray> {
+        const QString key = QString::fromUtf8(code);
+        if (!m_cache.contains(key)) {
+            return std::nullopt;
+        }
+        return m_cache.item(key).toUtf8();
+    });
+    return title ? &*title : nullptr;
 }
 
-const GeoRecClass& AreaLookup::operator()(const QString& geoId) {
-    if (m_last && geoId == m_lastKey) {
-        return *m_last;
-    }
-    m_lastKey = geoId;
-    const auto seen = m_seen.constFind(geoId);
-    if (seen != m_seen.cend()) {
-        m_last = &*seen;
-        return *m_last;
-    }
-    GeoRecClass record;
-    if (const std::optional<GeoRecClass> found = lookups().gGeoRecs.Item(geoId)) {
-        record = *found;
-    } else {
-        record.GeoID = QStringLiteral("0");
-        record.ID_Title1 = record.ID_Title2 = record.ID_Title3 = QStringLiteral("No title");
-    }
-    m_last = &*m_seen.insert(geoId, record);
-    return *m_last;
+const QByteArray* TitleLookup::operator()(const db::RowWalk& walk, int column) {
+    return walk.isNull(column) ? nullptr : (*this)(CellText(walk, column, m_buffer));
 }
 
-QString PopulationText(const GeoRecClass& record) {
-    return record.ID_Pop2002.isEmpty() ? QStringLiteral("Not Available") : record.ID_Pop2002;
+const AreaTexts& AreaLookup::operator()(QByteArrayView geoId) {
+    return m_seen.get(geoId, [&] {
+        const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(QString::fromUtf8(geoId));
+        if (!record) {
+            const QByteArray none("No title");
+            return AreaTexts{none, none, QByteArray("Not Available")};
+        }
+        return AreaTexts{record->ID_Title1.toUtf8(), record->ID_Title3.toUtf8(),
+                         record->ID_Pop2002.isEmpty() ? QByteArray("Not Available")
+                                                      : record->ID_Pop2002.toUtf8()};
+    });
 }

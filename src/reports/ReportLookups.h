@@ -1,37 +1,78 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QVariant>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
-#include "core/GeoRecCols.h"
+#include "platform/base/Collection.h"
 
-// A title cache as the report rows read it: a code the cache does not hold gives Null, so the
-// row is still written without that text. Codes repeat over a report's rows, so each answer is
-// remembered by the code as written.
+namespace db {
+class RowWalk;
+}
+
+// Answers remembered per build by the code as written: report rows repeat their codes, most
+// often the code of the row before, so a build asks the caches once a code.
+template <typename T>
+class CodeMemo {
+  public:
+    template <typename Make>
+    const T& get(QByteArrayView code, const Make& make) {
+        const std::string_view key(code.data(), size_t(code.size()));
+        if (m_last && key == m_lastKey) {
+            return *m_last;
+        }
+        auto seen = m_seen.find(key);
+        if (seen == m_seen.end()) {
+            seen = m_seen.emplace(std::string(key), make()).first;
+        }
+        m_lastKey.assign(key);
+        m_last = &seen->second;
+        return *m_last;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, T, Hash, std::equal_to<>> m_seen;
+    std::string m_lastKey;
+    const T* m_last = nullptr;
+};
+
+// A title cache as the report rows read it: a code the cache does not hold has no title, so
+// the row is still written, with Null there.
 class TitleLookup {
   public:
     explicit TitleLookup(const Collection<QString>& cache) : m_cache(cache) {}
-    QVariant operator()(const QVariant& code);
+    // The title as UTF-8, or null for none.
+    const QByteArray* operator()(QByteArrayView code);
+    // The title of the code in a source cell; null for none or a Null code.
+    const QByteArray* operator()(const db::RowWalk& walk, int column);
 
   private:
     const Collection<QString>& m_cache;
-    QHash<QString, QVariant> m_seen;
-    QString m_lastKey;  // rows often repeat the code of the row before
-    QVariant m_last;
+    CodeMemo<std::optional<QByteArray>> m_seen;
+    QByteArray m_buffer;
 };
 
-// An area's record from the geography cache, each remembered once asked for. An area the
-// cache does not know (or an empty cache) reads as the "No title" record without a population.
+// An area's texts from the geography cache as the reports write them. An area the cache does
+// not know (or an empty cache) reads as "No title" without a population.
+struct AreaTexts {
+    QByteArray title1;
+    QByteArray title3;
+    QByteArray population;  // "Not Available" for an empty one
+};
+
 class AreaLookup {
   public:
-    const GeoRecClass& operator()(const QString& geoId);
+    const AreaTexts& operator()(QByteArrayView geoId);
 
   private:
-    QHash<QString, GeoRecClass> m_seen;
-    QString m_lastKey;
-    const GeoRecClass* m_last = nullptr;
+    CodeMemo<AreaTexts> m_seen;
 };
-
-// A population text as the reports show it: "Not Available" for an empty one.
-QString PopulationText(const GeoRecClass& record);

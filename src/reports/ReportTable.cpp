@@ -2,10 +2,13 @@
 
 #include "core/DDConnections.h"
 #include "core/OpenDataFile.h"
+#include "core/Tarvo2002.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWalk.h"
 #include "reports/ReportCells.h"
+#include "reports/ReportRow.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& sou
                                       const ReportFill& fill,
                                       const std::function<bool(qint64)>& progress) {
     const QString table = report.checkedTable(fill.table);
-    const ValueCells cells(source, fill.valueCount, fill.useClasses);
+    ValueCells cells(source, fill.valueCount, fill.useClasses);
     report.beginTrans();
     try {
         report.execute(QStringLiteral("DELETE FROM ") + table);
@@ -40,14 +43,13 @@ std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& sou
                            {*fill.header});
         }
         db::Command insert = report.prepare(insertStatement(table, fill.columns + cells.columns()));
+        ReportRow row(insert);
+        db::RowWalk walk(source);
         qint64 rows = 0;
-        QVariantList values;
-        while (!source.eof()) {
-            values.clear();
-            fill.row(source, values);
-            cells.append(values);
-            insert.execute(values);
-            source.moveNext();
+        while (walk.next()) {
+            fill.row(walk, row);
+            cells.append(walk, row);
+            row.write();
             ++rows;
             if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
                 report.rollbackTrans();
@@ -101,6 +103,14 @@ void SetFillOutcome(QuickReportResult& result, const std::optional<qint64>& rows
         return;
     }
     result.outcome = QuickReportResult::Built;
+}
+
+void SetFillOutcomeDisablingView(QuickReportResult& result, const std::optional<qint64>& rows,
+                                 const QString& msgText) {
+    SetFillOutcome(result, rows, {msgText, QString(), false});
+    if (result.outcome == QuickReportResult::NoData) {
+        folders().gAvailCode = QStringLiteral("Q");
+    }
 }
 
 bool IsKestrumTopic(const QString& dirName) {

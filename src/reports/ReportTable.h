@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -11,7 +10,9 @@
 namespace db {
 class Connection;
 class Recordset;
+class RowWalk;
 }  // namespace db
+class ReportRow;
 
 // How one report table is refilled from an open source query.
 struct ReportFill {
@@ -20,8 +21,8 @@ struct ReportFill {
     int valueCount = 0;             // value cells fldData1 ... after them
     bool useClasses = false;        // flags that replace a value show as size classes
     std::optional<QString> header;  // the Struct row's TABLE, for the reports that write it
-    // Appends the builder's own columns of the source's current row (Null for none).
-    std::function<void(db::Recordset& source, QVariantList& row)> row;
+    // Writes the builder's own columns of the source's current row (Null for none).
+    std::function<void(const db::RowWalk& source, ReportRow& row)> row;
 };
 
 // Empties the report table and refills it from every row of `source`, writing the Struct
@@ -36,6 +37,10 @@ std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& sou
 // row, Built otherwise; the rows written are kept in `result`.
 void SetFillOutcome(QuickReportResult& result, const std::optional<qint64>& rows,
                     const NoDataPrompt& noData);
+// SetFillOutcome as the geography and product reports want it: no data turns View Data off
+// and sets gAvailCode to "Q".
+void SetFillOutcomeDisablingView(QuickReportResult& result, const std::optional<qint64>& rows,
+                                 const QString& msgText);
 
 // The Kestrum survey's topics (data folder "KS...") carry the owners' group.
 bool IsKestrumTopic(const QString& dirName);

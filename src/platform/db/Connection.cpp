@@ -228,7 +228,21 @@ void Command::bind(int index, const QVariant& value) {
     m_statement->bind(index, value);
 }
 
+void Command::bindText(int index, QByteArrayView utf8) {
+    m_statement->bindText(index, utf8);
+}
+
+void Command::bindNull(int index) {
+    m_statement->bindNull(index);
+}
+
 qint64 Command::execute() {
+    const qint64 changed = executeKeepingValues();
+    m_statement->reset();
+    return changed;
+}
+
+qint64 Command::executeKeepingValues() {
     try {
         while (m_statement->step()) {
         }
@@ -236,7 +250,7 @@ qint64 Command::execute() {
         m_statement->reset();
         throw;
     }
-    m_statement->reset();
+    m_statement->rewind();
     return sqlite3_changes64(m_session->handle());
 }
 

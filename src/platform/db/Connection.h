@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -100,8 +101,15 @@ class Command {
     ~Command();
 
     void bind(int index, const QVariant& value);  // 1-based
-    qint64 execute();                             // runs with the bound values, then resets
+    // Text given as UTF-8 (copied), and Null: for callers that bind many rows without a
+    // QVariant a value.
+    void bindText(int index, QByteArrayView utf8);
+    void bindNull(int index);
+    qint64 execute();  // runs with the bound values, then resets
     qint64 execute(const QVariantList& parameters);
+    // execute() that keeps the bound values, for a caller that binds every parameter on every
+    // run: the engine then reuses its buffers instead of freeing them each time.
+    qint64 executeKeepingValues();
 
   private:
     friend class Connection;

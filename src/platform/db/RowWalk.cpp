@@ -2,10 +2,20 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/RowSet.h"
+#include "platform/db/Stream.h"
 
 namespace db {
 
 RowWalk::RowWalk(const Recordset& recordset) {
+    recordset.requireOpen();
+    if (recordset.m_stream) {
+        m_forward = recordset.m_stream.get();
+        for (const detail::FieldInfo& f : m_forward->fields()) {
+            m_types.push_back(f.type.code);
+        }
+        m_firstCell = 0;
+        return;
+    }
     const auto rows = recordset.m_rows;
     recordset.requireStatic();
     detail::RowSet::WalkPlan plan = rows->walkPlan();
@@ -52,7 +62,26 @@ void RowWalk::finish() {
     m_current = nullptr;
 }
 
+bool RowWalk::nextForward() {
+    if (m_cancelled || m_forward->atEnd()) {
+        m_current = nullptr;
+        return false;
+    }
+    if (m_row >= 0) {
+        m_forward->next();  // the row handed out last is used up
+    }
+    m_current = m_forward->current();
+    if (!m_current) {
+        return false;
+    }
+    ++m_row;
+    return true;
+}
+
 bool RowWalk::next() {
+    if (m_forward) {
+        return nextForward();
+    }
     if (m_cancelled) {
         finish();
         return false;
@@ -90,23 +119,28 @@ bool RowWalk::next() {
 }
 
 bool RowWalk::isNull(int column) const {
-    return !m_current || sqlite3_column_type(m_current, column + 1) == SQLITE_NULL;
+    return !m_current || sqlite3_column_type(m_current, column + m_firstCell) == SQLITE_NULL;
+}
+
+int RowWalk::storageClass(int column) const {
+    return m_current ? sqlite3_column_type(m_current, column + m_firstCell) : SQLITE_NULL;
 }
 
 qint64 RowWalk::int64(int column) const {
-    return m_current ? sqlite3_column_int64(m_current, column + 1) : 0;
+    return m_current ? sqlite3_column_int64(m_current, column + m_firstCell) : 0;
 }
 
 double RowWalk::real(int column) const {
-    return m_current ? sqlite3_column_double(m_current, column + 1) : 0.0;
+    return m_current ? sqlite3_column_double(m_current, column + m_firstCell) : 0.0;
 }
 
 QByteArrayView RowWalk::utf8(int column) const {
     if (!m_current) {
         return {};
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_current, column + 1));
-    return QByteArrayView(text, sqlite3_column_bytes(m_current, column + 1));
+    const auto* text =
+        reinterpret_cast<const char*>(sqlite3_column_text(m_current, column + m_firstCell));
+    return QByteArrayView(text, sqlite3_column_bytes(m_current, column + m_firstCell));
 }
 
 QString RowWalk::text(int column) const {
@@ -114,8 +148,9 @@ QString RowWalk::text(int column) const {
 }
 
 QVariant RowWalk::value(int column) const {
-    return m_current ? valueOfType(type(column), sqlite::columnValue(m_current, column + 1))
-                     : QVariant();
+    return m_current
+               ? valueOfType(type(column), sqlite::columnValue(m_current, column + m_firstCell))
+               : QVariant();
 }
 
 }  // namespace db

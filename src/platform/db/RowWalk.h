@@ -14,7 +14,8 @@ namespace db {
 
 namespace detail {
 class Session;
-}
+class Stream;
+}  // namespace detail
 
 // Every row of a static recordset in its current order (sort and filter applied), for output
 // that reads them all: exports, printing, reports.
@@ -34,8 +35,11 @@ class Session;
 // Built on the recordset's thread; next() and the cell reads may then run on one other thread
 // (a background export), except while the recordset's connection has a transaction open: then
 // the walk reads through that connection, on its thread. cancel() may be called from any
-// thread while the walk exists. Errors of the engine are thrown as AppError. A forward-only
-// recordset raises 3251.
+// thread while the walk exists. Errors of the engine are thrown as AppError.
+//
+// A forward-only recordset is walked from its current row on and moves with the walk (its one
+// statement is the walk's), ending at EOF; there rowCount() is -1 and bookmark() has no
+// meaning. It stays on the recordset's thread.
 class RowWalk {
   public:
     explicit RowWalk(const Recordset& recordset);
@@ -45,7 +49,7 @@ class RowWalk {
 
     int columnCount() const { return int(m_types.size()); }
     int type(int column) const { return m_types[size_t(column)]; }  // type code, FieldType.h
-    qint64 rowCount() const { return qint64(m_keys.size()); }
+    qint64 rowCount() const { return m_forward ? -1 : qint64(m_keys.size()); }
 
     bool next();
     qint64 row() const { return m_row; }  // 0-based; -1 before the first next()
@@ -53,6 +57,9 @@ class RowWalk {
 
     // Cells of the current row (0-based columns, unchecked). A Null reads as 0 or empty text.
     bool isNull(int column) const;
+    // How the engine stores the cell: SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or
+    // SQLITE_NULL (a value as stored, before the field's type reads it).
+    int storageClass(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
@@ -67,6 +74,7 @@ class RowWalk {
     void stepStream();
     void finish();
     void lookUp(qint64 key);
+    bool nextForward();
 
     std::vector<qint64> m_keys;
     bool m_keysAscending = true;
@@ -75,8 +83,10 @@ class RowWalk {
     sqlite::Handle m_reader;                     // else a read-only connection of the walk's own
     sqlite::Statement m_stream;
     sqlite::Statement m_lookup;
-    sqlite3_stmt* m_current = nullptr;  // the statement standing on the current row, if any
-    bool m_streamRow = false;           // the stream stands on a row not yet handed out
+    sqlite3_stmt* m_current = nullptr;    // the statement standing on the current row, if any
+    int m_firstCell = 1;                  // its column of cell 0: the key comes first
+    detail::Stream* m_forward = nullptr;  // a forward-only recordset's rows
+    bool m_streamRow = false;             // the stream stands on a row not yet handed out
     bool m_streamEnded = false;
     qint64 m_row = -1;
     std::atomic<bool> m_cancelled{false};

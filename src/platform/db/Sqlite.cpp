@@ -285,6 +285,22 @@ void Statement::bind(int index, const QVariant& value) {
     }
 }
 
+void Statement::bindText(int index, QByteArrayView utf8) {
+    // The engine binds Null for a null pointer: empty text stays text.
+    const int rc = sqlite3_bind_text64(m_stmt.get(), index, utf8.data() ? utf8.data() : "",
+                                       sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK) {
+        fail(m_db, rc);
+    }
+}
+
+void Statement::bindNull(int index) {
+    const int rc = sqlite3_bind_null(m_stmt.get(), index);
+    if (rc != SQLITE_OK) {
+        fail(m_db, rc);
+    }
+}
+
 void Statement::bindAll(const QVariantList& values) {
     const int expected = sqlite3_bind_parameter_count(m_stmt.get());
     if (values.size() != expected) {
@@ -312,6 +328,10 @@ bool Statement::step() {
 void Statement::reset() {
     sqlite3_reset(m_stmt.get());
     sqlite3_clear_bindings(m_stmt.get());
+}
+
+void Statement::rewind() {
+    sqlite3_reset(m_stmt.get());
 }
 
 QVariant columnValue(sqlite3_stmt* s, int column) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -63,8 +64,11 @@ class Statement {
     void bind(int index, const QVariant& value);  // 1-based
     void bindAll(const QVariantList& values);
     void bindInt64(int index, qint64 value) { sqlite3_bind_int64(m_stmt.get(), index, value); }
-    bool step();  // true while a row is there; throws on error
-    void reset();
+    void bindText(int index, QByteArrayView utf8);  // copied
+    void bindNull(int index);
+    bool step();    // true while a row is there; throws on error
+    void reset();   // to the start, bound values cleared
+    void rewind();  // to the start, bound values kept
     int columnCount() const { return sqlite3_column_count(m_stmt.get()); }
     QVariant value(
         int column) const;  // by storage class: null, qlonglong, double, QString, QByteArray

@@ -7,7 +7,8 @@
 #include "platform/db/RowSet.h"
 
 // The rows of a forward-only recordset: one statement stepped in order, holding only the
-// current row. Its read ends (and its lock on the file with it) at the last row.
+// current row. Its read ends (and its lock on the file with it) at the last row. A cell becomes
+// a QVariant only when value() asks for it, so a reader by type (RowWalk) pays for none.
 namespace db::detail {
 
 class Stream {
@@ -22,7 +23,9 @@ class Stream {
     bool atFirst() const { return m_position == 0; }
     void next();
     void restart();
-    const QVariant& value(int column) const { return m_row[size_t(column)]; }
+    const QVariant& value(int column) const;
+    // The statement standing on the current row; null at the end.
+    sqlite3_stmt* current() const { return m_atEnd ? nullptr : m_query.get(); }
 
   private:
     void readRow();
@@ -30,7 +33,8 @@ class Stream {
     std::shared_ptr<Session> m_session;
     sqlite::Statement m_query;
     std::vector<FieldInfo> m_fields;
-    std::vector<QVariant> m_row;
+    mutable std::vector<QVariant> m_row;
+    mutable std::vector<bool> m_read;  // m_row[c] holds the current row's cell
     QVariantList m_parameters;
     bool m_atEnd = false;
     bool m_empty = false;

@@ -146,7 +146,7 @@ TEST_F(DbRowWalk, KeepsTheFetchedRowsWhenTheTableChanges) {
     }
 }
 
-TEST_F(DbRowWalk, SeesTheOpenTransactionStopsOnCancelAndRefusesForwardOnly) {
+TEST_F(DbRowWalk, SeesTheOpenTransactionAndStopsOnCancel) {
     cn.beginTrans();
     cn.execute(QStringLiteral("INSERT INTO T (ID) VALUES (6)"));
     db::Recordset rs;
@@ -158,8 +158,30 @@ TEST_F(DbRowWalk, SeesTheOpenTransactionStopsOnCancelAndRefusesForwardOnly) {
     EXPECT_FALSE(walk.next());
     EXPECT_TRUE(walk.isCancelled());
     cn.rollbackTrans();
+}
 
+// A forward-only recordset is walked from the row it stands on and ends at EOF.
+TEST_F(DbRowWalk, WalksAForwardOnlyRecordsetOnFromItsCurrentRow) {
     db::Recordset forward;
-    forward.open(QStringLiteral("T"), cn);
-    EXPECT_EQ(errorOf([&] { db::RowWalk w(forward); }), err::NotSupported);
+    forward.openForwardOnly(
+        QStringLiteral("SELECT ID, NAME, AMOUNT, ID * 2 AS TWICE FROM T WHERE ID > ? ORDER BY ID"),
+        {1}, cn);
+    EXPECT_EQ(forward.field(1).value(), QVariant(QStringLiteral("Bakery")));
+    forward.moveNext();
+    db::RowWalk walk(forward);
+    EXPECT_EQ(walk.rowCount(), -1);
+    QList<QVariantList> got;
+    while (walk.next()) {
+        got << QVariantList{walk.int64(0), walk.text(1), walk.real(2), walk.value(3),
+                            walk.storageClass(1) == SQLITE_TEXT};
+    }
+    const QList<QVariantList> expected = {{3, "Trade", 7.0, 6, true},
+                                          {4, "o'Brien", 1.25, 8, true},
+                                          {5, QStringLiteral("Éclair"), 3.0, 10, true}};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(walk.row(), 2);
+    EXPECT_FALSE(walk.next());
+    EXPECT_TRUE(forward.eof());
+    forward.moveFirst();
+    EXPECT_EQ(forward.field(0).value().toInt(), 2);
 }
