@@ -147,6 +147,10 @@ bool OpenDataFile(QString& path, db::Connection& connection,
         return true;
     } catch (const AppError& error) {
         connection.close();
+        if (error.number() == err::DialogCancelled) {
+            SetStatus(QString(), 0);  // the user stopped the reading: nothing to report
+            return false;
+        }
         ShowError(error);
         return false;
     }

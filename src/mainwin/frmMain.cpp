@@ -69,6 +69,7 @@ frmMain::frmMain(QWidget* parent)
     resize(800, 675);
 
     installShell(this);
+    m_reading.install();
 }
 
 frmMain::~frmMain() {

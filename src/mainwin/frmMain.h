@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Shell.h"
+#include "mainwin/ReadingProgress.h"
 
 #include "mainwin/Launcher.h"
 #include "mainwin/MainMenus.h"
@@ -140,4 +141,5 @@ class frmMain : public QMainWindow, public Shell {
     int m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
     std::function<void()> m_tableWindowOpener;
+    ReadingProgress m_reading{this};
 };

@@ -451,7 +451,6 @@ void frmQuick::setBuilding(bool building) {
                                                             m_cmdOK, m_cmdCancel, m_cmdMoreInfo}) {
         control->setEnabled(!building);
     }
-    m_cmdOK->setEnabled(!building);
     m_lblProgress->clear();
     m_cmdStop->setVisible(building);
     m_cmdStop->setEnabled(building);

@@ -23,6 +23,7 @@
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/ReadableCopy.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
@@ -238,6 +239,18 @@ TEST_F(GridViewTest, AJetDataFileOpensLikeAnyTable) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(jet);
     }
+    // Stop while the table is read: no window and no error box; the next open reads it whole.
+    int steps = 0;
+    db::jet::setCopyProgress({[&](const QString&, qint64, qint64) { return ++steps < 0; }, {}});
+    {
+        const qsizetype windows = m_main->mdiArea()->subWindowList().size();
+        ScriptedDialogs dialogs;
+        open(m_path, dialogs);
+        EXPECT_EQ(dialogs.shown().size(), 1u) << "the file dialog alone";
+        EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows);
+    }
+    db::jet::setCopyProgress({});
+    EXPECT_EQ(steps, 1);
     frmGridView* window = open();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);

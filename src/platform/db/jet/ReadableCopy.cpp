@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <map>
 #include <mutex>
@@ -21,6 +22,7 @@ struct Copies {
     std::recursive_mutex mutex;
     std::map<QString, QString> byVersion;
     int made = 0;
+    CopyProgress progress;
 };
 
 Copies& copies() {
@@ -35,6 +37,12 @@ Copies& copies() {
 }
 
 }  // namespace
+
+void setCopyProgress(CopyProgress progress) {
+    Copies& c = copies();
+    std::lock_guard lock(c.mutex);
+    c.progress = std::move(progress);
+}
 
 QString helperPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvo02-jet"));
@@ -65,15 +73,31 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
                                                 .arg(displayPath, helper.errorString()));
     }
     helper.closeWriteChannel();
-    // On the window thread the windows keep painting while a large file is copied.
+    // On the window thread the windows keep painting while a large file is copied, and the
+    // progress hook may offer a Stop.
     const bool windowThread = QCoreApplication::instance() &&
                               QThread::currentThread() == QCoreApplication::instance()->thread();
-    while (!helper.waitForFinished(50)) {
-        if (helper.state() == QProcess::NotRunning) {
-            break;
+    const CopyProgress progress = c.progress;
+    const bool reported = windowThread && progress.step;
+    const auto ended = qScopeGuard([&] {
+        if (reported && progress.done) {
+            progress.done();
         }
-        if (windowThread) {
+    });
+    for (;;) {
+        if (reported) {
+            if (!progress.step(displayPath, QFileInfo(part).size(), info.size())) {
+                helper.kill();
+                helper.waitForFinished(-1);
+                QFile::remove(part);
+                throw AppError(err::DialogCancelled,
+                               QStringLiteral("Reading '%1' was stopped.").arg(displayPath));
+            }
+        } else if (windowThread) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (helper.waitForFinished(50) || helper.state() == QProcess::NotRunning) {
+            break;
         }
     }
     const QString said = QString::fromUtf8(helper.readAllStandardError()).trimmed().left(1000);

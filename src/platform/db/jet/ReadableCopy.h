@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Jet files are parsed by a helper program of our own, never inside the program: a hostile
 // file can at worst end the helper. It writes a SQLite copy into the run's private temporary
@@ -10,6 +11,17 @@ namespace db::jet {
 // The SQLite copy of a Jet file, made once per file version and run. Throws AppError
 // err::DatabaseDamaged when the helper finds the file damaged or unsupported, or fails.
 QString readableCopy(const QString& jetHostPath, const QString& displayPath);
+
+// What a copy made on the window thread reports: `step` from its start and about every 50 ms,
+// with the file's name as shown, the bytes of the copy written so far and the size of the Jet
+// file (the copy may end larger); false stops the copy, and readableCopy then raises
+// err::DialogCancelled. `done` when it has ended, made or not. Without it the windows keep
+// painting during a copy but take no input.
+struct CopyProgress {
+    std::function<bool(const QString& displayPath, qint64 written, qint64 jetSize)> step;
+    std::function<void()> done;
+};
+void setCopyProgress(CopyProgress progress);
 
 // The helper program's file name, beside the program's executable.
 QString helperPath();
