@@ -21,6 +21,7 @@
 #include "compare/CompareCommands.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
+#include "core/FormFont.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
 #include "core/LoadedWindows.h"
@@ -180,6 +181,9 @@ bool frmCompare::Counting() const {
 
 void frmCompare::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
     setFootNotes(0);
+    if (const Shell* main = shell()) {
+        ApplyFormFont(this, main->GlobalFont());
+    }
     m_commands->setToolTips(displayPrefs().ToolTipsFlag == 1);
     try {
         ApplyGridPrefs(grid, m_rsTable.get());

@@ -333,10 +333,16 @@ TEST_F(CompareWindowTest, Preferences) {
     displayPrefs().GridLineFlag = 0;
     displayPrefs().ShowRowFlag = 0;
     displayPrefs().ToolTipsFlag = 0;
+    m_main->setGlobalFont(QFont(QStringLiteral("Courier New"), 14));
     grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
     frmCompare* compare = lastCompare();
     ASSERT_NE(compare, nullptr);
     ui::DataGrid& cells = *compare->TDBGCompare();
+    // The chosen grid font, as the grid window takes it.
+    for (const QFont& font : {cells.gridFont(), cells.headingFont()}) {
+        EXPECT_EQ(font.family(), QStringLiteral("Courier New"));
+        EXPECT_EQ(font.pointSizeF(), 14.0);
+    }
     EXPECT_TRUE(cells.alternatingRows());
     EXPECT_FALSE(cells.gridLines());
     EXPECT_FALSE(cells.column(QStringLiteral("Row #")).isVisible());
