@@ -1,5 +1,7 @@
 #include "core/OpenDataFile.h"
 
+#include <QScopeGuard>
+
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/DictQuery.h"
@@ -72,6 +74,8 @@ bool OpenDataFile(QString& path, db::Connection& connection,
     path = path.trimmed();
     folders().gCurrentFile = path;
     SetStatus(QStringLiteral("Opening DataBase"), 1);
+    // However the open ends (opened, cancelled, refused), nothing is left to wait for.
+    const auto idle = qScopeGuard([] { SetStatus(QString(), 0); });
     const QString shortName = DataFileShortName(path);
     QString currentPath = path;
 
@@ -143,7 +147,6 @@ bool OpenDataFile(QString& path, db::Connection& connection,
         }
         folders().gCurrentShortName = shortName;
         AddToMRU(folders().gCurrentFile);
-        SetStatus(QString(), 0);
         return true;
     } catch (const AppError& error) {
         connection.close();

@@ -17,6 +17,7 @@ void ReinitialiseForDataDrive();
 // then asked for by CD number. True: the connection is open, gCurrentFile and `path` hold the
 // trimmed path (on the drive where the file was found), gCurrentShortName is its table name and
 // the path is in the recent-file list. False: the user has been told why, or cancelled.
+// Either way the status line is idle afterwards.
 // `changeDrive` runs before each try on another drive (ReinitialiseForDataDrive by default).
 bool OpenDataFile(QString& path, db::Connection& connection,
                   const std::function<void()>& changeDrive = ReinitialiseForDataDrive);

@@ -13,6 +13,7 @@
 #include "browser/ComputedColumn.h"
 #include "browser/frmAvail.h"
 #include "browser/frmGridView.h"
+#include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
 #include "core/HashMod.h"
 #include "core/HeadCols.h"
@@ -299,12 +300,26 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         window->parentWidget()->close();
         EXPECT_EQ(dialogs.shown().size(), 2u);
     }
-    {
+    // The CD prompt cancelled, and a file published on no CD: nothing opens and the status
+    // line no longer says to wait.
+    struct Missing {
+        const char* dbdir;
+        const char* table;
+        ui::Answer answer;
+        QString title;
+    };
+    const QString notOnCd = SampleDisc::dataPath("Sector00", "VL0200W1");
+    const Missing cases[] = {
+        {"Sector31", "VL0231X1", ui::Answer::Cancel, QStringLiteral("File not found.")},
+        {"Sector00", "VL0200W1", ui::Answer::OK, notOnCd + QStringLiteral(" can't be opened")},
+    };
+    for (const Missing& c : cases) {
+        SCOPED_TRACE(c.table);
         ScriptedDialogs dialogs;
-        frmGridView* window =
-            open(SampleDisc::dataPath("Sector31", "VL0231X1"), dialogs, {ui::Answer::Cancel});
-        EXPECT_EQ(dialogs.last().title, QStringLiteral("File not found."));
-        EXPECT_TRUE(window == nullptr || window->CurrentTblName() != "VL0231X1");
+        frmGridView* window = open(SampleDisc::dataPath(c.dbdir, c.table), dialogs, {c.answer});
+        EXPECT_EQ(dialogs.last().title, c.title);
+        EXPECT_TRUE(window == nullptr || window->CurrentTblName() != c.table);
+        EXPECT_EQ(m_main->statusText(), kIdleStatus);
     }
 }
 

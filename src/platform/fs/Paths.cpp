@@ -14,10 +14,6 @@ bool isSeparator(QChar c) {
     return c == u'\\' || c == u'/';
 }
 
-bool hasDrive(const QString& path) {
-    return path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80;
-}
-
 QString joined(const QString& root, const QStringList& parts) {
     if (parts.isEmpty()) {
         return root;
@@ -72,6 +68,10 @@ QString resolveBelow(const QString& root, const QStringList& start, const QStrin
 }
 
 }  // namespace
+
+bool hasDrive(const QString& path) {
+    return path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80;
+}
 
 QString hostPath(const QString& path) {
     if (path.isEmpty() || path.startsWith(u'/')) {

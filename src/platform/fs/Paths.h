@@ -8,6 +8,10 @@
 // pass through unchanged, for tools and tests.
 namespace fs {
 
+// A path that names its drive ("D:\Data\x.mdb", "d:x"): already full, never to be joined onto
+// a folder.
+bool hasDrive(const QString& path);
+
 // Host path for a Windows-style path: the drive letter through the drive table, "\" and "/"
 // both separate, every existing component matched without regard to letter case (an exact
 // match first); components that do not exist yet keep their spelling. "." is dropped; ".."

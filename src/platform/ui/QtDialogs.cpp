@@ -6,7 +6,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/base/AppError.h"
@@ -267,8 +266,7 @@ Answer pressedAnswer(const QMessageBox& box, MsgStyle style) {
 void ProgramFileDialog::accept() {
     auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString typed = edit != nullptr ? edit->text().trimmed() : QString();
-    static const QRegularExpression drivePath(QStringLiteral("^[A-Za-z]:"));
-    if (!drivePath.match(typed).hasMatch()) {
+    if (!fs::hasDrive(typed)) {
         QFileDialog::accept();
         return;
     }
@@ -288,7 +286,8 @@ void ProgramFileDialog::accept() {
         }
     } else {
         setDirectory(info.absolutePath());
-        selectFile(info.fileName());
+        // selectFile() leaves a focused name box as typed, and Qt would join that onto the folder.
+        edit->setText(info.fileName());
     }
     QFileDialog::accept();
 }

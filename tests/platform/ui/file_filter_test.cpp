@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/fs/Drives.h"
 #include "platform/ui/FileFilter.h"
@@ -55,9 +56,27 @@ TEST(FileFilter, TheDialogStartsOnTheRequestedIndexAndReportsTheChosenOne) {
     EXPECT_EQ(ui::chosenFilterIndex(other, request), 1);
 }
 
+namespace {
+
+// Types `text` into the shown dialog's name box and presses Enter, as a user does: the name
+// box then has the focus, which keeps Qt's dialog from replacing its text.
+void typeAndEnter(QFileDialog& dialog, const QString& text) {
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+}  // namespace
+
 // A program path typed into the name box was joined onto the folder shown
 // ("D:\Data\D:\Data\x.mdb"): it names the file on the drive instead.
-TEST(FileFilter, ATypedProgramPathIsFollowedThroughTheDriveTable) {
+TEST(FileFilter, ATypedFullPathIsTakenAsItIs) {
     QTemporaryDir root;
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Data/Sector00")));
@@ -68,33 +87,35 @@ TEST(FileFilter, ATypedProgramPathIsFollowedThroughTheDriveTable) {
     }
     fs::setDrives({{u'Q', root.path()}});
     ui::FileDialogRequest request;
+    request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
+    // Shown from a folder of the drive, so a joined name would still resolve to a path there.
+    request.initialFolder = root.path() + QStringLiteral("/Data");
+
+    for (const QString& typed : {QStringLiteral("Q:\\DATA\\sector00\\vl0200a1.MDB"),
+                                 QStringLiteral("Q:\\Data\\Sector00\\VL0200A1.mdb"), file}) {
+        ui::ProgramFileDialog dialog;
+        ui::setUpFileDialog(dialog, request, false);
+        typeAndEnter(dialog, typed);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << qPrintable(typed);
+        EXPECT_EQ(dialog.selectedFiles(), QStringList{QFileInfo(file).absoluteFilePath()})
+            << qPrintable(typed);
+    }
+
     request.mustExist = true;
     request.initialFolder = elsewhere.path();
-
     ui::ProgramFileDialog folderTyped;
     ui::setUpFileDialog(folderTyped, request, false);
-    auto* edit = folderTyped.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(QStringLiteral("q:\\data"));
-    folderTyped.accept();
+    typeAndEnter(folderTyped, QStringLiteral("q:\\data"));
     EXPECT_NE(folderTyped.result(), QDialog::Accepted) << "a folder is opened, not chosen";
+    EXPECT_TRUE(folderTyped.isVisible());
     EXPECT_EQ(folderTyped.directory().absolutePath(), QDir(root.path() + "/Data").absolutePath());
-
-    ui::ProgramFileDialog fileTyped;
-    ui::setUpFileDialog(fileTyped, request, false);
-    fileTyped.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-        ->setText(QStringLiteral("Q:\\DATA\\sector00\\vl0200a1.MDB"));
-    fileTyped.accept();
-    EXPECT_EQ(fileTyped.result(), QDialog::Accepted);
-    EXPECT_EQ(fileTyped.selectedFiles(), QStringList{QFileInfo(file).absoluteFilePath()});
+    folderTyped.reject();
 
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
     ui::ProgramFileDialog unmapped;
     ui::setUpFileDialog(unmapped, request, false);
-    unmapped.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-        ->setText(QStringLiteral("W:\\x.mdb"));
-    unmapped.accept();
+    typeAndEnter(unmapped, QStringLiteral("W:\\x.mdb"));
     EXPECT_NE(unmapped.result(), QDialog::Accepted);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     fs::loadDrives();
