@@ -429,3 +429,33 @@ void BM_SortByThreeKeys(benchmark::State& state) {
     close(window);
 }
 BENCHMARK(BM_SortByThreeKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same key as the Sort command applies it: in the background, the window's events running,
+// until the rows switch to the new order. The longest event meanwhile is the longest stretch
+// in which the window could not answer (counter longest_slice_ms, and its processor time).
+void BM_SortInTheBackground(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    db::Recordset& rows = *window->rsTable();
+    rows.recordCount();
+    double longest = 0;
+    double longestCpu = 0;
+    for (auto _ : state) {
+        EventClock::instance().reset();
+        rows.beginSort(QStringLiteral("ST ASC,EMP DESC,ESTAB ASC"));
+        while (rows.isSorting()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 15);
+        }
+        longest = std::max(longest, EventClock::instance().longestMs());
+        longestCpu = std::max(longestCpu, EventClock::instance().longestCpuMs());
+        state.PauseTiming();
+        rows.setSort(QString());
+        rows.recordCount();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["longest_slice_cpu_ms"] = longestCpu;
+    close(window);
+}
+BENCHMARK(BM_SortInTheBackground)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -308,7 +308,7 @@ void GridViewCommands::mnuFSort_Click() {
     if (!rows) {
         return;
     }
-    SortGridRows(&m_window, *rows, m_window.rsTableClone());
+    SortGridRows(&m_window, m_window.longCommand(), *rows, m_window.rsTableClone());
 }
 
 void GridViewCommands::mnuFCCol_Click() {

@@ -8,7 +8,6 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 
@@ -20,7 +19,8 @@ void CustomizeGridTitle(ui::DataGrid& grid) {
     }
 }
 
-void SortGridRows(QWidget* parent, db::Recordset& rows, db::Recordset* clone) {
+void SortGridRows(QWidget* parent, GridLongCommand& command, db::Recordset& rows,
+                  db::Recordset* clone) {
     frmSort dialog(parent);
     dialog.setRsGrid(clone);
     ui::runModal(dialog);
@@ -28,12 +28,19 @@ void SortGridRows(QWidget* parent, db::Recordset& rows, db::Recordset* clone) {
     if (dialog.Cancelled() || key.isEmpty()) {
         return;
     }
-    try {
-        ui::Hourglass busy;
-        rows.setSort(key);  // the filter stays: only the order of the rows changes
-    } catch (const AppError& error) {
-        ShowError(error);
-    }
+    command.run([&command, &rows, key] {
+        try {
+            rows.beginSort(key);  // the filter stays: only the order of the rows changes
+            while (rows.isSorting()) {
+                if (!command.step(true)) {
+                    rows.cancelSort();
+                    break;
+                }
+            }
+        } catch (const AppError& error) {
+            ShowError(error);
+        }
+    });
 }
 
 void CreateGridColumn(QWidget* parent, ui::DataGrid& grid, const QString& table,

@@ -19,8 +19,11 @@ class DataGrid;
 
 // "Customize Title": the grid's caption from an input box; an empty answer keeps it.
 void CustomizeGridTitle(ui::DataGrid& grid);
-// The sort dialog over `clone`'s fields; a confirmed key orders `rows` (and every clone).
-void SortGridRows(QWidget* parent, db::Recordset& rows, db::Recordset* clone);
+// The sort dialog over `clone`'s fields; a confirmed key orders `rows` (and every clone) as
+// the window's long command: the window works and shows the rows in their old order until the
+// first rows of the new one are there, and Stop keeps the old order.
+void SortGridRows(QWidget* parent, GridLongCommand& command, db::Recordset& rows,
+                  db::Recordset* clone);
 // The create-column dialog, which appends a computed column to `grid`.
 void CreateGridColumn(QWidget* parent, ui::DataGrid& grid, const QString& table,
                       db::Recordset& rows);

@@ -119,7 +119,7 @@ void CompareCommands::mnuFCCol_Click() {
 
 void CompareCommands::mnuFSort_Click() {
     if (db::Recordset* rows = m_window.rsTable()) {
-        SortGridRows(&m_window, *rows, m_window.rsClone());
+        SortGridRows(&m_window, m_window.longCommand(), *rows, m_window.rsClone());
     }
 }
 

@@ -485,13 +485,38 @@ QString Recordset::filter() const {
 }
 
 void Recordset::setSort(const QString& sort) {
+    applySort(sort, false);
+}
+
+void Recordset::beginSort(const QString& sort) {
+    applySort(sort, true);
+}
+
+void Recordset::applySort(const QString& sort, bool background) {
     const auto rows = m_rows;
     requireStatic();
     commitPending();
     const QString sql =
         sql::translateSort(sort, [this](const QString& name) { return fieldExpression(name); });
-    rows->setOrder(sql, rows->filterSql(), sort.trimmed(), rows->filterText());
+    if (background) {
+        rows->setOrderInBackground(sql, rows->filterSql(), sort.trimmed(), rows->filterText());
+    } else {
+        rows->setOrder(sql, rows->filterSql(), sort.trimmed(), rows->filterText());
+    }
     settle();
+}
+
+bool Recordset::isSorting() {
+    const auto rows = m_rows;
+    const bool sorting = rows && rows->isReordering();
+    settle();
+    return sorting;
+}
+
+void Recordset::cancelSort() {
+    if (m_rows) {
+        m_rows->cancelReorder();
+    }
 }
 
 void Recordset::setFilter(const QString& criteria) {

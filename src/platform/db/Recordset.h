@@ -135,6 +135,13 @@ class Recordset : public QObject {
     // "F1 ASC, F2 DESC"; "" restores the query's order.
     QString sort() const;
     void setSort(const QString& sort);
+    // setSort without waiting: the rows keep their order, and the caller its events, until the
+    // first rows of the new order are there; then they switch in one step (reopened()).
+    // isSorting() says whether that is still to come; a sort that could not run in the
+    // background runs there, throwing what setSort would. cancelSort() keeps the order.
+    void beginSort(const QString& sort);
+    bool isSorting();
+    void cancelSort();
     // A criteria text such as "ST = '01' AND ESTAB > 10"; "" removes the filter.
     QString filter() const;
     void setFilter(const QString& criteria);
@@ -160,6 +167,7 @@ class Recordset : public QObject {
     void positionChanged(qint64 row);
 
   private:
+    void applySort(const QString& sort, bool background);
     friend class Field;
     friend class RowWalk;
     friend class EngineCopy;

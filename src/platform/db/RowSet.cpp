@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/JetSql.h"
 #include "platform/db/ScratchFolder.h"
@@ -149,6 +150,7 @@ RowSet::RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement)
 }
 
 RowSet::~RowSet() {
+    cancelReorder();
     stopFetch();
     m_rowQuery = sqlite::Statement();
     m_scratch.reset();
@@ -387,7 +389,88 @@ void RowSet::setOrder(const QString& sortSql, const QString& filterSql, const QS
     fetch(m_async);
 }
 
+void RowSet::setOrderInBackground(const QString& sortSql, const QString& filterSql,
+                                  const QString& sortText, const QString& filterText) {
+    cancelReorder();
+    // A background reader sees neither an open transaction's changes nor rows still to be
+    // copied into the scratch table.
+    const bool readable =
+        m_base ? sqlite3_get_autocommit(m_session->handle()) != 0 : m_materialised;
+    if (!m_async || !readable) {
+        setOrder(sortSql, filterSql, sortText, filterText);
+        return;
+    }
+    const QString sort = std::exchange(m_sort, sortSql);
+    const QString filter = std::exchange(m_filter, filterSql);
+    const QString sql = keyQuery(QString(), true);
+    m_sort = sort;
+    m_filter = filter;
+    m_reorder = std::make_unique<Reorder>(Reorder{sortSql, filterSql, sortText, filterText, {}});
+    m_reorder->fetch = startFetch(sql, false, 100, ++m_generation);
+}
+
+bool RowSet::isReordering() {
+    if (m_reorder && !m_reorder->fetch) {
+        const Reorder order = std::move(*m_reorder);
+        m_reorder.reset();
+        setOrder(order.sortSql, order.filterSql, order.sortText, order.filterText);
+    }
+    return m_reorder != nullptr;
+}
+
+void RowSet::cancelReorder() {
+    if (m_reorder && m_reorder->fetch) {
+        Fetch* f = m_reorder->fetch.get();
+        {
+            std::lock_guard lock(f->mutex);
+            f->cancelled = true;
+            if (f->running) {
+                sqlite3_interrupt(f->running);
+            }
+        }
+        f->thread.join();
+    }
+    m_reorder.reset();
+}
+
+// The first keys of the new order, or its end: the rows switch to it now.
+void RowSet::takeReordered() {
+    Fetch* f = m_reorder->fetch.get();
+    bool started;
+    bool failed;
+    {
+        std::lock_guard lock(f->mutex);
+        started = f->written > 0 || f->done;
+        failed = f->done && f->error && f->written == 0;
+        f->notifyQueued = false;
+    }
+    if (!started) {
+        return;
+    }
+    if (failed) {
+        f->thread.join();
+        m_reorder->fetch.reset();  // made here when next asked, as setOrder would
+        return;
+    }
+    const std::unique_ptr<Reorder> order = std::move(m_reorder);
+    stopFetch(false);
+    m_sort = order->sortSql;
+    m_filter = order->filterSql;
+    m_sortText = order->sortText;
+    m_filterText = order->filterText;
+    m_keys.clear();
+    m_pages.clear();
+    m_complete = false;
+    ++m_version;
+    m_fetch = std::move(order->fetch);
+    emit reordered();
+    if (m_fetch) {
+        takeArrived(m_fetch->generation, false, 0);
+    }
+}
+
 void RowSet::fetch(bool async, int firstRows) {
+    cancelReorder();
     stopFetch(false);
     m_keys.clear();
     m_pages.clear();
@@ -404,7 +487,7 @@ void RowSet::fetch(bool async, int firstRows) {
     // open transaction nor this connection's temporary tables: such reads run here.
     const bool readsSession = m_base || materialise;
     if (async && !(readsSession && !sqlite3_get_autocommit(m_session->handle()))) {
-        startFetch(sql, materialise, firstRows, generation);
+        m_fetch = startFetch(sql, materialise, firstRows, generation);
         m_opening = true;
         waitFor(firstRows);
         m_opening = false;
@@ -438,9 +521,10 @@ void RowSet::fetch(bool async, int firstRows) {
     emit fetchEnded(0, QString());
 }
 
-void RowSet::startFetch(const QString& sql, bool materialise, int firstRows, quint64 generation) {
-    m_fetch = std::make_unique<Fetch>();
-    Fetch* f = m_fetch.get();
+std::unique_ptr<RowSet::Fetch> RowSet::startFetch(const QString& sql, bool materialise,
+                                                  int firstRows, quint64 generation) {
+    auto fetch = std::make_unique<Fetch>();
+    Fetch* f = fetch.get();
     f->generation = generation;
     const bool fromScratch = !m_base && !materialise;
     const Session::ReaderSpec spec = m_session->readerSpec();
@@ -499,9 +583,14 @@ void RowSet::startFetch(const QString& sql, bool materialise, int firstRows, qui
         }
     });
     m_materialised = m_materialised || materialise;
+    return fetch;
 }
 
 void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {
+    if (m_reorder && m_reorder->fetch && m_reorder->fetch->generation == generation) {
+        takeReordered();
+        return;
+    }
     Fetch* f = m_fetch.get();
     if (!f || f->generation != generation) {
         return;  // a fetch that was stopped or replaced

@@ -70,6 +70,15 @@ class RowSet : public QObject {
     // Sort and filter as SQL (ORDER BY terms, condition) and as the texts they came from.
     void setOrder(const QString& sortSql, const QString& filterSql, const QString& sortText,
                   const QString& filterText);
+    // The same, with the keys of the new order collected by a background reader while the
+    // current rows stay: they switch to the new order in one step (reordered()) when its first
+    // keys arrive. Where no background reader can collect them, this is setOrder().
+    void setOrderInBackground(const QString& sortSql, const QString& filterSql,
+                              const QString& sortText, const QString& filterText);
+    // Whether a new order is still being made. One the reader could not make is made here
+    // instead, throwing what the engine reports.
+    bool isReordering();
+    void cancelReorder();  // the rows keep their order
     const QString& sortText() const { return m_sortText; }
     const QString& filterText() const { return m_filterText; }
     const QString& sortSql() const { return m_sort; }
@@ -148,8 +157,10 @@ class RowSet : public QObject {
     void prepareScratch(sqlite::Statement& query);
     QString keyQuery(const QString& condition, bool ordered, const QString& columns = {}) const;
     QString baseQuery(const QString& selected, const QString& condition, bool ordered) const;
-    void startFetch(const QString& sql, bool materialise, int firstRows, quint64 generation);
+    std::unique_ptr<Fetch> startFetch(const QString& sql, bool materialise, int firstRows,
+                                      quint64 generation);
     void takeArrived(quint64 generation, bool wait, qint64 until);
+    void takeReordered();
     void append(const std::vector<qint64>& keys);
     void resolveComputedTypes();
     const Page& page(qint64 index);
@@ -174,6 +185,12 @@ class RowSet : public QObject {
     quint64 m_version = 0;
     quint64 m_generation = 0;
     std::unique_ptr<Fetch> m_fetch;
+    // A new order being made in the background, and the order it is.
+    struct Reorder {
+        QString sortSql, filterSql, sortText, filterText;
+        std::unique_ptr<Fetch> fetch;  // null once the reader failed
+    };
+    std::unique_ptr<Reorder> m_reorder;
     bool m_materialised = false;
     std::optional<AppError> m_lastError;
     bool m_opening = false;  // fetch() waits for the first rows

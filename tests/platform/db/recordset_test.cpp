@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "platform/db/Database.h"
@@ -378,16 +380,69 @@ TEST(DbRecordsetAsync, FirstRowsThenTheRestThenCancelAndReopen) {
     EXPECT_EQ(rs.recordCount(), 1000);
 }
 
+// A sort in the background leaves the rows in their order until the first rows of the new one
+// are there, then switches once; a cancelled one changes nothing, even when its rows come late.
+TEST(DbRecordsetAsync, ABackgroundSortSwitchesTheRowsOnceOrIsCancelled) {
+    dbtest::Fixture fx;
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 50000; ++i) {
+        rows.append({i, QString::number(i % 97), QStringLiteral("n%1").arg(i), i * 0.5, 0});
+    }
+    fx.createTable(QStringLiteral("big.mdb"), rows);
+    db::Connection cn = fx.open(QStringLiteral("big.mdb"), db::ConnectMode::Read);
+    db::Recordset rs;
+    rs.open(QStringLiteral("select * from T"), cn, db::CursorType::Static, db::LockType::ReadOnly,
+            db::OpenOption::AsyncFetch);
+    ASSERT_EQ(rs.recordCount(), 50000);
+    QSignalSpy reopened(&rs, &db::Recordset::reopened);
+
+    rs.beginSort(QStringLiteral("ID DESC"));
+    EXPECT_TRUE(rs.isSorting());
+    EXPECT_EQ(rs.valueAt(0, 0), QVariant(1));
+    rs.cancelSort();
+    EXPECT_FALSE(rs.isSorting());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reopened.count(), 0);
+    EXPECT_EQ(rs.sort(), QString());
+    EXPECT_EQ(rs.valueAt(0, 0), QVariant(1));
+    EXPECT_EQ(rs.recordCount(), 50000);
+
+    rs.moveLast();
+    rs.beginSort(QStringLiteral("ID DESC"));
+    QElapsedTimer waited;
+    waited.start();
+    while (rs.isSorting() && waited.elapsed() < 10000) {
+        EXPECT_EQ(reopened.count(), 0);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_FALSE(rs.isSorting());
+    EXPECT_EQ(reopened.count(), 1);
+    EXPECT_EQ(rs.sort(), QStringLiteral("ID DESC"));
+    EXPECT_EQ(rs.field(0).value(), QVariant(50000)) << "on the first row of the new order";
+    EXPECT_EQ(rs.recordCount(), 50000);
+    rs.moveLast();
+    EXPECT_EQ(rs.field(0).value(), QVariant(1));
+}
+
 TEST_F(DbRecordset, AsyncOpenSeesThisConnectionsTransactionAndTemporaryTables) {
     const auto openAsync = [&](db::Recordset& rs, const QString& sql) {
         rs.open(sql, cn, db::CursorType::Static, db::LockType::ReadOnly,
                 db::OpenOption::AsyncFetch);
+    };
+    // A sort that no background reader could see is made here, at once or when next asked.
+    const auto sortedFirstId = [](db::Recordset& rs) {
+        rs.beginSort(QStringLiteral("ID DESC"));
+        while (rs.isSorting()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return rs.field(0).value().toInt();
     };
     cn.beginTrans();
     cn.execute(QStringLiteral("insert into T (ID) values (6)"));
     db::Recordset rs;
     openAsync(rs, QStringLiteral("select * from T"));
     EXPECT_EQ(rs.recordCount(), 6);
+    EXPECT_EQ(sortedFirstId(rs), 6);
     openAsync(rs, QStringLiteral("select distinct FLAG from T"));
     EXPECT_EQ(rs.recordCount(), 3) << "-1, 0 and the new row's Null";
     cn.rollbackTrans();
@@ -397,6 +452,7 @@ TEST_F(DbRecordset, AsyncOpenSeesThisConnectionsTransactionAndTemporaryTables) {
     EXPECT_EQ(rs.recordCount(), 2);
     ASSERT_EQ(completed.count(), 1);
     EXPECT_EQ(completed.first().at(0).toInt(), 0) << "no error reported for the retried read";
+    EXPECT_EQ(sortedFirstId(rs), 2);
     openAsync(rs, QStringLiteral("select count(*) from Scratch"));
     EXPECT_EQ(rs.field(0).value().toInt(), 2);
 }
