@@ -14,6 +14,8 @@ GridRowCount::~GridRowCount() = default;
 void GridRowCount::reset() {
     stop();
     m_text.clear();
+    disconnect(m_fetchWatch);
+    m_reported = false;
 }
 
 void GridRowCount::start(std::unique_ptr<db::BackgroundCount> count) {
@@ -22,7 +24,7 @@ void GridRowCount::start(std::unique_ptr<db::BackgroundCount> count) {
     connect(count.get(), &db::BackgroundCount::failed, this,
             [this](long number, const QString& description) {
                 drop();
-                ShowError(AppError(number, description));
+                report(number, description, false);
             });
     m_count = std::move(count);
 }
@@ -54,6 +56,34 @@ QString GridRowCount::wait() {
     return m_text;
 }
 
+void GridRowCount::watchFetch(db::Recordset& rows) {
+    disconnect(m_fetchWatch);
+    m_fetchWatch = connect(&rows, &db::Recordset::fetchCompleted, this,
+                           [this, &rows](long number, const QString& description) {
+                               if (number == 0) {
+                                   return;
+                               }
+                               stop();
+                               deliver(rows.fetchedCount());
+                               report(number, description, true);
+                           });
+}
+
+void GridRowCount::report(long number, const QString& description, bool later) {
+    if (m_reported) {
+        return;
+    }
+    m_reported = true;
+    if (!later) {
+        ShowError(AppError(number, description));
+        return;
+    }
+    // Not from inside the move or wait that ended the fetch: the box runs an event loop.
+    QMetaObject::invokeMethod(
+        this, [number, description] { ShowError(AppError(number, description)); },
+        Qt::QueuedConnection);
+}
+
 void GridRowCount::deliver(qint64 count) {
     drop();
     m_text = QString::number(count);
@@ -78,4 +108,5 @@ void OpenCountedRows(ui::DataGrid& grid, const db::Connection& connection, db::R
         return;
     }
     count.start(std::move(counting));
+    count.watchFetch(rows);
 }

@@ -14,7 +14,9 @@ class DataGrid;
 }
 
 // The row count of a table window's query, taken in the background while the rows arrive, so
-// the first rows show before it is known. A failed count is reported through the error box.
+// the first rows show before it is known. A failed count, or a fetch that breaks off (a damaged
+// file), is reported through the error box, once for each query; after a broken fetch the
+// count is the rows that arrived, so the counter and the jumps agree with the rows shown.
 class GridRowCount : public QObject {
     Q_OBJECT
   public:
@@ -37,6 +39,8 @@ class GridRowCount : public QObject {
     QString shown() const;
     // Waits for a count still running, then the text.
     QString wait();
+    // Follows the fetch of `rows` (opened just now, counting started) until the next reset.
+    void watchFetch(db::Recordset& rows);
 
   signals:
     void counted(qint64 count);
@@ -44,9 +48,13 @@ class GridRowCount : public QObject {
   private:
     void deliver(qint64 count);
     void drop();
+    // `later`: from the next event-loop pass.
+    void report(long number, const QString& description, bool later);
 
     std::unique_ptr<db::BackgroundCount> m_count;
     QString m_text;
+    QMetaObject::Connection m_fetchWatch;
+    bool m_reported = false;
 };
 
 // Opens `rows` on every row of `table` under `condition` (" where ..." or empty), fetched in

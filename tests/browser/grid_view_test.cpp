@@ -555,6 +555,57 @@ TEST_F(GridViewTest, RowsShowWhileCountingAndStopOrCloseEndsTheCount) {
     }
 }
 
+// A damaged file whose rows break off after the first ones (the count, read from an index,
+// is whole): the error box says so once; the count becomes the rows that arrived, so the last
+// row is "n of n" and a far jump stops there.
+TEST_F(GridViewTest, AFetchThatBreaksOffSaysSoOnce) {
+    SampleDisc::exec(m_host, {"drop table VL0242A1",
+                              "create table VL0242A1 (GEO_ID text, NAICS2002 text, ESTAB integer, "
+                              "NOTE text)",
+                              "insert into VL0242A1 with recursive n(i) as (select 1 union all "
+                              "select i + 1 from n where i < 8000) select '01000US', '42', i, "
+                              "hex(randomblob(40)) from n",
+                              "create index VL0242A1_NAICS2002 on VL0242A1 (NAICS2002)"});
+    // The table's last pages (the index's come after them) are overwritten.
+    const int indexRoot =
+        dictfixture::queryText(m_host, QStringLiteral("select rootpage from sqlite_master where "
+                                                      "name = 'VL0242A1_NAICS2002'"))
+            .toInt();
+    ASSERT_GT(indexRoot, 100);
+    {
+        QFile file(m_host);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        constexpr int kPage = 4096;
+        for (int page = indexRoot * 3 / 4; page < indexRoot; ++page) {
+            file.seek(qint64(page - 1) * kPage);
+            file.write(QByteArray(kPage, '\x07'));
+        }
+    }
+    start();
+    ScriptedDialogs dialogs;
+    frmGridView* window = open(m_path, dialogs, {ui::Answer::OK});
+    ASSERT_NE(window, nullptr);
+    db::Recordset& rows = *window->rsTable();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.shown().size() == 2; }));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("malformed")))
+        << dialogs.last().describe().toStdString();
+    const qint64 arrived = rows.fetchedCount();
+    EXPECT_GT(arrived, 0);
+    EXPECT_LT(arrived, 8000);
+    EXPECT_EQ(window->MaxRow(), QString::number(arrived));
+
+    window->GotoRec(0);
+    EXPECT_EQ(rows.absolutePosition(), arrived);
+    window->GotoRec(1);
+    window->GotoRec(7900);
+    EXPECT_EQ(rows.absolutePosition(), arrived);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(),
+              QStringLiteral("%1 of %1").arg(arrived));
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
 // After an open that fails with the error box, the window that was active is active again.
 TEST_F(GridViewTest, AFailedOpenGivesBackTheActiveWindow) {
     start();
