@@ -84,7 +84,8 @@ TEST(FinderWindow, LoadSelectsVLAllSectors) {
     ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
     EXPECT_EQ(frmCRVFileInfo::instance()->ReportName(), "FILEINFO");
     const QString report = frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0);
-    EXPECT_TRUE(report.startsWith(lookups().gProgTitles.value("VL") + "\n")) << report.toStdString();
+    EXPECT_TRUE(report.startsWith(lookups().gProgTitles.value("VL") + "\n"))
+        << report.toStdString();
     for (const char* name : {"VL0200A1", "VL0200A2", "VL0200F1", "VL0200W1", "VL0200Z1"}) {
         EXPECT_TRUE(report.contains("\n" + QLatin1String(name) + "\t")) << name;
     }
