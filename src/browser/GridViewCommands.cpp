@@ -41,9 +41,6 @@
 
 namespace {
 
-// The filter pane's width when GridSep shows it again.
-constexpr int kTreePaneTwips = 3000;
-
 // Runs the main window's menu item of that name.
 std::function<void()> forward(const char* name) {
     return [item = QLatin1String(name)] {

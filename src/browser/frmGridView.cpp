@@ -32,9 +32,11 @@
 #include "core/Shell.h"
 #include "core/SymbolArrays.h"
 #include "core/Tarvo2002.h"
+#include "core/TreePane.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace {
@@ -89,6 +91,8 @@ frmGridView::frmGridView(QWidget* parent)
     m_sssDataView->addWidget(m_filterPane);
     m_sssDataView->addWidget(m_grid);
     m_sssDataView->setStretchFactor(1, 1);
+    // Opened at the width GridSep and Save As give it back, so neither narrows the pane.
+    m_sssDataView->setSizes({ui::twipsToPixels(kTreePaneTwips, *this), QWIDGETSIZE_MAX});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

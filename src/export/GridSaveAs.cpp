@@ -22,8 +22,6 @@ const char* const SaveFilter =
     "Excel files XLS (*.xls)|*.xls|Lotus files WK1 (*.WK1)|*.WK1|Quattro Files WB1 "
     "(*.wb1)|*.wb1|HTML Files htm (*.htm)|*.htm|XML Files xml (*.xml)|*.xml";
 
-constexpr int DefaultPaneWidth = 3000;
-
 void finish(const GridSaveRequest& request, int paneWidth) {
     ShowTreePane(paneWidth, request.window);
     SetStatus(QString(), 0);
@@ -59,7 +57,7 @@ void failed(const GridSaveRequest& request, const AppError& error) {
     if (error.number() != err::DialogCancelled) {
         ShowError(error);
     }
-    finish(request, DefaultPaneWidth);
+    finish(request, kTreePaneTwips);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QXmlStreamReader>
 
 #include "browser/GridLongCommand.h"
@@ -70,6 +73,36 @@ TEST_F(GridSaveAsTest, SavesTheWindowsRowsAndSaysSo) {
     window->commands().mnuFileSaveAs_Click();
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(QDir(m_out.path()).entryList({QStringLiteral("savefile*")}).isEmpty());
+}
+
+// The filter pane comes back at the width it opened with: after a save, after Cancel in the
+// dialog and after GridSep hides and shows it again.
+TEST_F(GridSaveAsTest, FilterPaneKeepsItsOpeningWidth) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    QSplitter* splitter = window->sssDataView();
+    const int opened = splitter->sizes().at(0);
+    ASSERT_GT(opened, 0);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(m_out.filePath(QStringLiteral("pane.txt")));
+        dialogs.expectMsgBox(ui::Answer::OK);
+        window->commands().mnuFileSaveAs_Click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Finished Saving!"));
+        EXPECT_EQ(splitter->sizes().at(0), opened);
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectCancel();
+        window->commands().mnuFileSaveAs_Click();
+        EXPECT_EQ(splitter->sizes().at(0), opened);
+    }
+    QAction* gridSep = window->tbGridView()->findChild<QAction*>(QStringLiteral("GridSep"));
+    ASSERT_NE(gridSep, nullptr);
+    gridSep->trigger();
+    EXPECT_FALSE(window->cboCategory()->isVisible());
+    gridSep->trigger();
+    EXPECT_EQ(splitter->sizes().at(0), opened);
 }
 
 namespace {
