@@ -52,7 +52,8 @@ void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKe
         AddHeadCol(rowsField, QStringLiteral("R"), QStringLiteral("Rows_F"),
                    QStringLiteral("ROW #"), QStringLiteral("Row Number"), 11);
 
-        grid.setCaption(lookups().gProgTitles.item(programKey));
+        // A table opened by path may have no catalogue row, hence no programme: no caption.
+        grid.setCaption(lookups().gProgTitles.value(programKey));
         ui::CaptionStyle caption;
         caption.fontSize = mainFontSize() + 2;
         caption.bold = true;

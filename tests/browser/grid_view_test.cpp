@@ -21,6 +21,7 @@
 #include "core/Tarvo2002.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
+#include "platform/db/Database.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/jet/Jet3Builder.h"
@@ -709,4 +710,31 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     EXPECT_EQ(folders().gCurrentFile, onF);
     EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
     EXPECT_GT(window->MaxRow().toLong(), 0);
+}
+
+// A table file the catalogue does not list (one opened by path) opens without a message, every
+// field under a plain heading, no grid caption, all its rows counted.
+TEST_F(GridViewTest, ATableWithoutCatalogueRowOpens) {
+    const QString unlisted = QStringLiteral("VL0242Z9");
+    m_disc.addDataFile("Sector42", unlisted, "D", kTable);
+    const QString host = m_disc.hostDataFile("Sector42", unlisted);
+    SampleDisc::exec(host, {QStringLiteral("alter table VL0242A1 rename to VL0242Z9")});
+    start();
+    ScriptedDialogs dialogs;
+    frmGridView* window = open(SampleDisc::dataPath("Sector42", unlisted), dialogs);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.last().describe().toStdString();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->Cancelled());
+    ui::DataGrid& grid = *window->TDBGGridView();
+    QStringList captions;
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        captions << grid.column(i).caption();
+    }
+    for (const db::FieldDef& field : db::tableFields(host, unlisted)) {
+        EXPECT_TRUE(captions.contains(field.name)) << field.name.toStdString();
+    }
+    EXPECT_TRUE(grid.caption().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
+    EXPECT_EQ(window->MaxRow().toLongLong(),
+              dictfixture::queryText(host, "select count(*) from VL0242Z9").toLongLong());
 }
