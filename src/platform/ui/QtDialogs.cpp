@@ -115,10 +115,10 @@ FileDialogResult runFileDialog(const FileDialogRequest& request, bool save) {
     ArrowWhileShown arrow;
     ProgramFileDialog dialog(ownerWindow());
     setUpFileDialog(dialog, request, save);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
         return {QString(), request.filterIndex};
     }
-    return {programPath(dialog.selectedFiles().constFirst()), chosenFilterIndex(dialog, request)};
+    return {programPath(dialog.chosenFiles().constFirst()), chosenFilterIndex(dialog, request)};
 }
 
 class QtDialogs final : public DialogProvider {
@@ -264,32 +264,67 @@ Answer pressedAnswer(const QMessageBox& box, MsgStyle style) {
 }
 
 void ProgramFileDialog::accept() {
+    m_literal.clear();
     auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString typed = edit != nullptr ? edit->text().trimmed() : QString();
-    if (!fs::hasDrive(typed)) {
-        QFileDialog::accept();
-        return;
-    }
-    QString host;
-    try {
-        host = fs::hostPath(typed);
-    } catch (const AppError& e) {
-        msgBox(e.description(), MsgStyle::Exclamation, windowTitle());
-        return;
-    }
-    const QFileInfo info(host);
-    if (info.isDir()) {
-        setDirectory(host);
-        edit->clear();
-        if (fileMode() != QFileDialog::Directory) {
+    if (fs::hasDrive(typed)) {
+        QString host;
+        try {
+            host = fs::hostPath(typed);
+        } catch (const AppError& e) {
+            msgBox(e.description(), MsgStyle::Exclamation, windowTitle());
             return;
         }
-    } else {
-        setDirectory(info.absolutePath());
-        // selectFile() leaves a focused name box as typed, and Qt would join that onto the folder.
-        edit->setText(info.fileName());
+        const QFileInfo info(host);
+        if (info.isDir()) {
+            setDirectory(host);
+            edit->clear();
+            if (fileMode() != QFileDialog::Directory) {
+                return;
+            }
+        } else {
+            setDirectory(info.absolutePath());
+            // selectFile() leaves a focused name box as typed, and Qt would join that onto the
+            // folder.
+            edit->setText(info.fileName());
+        }
+    }
+    const bool singleFile =
+        fileMode() == QFileDialog::AnyFile || fileMode() == QFileDialog::ExistingFile;
+    if (singleFile && edit != nullptr && edit->text().contains(u'"')) {
+        acceptLiteral(directory().absoluteFilePath(edit->text()));
+        return;
     }
     QFileDialog::accept();
+}
+
+// What Qt's dialog does for one typed name, without its parsing of quotes.
+void ProgramFileDialog::acceptLiteral(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        setDirectory(path);
+        findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
+        return;
+    }
+    if (fileMode() == QFileDialog::ExistingFile && !info.exists()) {
+        msgBox(info.fileName() +
+                   QStringLiteral("\nFile not found.\nPlease verify the correct file name was "
+                                  "given."),
+               MsgStyle::Exclamation, windowTitle());
+        return;
+    }
+    if (acceptMode() == QFileDialog::AcceptSave && info.exists() &&
+        !testOption(QFileDialog::DontConfirmOverwrite) &&
+        msgBox(info.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+               MsgStyle::YesNo | MsgStyle::Exclamation, windowTitle()) != Answer::Yes) {
+        return;
+    }
+    m_literal = info.absoluteFilePath();
+    QDialog::accept();
+}
+
+QStringList ProgramFileDialog::chosenFiles() const {
+    return m_literal.isEmpty() ? selectedFiles() : QStringList{m_literal};
 }
 
 int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request) {

@@ -26,12 +26,19 @@ int chosenFilterIndex(const QFileDialog& dialog, const FileDialogRequest& reques
 // Qt's file dialog that also takes a program path typed into its name box ("D:\Data\x.mdb"):
 // on the host that text is a plain name and would be joined onto the folder shown. A typed
 // folder is opened in the dialog, a typed file chosen; a drive that does not resolve is said
-// in a message and the dialog stays open.
+// in a message and the dialog stays open. A single-file dialog takes a typed name with quotes
+// as one name, where Qt's dialog would read `a "q" x.txt` as a list and choose "q".
 class ProgramFileDialog : public QFileDialog {
     Q_OBJECT
   public:
     using QFileDialog::QFileDialog;
     void accept() override;
+    // The files chosen: read this, not selectedFiles(), which parses quoted names again.
+    QStringList chosenFiles() const;
+
+  private:
+    void acceptLiteral(const QString& path);
+    QString m_literal;
 };
 
 }  // namespace ui

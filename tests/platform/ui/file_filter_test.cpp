@@ -120,3 +120,51 @@ TEST(FileFilter, ATypedFullPathIsTakenAsItIs) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     fs::loadDrives();
 }
+
+// Qt's dialog reads quotes in the name box as a list of names (`a "q" x.txt` chose "q"); a
+// single-file dialog takes the typed name as one, with the overwrite question when it exists.
+TEST(FileFilter, ATypedNameWithQuotesIsOneName) {
+    QTemporaryDir dir;
+    const QString quoted = QStringLiteral("a \"q\" x.txt");
+    const QString existing = QStringLiteral("b \"r\".txt");
+    {
+        QFile f(dir.filePath(existing));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ui::FileDialogRequest request;
+    request.filter = QStringLiteral("Text|*.txt");
+    request.initialFolder = dir.path();
+    request.overwritePrompt = true;
+    struct Case {
+        QString typed;
+        bool save;
+        std::vector<ui::Answer> answers;  // to the message boxes shown
+        bool accepted;
+    };
+    const Case cases[] = {
+        {quoted, true, {}, true},
+        {existing, true, {ui::Answer::No}, false},
+        {existing, true, {ui::Answer::Yes}, true},
+        {existing, false, {}, true},
+        {quoted, false, {ui::Answer::OK}, false},  // must exist
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.save ? " save" : " open"));
+        request.mustExist = !c.save;
+        ScriptedDialogs dialogs;
+        for (const ui::Answer answer : c.answers) {
+            dialogs.expectMsgBox(answer);
+        }
+        ui::ProgramFileDialog dialog;
+        ui::setUpFileDialog(dialog, request, c.save);
+        typeAndEnter(dialog, c.typed);
+        EXPECT_EQ(dialogs.shown().size(), c.answers.size());
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.chosenFiles(),
+                      QStringList{QDir(dir.path()).absoluteFilePath(c.typed)});
+        } else {
+            dialog.reject();
+        }
+    }
+}
