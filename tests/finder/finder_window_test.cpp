@@ -83,6 +83,7 @@ TEST(FinderWindow, LoadSelectsVLAllSectors) {
     finder->cmdDataSet(3)->click();
     ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
     EXPECT_EQ(frmCRVFileInfo::instance()->ReportName(), "FILEINFO");
+    frmCRVFileInfo::instance()->CRVFileInfo()->completePages();
     const QString report = frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0);
     EXPECT_TRUE(report.startsWith(lookups().gProgTitles.value("VL") + "\n"))
         << report.toStdString();

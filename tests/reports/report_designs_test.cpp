@@ -215,6 +215,7 @@ TEST_F(ReportDesigns, DrillDownListsTheIndustriesUnderTheClickedCode) {
     design.selection =
         QStringLiteral("{GeoRpt.NAICS2002} like ") + db::quote(QStringLiteral("4' or '*"));
     view.setReport(design);
+    view.completePages();
     EXPECT_EQ(view.rowCount(), 0);
 }
 
@@ -256,6 +257,7 @@ TEST_F(ReportDesigns, DictionaryReports) {
     // The empty formula: the whole catalogue, sector by sector.
     design.selection.clear();
     files.setReport(design);
+    files.completePages();
     EXPECT_EQ(files.rowCount(),
               tableLines(catalogue, QStringLiteral("DD_CDQPXFILE"), {QStringLiteral("cshrtname")})
                   .size());
@@ -265,6 +267,7 @@ TEST_F(ReportDesigns, DictionaryReports) {
     design.selection =
         QStringLiteral("{DD_CDQPXFILE.cshrtname} = ") + db::quote(QStringLiteral("vl0200a1"));
     description.setReport(design);
+    description.completePages();
     ASSERT_EQ(description.rowCount(), 1);
     lines = allLines(description);
     EXPECT_EQ(lines[0], QStringLiteral("File Description"));

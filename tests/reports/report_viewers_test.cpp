@@ -43,7 +43,14 @@ void closeAll() {
 }
 
 // Clicks the first item of the report whose text is `text`, as the mouse does.
+// The first page once the rows are in.
+QString firstPage(report::ReportView* view) {
+    view->completePages();
+    return view->pageText(0);
+}
+
 bool clickText(report::ReportView& view, const QString& text) {
+    view.completePages();
     view.completePages();
     const report::PageModel& model = view.pages();
     for (int p = 0; p < static_cast<int>(model.pages.size()); ++p) {
@@ -183,7 +190,7 @@ TEST_F(ReportViewers, EachTopicEndToEnd) {
         EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Tarvo2002 Reports"));
         // The geography reports are titled by the table chosen, the others by the item.
         EXPECT_EQ(viewer->ReportTitle(), c.topic <= 1 ? QString() : QString::fromLatin1(c.title));
-        const QStringList lines = view->pageText(0).split(QLatin1Char('\n'));
+        const QStringList lines = firstPage(view).split(QLatin1Char('\n'));
         ASSERT_GT(lines.size(), 4);
         EXPECT_EQ(lines[0], QString::fromLatin1(c.title));
         const auto heading = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
@@ -218,7 +225,7 @@ TEST_F(ReportViewers, SymbolMeaningsAndTheNaicsDrillDown) {
     ASSERT_NE(drill, nullptr);
     EXPECT_EQ(frmCRVGeoNaics::gNaicsPattern(), QStringLiteral("42*"));
     EXPECT_EQ(drill->windowTitle(), QStringLiteral("Naics Code"));
-    const QString rows = drill->CRVGeoNaics()->pageText(0);
+    const QString rows = firstPage(drill->CRVGeoNaics());
     QStringList codes;
     for (const QString& line : rows.split(QLatin1Char('\n'))) {
         if (line.contains(QLatin1Char('\t')) && line.front().isDigit()) {
@@ -230,7 +237,7 @@ TEST_F(ReportViewers, SymbolMeaningsAndTheNaicsDrillDown) {
     // While it is open a further click only brings it to the front.
     view.objectClicked(QStringLiteral("44-45"));
     EXPECT_EQ(frmCRVGeoNaics::instance(), drill);
-    EXPECT_EQ(drill->CRVGeoNaics()->pageText(0), rows);
+    EXPECT_EQ(firstPage(drill->CRVGeoNaics()), rows);
     drill->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmCRVGeoNaics::instance(), nullptr);
@@ -238,6 +245,7 @@ TEST_F(ReportViewers, SymbolMeaningsAndTheNaicsDrillDown) {
     // A quote in the clicked text stays inside the pattern.
     view.objectClicked(QStringLiteral("4' or '1'='1"));
     ASSERT_NE(frmCRVGeoNaics::instance(), nullptr);
+    frmCRVGeoNaics::instance()->CRVGeoNaics()->completePages();
     EXPECT_EQ(frmCRVGeoNaics::instance()->CRVGeoNaics()->rowCount(), 0);
     frmCRVGeoNaics::instance()->close();
 
@@ -255,11 +263,11 @@ TEST_F(ReportViewers, SymbolMeaningsAndTheNaicsDrillDown) {
 TEST_F(ReportViewers, AViewerKeepsTheRowsItOpenedWith) {
     frmCRView92* first = build(2, 0, {"42 "});
     ASSERT_NE(first, nullptr);
-    const QString page = first->CRViewer92()->pageText(0);
+    const QString page = firstPage(first->CRViewer92());
     frmCRView92* second = build(2, 0, {"44-45 "});
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second->CRViewer92()->pageText(0), page);
-    EXPECT_EQ(first->CRViewer92()->pageText(0), page);
+    EXPECT_NE(firstPage(second->CRViewer92()), page);
+    EXPECT_EQ(firstPage(first->CRViewer92()), page);
     EXPECT_EQ(openWindows<frmCRView92>().size(), 2u);
 
     ScriptedDialogs dialogs;
@@ -276,7 +284,7 @@ TEST_F(ReportViewers, DataDictionaryReports) {
     frmCRVFileInfo* info = frmCRVFileInfo::instance();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->windowTitle(), QStringLiteral("File Info"));
-    const QString contacts = info->CRVFileInfo()->pageText(0);
+    const QString contacts = firstPage(info->CRVFileInfo());
     EXPECT_TRUE(contacts.startsWith(lookups().gProgTitles.value(QStringLiteral("VL")) +
                                     QStringLiteral("\nContacts for Data Users\n")));
     EXPECT_TRUE(contacts.contains(QStringLiteral("Kestrum Survey of Business Owners\t")));
@@ -285,7 +293,7 @@ TEST_F(ReportViewers, DataDictionaryReports) {
     // A further request while it is open changes nothing shown.
     frmCRVFileInfo::showReport(QStringLiteral("FILEINFO"));
     EXPECT_EQ(frmCRVFileInfo::instance(), info);
-    EXPECT_EQ(info->CRVFileInfo()->pageText(0), contacts);
+    EXPECT_EQ(firstPage(info->CRVFileInfo()), contacts);
     info->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -295,7 +303,7 @@ TEST_F(ReportViewers, DataDictionaryReports) {
         "{DD_CDQPXFILE.sector} = '42')");
     frmCRVFileInfo::showReport(QStringLiteral("fileinfo"));
     ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
-    const QString files = frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0);
+    const QString files = firstPage(frmCRVFileInfo::instance()->CRVFileInfo());
     EXPECT_TRUE(files.contains(QStringLiteral("\nVL0242A1\t")));
     EXPECT_EQ(files.count(QStringLiteral("\nVL")), 1);
     frmCRVFileInfo::instance()->close();
@@ -305,7 +313,7 @@ TEST_F(ReportViewers, DataDictionaryReports) {
     finderCriteria().ProgCode.clear();
     frmCRVFileInfo::showReport(QStringLiteral("VL0200A1"));
     ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
-    const QString desc = frmCRVFileInfo::instance()->CRVFileInfo()->pageText(0);
+    const QString desc = firstPage(frmCRVFileInfo::instance()->CRVFileInfo());
     EXPECT_TRUE(desc.startsWith(QStringLiteral("File Description\n")));
     EXPECT_TRUE(desc.contains(QStringLiteral("\nVL0200A1\tAll sectors: Geographic Area Series")));
     EXPECT_EQ(desc.count(QStringLiteral("\nVL")), 1);

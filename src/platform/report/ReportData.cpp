@@ -28,24 +28,39 @@ struct TableRows {
     std::vector<Record> rows;
 };
 
-TableRows ReadTable(const TableRef& ref, db::Connection& cn, FieldIndex& fields) {
-    db::Recordset rs;
-    rs.openForwardOnly(QStringLiteral("select * from ") + cn.checkedTable(ref.name), {}, cn);
-    TableRows table;
-    table.offset = fields.size();
-    table.width = rs.fieldCount();
-    for (const QString& name : rs.fieldNames()) {
+// A table's recordset opened: its fields are known, its rows not yet read.
+struct OpenTable {
+    std::unique_ptr<db::Recordset> rs;
+    TableRows rows;
+};
+
+OpenTable OpenTableRows(const TableRef& ref, db::Connection& cn, FieldIndex& fields) {
+    OpenTable table{std::make_unique<db::Recordset>(), {}};
+    table.rs->openForwardOnly(QStringLiteral("select * from ") + cn.checkedTable(ref.name), {}, cn);
+    table.rows.offset = fields.size();
+    table.rows.width = table.rs->fieldCount();
+    for (const QString& name : table.rs->fieldNames()) {
         fields.add(ref.name, name);
     }
+    return table;
+}
+
+// False when stopped.
+bool ReadRows(OpenTable& table, const std::function<bool()>& stop) {
+    db::Recordset& rs = *table.rs;
+    const int width = table.rows.width;
     while (!rs.eof()) {
-        Record row(size_t(table.width));
-        for (int i = 0; i < table.width; ++i) {
+        if (stop && stop()) {
+            return false;
+        }
+        Record row(static_cast<size_t>(width));
+        for (int i = 0; i < width; ++i) {
             row[size_t(i)] = rs.field(i).value();
         }
-        table.rows.push_back(std::move(row));
+        table.rows.rows.push_back(std::move(row));
         rs.moveNext();
     }
-    return table;
+    return true;
 }
 
 void CheckReferences(const ReportData& data, const QString& text) {
@@ -78,11 +93,11 @@ int ReportData::field(const QString& reference) const {
     return index;
 }
 
-ReportData ReadReport(const ReportDesign& design) {
+ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
     ReportData data;
     data.detailTable = design.detailTable;
     std::map<QString, db::Connection> connections;  // one per file
-    std::vector<TableRows> tables;
+    std::vector<OpenTable> open;
     int detail = -1;
     for (const TableRef& ref : design.tables) {
         if (ref.location.isEmpty()) {
@@ -95,11 +110,22 @@ ReportData ReadReport(const ReportDesign& design) {
             it->second.setMode(db::ConnectMode::Read);
             it->second.open(QStringLiteral("Data Source=") +
                             db::quoteConnectionValue(ref.location));
+            it->second.beginTrans();  // every table of the file from one snapshot
         }
         if (ref.name.compare(design.detailTable, Qt::CaseInsensitive) == 0) {
-            detail = int(tables.size());
+            detail = int(open.size());
         }
-        tables.push_back(ReadTable(ref, it->second, data.fields));
+        open.push_back(OpenTableRows(ref, it->second, data.fields));
+    }
+    if (control.snapshotTaken) {
+        control.snapshotTaken();
+    }
+    std::vector<TableRows> tables;
+    bool stopped = false;
+    for (OpenTable& table : open) {
+        stopped = stopped || !ReadRows(table, control.stop);
+        table.rs.reset();
+        tables.push_back(std::move(table.rows));
     }
     if (detail < 0) {
         throw AppError(err::TableNotFound,
@@ -144,6 +170,9 @@ ReportData ReadReport(const ReportDesign& design) {
 
     const TableRows& rows = tables[size_t(detail)];
     for (const Record& source : rows.rows) {
+        if (stopped || (control.stop && control.stop())) {
+            break;
+        }
         Record row(size_t(data.fields.size()));
         std::copy(source.begin(), source.end(), row.begin() + rows.offset);
         for (const Joined& j : joins) {

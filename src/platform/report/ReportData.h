@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "platform/report/ReportDesign.h"
@@ -40,7 +41,16 @@ struct ReportData {
 // Reads the design's tables from their files (read-only), joins, selects and sorts the
 // detail rows. Throws AppError: the database layer's errors for a missing file or table,
 // 3265 for a field the design names that its table lacks, 3075 for a bad selection formula.
-ReportData ReadReport(const ReportDesign& design);
+//
+// `control.snapshotTaken` is called once every table is open inside its file's read
+// transaction: later writes no longer reach the rows. `control.stop` returning true ends the
+// reading early (the rows so far are returned), so a stop that is true at once checks the
+// design without reading rows.
+struct ReadControl {
+    std::function<bool()> stop;
+    std::function<void()> snapshotTaken;
+};
+ReportData ReadReport(const ReportDesign& design, const ReadControl& control = {});
 
 // `text` with each "{reference}" replaced by the field's value in `row`; 3265 for an unknown
 // field.

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <future>
+#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
@@ -177,22 +179,88 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     updateControls();
 }
 
-ReportView::~ReportView() = default;
+// The background read of a report's rows; destroying it stops and joins the reader.
+struct ReportView::Reading {
+    std::future<ReportData> rows;
+    std::jthread thread;
+};
+
+ReportView::~ReportView() {
+    m_reading.reset();
+}
 
 void ReportView::setReport(const ReportDesign& design) {
-    ui::Hourglass busy;
-    auto data = std::make_shared<const ReportData>(ReadReport(design));
-    auto paginator = std::make_unique<Paginator>(design, data);
-    paginator->step(kSliceRows);  // the first page at once
+    {
+        ui::Hourglass busy;
+        ReadReport(design, {[] { return true; }, {}});  // what can fail before the first row
+    }
+    m_reading.reset();
+    m_timer->stop();
     m_design = design;
-    m_data = std::move(data);
-    m_paginator = std::move(paginator);
+    m_data.reset();
+    m_paginator.reset();
     m_page = 0;
     m_showLast = false;
     m_groupsShown = 0;
     m_groupTree->clear();
     updateGroups();
     m_pageWidget->updateSize();
+
+    auto reading = std::make_unique<Reading>();
+    std::promise<ReportData> result;
+    reading->rows = result.get_future();
+    std::promise<void> snapshot;
+    auto snapshotTaken = snapshot.get_future();
+    const int generation = ++m_generation;
+    reading->thread = std::jthread([this, design, generation, result = std::move(result),
+                                    snapshot = std::move(snapshot)](std::stop_token stop) mutable {
+        bool taken = false;
+        const auto take = [&] {
+            taken = true;
+            snapshot.set_value();
+        };
+        try {
+            result.set_value(ReadReport(design, {[&] { return stop.stop_requested(); }, take}));
+        } catch (...) {
+            result.set_exception(std::current_exception());
+        }
+        if (!taken) {
+            snapshot.set_value();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation] { rowsRead(generation); }, Qt::QueuedConnection);
+    });
+    // Writes made after setReport returns must not reach the rows.
+    snapshotTaken.wait();
+    m_reading = std::move(reading);
+    updateControls();
+    emit pagesChanged(pageCount(), isComplete());
+}
+
+void ReportView::rowsRead(int generation) {
+    if (!m_reading || generation != m_generation) {
+        return;
+    }
+    const auto reading = std::move(m_reading);
+    guarded([&] { showRows(std::make_shared<const ReportData>(reading->rows.get())); });
+    if (!m_paginator) {
+        updateControls();
+        emit pagesChanged(pageCount(), isComplete());
+    }
+}
+
+void ReportView::showRows(std::shared_ptr<const ReportData> data) {
+    auto paginator = std::make_unique<Paginator>(m_design, data);
+    paginator->step(kSliceRows);  // the first page at once
+    m_data = std::move(data);
+    m_paginator = std::move(paginator);
+    updateGroups();
+    if (m_showLast && m_paginator->done()) {
+        m_showLast = false;
+        m_page = pageCount() - 1;
+    }
+    m_pageWidget->updateSize();
+    m_pageWidget->update();
     updateControls();
     if (m_paginator->done()) {
         m_timer->stop();
@@ -216,10 +284,13 @@ int ReportView::pageCount() const {
 }
 
 bool ReportView::isComplete() const {
-    return !m_paginator || m_paginator->done();
+    return !m_reading && (!m_paginator || m_paginator->done());
 }
 
 void ReportView::completePages() {
+    if (m_reading) {
+        rowsRead(m_generation);
+    }
     if (!isComplete()) {
         m_paginator->step(std::numeric_limits<qint64>::max());
         m_timer->stop();

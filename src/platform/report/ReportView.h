@@ -32,10 +32,12 @@ class ReportView : public QWidget {
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
 
-    // Reads the design's rows now, so a later rebuild of its tables does not change what the
-    // view shows, and lays the pages out in slices while the window goes on working. Errors
-    // (a missing file or table or field, a bad selection formula) are thrown as AppError and
-    // leave the view as it was.
+    // Checks the design and takes the rows of this moment (one read transaction per file), so
+    // a later rebuild of its tables does not change what the view shows. The rows are read in
+    // the background and the pages laid out in slices while the window goes on working. Errors
+    // known before the first row (a missing file or table or field, a bad selection formula)
+    // are thrown as AppError and leave the view as it was; a failure while reading goes to
+    // the error reporter.
     void setReport(const ReportDesign& design);
     const ReportDesign& design() const { return m_design; }
     qint64 rowCount() const;
@@ -44,7 +46,7 @@ class ReportView : public QWidget {
     const PageModel& pages() const;
     int pageCount() const;
     bool isComplete() const;
-    void completePages();              // lays out the rest now
+    void completePages();              // waits for the rows and lays out the rest now
     QString pageText(int page) const;  // 0-based; empty for a page not laid out
 
     int currentPage() const { return m_page; }  // 0-based
@@ -90,6 +92,9 @@ class ReportView : public QWidget {
 
   private:
     bool paintAll(QPrinter& printer, const std::function<bool(int)>& progress);
+    struct Reading;
+    void rowsRead(int generation);
+    void showRows(std::shared_ptr<const ReportData> data);
     void paginateSlice();
     void updateControls();
     void updateGroups();
@@ -99,6 +104,8 @@ class ReportView : public QWidget {
     ReportDesign m_design;
     std::shared_ptr<const ReportData> m_data;
     std::unique_ptr<Paginator> m_paginator;
+    std::unique_ptr<Reading> m_reading;  // while the rows are read
+    int m_generation = 0;                // of the latest read: earlier ones are dropped
     int m_page = 0;
     int m_zoom = 100;
     size_t m_groupsShown = 0;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "platform/base/AppError.h"
@@ -144,12 +146,16 @@ TEST_F(ReportViewTest, RowsAreReadWhenSetAndPagesArriveInSlices) {
     ReportView view;
     QSignalSpy pagesChanged(&view, &ReportView::pagesChanged);
     view.setReport(design());
-    // The first page is there at once; the rest arrive while the event loop runs.
-    EXPECT_GE(view.pageCount(), 1);
     EXPECT_FALSE(view.isComplete());
     view.lastPage();  // asked early: shown once laid out
-    // A later rebuild of the table does not reach the open view.
-    cn.execute(QStringLiteral("DELETE FROM T"));
+    // A later rebuild of the table does not reach the open view: refused while the rows are
+    // read, unseen after.
+    try {
+        cn.execute(QStringLiteral("DELETE FROM T"));
+    } catch (const AppError&) {
+        QTRY_VERIFY(view.isComplete());
+        cn.execute(QStringLiteral("DELETE FROM T"));
+    }
     QTRY_VERIFY(view.isComplete());
     EXPECT_GT(pagesChanged.count(), 2);
     EXPECT_TRUE(pagesChanged.last().at(1).toBool());
@@ -161,6 +167,34 @@ TEST_F(ReportViewTest, RowsAreReadWhenSetAndPagesArriveInSlices) {
     view.completePages();
     EXPECT_EQ(view.rowCount(), 0);
     EXPECT_EQ(view.pageCount(), 1);  // headings and footer, no rows
+}
+
+TEST_F(ReportViewTest, WindowAnswersWhileABigReportIsReadAndClosesMidway) {
+    db::Connection cn;
+    cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
+    cn.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 300000) INSERT INTO T SELECT 'X' || i, 'More', i FROM n"));
+    cn.close();
+    ReportDesign d = design();
+    d.sortFields = {QStringLiteral("CODE")};
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        ReportView closed;
+        closed.setReport(d);
+    }  // closed while its rows are read: the reader stops
+    ReportView view;
+    view.setReport(d);
+    const qint64 setMs = clock.elapsed();
+    bool answeredEarly = false;
+    QTimer::singleShot(0, &view, [&] { answeredEarly = view.rowCount() == 0; });
+    QTRY_VERIFY_WITH_TIMEOUT(view.isComplete(), 60000);
+    EXPECT_TRUE(answeredEarly);
+    EXPECT_LT(setMs * 3, clock.elapsed()) << "setReport should not read the rows";
+    EXPECT_EQ(view.rowCount(), 300150);
+    EXPECT_TRUE(view.pageText(0).contains(QStringLiteral("101\tIndustry number 1")));
 }
 
 TEST_F(ReportViewTest, SelectionAndBadDesignsGiveErrorsNotCrashes) {
@@ -201,6 +235,7 @@ TEST_F(ReportViewTest, ClickSendsTheTextUnderThePointer) {
     ReportView view;
     view.resize(900, 700);
     view.setReport(design());
+    view.completePages();
     QSignalSpy clicked(&view, &ReportView::objectClicked);
     const report::Page& page = view.pages().pages[0];
     const PageItem* code = itemWithText(page, QStringLiteral("103"));
