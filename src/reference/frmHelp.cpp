@@ -173,6 +173,9 @@ frmHelp::frmHelp()
     m_wbHelp->setObjectName(QStringLiteral("wbHelp"));
     m_sssHelp->addWidget(m_ssHelp);
     m_sssHelp->addWidget(m_wbHelp);
+    // Both panes keep their share when the window is resized (tiled), so a narrow window does
+    // not squeeze the page beside a tree of fixed width.
+    m_sssHelp->setStretchFactor(0, 1);
     m_sssHelp->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSplitter>
 #include <QTemporaryDir>
 
 #include "core/Tarvo2002.h"
@@ -164,4 +165,29 @@ TEST_F(ReferenceTree, SaveCopiesThePageShown) {
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), titled("Alpha &amp; more"));
+}
+
+// Tiled into a narrow window, the tree keeps its share of the width instead of its pixels, so
+// the page beside it stays readable.
+TEST_F(ReferenceTree, ANarrowWindowKeepsThePageWide) {
+    frmHelp::setRootDir(folders().gHtmlDir);
+    frmHelp* window = frmHelp::instance();
+    ASSERT_NE(window, nullptr);
+    window->resize(1200, 600);
+    window->show();
+    frmHelp::setRootDir(folders().gHtmlDir);  // panes laid out at this width
+    QCoreApplication::processEvents();
+    auto* splitter = window->findChild<QSplitter*>(QStringLiteral("sssHelp"));
+    ASSERT_NE(splitter, nullptr);
+    const auto share = [&] {
+        const QList<int> sizes = splitter->sizes();
+        return double(sizes[0]) / (sizes[0] + sizes[1]);
+    };
+    EXPECT_NEAR(share(), 0.35, 0.02);
+    window->resize(400, 600);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(share(), 0.35, 0.02);
+    window->resize(1000, 600);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(share(), 0.35, 0.02);
 }
