@@ -465,12 +465,13 @@ void ReportView::guarded(const std::function<void()>& command) {
 }
 
 void ReportView::setGroupTreeVisible(bool visible) {
-    m_groupTree->setVisible(visible);
+    m_groupTreeWanted = visible;
     m_groupButton->setChecked(visible);
+    updateGroups();
 }
 
 bool ReportView::groupTreeVisible() const {
-    return !m_groupTree->isHidden();
+    return m_groupTreeWanted;
 }
 
 void ReportView::setGroupTreeButtonVisible(bool visible) {
@@ -487,6 +488,8 @@ void ReportView::updateGroups() {
         auto* item = new QTreeWidgetItem(m_groupTree, {groups[m_groupsShown].heading});
         item->setData(0, Qt::UserRole, groups[m_groupsShown].page);
     }
+    // An empty pane only takes room from the page.
+    m_groupTree->setVisible(m_groupTreeWanted && !groups.empty());
 }
 
 void ReportView::updateControls() {

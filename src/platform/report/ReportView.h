@@ -106,6 +106,7 @@ class ReportView : public QWidget {
     std::unique_ptr<Paginator> m_paginator;
     std::unique_ptr<Reading> m_reading;  // while the rows are read
     int m_generation = 0;                // of the latest read: earlier ones are dropped
+    bool m_groupTreeWanted = false;      // shown when the report has groups
     int m_page = 0;
     int m_zoom = 100;
     size_t m_groupsShown = 0;

@@ -258,6 +258,27 @@ TEST_F(ReportViewTest, ClickSendsTheTextUnderThePointer) {
     EXPECT_EQ(clicked.at(1).at(0).toString(), QStringLiteral("3,000"));
 }
 
+TEST_F(ReportViewTest, GroupTreePaneShowsOnlyWhenTheReportHasGroups) {
+    ReportView view;
+    view.setGroupTreeVisible(true);
+    view.show();
+    auto* tree = view.findChild<QWidget*>(QStringLiteral("GroupTree"));
+    ASSERT_TRUE(tree);
+    view.setReport(design());
+    view.completePages();
+    EXPECT_TRUE(view.groupTreeVisible());  // the setting stays
+    EXPECT_FALSE(tree->isVisible());       // but the empty pane is hidden
+
+    ReportDesign grouped = design();
+    grouped.groupField = QStringLiteral("TITLE");
+    grouped.groupLine = QStringLiteral("{TITLE}");
+    view.setReport(grouped);
+    view.completePages();
+    EXPECT_TRUE(tree->isVisible());
+    view.setGroupTreeVisible(false);
+    EXPECT_FALSE(tree->isVisible());
+}
+
 TEST_F(ReportViewTest, NavigationSaysPageNOfM) {
     ReportView view;
     view.setReport(design());
