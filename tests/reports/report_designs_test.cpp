@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
 #include "core/DDConnections.h"
 #include "core/EmpSize.h"
 #include "finder/FileList.h"
@@ -190,6 +193,27 @@ TEST_F(ReportDesigns, IndustryAndProductReportsCarryTheirTitle) {
     EXPECT_EQ(errorOf([&] { spare.setReport(*DesignFor(QStringLiteral("ManMin2Rpt"))); }),
               err::TableNotFound);
     EXPECT_FALSE(DesignFor(QStringLiteral("NoSuchRpt")));
+}
+
+TEST_F(ReportDesigns, HeadingsAndFiguresFitTheirColumns) {
+    ASSERT_EQ(
+        BuildGeoReport(request("GeoRpt", "Sector00\\", 3, "01000US", "United States")).outcome,
+        QuickReportResult::Built);
+    report::ReportView view;
+    view.setReport(*DesignFor(QStringLiteral("GEORPT")));
+    view.completePages();
+    ASSERT_GE(view.pageCount(), 1);
+    for (const report::PageItem& item : view.pages().pages[0].items) {
+        if (item.kind != report::PageItem::Kind::Text) {
+            continue;
+        }
+        const QFontMetricsF metrics(report::ItemFont(item.size, item.bold));
+        const QStringList words =
+            item.wrap ? item.text.split(QRegularExpression("\\s+")) : QStringList{item.text};
+        for (const QString& word : words) {
+            EXPECT_LE(metrics.horizontalAdvance(word), item.rect.width()) << qPrintable(item.text);
+        }
+    }
 }
 
 TEST_F(ReportDesigns, DrillDownListsTheIndustriesUnderTheClickedCode) {
