@@ -27,6 +27,14 @@ CompareCommands::CompareCommands(frmCompare& window, QToolBar& toolbar, QMenuBar
     : QObject(&window), m_window(window), m_toolbar(toolbar), m_menus(menus) {
     m_tools = toolTable();
     buildToolbar(m_toolbar, m_tools);
+    // Buttons without an action here (the filter pane's and the map's) stay, greyed.
+    for (const ToolCommand& tool : m_tools) {
+        if (!tool.handler) {
+            if (QAction* idle = toolButton(m_toolbar, tool.key)) {
+                idle->setEnabled(false);
+            }
+        }
+    }
     const MenuCommands items = menuTable();
     buildMenuBar(m_menus, items);
     // The window has no file commands of its own: those items stay, greyed.
@@ -45,7 +53,7 @@ ToolCommands CompareCommands::toolTable() {
         {"Save", "Save", "Save current grid", "Save", false, true, sayWord("save")},
         {"Print", "Print", "Print current grid", "Print", false, true, sayWord("print")},
         {"Sort", "Sort", "Sort current grid", "Sort", false, true, [this] { mnuFSort_Click(); }},
-        {"GridSep", "GridSep", "Expand/Collapse filter tree", "GridSep", false, true, nullptr},
+        {"GridSep", "Filters", "Expand/Collapse filter tree", "GridSep", false, true, nullptr},
         {"Map", "Map", "Map", "Map", false, true, nullptr},
     };
 }

@@ -381,6 +381,11 @@ TEST_F(CompareWindowTest, Commands) {
     db::Recordset& rows = *compare->rsTable();
     const qint64 count = compare->MaxRow().toLongLong();
     ASSERT_GT(count, 10);
+    // Buttons with nothing to do here are greyed, not clickable words.
+    for (const char* key : {"GridSep", "Map"}) {
+        EXPECT_FALSE(toolButton(*compare->tbGridView(), QLatin1String(key))->isEnabled()) << key;
+    }
+    EXPECT_TRUE(toolButton(*compare->tbGridView(), QStringLiteral("Sort"))->isEnabled());
 
     {
         ScriptedDialogs dialogs;
