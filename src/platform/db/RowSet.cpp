@@ -82,8 +82,18 @@ void collect(sqlite3* source, sqlite3* writer, const QString& sql, int firstBatc
             sqlite::exec(writer, QStringLiteral("COMMIT"));
         }
     } catch (...) {
-        if (writer) {
-            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Rows read before a damaged page still arrived: hand them over, then fail.
+        try {
+            if (writer) {
+                sqlite::exec(writer, QStringLiteral("COMMIT"));
+            }
+            if (!batch.empty()) {
+                deliver(batch);
+            }
+        } catch (...) {
+            if (writer) {
+                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
         }
         throw;
     }
@@ -493,9 +503,12 @@ void RowSet::fetch(bool async, int firstRows) {
         m_opening = false;
         if (!m_complete || !m_lastError || !m_keys.empty()) {
             if (m_complete && m_lastError) {
+                // The rows broke off after some arrived (a damaged page): the query opens on
+                // those, and the break is reported as if it came later, once watchers exist.
                 const AppError e = *m_lastError;
-                m_lastError.reset();
-                throw e;
+                QMetaObject::invokeMethod(
+                    this, [this, e] { emit fetchEnded(e.number(), e.description()); },
+                    Qt::QueuedConnection);
             }
             return;
         }
