@@ -19,15 +19,12 @@ QString levelCondition() {
 
 QuickReportResult build(const QuickReportRequest& request) {
     QuickReportResult result;
-    if (!request.nodeSelected || request.nodeIsRoot) {
-        result.outcome = QuickReportResult::NoSelection;
-        result.message = QStringLiteral("You must select a Geography!");
+    if (RefusedWithoutSelection(result, request, QStringLiteral("You must select a Geography!"))) {
         return result;
     }
     db::Connection& report = ReportDatabase();
     const bool kestrum = IsKestrumTopic(request.DirName);
-    const QString name =
-        (kestrum ? QStringLiteral("KS") : QStringLiteral("VL")) + QStringLiteral("0200A1");
+    const QString name = NationalFileName(request.DirName);
     db::Connection data;
     if (!OpenReportSource(folders().gDataDir + request.DirName + name + QStringLiteral(".mdb"),
                           data, request)) {

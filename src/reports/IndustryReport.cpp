@@ -20,15 +20,12 @@ QString industryCode(const QString& nodeText) {
 
 QuickReportResult build(const QuickReportRequest& request) {
     QuickReportResult result;
-    if (!request.nodeSelected || request.nodeIsRoot) {
-        result.outcome = QuickReportResult::NoSelection;
-        result.message = QStringLiteral("You must select an Industry!");
+    if (RefusedWithoutSelection(result, request, QStringLiteral("You must select an Industry!"))) {
         return result;
     }
     db::Connection& report = ReportDatabase();
     const bool kestrum = IsKestrumTopic(request.DirName);
-    const QString name =
-        (kestrum ? QStringLiteral("KS") : QStringLiteral("VL")) + QStringLiteral("0200A1");
+    const QString name = NationalFileName(request.DirName);
     db::Connection data;
     if (!OpenReportSource(folders().gDataDir + request.DirName + name + QStringLiteral(".mdb"),
                           data, request)) {

@@ -116,3 +116,18 @@ void SetFillOutcomeDisablingView(QuickReportResult& result, const std::optional<
 bool IsKestrumTopic(const QString& dirName) {
     return dirName.left(2).toUpper() == QLatin1String("KS");
 }
+
+QString NationalFileName(const QString& dirName) {
+    return (IsKestrumTopic(dirName) ? QStringLiteral("KS") : QStringLiteral("VL")) +
+           QStringLiteral("0200A1");
+}
+
+bool RefusedWithoutSelection(QuickReportResult& result, const QuickReportRequest& request,
+                             const QString& message) {
+    if (request.nodeSelected && !request.nodeIsRoot) {
+        return false;
+    }
+    result.outcome = QuickReportResult::NoSelection;
+    result.message = message;
+    return true;
+}

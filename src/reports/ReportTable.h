@@ -44,6 +44,13 @@ void SetFillOutcomeDisablingView(QuickReportResult& result, const std::optional<
 
 // The Kestrum survey's topics (data folder "KS...") carry the owners' group.
 bool IsKestrumTopic(const QString& dirName);
+// The national file the geography and industry reports read: KS0200A1 for a Kestrum topic,
+// VL0200A1 otherwise.
+QString NationalFileName(const QString& dirName);
+
+// A build asked without an item, or on the tree's root, is refused with `message` (true then).
+bool RefusedWithoutSelection(QuickReportResult& result, const QuickReportRequest& request,
+                             const QString& message);
 
 // The report database: the context's connection; 3704 when it is not open.
 db::Connection& ReportDatabase();

@@ -19,7 +19,9 @@
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/frmCRView92.h"
 #include "reports/frmQuick.h"
+#include "support/OpenWindows.h"
 #include "support/QStringPrinter.h"
+#include "support/QuickReportDisc.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
 
@@ -27,13 +29,7 @@ namespace {
 
 // The viewers open at this moment.
 std::vector<frmCRView92*> viewers() {
-    std::vector<frmCRView92*> out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* v = qobject_cast<frmCRView92*>(w); v && v->isVisible()) {
-            out.push_back(v);
-        }
-    }
-    return out;
+    return OpenWindows<frmCRView92>();
 }
 
 void closeViewers() {
@@ -57,9 +53,7 @@ ui::TreeNode* childOf(ui::TreeNode& node, const QString& prefix) {
 class QuickDialog : public ::testing::Test {
   protected:
     void SetUp() override {
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
-        disc.addDataFile(QStringLiteral("KSM"), QStringLiteral("KS0200A1"));
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200SL1"));
+        AddQuickReportFiles(disc);
         disc.start();
     }
     void TearDown() override {

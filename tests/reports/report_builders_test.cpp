@@ -10,6 +10,7 @@
 #include "reports/IndustryReport.h"
 #include "reports/ProductReport.h"
 #include "support/QStringPrinter.h"
+#include "support/QuickReportDisc.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
 
@@ -52,23 +53,14 @@ QString sourceText(const SampleDisc& disc, const QString& dbdir, const QString& 
 class ReportBuilders : public ::testing::Test {
   protected:
     void SetUp() override {
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
-        disc.addDataFile(QStringLiteral("KSM"), QStringLiteral("KS0200A1"));
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200SL1"));
+        AddQuickReportFiles(disc);
         disc.start();
         FillEmpSizeTable();
     }
 
     static QuickReportRequest geo(const QString& table, const QString& dir, int index,
                                   const QString& code, const QString& text) {
-        QuickReportRequest r;
-        r.CRRptName = table;
-        r.DirName = dir;
-        r.tableIndex = index;
-        r.tableText = QStringLiteral("Table %1: chosen").arg(index + 1);
-        r.nodeCode = code;
-        r.nodeText = text;
-        return r;
+        return QuickRequest(table, dir, index, code, text);
     }
     static QuickReportRequest industry(const QString& table, const QString& dir,
                                        const QString& text) {

@@ -15,6 +15,7 @@
 #include "reports/ReportDesigns.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
+#include "support/QuickReportDisc.h"
 #include "support/SampleDisc.h"
 
 namespace {
@@ -60,23 +61,14 @@ QStringList allLines(const report::ReportView& view) {
 class ReportDesigns : public ::testing::Test {
   protected:
     void SetUp() override {
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
-        disc.addDataFile(QStringLiteral("KSM"), QStringLiteral("KS0200A1"));
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200SL1"));
+        AddQuickReportFiles(disc);
         disc.start();
         FillEmpSizeTable();
     }
 
     static QuickReportRequest request(const QString& table, const QString& dir, int index,
                                       const QString& code, const QString& text) {
-        QuickReportRequest r;
-        r.CRRptName = table;
-        r.DirName = dir;
-        r.tableIndex = index;
-        r.tableText = QStringLiteral("Table %1: chosen").arg(index + 1);
-        r.nodeCode = code;
-        r.nodeText = text;
-        return r;
+        return QuickRequest(table, dir, index, code, text);
     }
 
     // Shows the design of `key` with `title`; the view's lines, every row checked against the

@@ -15,22 +15,13 @@
 #include "reports/frmCRVGeoNaics.h"
 #include "reports/frmCRView92.h"
 #include "reports/frmQuick.h"
+#include "support/OpenWindows.h"
 #include "support/QStringPrinter.h"
+#include "support/QuickReportDisc.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
-
-template <typename W>
-std::vector<W*> openWindows() {
-    std::vector<W*> out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* v = qobject_cast<W*>(w); v && v->isVisible()) {
-            out.push_back(v);
-        }
-    }
-    return out;
-}
 
 void closeAll() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -67,9 +58,7 @@ bool clickText(report::ReportView& view, const QString& text) {
 class ReportViewers : public ::testing::Test {
   protected:
     void SetUp() override {
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
-        disc.addDataFile(QStringLiteral("KSM"), QStringLiteral("KS0200A1"));
-        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200SL1"));
+        AddQuickReportFiles(disc);
         disc.start();
     }
     void TearDown() override { closeAll(); }
@@ -98,9 +87,9 @@ class ReportViewers : public ::testing::Test {
         }
         q.TreeList()->setSelectedNode(node);
         q.TreeList_NodeClick(node);
-        const auto before = openWindows<frmCRView92>();
+        const auto before = OpenWindows<frmCRView92>();
         q.cmdOK_Click();
-        for (frmCRView92* v : openWindows<frmCRView92>()) {
+        for (frmCRView92* v : OpenWindows<frmCRView92>()) {
             if (std::find(before.begin(), before.end(), v) == before.end()) {
                 return v;
             }
@@ -268,7 +257,7 @@ TEST_F(ReportViewers, AViewerKeepsTheRowsItOpenedWith) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(firstPage(second->CRViewer92()), page);
     EXPECT_EQ(firstPage(first->CRViewer92()), page);
-    EXPECT_EQ(openWindows<frmCRView92>().size(), 2u);
+    EXPECT_EQ(OpenWindows<frmCRView92>().size(), 2u);
 
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
