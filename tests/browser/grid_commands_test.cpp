@@ -22,14 +22,6 @@ namespace {
 
 class GridCommandsTest : public GridWindowFixture {
   protected:
-    frmGridView* openTable(const char* dbdir, const char* table) {
-        const QString path = m_disc.addDataFile(QLatin1String(dbdir), QLatin1String(table));
-        if (!m_main) {
-            start();
-        }
-        return open(path);
-    }
-
     static QStringList shownButtons(const frmGridView& window) {
         QStringList keys;
         for (const QAction* button : window.tbGridView()->actions()) {

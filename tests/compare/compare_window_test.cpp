@@ -34,14 +34,6 @@ namespace {
 
 class CompareWindowTest : public GridWindowFixture {
   protected:
-    frmGridView* openTable(const char* dbdir, const char* table) {
-        const QString path = m_disc.addDataFile(QLatin1String(dbdir), QLatin1String(table));
-        if (!m_main) {
-            start();
-        }
-        return open(path);
-    }
-
     frmCompare* lastCompare() const {
         const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
         return windows.isEmpty() ? nullptr : qobject_cast<frmCompare*>(windows.last()->widget());

@@ -37,6 +37,15 @@ class GridWindowFixture : public ::testing::Test {
         return lastWindow();
     }
 
+    // Copies a table of the sample disc, starts on first use and opens it.
+    frmGridView* openTable(const char* dbdir, const char* table) {
+        const QString path = m_disc.addDataFile(QLatin1String(dbdir), QLatin1String(table));
+        if (!m_main) {
+            start();
+        }
+        return open(path);
+    }
+
     frmGridView* lastWindow() const {
         const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
         return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
