@@ -26,8 +26,7 @@ QuickReportResult build(const QuickReportRequest& request) {
     const bool kestrum = IsKestrumTopic(request.DirName);
     const QString name = NationalFileName(request.DirName);
     db::Connection data;
-    if (!OpenReportSource(folders().gDataDir + request.DirName + name + QStringLiteral(".mdb"),
-                          data, request)) {
+    if (!OpenReportSource(request.DirName, name, data, request)) {
         result.outcome = QuickReportResult::NotOpened;
         return result;
     }

@@ -16,9 +16,7 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
     db::Connection& report = ReportDatabase();
     const QString name = QStringLiteral("VL0200SL1");
     db::Connection data;
-    if (!OpenReportSource(
-            folders().gDataDir + QStringLiteral("Sector00\\") + name + QStringLiteral(".mdb"), data,
-            request)) {
+    if (!OpenReportSource(QStringLiteral("Sector00\\"), name, data, request)) {
         result.outcome = QuickReportResult::NotOpened;
         return result;
     }

@@ -72,7 +72,9 @@ db::Connection& ReportDatabase() {
     return *conn;
 }
 
-bool OpenReportSource(QString path, db::Connection& data, const QuickReportRequest& request) {
+bool OpenReportSource(const QString& dirName, const QString& name, db::Connection& data,
+                      const QuickReportRequest& request) {
+    QString path = folders().gDataDir + dirName + name + QStringLiteral(".mdb");
     return request.changeDrive ? OpenDataFile(path, data, request.changeDrive)
                                : OpenDataFile(path, data);
 }

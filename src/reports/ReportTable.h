@@ -55,8 +55,9 @@ bool RefusedWithoutSelection(QuickReportResult& result, const QuickReportRequest
 // The report database: the context's connection; 3704 when it is not open.
 db::Connection& ReportDatabase();
 
-// Opens the data file of a build on `data` through OpenDataFile.
-bool OpenReportSource(QString path, db::Connection& data, const QuickReportRequest& request);
+// Opens the data file `name` of the data sub-folder `dirName` on `data` through OpenDataFile.
+bool OpenReportSource(const QString& dirName, const QString& name, db::Connection& data,
+                      const QuickReportRequest& request);
 
 // Runs a build, turning what it throws into a Failed result.
 QuickReportResult RunBuild(const std::function<QuickReportResult()>& build);
