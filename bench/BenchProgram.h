@@ -3,7 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <memory>
 
+#include "EventClock.h"
 #include "core/AppContext.h"
 
 // The build folder: the benchmarks run from its bench/ folder.
@@ -53,3 +55,15 @@ class BenchProgram {
     ContextScope m_current{m_context};
     BenchDisc m_disc;
 };
+
+// One P for the whole benchmark run: made on first use, dropped at the run's teardown while
+// the application still exists.
+template <typename P>
+P& SharedForRun() {
+    static std::unique_ptr<P> p;
+    if (!p) {
+        p = std::make_unique<P>();
+        EventClock::instance().atTeardown([] { p.reset(); });
+    }
+    return *p;
+}

@@ -81,12 +81,7 @@ class Program {
 };
 
 Program& program() {
-    static std::unique_ptr<Program> p;
-    if (!p) {
-        p = std::make_unique<Program>();
-        EventClock::instance().atTeardown([] { p.reset(); });
-    }
-    return *p;
+    return SharedForRun<Program>();
 }
 
 // Formats one screen of the grid's visible columns from `row` on, as painting does.

@@ -63,12 +63,7 @@ class Program {
 };
 
 Program& program() {
-    static std::unique_ptr<Program> p;
-    if (!p) {
-        p = std::make_unique<Program>();
-        EventClock::instance().atTeardown([] { p.reset(); });
-    }
-    return *p;
+    return SharedForRun<Program>();
 }
 
 double millisOf(const std::function<void()>& work) {
