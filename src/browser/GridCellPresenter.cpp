@@ -1,6 +1,8 @@
 #include "browser/GridCellPresenter.h"
 
 #include <QColor>
+#include <charconv>
+#include <vector>
 
 #include "browser/CellTexts.h"
 #include "browser/ComputedColumn.h"
@@ -11,7 +13,9 @@
 #include "core/HeadCols.h"
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
+#include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWalk.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/NumberFormat.h"
 
@@ -43,6 +47,56 @@ bool endsWithRangeFlag(const QString& tip) {
            tip.at(tip.size() - 2).isDigit();
 }
 
+bool isWholeType(int type) {
+    return type == db::type::Integer || type == db::type::SmallInt || type == db::type::TinyInt ||
+           type == db::type::BigInt;
+}
+
+bool isFractionType(int type) {
+    return type == db::type::Single || type == db::type::Double || type == db::type::Currency ||
+           type == db::type::Decimal;
+}
+
+bool isTextType(int type) {
+    return type == db::type::Text || type == db::type::Memo;
+}
+
+bool isBlank(QByteArrayView text) {
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void appendWhole(QByteArray& out, qint64 value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+// A title cache keeps at most this many codes: a column of titles has a few thousand.
+constexpr qsizetype MaxTitles = 100000;
+
+// How walkTexts makes one column's text from the walk's row. The fast kinds give what the
+// events give for the cells they take; any other cell goes through the events.
+struct ColumnText {
+    enum class Kind {
+        Events,     // the grid's rule through the events, cell by cell
+        Bound,      // a field's value as it is or in the number format
+        Titles,     // a field's code as its title (format-text event or value items), per code
+        Value,      // an unbound value column: a field's value and its flag field
+        RowNumber,  // the unbound row number
+    };
+    Kind kind = Kind::Events;
+    int column = 0;
+    int field = -1;
+    int flag = -1;
+    const ui::NumberFormat* format = nullptr;
+    QHash<QByteArray, QByteArray> titles;
+};
+
 }  // namespace
 
 GridCellPresenter::GridCellPresenter(ui::DataGrid& grid) : m_grid(grid) {
@@ -62,6 +116,9 @@ GridCellPresenter::GridCellPresenter(ui::DataGrid& grid) : m_grid(grid) {
     events.fetchScrollTips = [this](int column, ui::Bookmark bookmark, ui::ScrollTipBar bar,
                                     QString& tip, ui::CellStyle& style) {
         fetchScrollTips(column, bookmark, bar, tip, style);
+    };
+    events.walkTexts = [this](const QList<int>& columns, const auto& visit) {
+        return walkTexts(columns, visit);
     };
 }
 
@@ -189,4 +246,160 @@ void GridCellPresenter::fetchScrollTips(int column, qint64 bookmark, ui::ScrollT
         style.foreground = CodeColour;
     } catch (const AppError&) {
     }
+}
+
+std::optional<bool> GridCellPresenter::walkTexts(
+    const QList<int>& columns, const std::function<bool(std::span<const QByteArrayView>)>& visit) {
+    if (!m_rows || !m_clone) {
+        return std::nullopt;
+    }
+    m_grid.outputRowCount(false);  // every row in, as the grid's own walk waits for them
+    db::RowWalk walk(*m_rows);
+    QHash<QString, int> fieldAt;
+    const QStringList names = m_rows->fieldNames();
+    if (names.size() != walk.columnCount()) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        fieldAt.insert(names[i].toUpper(), i);
+    }
+    const auto indexOf = [&](const QString& name) { return fieldAt.value(name.toUpper(), -1); };
+
+    std::vector<ColumnText> plans(static_cast<size_t>(columns.size()));
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        ColumnText& plan = plans[static_cast<size_t>(i)];
+        plan.column = columns[i];
+        const ui::GridColumn& col = m_grid.column(plan.column);
+        const bool textEvent = col.numberFormat() == ui::GridColumn::FormatTextEvent;
+        const bool titled = textEvent || (col.translate() && !col.valueItems().empty());
+        const ui::NumberFormat* format =
+            col.numberFormat().isEmpty() || titled ? nullptr : &col.numberFormatRule();
+        if (col.isBound()) {
+            plan.field = indexOf(col.dataField().trimmed());
+            if (plan.field >= 0) {
+                plan.kind = titled ? ColumnText::Kind::Titles : ColumnText::Kind::Bound;
+                plan.format = format;
+            }
+            continue;
+        }
+        if (titled || computedFormula(col)) {
+            continue;
+        }
+        plan.format = format;
+        if (col.caption().trimmed().toUpper() == RowNumberCaption) {
+            plan.kind = ColumnText::Kind::RowNumber;
+            continue;
+        }
+        const QString field = col.tag().toString();
+        plan.field = indexOf(field);
+        if (plan.field < 0) {
+            continue;
+        }
+        try {
+            const auto known = m_flagFields.constFind(field.toUpper());
+            const QString flagField =
+                known != m_flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
+            plan.flag = flagField.isEmpty() ? -1 : indexOf(flagField);
+            plan.kind = ColumnText::Kind::Value;
+        } catch (const AppError&) {
+        }
+    }
+
+    QByteArray line;
+    std::vector<qsizetype> ends(plans.size());
+    std::vector<QByteArrayView> cells(plans.size());
+    // A cell through the events, as the grid makes it.
+    const auto eventText = [&](const ColumnText& plan) {
+        QVariant value;
+        if (plan.kind == ColumnText::Kind::Events && !m_grid.column(plan.column).isBound()) {
+            unboundColumnFetch(walk.bookmark(), plan.column, value);
+        } else if (plan.kind == ColumnText::Kind::Value) {
+            value = OverlayFlag(TextOf(walk.value(plan.field)),
+                                plan.flag >= 0 ? TextOf(walk.value(plan.flag)) : QString());
+        } else if (plan.kind == ColumnText::Kind::RowNumber) {
+            value = walk.row() + 1;
+        } else if (plan.field >= 0) {
+            value = walk.value(plan.field);
+        }
+        line += m_grid.displayTextOf(plan.column, value, walk.bookmark()).toUtf8();
+    };
+    // A number as the column shows it: the number format's text, else its digits.
+    const auto number = [&](const ColumnText& plan, int storage, int type) {
+        if (storage == SQLITE_INTEGER &&
+            (isWholeType(type) || (plan.format && isFractionType(type)))) {
+            if (plan.format) {
+                plan.format->appendUtf8(line, double(walk.int64(plan.field)));
+            } else {
+                appendWhole(line, walk.int64(plan.field));
+            }
+            return true;
+        }
+        if (storage == SQLITE_FLOAT && plan.format && isFractionType(type)) {
+            plan.format->appendUtf8(line, walk.real(plan.field));
+            return true;
+        }
+        return false;
+    };
+    while (walk.next()) {
+        line.resize(0);
+        for (size_t c = 0; c < plans.size(); ++c) {
+            ColumnText& plan = plans[c];
+            switch (plan.kind) {
+                case ColumnText::Kind::Events:
+                    eventText(plan);
+                    break;
+                case ColumnText::Kind::RowNumber:
+                    if (plan.format) {
+                        plan.format->appendUtf8(line, double(walk.row() + 1));
+                    } else {
+                        appendWhole(line, walk.row() + 1);
+                    }
+                    break;
+                case ColumnText::Kind::Titles: {
+                    const QByteArrayView code = walk.utf8(plan.field);
+                    QByteArray key;
+                    key.reserve(code.size() + 1);
+                    key.append(char('0' + walk.storageClass(plan.field))).append(code);
+                    const auto known = plan.titles.constFind(key);
+                    if (known != plan.titles.cend()) {
+                        line += *known;
+                        break;
+                    }
+                    const qsizetype at = line.size();
+                    eventText(plan);
+                    if (plan.titles.size() < MaxTitles) {
+                        plan.titles.insert(key, line.mid(at));
+                    }
+                    break;
+                }
+                case ColumnText::Kind::Bound:
+                case ColumnText::Kind::Value: {
+                    const int storage = walk.storageClass(plan.field);
+                    const int type = walk.type(plan.field);
+                    if (plan.kind == ColumnText::Kind::Value && plan.flag >= 0 &&
+                        !isBlank(walk.utf8(plan.flag))) {
+                        eventText(plan);
+                    } else if (storage == SQLITE_NULL) {
+                        // Nothing to show, whatever the format.
+                    } else if (number(plan, storage, type)) {
+                    } else if (storage == SQLITE_TEXT && !plan.format && isTextType(type)) {
+                        line += walk.utf8(plan.field);
+                    } else {
+                        eventText(plan);
+                    }
+                    break;
+                }
+            }
+            ends[c] = line.size();
+        }
+        qsizetype start = 0;
+        for (size_t c = 0; c < plans.size(); ++c) {
+            cells[c] = QByteArrayView(line.constData() + start, ends[c] - start);
+            start = ends[c];
+        }
+        if (!visit(cells)) {
+            return false;
+        }
+    }
+    return !walk.isCancelled();
 }

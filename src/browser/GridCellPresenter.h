@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
+#include <span>
 
 namespace db {
 class Recordset;
@@ -50,6 +54,13 @@ class GridCellPresenter {
     void fetchCellTips(int column, qint64 row, QString& tip);
     void fetchScrollTips(int column, qint64 bookmark, ui::ScrollTipBar bar, QString& tip,
                          ui::CellStyle& style);
+    // The grid's walkTexts: every row's texts of the columns read by one walk over the
+    // recordset, the common cells (codes, numbers in a number format, values without a flag)
+    // made straight into UTF-8 and every other cell through the events above, so the texts
+    // are the ones the grid shows. Nothing without recordsets.
+    std::optional<bool> walkTexts(
+        const QList<int>& columns,
+        const std::function<bool(std::span<const QByteArrayView>)>& visit);
 
   private:
     ui::DataGrid& m_grid;

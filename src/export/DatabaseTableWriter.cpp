@@ -46,6 +46,14 @@ void DatabaseTableWriter::row(QIODevice&, const output::OutputRow& cells) {
     m_insert.reset();
 }
 
+void DatabaseTableWriter::textRow(QIODevice&, output::TextRow cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        m_insert.bindText(static_cast<int>(i) + 1, cells[i]);
+    }
+    m_insert.step();
+    m_insert.reset();
+}
+
 void DatabaseTableWriter::end(QIODevice& out) {
     m_insert = {};
     db::sqlite::exec(m_db.get(), QStringLiteral("COMMIT"));

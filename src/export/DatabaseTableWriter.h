@@ -23,6 +23,7 @@ class DatabaseTableWriter : public output::RowWriter {
 
     void begin(QIODevice& out, const output::OutputTable& table) override;
     void row(QIODevice& out, const output::OutputRow& cells) override;
+    void textRow(QIODevice& out, output::TextRow cells) override;
     void end(QIODevice& out) override;
 
   private:

@@ -118,4 +118,15 @@ bool DisplayedRows::walk(const Visitor& visit) {
     });
 }
 
+bool DisplayedRows::walkTexts(const TextVisitor& visit) {
+    std::vector<QByteArrayView> row(m_columns.size());
+    return m_rows.walkTexts([&](output::TextRow cells) {
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const QByteArrayView text = cells[m_columns[i].position];
+            row[i] = text.isEmpty() ? QByteArrayView(" ") : text;
+        }
+        return visit(row);
+    });
+}
+
 }  // namespace saveas

@@ -30,6 +30,8 @@ class DisplayedRows : public output::RowWalk {
     output::OutputTable table() const override;
     qint64 rowCount() const override { return m_rows.rowCount(); }
     bool walk(const Visitor& visit) override;
+    bool hasTextRows() const override { return true; }
+    bool walkTexts(const TextVisitor& visit) override;
 
   private:
     struct Column {

@@ -44,6 +44,10 @@ class StoppableWalk : public output::RowWalk {
     bool walk(const Visitor& visit) override {
         return m_rows.walk([&](const output::OutputRow& row) { return !m_stop() && visit(row); });
     }
+    bool hasTextRows() const override { return m_rows.hasTextRows(); }
+    bool walkTexts(const TextVisitor& visit) override {
+        return m_rows.walkTexts([&](output::TextRow row) { return !m_stop() && visit(row); });
+    }
 
   private:
     output::RowWalk& m_rows;

@@ -43,11 +43,21 @@ QString ConvertWriter::fitted(const QString& text, int maxChars) {
 }
 
 QByteArray ConvertWriter::singleByte(const QString& text, int maxChars) {
+    bool cut = false;
+    QByteArray bytes = windows1252(text, maxChars, &cut, &m_replacedChars);
+    m_cutCells += cut ? 1 : 0;
+    return bytes;
+}
+
+QByteArray ConvertWriter::windows1252(const QString& text, int maxChars, bool* cut,
+                                      qint64* replaced) {
     QByteArray bytes;
     bytes.reserve(std::min<qsizetype>(text.size(), maxChars));
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (bytes.size() == maxChars) {
-            ++m_cutCells;
+            if (cut) {
+                *cut = true;
+            }
             break;
         }
         const char16_t c = text.at(i).unicode();
@@ -56,7 +66,9 @@ QByteArray ConvertWriter::singleByte(const QString& text, int maxChars) {
             bytes.append(b);
             continue;
         }
-        ++m_replacedChars;
+        if (replaced) {
+            ++*replaced;
+        }
         bytes.append('?');
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             ++i;  // one character, one "?"

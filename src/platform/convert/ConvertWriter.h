@@ -23,6 +23,15 @@ class ConvertWriter : public output::RowWriter {
     // Characters outside the format's character set, written as "?".
     qint64 replacedChars() const { return m_replacedChars; }
 
+    // A format whose header needs what every row holds (dBase widths) is shown each row once
+    // before any is written: measuresRows true, then measure for each row, then begin's rows.
+    virtual bool measuresRows() const { return false; }
+    virtual void measure(const output::OutputRow&) {}
+    virtual void measureText(output::TextRow cells) { measure(output::valuesOf(cells)); }
+    // After the last row measured: throws AppError when the rows need more than the format
+    // holds, before anything is written.
+    virtual void measured() {}
+
   protected:
     const std::vector<Variable>& variables() const { return m_vars; }
 
@@ -30,6 +39,9 @@ class ConvertWriter : public output::RowWriter {
     QString fitted(const QString& text, int maxChars);
     // The text in Windows-1252, cut to maxChars; other characters become "?" (both counted).
     QByteArray singleByte(const QString& text, int maxChars);
+    // The same without counting, with whether it was cut.
+    static QByteArray windows1252(const QString& text, int maxChars, bool* cut = nullptr,
+                                  qint64* replaced = nullptr);
 
     // A value as a number: nothing for Null or an empty text; throws AppError when the text
     // is not a number. `column` names the field in that message.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <optional>
 
 #include "platform/convert/ConvertWriter.h"
 
@@ -11,7 +12,8 @@ namespace convert {
 // characters of letters, digits and "_" and made unique; texts are character fields of up to
 // 254 characters, numbers numeric fields as wide as the widest value and with the decimals the
 // values need, dates date fields. The header holds the field widths, which only the values
-// decide, so the rows are kept (compactly) until the end.
+// decide: they come from a first pass over the rows (measure), so nothing is held while the
+// rows are written. A text field is as wide as its widest value.
 class DbfWriter : public ConvertWriter {
   public:
     using ConvertWriter::ConvertWriter;
@@ -21,7 +23,13 @@ class DbfWriter : public ConvertWriter {
 
     void begin(QIODevice& out, const output::OutputTable& table) override;
     void row(QIODevice& out, const output::OutputRow& cells) override;
+    void textRow(QIODevice& out, output::TextRow cells) override;
     void end(QIODevice& out) override;
+
+    bool measuresRows() const override { return true; }
+    void measure(const output::OutputRow& cells) override;
+    void measureText(output::TextRow cells) override;
+    void measured() override;
 
     // The field names a dictionary gets, in order.
     static std::vector<QByteArray> fieldNames(const std::vector<Variable>& variables);
@@ -33,10 +41,24 @@ class DbfWriter : public ConvertWriter {
         int integerDigits = 1;  // numbers: the widest part before the point, sign included
         int decimals = 0;
     };
+    // A number cell's text in fixed notation, or nothing for Null.
+    std::optional<QByteArray> numberText(const QVariant& value, size_t column) const;
+    QByteArray dateText(const QVariant& value, size_t column) const;
+    qint64 headerLength() const;
+    void writeHeader(QIODevice& out);
+    void place(size_t column, QByteArrayView value);
+    void finishRecord(QIODevice& out);
+    void flush(QIODevice& out);
 
     std::vector<Field> m_fields;
-    QByteArray m_cells;  // per cell: a length byte pair (0xFFFF for Null) and the bytes
+    bool m_allText = true;
+    bool m_laidOut = false;
+    bool m_headerWritten = false;
+    qint64 m_measuredRows = 0;
     quint32 m_rows = 0;
+    int m_recordLength = 1;
+    QByteArray m_record;
+    QByteArray m_buffer;  // records, written in blocks
     QDate m_date;
 };
 

@@ -135,6 +135,8 @@ int Environment::openOutFile(int formatCode, const QString& hostPath, const QStr
     }
     m_records = 0;
     m_values.assign(m_vars.size(), QVariant());
+    m_texts.assign(m_vars.size(), QByteArrayView());
+    m_textRecord = false;
     return status::Ok;
 }
 
@@ -149,6 +151,45 @@ void Environment::setVarAnyFromStr(int index, const QString& text) {
     }
 }
 
+void Environment::setVarFromUtf8(int index, QByteArrayView text) {
+    if (index >= 0 && size_t(index) < m_texts.size()) {
+        m_texts[size_t(index)] = text;
+        m_textRecord = true;
+    }
+}
+
+bool Environment::measuresRecords() const {
+    return m_writer && m_writer->measuresRows();
+}
+
+int Environment::measureRecord() {
+    if (!m_file) {
+        return fail(status::OutOfSequence, QStringLiteral("No output file is open."));
+    }
+    try {
+        if (m_textRecord) {
+            m_writer->measureText(m_texts);
+        } else {
+            m_writer->measure(m_values);
+        }
+    } catch (const AppError& error) {
+        return fail(status::WriteFailed, error.description());
+    }
+    return status::Ok;
+}
+
+int Environment::endMeasure() {
+    if (!m_file) {
+        return fail(status::OutOfSequence, QStringLiteral("No output file is open."));
+    }
+    try {
+        m_writer->measured();
+    } catch (const AppError& error) {
+        return fail(status::TooLarge, error.description());
+    }
+    return status::Ok;
+}
+
 int Environment::writeRecord() {
     if (!m_file) {
         return fail(status::OutOfSequence, QStringLiteral("No output file is open."));
@@ -158,7 +199,11 @@ int Environment::writeRecord() {
                     QStringLiteral("The format holds at most %1 rows.").arg(count(m_limits.rows)));
     }
     try {
-        m_writer->row(m_file->device(), m_values);
+        if (m_textRecord) {
+            m_writer->textRow(m_file->device(), m_texts);
+        } else {
+            m_writer->row(m_file->device(), m_values);
+        }
         if (m_file->failed()) {
             throw m_file->deviceError();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -45,6 +46,14 @@ class Environment {
                     qint64 expectedRows = -1);
     // A Null value is a null QString.
     void setVarAnyFromStr(int index, const QString& text);
+    // A value as UTF-8 text, valid until the record is written or measured; a record takes
+    // either these or the values above.
+    void setVarFromUtf8(int index, QByteArrayView text);
+    // A format that needs every row before the first (dBase) is shown each record's values
+    // once through measureRecord, then endMeasure checks its limits, before writeRecord.
+    bool measuresRecords() const;
+    int measureRecord();
+    int endMeasure();
     int writeRecord();
     int closeFiles();
     int closeEnvironment();
@@ -61,6 +70,8 @@ class Environment {
 
     std::vector<Variable> m_vars;
     std::vector<QVariant> m_values;
+    std::vector<QByteArrayView> m_texts;
+    bool m_textRecord = false;
     std::unique_ptr<ConvertWriter> m_writer;
     std::unique_ptr<output::OutputFile> m_file;
     FormatLimits m_limits;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 #include "platform/convert/Environment.h"
 #include "platform/output/RowWalk.h"
@@ -13,7 +14,7 @@ namespace convert {
 namespace {
 
 constexpr qint64 ProgressCheckRows = 256;
-constexpr qint64 ProgressIntervalMs = 100;
+constexpr qint64 ProgressIntervalMs = 25;
 
 // A value as text the way the platform converts it; Null gives a null text.
 QString textOf(const QVariant& value) {
@@ -88,22 +89,45 @@ ExportResult exportRows(output::RowWalk& walk, const QString& hostPath, int form
     }
     QElapsedTimer clock;
     clock.start();
-    walk.walk([&](const output::OutputRow& row) {
-        for (int j = 0; j < count; ++j) {
-            env.setVarAnyFromStr(j, size_t(j) < row.size() ? textOf(row[size_t(j)]) : QString());
+    // One pass over the rows: each row's values set, then `record` (measure or write), at
+    // most `limit` rows. The rows done, or -1 once `record` failed (status says why).
+    const auto pass = [&](int (Environment::*record)(), qint64 limit) {
+        qint64 done = 0;
+        const auto recorded = [&] {
+            status = (env.*record)();
+            if (status < 0) {
+                return false;
+            }
+            ++done;
+            if (options.progress && done % ProgressCheckRows == 0 &&
+                clock.elapsed() >= ProgressIntervalMs) {
+                options.progress(done, total);
+                clock.restart();
+            }
+            return done < limit;
+        };
+        walk.walkAsText(textOf, [&](output::TextRow row) {
+            for (int j = 0; j < count; ++j) {
+                env.setVarFromUtf8(j, size_t(j) < row.size() ? row[size_t(j)] : QByteArrayView());
+            }
+            return recorded();
+        });
+        return status < 0 ? qint64(-1) : done;
+    };
+    qint64 limit = std::numeric_limits<qint64>::max();
+    if (env.measuresRecords()) {
+        limit = pass(&Environment::measureRecord, limit);
+        if (limit < 0) {
+            return failed("WriteRecord error. ", status);
         }
-        status = env.writeRecord();
+        status = env.endMeasure();
         if (status < 0) {
-            return false;
+            return failed("OpenOutFile error. ", status);
         }
-        ++result.rows;
-        if (options.progress && result.rows % ProgressCheckRows == 0 &&
-            clock.elapsed() >= ProgressIntervalMs) {
-            options.progress(result.rows, total);
-            clock.restart();
-        }
-        return true;
-    });
+    }
+    if (limit > 0) {
+        result.rows = pass(&Environment::writeRecord, limit);
+    }
     if (status < 0) {
         return failed("WriteRecord error. ", status);
     }

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace convert {
 
@@ -60,6 +61,38 @@ void TextWriter::row(QIODevice& out, const output::OutputRow& cells) {
             appendUtf8(m_buffer, doubled);
         } else {
             appendUtf8(m_buffer, text);
+        }
+        m_buffer.append('"');
+    }
+    m_buffer.append("\r\n", 2);
+    if (m_buffer.size() >= BlockSize) {
+        flush(out);
+    }
+}
+
+void TextWriter::textRow(QIODevice& out, output::TextRow cells) {
+    for (size_t c = 0; c < m_quoted.size(); ++c) {
+        if (c > 0) {
+            m_buffer.append(',');
+        }
+        const QByteArrayView text = c < cells.size() ? cells[c] : QByteArrayView();
+        const bool numeric = std::all_of(text.begin(), text.end(), [](char b) {
+            return (b >= '0' && b <= '9') || b == '-' || b == '+' || b == '.' || b == 'e' ||
+                   b == 'E';
+        });
+        if (!m_quoted[c] && numeric) {
+            m_buffer.append(text);
+            continue;
+        }
+        m_buffer.append('"');
+        for (qsizetype from = 0;;) {
+            const qsizetype quote = text.indexOf('"', from);
+            if (quote < 0) {
+                m_buffer.append(text.sliced(from));
+                break;
+            }
+            m_buffer.append(text.sliced(from, quote + 1 - from)).append('"');
+            from = quote + 1;
         }
         m_buffer.append('"');
     }

@@ -1,5 +1,8 @@
 #include "platform/db/RecordsetRowWalk.h"
 
+#include <charconv>
+
+#include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
 
@@ -26,6 +29,55 @@ bool RecordsetRowWalk::walk(const Visitor& visit) {
             row[static_cast<size_t>(c)] = rows.value(c);
         }
         if (!visit(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordsetRowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit) {
+    db::RowWalk rows(m_recordset);
+    const auto columns = static_cast<size_t>(rows.columnCount());
+    // What a cell reads as directly: the stored text of a text field, the digits of a whole
+    // number of a whole-number field; anything else goes through textOf.
+    std::vector<bool> text(columns), whole(columns);
+    for (size_t c = 0; c < columns; ++c) {
+        const int type = rows.type(int(c));
+        text[c] = type == type::Text || type == type::Memo;
+        whole[c] = type == type::Integer || type == type::SmallInt || type == type::TinyInt ||
+                   type == type::BigInt;
+    }
+    QByteArray line;
+    std::vector<qsizetype> ends(columns);
+    std::vector<bool> null(columns);
+    std::vector<QByteArrayView> cells(columns);
+    while (rows.next()) {
+        line.resize(0);
+        for (size_t c = 0; c < columns; ++c) {
+            const int column = int(c);
+            const int storage = rows.storageClass(column);
+            null[c] = storage == SQLITE_NULL;
+            if (null[c]) {
+            } else if (storage == SQLITE_TEXT && text[c]) {
+                line += rows.utf8(column);
+            } else if (storage == SQLITE_INTEGER && whole[c]) {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, rows.int64(column));
+                line.append(digits, end.ptr - digits);
+            } else {
+                const QString value = textOf(rows.value(column));
+                null[c] = value.isNull();
+                line += value.toUtf8();
+            }
+            ends[c] = line.size();
+        }
+        qsizetype start = 0;
+        for (size_t c = 0; c < columns; ++c) {
+            cells[c] = null[c] ? QByteArrayView()
+                               : QByteArrayView(line.constData() + start, ends[c] - start);
+            start = ends[c];
+        }
+        if (!visit(cells)) {
             return false;
         }
     }

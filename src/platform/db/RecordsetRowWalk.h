@@ -17,6 +17,7 @@ class RecordsetRowWalk : public output::RowWalk {
     output::OutputTable table() const override;
     qint64 rowCount() const override;
     bool walk(const Visitor& visit) override;
+    bool walkAsText(const TextOf& textOf, const TextVisitor& visit) override;
 
   private:
     Recordset& m_recordset;

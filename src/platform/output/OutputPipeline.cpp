@@ -11,9 +11,10 @@ namespace output {
 namespace {
 
 // The clock is read once per this many rows, and progress shown at most this often: a
-// progress bar repainted per row would cost more than the rows.
+// progress bar repainted per row would cost more than the rows, and a save on the window's
+// thread answers a click within this time.
 constexpr qint64 ProgressCheckRows = 256;
-constexpr qint64 ProgressIntervalMs = 100;
+constexpr qint64 ProgressIntervalMs = 25;
 
 }  // namespace
 
@@ -28,11 +29,8 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
         QElapsedTimer clock;
         clock.start();
         bool failed = false;
-        const bool finished = walk.walk([&](const OutputRow& row) {
-            if (options.stopRequested && options.stopRequested()) {
-                return false;
-            }
-            writer.row(out, row);
+        // After each row: false when the output must end here.
+        const auto written = [&] {
             ++result.rows;
             if (result.rows % ProgressCheckRows == 0) {
                 // A full disk shows here, not only at the end of a long output.
@@ -46,7 +44,22 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
                 }
             }
             return true;
-        });
+        };
+        const auto stopped = [&] { return options.stopRequested && options.stopRequested(); };
+        const bool finished = walk.hasTextRows() ? walk.walkTexts([&](TextRow row) {
+            if (stopped()) {
+                return false;
+            }
+            writer.textRow(out, row);
+            return written();
+        })
+                                                 : walk.walk([&](const OutputRow& row) {
+                                                       if (stopped()) {
+                                                           return false;
+                                                       }
+                                                       writer.row(out, row);
+                                                       return written();
+                                                   });
         if (failed) {
             throw file.deviceError();
         }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <Qt>
+#include <span>
 #include <vector>
 
 namespace output {
@@ -26,5 +28,12 @@ struct OutputTable {
 
 // One row's values in column order; a Null value is an invalid QVariant.
 using OutputRow = std::vector<QVariant>;
+
+// One row of texts in column order as UTF-8, valid while the row is visited: the form of walks
+// whose every cell is a text (a grid as displayed), read without a variant or string a cell.
+using TextRow = std::span<const QByteArrayView>;
+
+// A text row as values, for writers that take values only.
+OutputRow valuesOf(TextRow cells);
 
 }  // namespace output

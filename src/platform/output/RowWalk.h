@@ -13,6 +13,7 @@ namespace output {
 class RowWalk {
   public:
     using Visitor = std::function<bool(const OutputRow& row)>;
+    using TextVisitor = std::function<bool(TextRow row)>;
 
     virtual ~RowWalk() = default;
 
@@ -21,6 +22,17 @@ class RowWalk {
     virtual qint64 rowCount() const = 0;
     // Visits the rows in order until the visitor returns false; false when stopped that way.
     virtual bool walk(const Visitor& visit) = 0;
+
+    // True for a walk of texts only, which also gives its rows as UTF-8 through walkTexts:
+    // outputs take that road, the faster one.
+    virtual bool hasTextRows() const { return false; }
+    virtual bool walkTexts(const TextVisitor& visit);
+
+    // The rows with every value as text, for outputs that write each value as text: a Null
+    // cell is a null view, any other through textOf, except what a walk can read as text
+    // directly (a stored text, a whole number's digits), which gives the same.
+    using TextOf = std::function<QString(const QVariant& value)>;
+    virtual bool walkAsText(const TextOf& textOf, const TextVisitor& visit);
 };
 
 }  // namespace output

@@ -16,6 +16,9 @@ class RowWriter {
 
     virtual void begin(QIODevice& out, const OutputTable& table) = 0;
     virtual void row(QIODevice& out, const OutputRow& cells) = 0;
+    // A row of a text walk; by default as values through row(). Writers that turn texts into
+    // bytes take them as they are.
+    virtual void textRow(QIODevice& out, TextRow cells) { row(out, valuesOf(cells)); }
     virtual void end(QIODevice& out) = 0;
 };
 

@@ -333,6 +333,42 @@ TEST_F(Convert, FailuresLeaveTheOldFile) {
         EXPECT_EQ(files(), QStringList{"old.out"}) << c.what;
     }
 
+    // A dBase file past 2 GB is refused once the rows are measured, before a byte is written:
+    // one row of 255 full text fields and 33,199 empty ones need 2,150,405,394 bytes.
+    class WideRows : public output::RowWalk {
+      public:
+        OutputTable table() const override {
+            OutputTable table;
+            for (int c = 0; c < 255; ++c) {
+                table.columns.push_back({QStringLiteral("T%1").arg(c), db::type::Text, 254});
+            }
+            return table;
+        }
+        qint64 rowCount() const override { return -1; }
+        bool walk(const Visitor&) override { return false; }
+        // As texts, so the measuring of 8.5 million cells stays quick.
+        bool hasTextRows() const override { return true; }
+        bool walkTexts(const TextVisitor& visit) override {
+            const QByteArray text(254, 'x');
+            const std::vector<QByteArrayView> full(255, QByteArrayView(text));
+            const std::vector<QByteArrayView> empty(255, QByteArrayView(""));
+            for (int r = 0; r < 33200; ++r) {
+                if (!visit(r == 0 ? full : empty)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    } wideRows;
+    writeFile(target, "old");
+    const convert::ExportResult tooLarge = convert::exportRows(wideRows, target, DBase);
+    EXPECT_EQ(tooLarge.failure,
+              QStringLiteral("OpenOutFile error. A dBase file holds at most 2,147,483,647 bytes "
+                             "(2 GB); these 33,200 rows of 64,771 characters need "
+                             "2,150,405,394. (-4)"));
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(files(), QStringList{"old.out"});
+
     // A folder that cannot be written in: the message names the file as the user gave it.
     writeFile(path(QStringLiteral("plain")), "a file, not a folder");
     TableWalk walk(one, {{1.0}});

@@ -939,6 +939,10 @@ QString DataGrid::displayText(qint64 row, int column) const {
     return m_model->freshCellText(row, column);
 }
 
+QString DataGrid::displayTextOf(int column, const QVariant& value, Bookmark bookmark) const {
+    return m_model->textOfValue(column, value, bookmark);
+}
+
 bool DataGrid::pageSetup() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_print.pageLayout());

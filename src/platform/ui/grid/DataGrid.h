@@ -146,6 +146,8 @@ class DataGrid : public QWidget {
     QList<int> visibleColumns() const;
     bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit) const;
     QString displayText(qint64 row, int column) const;  // not remembered
+    // The text a cell of the column shows for a value (the cell's value or unbound event's).
+    QString displayTextOf(int column, const QVariant& value, Bookmark bookmark) const;
     // Rows that forEachRow visits: the selected rows (waiting for those still to come), or all
     // rows once the fetch has ended.
     qint64 outputRowCount(bool selectedOnly) const;

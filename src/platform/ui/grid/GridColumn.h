@@ -37,6 +37,7 @@ class GridColumn {
     void setWidth(int twips);
 
     const QString& numberFormat() const { return m_numberFormat.text(); }
+    const NumberFormat& numberFormatRule() const { return m_numberFormat; }
     void setNumberFormat(const QString& format);
 
     // Value items: with translation on, a cell whose value equals an item's value shows the

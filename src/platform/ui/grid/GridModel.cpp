@@ -200,13 +200,20 @@ QString GridModel::freshCellText(qint64 row, int column) const {
     if (column < 0 || column >= gridColumnCount()) {
         return {};
     }
+    const bool arrived = m_source && row < m_source->rowCount();
+    return textOfValue(column, cellValue(row, column), arrived ? bookmark(row) : NoBookmark);
+}
+
+QString GridModel::textOfValue(int column, const QVariant& value, Bookmark bookmark) const {
+    if (column < 0 || column >= gridColumnCount()) {
+        return {};
+    }
     const GridColumn& col = *m_columns[static_cast<size_t>(column)];
-    const QVariant value = cellValue(row, column);
     if (col.numberFormat() == GridColumn::FormatTextEvent) {
         QString text = plainText(value);
-        if (m_events.formatText && m_source && row < m_source->rowCount()) {
+        if (m_events.formatText && bookmark != NoBookmark) {
             try {
-                m_events.formatText(column, text, bookmark(row));
+                m_events.formatText(column, text, bookmark);
             } catch (const std::exception&) {
                 return plainText(value);
             }

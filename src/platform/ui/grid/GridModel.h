@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArrayView>
 #include <QFont>
 #include <QHash>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/ui/grid/GridColumn.h"
@@ -30,6 +32,14 @@ struct GridEvents {
     std::function<void(int column, Bookmark bookmark, ScrollTipBar bar, QString& tip,
                        CellStyle& style)>
         fetchScrollTips;
+    // Optional, for outputs of every row: the displayed texts of the given columns for every
+    // row in the source's order, read straight from the rows instead of an event a cell, each
+    // row's cells as UTF-8 valid while visit runs. Nothing when it cannot serve those columns
+    // (the output then reads cell by cell); else false when visit stopped it.
+    std::function<std::optional<bool>(
+        const QList<int>& columns,
+        const std::function<bool(std::span<const QByteArrayView>)>& visit)>
+        walkTexts;
 };
 
 // Table model of a DataGrid: its columns are the grid's column collection, its rows the row
@@ -70,6 +80,9 @@ class GridModel : public QAbstractTableModel {
 
     // The cell text without touching the cache: for exports and printing that read every row.
     QString freshCellText(qint64 row, int column) const;
+    // The text a cell of the column shows for a value: its title, the number format or the
+    // format-text event (given the row's bookmark) applied.
+    QString textOfValue(int column, const QVariant& value, Bookmark bookmark) const;
 
     GridEvents& events() { return m_events; }
     const GridEvents& events() const { return m_events; }

@@ -43,4 +43,14 @@ bool GridRowWalk::walk(const Visitor& visit) {
     });
 }
 
+bool GridRowWalk::walkTexts(const TextVisitor& visit) {
+    const GridEvents& events = m_grid.model().events();
+    if (!m_selectedOnly && events.walkTexts) {
+        if (const std::optional<bool> walked = events.walkTexts(m_grid.visibleColumns(), visit)) {
+            return *walked;
+        }
+    }
+    return output::RowWalk::walkTexts(visit);
+}
+
 }  // namespace ui

@@ -18,6 +18,9 @@ class GridRowWalk : public output::RowWalk {
     output::OutputTable table() const override;
     qint64 rowCount() const override;
     bool walk(const Visitor& visit) override;
+    bool hasTextRows() const override { return true; }
+    // All rows through the grid's walkTexts event where it serves the columns.
+    bool walkTexts(const TextVisitor& visit) override;
 
   private:
     const DataGrid& m_grid;

@@ -1,6 +1,7 @@
 #include "platform/ui/grid/NumberFormat.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,6 +57,8 @@ Section parseSection(const QString& text) {
         }
     }
     s.intMin = firstZeroAt < 0 ? 0 : intPlaceholders - firstZeroAt;
+    s.prefixUtf8 = s.prefix.toUtf8();
+    s.suffixUtf8 = s.suffix.toUtf8();
     return s;
 }
 
@@ -69,14 +72,13 @@ struct Digits {
 Digits digitsOf(double magnitude) {
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
-    std::string text(buf, res.ptr);
+    char* const dot = std::find(buf, res.ptr, '.');
+    char* const first = std::find_if(buf, dot, [](char c) { return c != '0'; });
     Digits d;
-    const auto dot = text.find('.');
-    d.whole = text.substr(0, dot);
-    if (dot != std::string::npos) {
-        d.fraction = text.substr(dot + 1);
+    d.whole.assign(first, dot);
+    if (dot != res.ptr) {
+        d.fraction.assign(dot + 1, res.ptr);
     }
-    d.whole.erase(0, d.whole.find_first_not_of('0'));
     return d;
 }
 
@@ -120,7 +122,25 @@ bool isZero(const Digits& d) {
     return d.whole.empty() && d.fraction.find_first_not_of('0') == std::string::npos;
 }
 
-QString applySection(const Section& s, Digits d, bool negative, const QLocale& locale) {
+// The locale's signs as UTF-8, taken once per call of format rather than per digit.
+struct Signs {
+    QByteArray minus;
+    QByteArray group;
+    QByteArray point;
+};
+
+Signs signsOf(const QLocale& locale) {
+    return {locale.negativeSign().toUtf8(), locale.groupSeparator().toUtf8(),
+            locale.decimalPoint().toUtf8()};
+}
+
+const Signs& cSigns() {
+    static const Signs signs{"-", ",", "."};
+    return signs;
+}
+
+// Appends the section's text of the digits to out as UTF-8.
+void applySection(QByteArray& out, const Section& s, Digits d, bool negative, const Signs& signs) {
     if (s.percent) {
         shiftLeftTwo(d);
     }
@@ -132,28 +152,39 @@ QString applySection(const Section& s, Digits d, bool negative, const QLocale& l
     while (static_cast<int>(d.fraction.size()) < s.decMin) {
         d.fraction.push_back('0');
     }
-    std::string whole = d.whole;
-    if (static_cast<int>(whole.size()) < s.intMin) {
-        whole.insert(0, static_cast<size_t>(s.intMin) - whole.size(), '0');
-    }
-    QString out;
     if (negative && !isZero(d)) {
-        out += locale.negativeSign();
+        out += signs.minus;
     }
-    out += s.prefix;
-    const QString group = locale.groupSeparator();
+    if (static_cast<int>(d.whole.size()) < s.intMin) {
+        d.whole.insert(0, static_cast<size_t>(s.intMin) - d.whole.size(), '0');
+    }
+    out += s.prefixUtf8;
+    const std::string& whole = d.whole;
     for (size_t i = 0; i < whole.size(); ++i) {
         if (s.grouping && i > 0 && (whole.size() - i) % 3 == 0) {
-            out += group;
+            out += signs.group;
         }
-        out += QChar::fromLatin1(whole[i]);
+        out += whole[i];
     }
     if (s.point) {
-        out += locale.decimalPoint();
-        out += QString::fromLatin1(d.fraction.data(), static_cast<qsizetype>(d.fraction.size()));
+        out += signs.point;
+        out.append(d.fraction.data(), static_cast<qsizetype>(d.fraction.size()));
     }
-    out += s.suffix;
-    return out;
+    out += s.suffixUtf8;
+}
+
+// The text of the first section that applies: the zero section, the negative one, else the
+// positive one with a sign.
+void appendSections(QByteArray& out, const std::vector<Section>& sections,
+                    const std::vector<bool>& present, double v, const Signs& signs) {
+    const Digits digits = digitsOf(std::fabs(v));
+    if (sections.size() >= 3 && present[2] && isZero(digits)) {
+        applySection(out, sections[2], digits, false, signs);
+    } else if (v < 0 && sections.size() >= 2 && present[1]) {
+        applySection(out, sections[1], digits, false, signs);
+    } else {
+        applySection(out, sections[0], digits, v < 0, signs);
+    }
 }
 
 // The general number form: up to 15 significant digits, no grouping.
@@ -234,18 +265,20 @@ QString NumberFormat::format(const QVariant& value, const QLocale& locale) const
     if (!number) {
         return value.isNull() ? QString() : value.toString();
     }
-    const double v = *number;
     if (m_general) {
-        return generalNumber(v, locale);
+        return generalNumber(*number, locale);
     }
-    const Digits digits = digitsOf(std::fabs(v));
-    if (m_sections.size() >= 3 && m_present[2] && isZero(digits)) {
-        return applySection(m_sections[2], digits, false, locale);
+    QByteArray text;
+    appendSections(text, m_sections, m_present, *number, signsOf(locale));
+    return QString::fromUtf8(text);
+}
+
+void NumberFormat::appendUtf8(QByteArray& out, double value) const {
+    if (m_general) {
+        out += generalNumber(value, QLocale::c()).toUtf8();
+        return;
     }
-    if (v < 0 && m_sections.size() >= 2 && m_present[1]) {
-        return applySection(m_sections[1], digits, false, locale);
-    }
-    return applySection(m_sections[0], digits, v < 0, locale);
+    appendSections(out, m_sections, m_present, value, cSigns());
 }
 
 QString formatNumber(const QVariant& value, const QString& format, const QLocale& locale) {

@@ -28,11 +28,16 @@ class NumberFormat {
 
     const QString& text() const { return m_text; }
     QString format(const QVariant& value, const QLocale& locale = QLocale::c()) const;
+    // The text format() gives a number in the C locale, appended to out as UTF-8: for outputs
+    // that format every row without a variant or string a cell.
+    void appendUtf8(QByteArray& out, double value) const;
 
     // One ";"-separated section of a format.
     struct Section {
         QString prefix;  // literal text before the first digit placeholder
         QString suffix;  // literal text after it
+        QByteArray prefixUtf8;
+        QByteArray suffixUtf8;
         int intMin = 0;  // integer digits always shown ("0" placeholders from the first "0" on)
         int decMin = 0;  // decimals always shown
         int decMax = 0;  // decimals shown when significant
