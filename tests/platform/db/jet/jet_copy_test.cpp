@@ -48,9 +48,9 @@ bool exportedDateIsValid(const QString& text) {
 }
 
 // Every table of the Jet file, opened through the layer as the program opens a data file, holds
-// the rows mdb-export gives, in its order, value for value. Returns the dates checked apart.
-QStringList expectSameAsMdbExport(const QString& path) {
-    QStringList datesApart;
+// the rows mdb-export gives, in its order, value for value. `apart` gets what mdb-export cannot
+// write, to be checked by the caller: dates outside its range, empty texts (as '').
+void expectSameAsMdbExport(const QString& path, QStringList& apart) {
     const QStringList tables = mdbexport::tables(path);
     EXPECT_FALSE(tables.isEmpty());
     EXPECT_EQ(db::tableNames(path), tables);
@@ -68,7 +68,12 @@ QStringList expectSameAsMdbExport(const QString& path) {
                 const QString& want = expected[r][c];
                 const QVariant got = rs.field(c).value();
                 if (want.isNull()) {
-                    EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
+                    // mdb-export writes an empty text as Null; the copy keeps it apart.
+                    if (got.typeId() == QMetaType::QString && got.toString().isEmpty()) {
+                        apart << QStringLiteral("''");
+                    } else {
+                        EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
+                    }
                     continue;
                 }
                 switch (rs.field(c).type()) {
@@ -93,8 +98,8 @@ QStringList expectSameAsMdbExport(const QString& path) {
                                 got.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                 want);
                         } else {
-                            datesApart
-                                << got.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                            apart << got.toDateTime().toString(
+                                QStringLiteral("yyyy-MM-dd HH:mm:ss"));
                         }
                         break;
                     default:
@@ -103,7 +108,6 @@ QStringList expectSameAsMdbExport(const QString& path) {
             }
         }
     }
-    return datesApart;
 }
 
 // The Jet 4 sample, copied into a temporary folder: its table has the rows and values of
@@ -117,7 +121,8 @@ TEST(JetCopy, TheJet4SampleHoldsWhatMdbExportGives) {
     const QString path = dir.filePath(QStringLiteral("DateTest.mdb"));
     ASSERT_TRUE(QFile::copy(kSample, path));
     const QByteArray before = bytesOf(path);
-    const QStringList apart = expectSameAsMdbExport(path);
+    QStringList apart;
+    expectSameAsMdbExport(path, apart);
     EXPECT_EQ(apart.join(','), QStringLiteral("9999-01-01 00:00:00,9999-01-01 00:00:00,"
                                               "9999-01-01 00:00:00,1898-01-01 00:00:00,"
                                               "1899-01-01 00:00:00,0632-01-01 00:00:00,"
@@ -163,7 +168,9 @@ TEST(JetCopy, AJet3TableHoldsWhatMdbExportGives) {
                                               {jt::Byte, "TINY"}},
                                              rows),
                                QStringLiteral("Kunden.mdb"));
-    EXPECT_TRUE(expectSameAsMdbExport(path).isEmpty());
+    QStringList apart;
+    expectSameAsMdbExport(path, apart);
+    EXPECT_EQ(apart, QStringList{QStringLiteral("''")}) << "the one empty text";
     db::Connection cn = open(path);
     db::Recordset rs;
     rs.open(QStringLiteral("select NAME, NOTE from [Kund\u00e9n] where ID = 5000015"), cn,
