@@ -11,27 +11,14 @@ OutputRow valuesOf(TextRow cells) {
     return row;
 }
 
-bool RowWalk::walkTexts(const TextVisitor& visit) {
-    std::vector<QByteArray> texts;
-    std::vector<QByteArrayView> views;
-    return walk([&](const OutputRow& row) {
-        texts.resize(row.size());
-        views.resize(row.size());
-        for (size_t i = 0; i < row.size(); ++i) {
-            texts[i] = row[i].toString().toUtf8();
-            views[i] = texts[i];
-        }
-        return visit(views);
-    });
-}
+namespace {
 
-bool RowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit) {
-    if (hasTextRows()) {
-        return walkTexts(visit);
-    }
+// The walk's values as UTF-8 texts through textOf; a null text is a null view.
+bool textsOfValues(RowWalk& walk, const RowWalk::TextOf& textOf,
+                   const RowWalk::TextVisitor& visit) {
     std::vector<QByteArray> texts;
     std::vector<QByteArrayView> views;
-    return walk([&](const OutputRow& row) {
+    return walk.walk([&](const OutputRow& row) {
         texts.resize(row.size());
         views.resize(row.size());
         for (size_t i = 0; i < row.size(); ++i) {
@@ -41,6 +28,17 @@ bool RowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit) {
         }
         return visit(views);
     });
+}
+
+}  // namespace
+
+bool RowWalk::walkTexts(const TextVisitor& visit) {
+    return textsOfValues(
+        *this, [](const QVariant& value) { return value.toString(); }, visit);
+}
+
+bool RowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit) {
+    return hasTextRows() ? walkTexts(visit) : textsOfValues(*this, textOf, visit);
 }
 
 }  // namespace output
