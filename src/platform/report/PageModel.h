@@ -4,11 +4,13 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 #include "platform/report/ReportDesign.h"
 
+class QFontMetricsF;
 class QPainter;
 
 // Laid-out pages: positioned texts and rules, in points (1/72 inch) from the page's top left.
@@ -22,7 +24,8 @@ struct PageItem {
     Align align = Align::Left;
     int size = 8;  // font size in points
     bool bold = false;
-    bool wrap = false;  // breaks onto the rectangle's further lines; otherwise cut with "…"
+    bool wrap =
+        false;  // breaks onto the rectangle's further lines (WrapLines); otherwise cut with "…"
 };
 
 struct Page {
@@ -41,6 +44,11 @@ struct PageModel {
 };
 
 QFont ItemFont(int size, bool bold);
+
+// The lines of a wrapping text in `width`: broken at blanks and line breaks; a word wider
+// than the width breaks after its last "@" or "." that fits, otherwise after the last
+// character that fits, so no part of it is ever cut off. Layout and painting share it.
+QStringList WrapLines(const QString& text, const QFontMetricsF& metrics, double width);
 
 // The text item under `point`, if any.
 const PageItem* ItemAt(const Page& page, QPointF point);

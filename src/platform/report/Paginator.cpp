@@ -59,9 +59,8 @@ double Paginator::textHeight(const QString& text, double width, int size, bool b
     if (!wrap || text.isEmpty()) {
         return metrics.height();
     }
-    return std::max(
-        metrics.height(),
-        metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height());
+    return metrics.height() *
+           double(std::max<qsizetype>(1, WrapLines(text, metrics, width).size()));
 }
 
 void Paginator::addText(const QRectF& rect, const QString& text, Align align, int size, bool bold,
