@@ -119,7 +119,8 @@ void BM_ReportOfManyRows(benchmark::State& state) {
         longestMs = EventClock::instance().longestMs();
         pages = view.pageCount();
         view.lastPage();
-        if (!painted || !view.pageText(pages - 1).contains(QStringLiteral("Page %1 of %1").arg(pages))) {
+        if (!painted ||
+            !view.pageText(pages - 1).contains(QStringLiteral("Page %1 of %1").arg(pages))) {
             state.SkipWithError("pages missing");
         }
         peakMb = statusMb("VmHWM:") - baseMb;

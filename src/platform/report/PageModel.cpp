@@ -45,8 +45,9 @@ QStringList WrapLines(const QString& text, const QFontMetricsF& metrics, double 
         for (QStringView word :
              QStringView(paragraph).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (!line.isEmpty()) {
-                if (fits(QString(line + QLatin1Char(' ') + word))) {
-                    line += QLatin1Char(' ') + word;
+                const QString joined = line + QLatin1Char(' ') + word.toString();
+                if (fits(joined)) {
+                    line = joined;
                     continue;
                 }
                 lines << line;

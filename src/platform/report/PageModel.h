@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,11 +38,8 @@ struct GroupStart {
     int page = 0;  // 0-based
 };
 
-struct PageModel {
-    QSizeF size;
-    std::vector<Page> pages;
-    std::vector<GroupStart> groups;  // in report order
-};
+// Page `index` (0-based) of a report, made when asked for.
+using PageSource = std::function<Page(int index)>;
 
 QFont ItemFont(int size, bool bold);
 

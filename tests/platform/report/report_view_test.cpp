@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetSql.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/ReportData.h"
 #include "platform/report/ReportView.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
@@ -119,8 +120,8 @@ TEST_F(ReportViewTest, PagesRepeatTitleAndHeadingsAndNumberThemAll) {
             }
         }
         // Nothing runs into the footer.
-        for (const PageItem& item : view.pages().pages[size_t(p)].items) {
-            EXPECT_LE(item.rect.bottom(), view.pages().size.height() - 36);
+        for (const PageItem& item : view.page(p).items) {
+            EXPECT_LE(item.rect.bottom(), view.pageSize().height() - 36);
         }
     }
     // Every row once, in order, across the pages.
@@ -128,8 +129,8 @@ TEST_F(ReportViewTest, PagesRepeatTitleAndHeadingsAndNumberThemAll) {
     EXPECT_EQ(seen.last(), QStringLiteral("250\tIndustry number 150\t150,000"));
 
     // Figures are right-aligned on their column's right edge, as is their heading.
-    const auto& items = view.pages().pages[0].items;
-    const PageItem* figure = itemWithText(view.pages().pages[0], QStringLiteral("1,000"));
+    const auto& items = view.page(0).items;
+    const PageItem* figure = itemWithText(view.page(0), QStringLiteral("1,000"));
     ASSERT_TRUE(figure);
     EXPECT_EQ(figure->align, Align::Right);
     const auto heading = std::find_if(items.begin(), items.end(), [](const PageItem& i) {
@@ -198,6 +199,17 @@ TEST_F(ReportViewTest, WindowAnswersWhileABigReportIsReadAndClosesMidway) {
     EXPECT_LT(setMs * 3, clock.elapsed()) << "setReport should not read the rows";
     EXPECT_EQ(view.rowCount(), 300150);
     EXPECT_TRUE(view.pageText(0).contains(QStringLiteral("101\tIndustry number 1")));
+    // Pages are made when asked for, numbered against the count of them all.
+    const int pages = view.pageCount();
+    EXPECT_GT(pages, 5000);
+    EXPECT_TRUE(view.pageText(pages - 1).endsWith(QStringLiteral("Page %1 of %1").arg(pages)));
+    EXPECT_TRUE(view.pageText(pages / 2).endsWith(
+        QStringLiteral("Page %1 of %2").arg(pages / 2 + 1).arg(pages)));
+    // The rows keep the texts shown, a few bytes each: no object per row or per value.
+    const report::ReportData data = report::ReadReport(d);
+    EXPECT_EQ(data.rowCount(), 300150);
+    EXPECT_LT(data.rows.footprint() / data.rowCount(), 64);
+    EXPECT_EQ(data.text(300149, data.field(QStringLiteral("CODE"))), QStringLiteral("X99999"));
 }
 
 TEST_F(ReportViewTest, SelectionAndBadDesignsGiveErrorsNotCrashes) {
@@ -240,7 +252,7 @@ TEST_F(ReportViewTest, ClickSendsTheTextUnderThePointer) {
     view.setReport(design());
     view.completePages();
     QSignalSpy clicked(&view, &ReportView::objectClicked);
-    const report::Page& page = view.pages().pages[0];
+    const report::Page& page = view.page(0);
     const PageItem* code = itemWithText(page, QStringLiteral("103"));
     ASSERT_TRUE(code);
     view.clickAt(0, code->rect.center());
@@ -380,7 +392,7 @@ TEST_F(ReportViewTest, ALongAddressInAWrappingColumnIsShownWholeOnScreenAndInPdf
     ReportView view;
     view.setReport(d);
     view.completePages();
-    const PageItem* cell = itemWithText(view.pages().pages[0], address);
+    const PageItem* cell = itemWithText(view.page(0), address);
     ASSERT_TRUE(cell);
     const QFontMetricsF metrics(report::ItemFont(cell->size, cell->bold));
     const QStringList lines = report::WrapLines(cell->text, metrics, cell->rect.width());
@@ -388,7 +400,7 @@ TEST_F(ReportViewTest, ALongAddressInAWrappingColumnIsShownWholeOnScreenAndInPdf
     EXPECT_GE(cell->rect.height() + 0.01, lines.size() * metrics.height());
 
     // What the page paints: every line's ink inside the column.
-    QImage image(view.pages().size.toSize() * 2, QImage::Format_RGB32);
+    QImage image(view.pageSize().toSize() * 2, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
