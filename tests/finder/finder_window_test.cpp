@@ -27,6 +27,11 @@ struct Finder {
     frmDataSet02& window = frmDataSet02::load();
     ~Finder() { delete frmDataSet02::instance(); }
     frmDataSet02* operator->() { return &window; }
+    // On screen, for clicks and keys as the user gives them.
+    void show() {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 };
 
 QStringList topKeys(const ui::OnDemandTree& tree) {
@@ -491,8 +496,7 @@ TEST(FinderWindow, EnterOnAFileOpensIt) {
     SampleDisc disc;
     disc.start();
     Finder finder;
-    finder->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finder.window));
+    finder.show();
     QStringList opened;
     finder->setGridOpener([&](const QString& caption) { opened << caption; });
     ui::OnDemandTree& list = *finder->ssFileNames();
@@ -525,8 +529,7 @@ TEST(FinderWindow, EachMissingDescriptionNamesItsFile) {
     addCatalogueRows(disc, {{"VL0254Y1", "Sector54", "GA"}, {"VL0254Y2", "Sector54", "GA"}});
     disc.start();
     Finder finder;
-    finder->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finder.window));
+    finder.show();
     clickNode(*finder->ssSearchTree(), "VL54");
     for (const char* name : {"VL0254Y1", "VL0254Y2", "VL0254Y1"}) {
         clickNode(*finder->ssFileNames(), QLatin1String(name));
@@ -548,8 +551,7 @@ TEST(FinderWindow, AFailedListBuildCountsTheFilesShown) {
     addCatalogueRows(disc, {{"VL0254Y1", "Sector54", "QQ"}});
     disc.start();
     Finder finder;
-    finder->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finder.window));
+    finder.show();
     EXPECT_EQ(finder->lblDataSetCnt()->text(), "5 files available and planned");
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
@@ -573,8 +575,7 @@ TEST(FinderWindow, ViewDataOfARowWithoutFolderSaysWhy) {
     addCatalogueRows(disc, {{"VL0254Y1", "", "GA"}, {"VL0254Y2", "  ", "GA"}});
     disc.start();
     Finder finder;
-    finder->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finder.window));
+    finder.show();
     bool opened = false;
     finder->setGridOpener([&](const QString&) { opened = true; });
     clickNode(*finder->ssSearchTree(), "VL54");
@@ -598,8 +599,7 @@ TEST(FinderWindow, DrivenByTheKeyboard) {
     disc.addHelp();
     disc.start();
     Finder finder;
-    finder->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finder.window));
+    finder.show();
     QStringList opened;
     finder->setGridOpener([&](const QString& caption) { opened << caption; });
     ui::OnDemandTree& search = *finder->ssSearchTree();
