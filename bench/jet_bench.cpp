@@ -1,6 +1,7 @@
 // Jet files: time to the first rows and to the whole table, from opening the connection (the
-// helper's copy included), beside the same table read from a database of ours. The Jet table
-// (TARVO02_BENCH_JET_ROWS rows, 300,000 unless set) is written in Jet 3 form by the tests'
+// helper's copy included), beside the same table read from a database of ours; and the helper's
+// copy beside mdb-export (libmdb's own tool) writing the same table as CSV to /dev/null. The Jet
+// table (TARVO02_BENCH_JET_ROWS rows, 300,000 unless set) is written in Jet 3 form by the tests'
 // writer and kept in the temporary folder between runs.
 #include <benchmark/benchmark.h>
 
@@ -9,11 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/ReadableCopy.h"
 
 namespace {
 
@@ -115,8 +118,41 @@ void BM_SameTableOurs(benchmark::State& state) {
     openAndRead(state, path, false);
 }
 
+// The helper program alone (libmdb reading, SQLite writing) and mdb-export alone, best of three
+// each, taken in turn in one run so that both meet the same load.
+void BM_HelperBesideMdbExport(benchmark::State& state) {
+    const QString path = jetFile();
+    const QString copy = benchFile(QStringLiteral("jet-%1-copy.db"));
+    const auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        p.start(program, args);
+        p.waitForFinished(-1);
+        return p.exitCode() == 0 ? clock.nsecsElapsed() / 1e6 : -1.0;
+    };
+    double helperMs = 1e18, exportMs = 1e18;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            QFile::remove(copy);
+            helperMs = std::min(helperMs, run(db::jet::helperPath(), {path, path, copy}));
+            exportMs = std::min(
+                exportMs, run(QStringLiteral("mdb-export"), {path, QStringLiteral("VL0242A1")}));
+        }
+    }
+    QFile::remove(copy);
+    if (helperMs < 0 || exportMs < 0) {
+        state.SkipWithError("a program failed");
+    }
+    state.counters["helper_ms"] = helperMs;
+    state.counters["mdb_export_ms"] = exportMs;
+    state.counters["ratio"] = helperMs / exportMs;
+}
+
 #define TIMED(name, n) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(n)
 TIMED(BM_JetFile, 3);
 TIMED(BM_SameTableOurs, 3);
+TIMED(BM_HelperBesideMdbExport, 1);
 
 }  // namespace

@@ -1,39 +1,90 @@
 // tarvo02-jet <jet file> <name shown in messages> <new SQLite file>
 //
-// Copies the tables of a Jet database into a new SQLite file for the program. It runs apart
-// from the program so that a hostile file can end no more than this process. On failure it
-// removes the new file, writes "<error number> <description>" to stderr and exits with 2.
+// Copies the tables of a Jet database into a new SQLite file for the program, reading it through
+// libmdb. It runs apart from the program so that a hostile file can end no more than this
+// process (and each table is read in a process of its own, see JetCopy.h).
+//
+// The answer goes to standard output, one line each, fields percent-encoded:
+//   left-out <table> <why>      a table that is not in the copy
+//   error <number> <text>       nothing was copied; the new file is removed, exit status 2
+// Standard error is the log: libmdb's own warnings and the tables left out, with the details.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QCoreApplication>
+#include <QByteArray>
 #include <QFile>
 #include <cstdio>
 
+#include "jet/JetCopy.h"
 #include "platform/base/AppError.h"
-#include "platform/db/jet/SqliteCopy.h"
+#include "platform/db/jet/ReadableCopy.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO02_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO02_ASAN 1
+#endif
+
+namespace {
+
+void limit(int resource, rlim_t value) {
+    const rlimit r{value, value};
+    setrlimit(resource, &r);
+}
+
+void say(FILE* out, const char* word, const QByteArray& a, const QString& b) {
+    std::fprintf(out, "%s %s %s\n", word, a.constData(),
+                 b.toUtf8().toPercentEncoding().constData());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    // Whatever a file claims, the copy never needs more memory than this.
-    const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
-    setrlimit(RLIMIT_AS, &memory);
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 4) {
+    if (argc != 4) {
         std::fputs("usage: tarvo02-jet <jet file> <display name> <new SQLite file>\n", stderr);
         return 1;
     }
+#ifndef TARVO02_ASAN
+    // Whatever a file claims, the copy never needs more memory than this. (The address
+    // sanitizer's shadow memory counts as data, so a sanitized build goes without.)
+    limit(RLIMIT_DATA, rlim_t(2) << 30);
+#endif
+    // A file that sends the reader round in circles ends it: a minute, and four seconds a
+    // megabyte of the file, of processor time for the catalogue and for each table.
+    struct stat info {};
+    const off_t size = stat(argv[1], &info) == 0 ? info.st_size : 0;
+    limit(RLIMIT_CPU, rlim_t(60 + 4 * (size >> 20)));
+
+    // libmdb writes warnings to either stream: both go to the log, the answer to its own.
+    FILE* out = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    if (!out) {
+        return 1;
+    }
+    const QString jetPath = QFile::decodeName(argv[1]);
+    const QString display = QString::fromUtf8(argv[2]);
+    const QString target = QFile::decodeName(argv[3]);
     try {
-        db::jet::copyToSqlite(args[1], args[2], args[3]);
+        for (const jetcopy::LeftOut& t : jetcopy::copyToSqlite(jetPath, display, target)) {
+            say(out, "left-out", t.table.toUtf8().toPercentEncoding(), t.why);
+        }
+        std::fclose(out);
         return 0;
     } catch (const AppError& e) {
-        QFile::remove(args[3]);
-        std::fputs(
-            QStringLiteral("%1 %2\n").arg(e.number()).arg(e.description()).toUtf8().constData(),
-            stderr);
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        say(out, "error", QByteArray::number(qlonglong(e.number())), e.description());
     } catch (const std::exception& e) {
-        QFile::remove(args[3]);
-        std::fprintf(stderr, "%ld '%s' could not be read: %s.\n", err::DatabaseDamaged,
-                     args[2].toUtf8().constData(), e.what());
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
+        say(out, "error", QByteArray::number(qlonglong(err::DatabaseDamaged)),
+            db::jet::damagedFileError(display, QStringLiteral("its reader failed")).description());
     }
+    std::fclose(out);
     return 2;
 }

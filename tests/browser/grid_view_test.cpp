@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -27,6 +29,7 @@
 #include "platform/db/jet/Jet3Builder.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "support/MdbExport.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -263,6 +266,62 @@ TEST_F(GridViewTest, AJetDataFileOpensLikeAnyTable) {
     QFile f(m_host);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), jet) << "the file is never written";
+}
+
+// A genuine Jet 4 file, put on the disc under its table's name, opens through File > Open with
+// the rows and values mdb-export gives.
+TEST_F(GridViewTest, AGenuineJet4FileOpensUnderItsTableName) {
+    const QString sample =
+        QStringLiteral(TARVO02_SOURCE_DIR "/../shared/testdata/jet/DateTestDatabase.mdb");
+    if (!QFile::exists(sample)) {
+        GTEST_SKIP() << "no Jet 4 sample at " << sample.toStdString();
+    }
+    const QString host = QFileInfo(m_host).dir().filePath(QStringLiteral("DateTest.mdb"));
+    ASSERT_TRUE(QFile::copy(sample, host));
+    const QString path =
+        m_path.left(m_path.lastIndexOf(QLatin1Char('\\')) + 1) + QStringLiteral("DateTest.mdb");
+    start();
+    ScriptedDialogs dialogs;
+    frmGridView* window = open(path, dialogs);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.last().describe().toStdString();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentTblName(), QStringLiteral("DateTest"));
+    const QList<QStringList> expected = mdbexport::rows(host, QStringLiteral("DateTest"));
+    ASSERT_EQ(expected.size(), 6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
+    EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(), QStringLiteral("1 of 6"));
+    ui::DataGrid& grid = *window->TDBGGridView();
+    const QList<int> id = columnsCaptioned(grid, QStringLiteral("IDCol"));
+    const QList<int> text = columnsCaptioned(grid, QStringLiteral("ShortTextCol"));
+    ASSERT_EQ(id.size(), 1);
+    ASSERT_EQ(text.size(), 1);
+    for (int r = 0; r < expected.size(); ++r) {
+        EXPECT_EQ(cell(*window, id[0], r), expected[r][0]);
+        EXPECT_EQ(cell(*window, text[0], r), expected[r][5]);
+    }
+}
+
+// A table that the Jet reader cannot read gives one error box naming it.
+TEST_F(GridViewTest, AJetTableThatCannotBeReadGivesOneBox) {
+    jettest::Jet3Builder builder;
+    builder.tableName = kTable.toLatin1();
+    QByteArray bytes = builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann")}});
+    bytes[4 * jettest::PageSize] = 0x07;  // the table's definition page is no definition
+    {
+        QFile f(m_host);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    start();
+    ScriptedDialogs dialogs;
+    open(m_path, dialogs, {ui::Answer::OK});
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3343")))
+        << dialogs.last().describe().toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(
+        QStringLiteral("Table 'VL0242A1' of '%1' cannot be read: its definition is damaged.")
+            .arg(m_path)))
+        << dialogs.last().describe().toStdString();
 }
 
 // A path chosen with a blank after it opens the file; a file that holds no table of its name

@@ -5,14 +5,25 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <map>
 
+#ifdef TARVO02_HAVE_QTPDF
+#include <QPdfDocument>
+#include <QPdfSelection>
+#endif
+
+#include "browser/GridPrintCommands.h"
 #include "browser/GridViewCommands.h"
 #include "browser/frmCCol.h"
 #include "browser/frmSelCol.h"
@@ -26,6 +37,8 @@
 #include "mainwin/frmPreferences.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPreview.h"
+#include "platform/ui/grid/GridView.h"
 #include "platform/ui/grid/NumberFormat.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
@@ -303,6 +316,92 @@ TEST_F(CompareWindowTest, BrowseViewWithAChoiceAndALockedColumn) {
     EXPECT_TRUE(cells.column(QStringLiteral("Row #")).isVisible());
     EXPECT_TRUE(cells.column(estab).isVisible());
     EXPECT_EQ(cells.splitCount(), 2);
+}
+
+// A browse view with four locked columns, whose headings take fewer lines than the figures'
+// beside them: both panes' headings are equally tall and every row stands beside its own
+// figures, at the top and after Ctrl+End; its print and its preview put the locked columns
+// first on every page.
+TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
+    frmGridView* grid = openTable("Sector44", "VL0244A1");
+    ASSERT_NE(grid, nullptr);
+    const QStringList lockedNames{"Geographic area name", "State", "NAICS code", "County"};
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& chooser = dynamic_cast<frmSelCol&>(box);
+        QListWidget& list = *chooser.lstColList();
+        for (int i = 0; i < list.count(); ++i) {
+            // The figures scroll; everything else is left out.
+            const bool figure = list.item(i)->text().contains(QLatin1String("($1,000)"));
+            list.item(i)->setCheckState(figure ? Qt::Checked : Qt::Unchecked);
+        }
+        for (const QString& name : lockedNames) {
+            const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << name.toStdString();
+            list.setCurrentItem(found.first());
+            chooser.cmdLockCol_Click();
+        }
+        chooser.cmdOK()->click();
+    });
+    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+    frmCompare* browse = lastCompare();
+    ASSERT_NE(browse, nullptr);
+    ui::DataGrid& cells = *browse->TDBGCompare();
+    ASSERT_EQ(cells.splitCount(), 2);
+    QCoreApplication::processEvents();
+    ui::GridView& frozen = cells.split(0).view();
+    ui::GridView& scrolling = cells.split(1).view();
+    ASSERT_GT(scrolling.headingHeightHint(), frozen.headingHeightHint());
+
+    const auto level = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(frozen.horizontalHeader()->height(), scrolling.horizontalHeader()->height());
+        EXPECT_EQ(frozen.viewport()->mapTo(&cells, QPoint()).y(),
+                  scrolling.viewport()->mapTo(&cells, QPoint()).y());
+        for (int y = 0; y < scrolling.viewport()->height(); y += scrolling.rowHeight() / 2) {
+            EXPECT_EQ(frozen.rowAt(y), scrolling.rowAt(y)) << y;
+        }
+    };
+    level("at the top");
+    scrolling.setFocus();
+    QTest::keyClick(&scrolling, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_GT(scrolling.verticalScrollBar()->value(), 0);
+    level("at the bottom");
+
+    QStringList lockedCaptions;
+    for (int column : cells.frozenColumns()) {
+        lockedCaptions << cells.column(column).caption();
+    }
+    EXPECT_EQ(lockedCaptions.size(), 4) << lockedCaptions.join(u'|').toStdString();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("browse.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    const int pages = PrintGridOn(cells, printer);
+    ASSERT_GE(pages, 1);
+    int previewed = 0;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& preview = dynamic_cast<ui::GridPreview&>(box);
+        previewed = preview.pageCount();
+        EXPECT_FALSE(preview.renderPage(previewed - 1, 48).isNull());
+    });
+    browse->commands().item(QStringLiteral("mnuFilePrintPreview"))->trigger();
+    EXPECT_EQ(previewed, pages);
+#ifdef TARVO02_HAVE_QTPDF
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QString text = document.getAllText(page).text().simplified();
+        for (const QString& caption : lockedCaptions) {
+            EXPECT_TRUE(text.contains(caption.simplified()))
+                << page << " " << caption.toStdString();
+        }
+    }
+#endif
 }
 
 // Cancelling the chooser opens nothing and leaves no choice pending.

@@ -8,7 +8,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
-#include "platform/db/jet/JetFile.h"
+#include "platform/db/jet/JetHeader.h"
 #include "platform/fs/Paths.h"
 
 namespace db {

@@ -7,7 +7,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
-#include "platform/db/jet/JetFile.h"
+#include "platform/db/jet/JetHeader.h"
 #include "platform/db/jet/ReadableCopy.h"
 
 namespace db::sqlite {
@@ -49,6 +49,10 @@ void checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
         throw AppError(
             err::ProviderFailure,
             QStringLiteral("Cannot open file '%1': %2.").arg(displayPath, file.errorString()));
+    }
+    if (file.size() == 0) {
+        // A published file emptied by a broken copy, not a new database.
+        throw jet::damagedFileError(displayPath, QStringLiteral("the file is empty"));
     }
     const QByteArray header = file.read(100);
     if (jet::hasJetHeader(header)) {
@@ -97,6 +101,12 @@ QString findTable(sqlite3* h, const QString& name) {
 QString tableName(sqlite3* h, const QString& name) {
     const QString found = findTable(h, name);
     if (found.isEmpty()) {
+        // A table of a Jet file that its reader left out of the copy is damaged, not missing.
+        if (const char* file = sqlite3_db_filename(h, "main"); file && *file) {
+            if (auto leftOut = jet::leftOutTable(QString::fromUtf8(file), name)) {
+                throw *leftOut;
+            }
+        }
         throw AppError(err::TableNotFound,
                        QStringLiteral("Cannot find the input table or query '%1'.").arg(name));
     }

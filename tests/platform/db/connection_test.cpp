@@ -52,6 +52,8 @@ TEST(DbConnection, OpenFailuresCarryTheirNumbersAndCreateNothing) {
     struct Case {
         const char* name;
         QByteArray content;
+        long number = err::ProviderFailure;
+        QString text = QStringLiteral("Unrecognized database format '%1'.");
     };
     QByteArray good;
     {
@@ -61,7 +63,10 @@ TEST(DbConnection, OpenFailuresCarryTheirNumbersAndCreateNothing) {
         good = f.readAll();
     }
     const Case cases[] = {
-        {"empty.mdb", QByteArray()},
+        // A published file emptied by a broken copy is damaged, not a new database.
+        {"empty.mdb", QByteArray(), err::DatabaseDamaged,
+         QStringLiteral("'%1' is damaged or not a database this program can read: the file is "
+                        "empty.")},
         {"text.mdb", QByteArray("Standard Jet DB\nnot really")},
         {"truncated.mdb", good.left(good.size() / 2)},
         {"header.mdb", good.left(100)},
@@ -72,11 +77,8 @@ TEST(DbConnection, OpenFailuresCarryTheirNumbersAndCreateNothing) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.content);
         f.close();
-        EXPECT_EQ(errorOf([&] { cn.open(dbtest::connectionText(p)); }), err::ProviderFailure)
-            << c.name;
-        EXPECT_EQ(errorText([&] { cn.open(dbtest::connectionText(p)); }),
-                  QStringLiteral("Unrecognized database format '%1'.").arg(p))
-            << c.name;
+        EXPECT_EQ(errorOf([&] { cn.open(dbtest::connectionText(p)); }), c.number) << c.name;
+        EXPECT_EQ(errorText([&] { cn.open(dbtest::connectionText(p)); }), c.text.arg(p)) << c.name;
         EXPECT_FALSE(cn.isOpen());
     }
 }

@@ -18,9 +18,15 @@ namespace db::jet {
 
 namespace {
 
+struct Copy {
+    QString displayPath;
+    std::map<QString, QString> leftOut;  // by the table's name in lower case: why
+};
+
 struct Copies {
     std::recursive_mutex mutex;
     std::map<QString, QString> byVersion;
+    std::map<QString, Copy> byPath;  // by the copy's canonical path
     int made = 0;
     CopyProgress progress;
 };
@@ -31,12 +37,35 @@ Copies& copies() {
 }
 
 [[noreturn]] void helperFailed(const QString& displayPath, const QString& why) {
-    throw AppError(err::DatabaseDamaged,
-                   QStringLiteral("'%1' is damaged or not a database this program can read: %2.")
-                       .arg(displayPath, why));
+    throw damagedFileError(displayPath, why);
+}
+
+QString decoded(const QByteArray& field) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
 }
 
 }  // namespace
+
+AppError damagedFileError(const QString& displayPath, const QString& why) {
+    return AppError(err::DatabaseDamaged,
+                    QStringLiteral("'%1' is damaged or not a database this program can read: %2.")
+                        .arg(displayPath, why));
+}
+
+std::optional<AppError> leftOutTable(const QString& copyHostPath, const QString& table) {
+    Copies& c = copies();
+    std::lock_guard lock(c.mutex);
+    const auto copy = c.byPath.find(QFileInfo(copyHostPath).canonicalFilePath());
+    if (copy == c.byPath.end()) {
+        return std::nullopt;
+    }
+    const auto it = copy->second.leftOut.find(table.toLower());
+    if (it == copy->second.leftOut.end()) {
+        return std::nullopt;
+    }
+    return AppError(err::DatabaseDamaged, QStringLiteral("Table '%1' of '%2' cannot be read: %3.")
+                                              .arg(table, copy->second.displayPath, it->second));
+}
 
 void setCopyProgress(CopyProgress progress) {
     Copies& c = copies();
@@ -65,8 +94,10 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
     const QString copy = scratchFolder() + QStringLiteral("/jet-%1.db").arg(++c.made);
     const QString part = copy + QStringLiteral(".part");
     QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
     QProcess helper;
-    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    // The helper's standard error is its log (libmdb's warnings among it): the program's own.
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper.start(helperPath(), {jetHostPath, displayPath, part});
     if (!helper.waitForStarted(-1)) {
         throw AppError(err::PathFileAccess, QStringLiteral("Cannot start the reader of '%1': %2.")
@@ -90,6 +121,7 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
                 helper.kill();
                 helper.waitForFinished(-1);
                 QFile::remove(part);
+                QFile::remove(part + QStringLiteral("-journal"));
                 throw AppError(err::DialogCancelled,
                                QStringLiteral("Reading '%1' was stopped.").arg(displayPath));
             }
@@ -100,27 +132,38 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
             break;
         }
     }
-    const QString said = QString::fromUtf8(helper.readAllStandardError()).trimmed().left(1000);
-    if (helper.exitStatus() != QProcess::NormalExit) {
-        QFile::remove(part);
-        helperFailed(displayPath, QStringLiteral("its reader stopped on it"));
-    }
-    if (helper.exitCode() != 0) {
-        QFile::remove(part);
-        // The helper says "<error number> <description>".
-        const qsizetype space = said.indexOf(QLatin1Char(' '));
-        bool numbered = false;
-        const long number = said.left(space).toLong(&numbered);
-        if (numbered && space > 0) {
-            throw AppError(number, said.mid(space + 1));
+    // The answer: "left-out <table> <why>" lines, or "error <number> <text>".
+    Copy made{displayPath, {}};
+    std::optional<AppError> refused;
+    for (const QByteArray& line : helper.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() == 3 && fields[0] == "left-out") {
+            made.leftOut.emplace(decoded(fields[1]).toLower(), decoded(fields[2]));
+        } else if (fields.size() == 3 && fields[0] == "error") {
+            bool numbered = false;
+            const long number = fields[1].toLong(&numbered);
+            if (numbered) {
+                refused.emplace(number, decoded(fields[2]));
+            }
         }
-        helperFailed(displayPath, said.isEmpty() ? QStringLiteral("its reader failed") : said);
+    }
+    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+        if (helper.exitStatus() != QProcess::NormalExit) {
+            helperFailed(displayPath, QStringLiteral("its reader stopped on it"));
+        }
+        if (refused) {
+            throw *refused;
+        }
+        helperFailed(displayPath, QStringLiteral("its reader failed"));
     }
     if (!QFile::rename(part, copy)) {
         QFile::remove(part);
         throw AppError(err::PathFileAccess,
                        QStringLiteral("Cannot keep the copy of '%1'.").arg(displayPath));
     }
+    c.byPath.insert_or_assign(QFileInfo(copy).canonicalFilePath(), std::move(made));
     c.byVersion.emplace(key, copy);
     return copy;
 }

@@ -120,9 +120,12 @@ void DataGrid::setUpView(GridView* view) {
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
     view->horizontalHeader()->viewport()->installEventFilter(this);
-    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &DataGrid::onSectionResized);
+    connect(
+        view->horizontalHeader(), &QHeaderView::sectionResized, this,
+        [this, view](int column, int, int newSize) { onSectionResized(*view, column, newSize); });
     connect(view, &GridView::recordSelectorsUsed, this, &DataGrid::takeSelectorRows);
+    connect(view->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            &DataGrid::levelHeadings);
     // The panes' rows scroll together.
     connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this, view](int v) {
         if (m_syncingScroll) {
@@ -142,7 +145,13 @@ void DataGrid::setUpView(GridView* view) {
             [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Horizontal, value); });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() {
+    // The panes outlive the splits that name them: a heading hidden while the widget goes
+    // would otherwise reach levelHeadings over splits already gone.
+    for (const auto& split : m_splits) {
+        split->view().horizontalHeader()->disconnect(this);
+    }
+}
 
 // ---- binding
 
@@ -305,10 +314,27 @@ GridSplit* DataGrid::splitOf(QObject* viewport) const {
     return nullptr;
 }
 
+// Panes side by side share one heading height, the tallest pane's, so that a row of one
+// stands beside the same row of the others.
+void DataGrid::levelHeadings() {
+    int tallest = 0;
+    for (const auto& split : m_splits) {
+        tallest = qMax(tallest, split->view().headingHeightHint());
+    }
+    for (const auto& split : m_splits) {
+        split->view().setHeadingHeight(m_splits.size() > 1 ? tallest : 0);
+    }
+}
+
 void DataGrid::layoutSplits() {
     for (size_t i = 0; i < m_splits.size(); ++i) {
         GridSplit& split = *m_splits[i];
         GridView& view = split.view();
+        // Panes side by side show their horizontal bars alike: a bar in one pane alone would
+        // make its rows' area shorter than the others' and their last rows stand apart.
+        view.setHorizontalScrollBarPolicy(
+            m_splits.size() > 1 && m_horizontalBar == Qt::ScrollBarAsNeeded ? Qt::ScrollBarAlwaysOn
+                                                                            : m_horizontalBar);
         // One vertical scroll bar, at the right edge.
         view.setVerticalScrollBarPolicy(i + 1 == m_splits.size() ? m_verticalBar
                                                                  : Qt::ScrollBarAlwaysOff);
@@ -337,6 +363,7 @@ void DataGrid::layoutSplits() {
             m_panes->setStretch(static_cast<int>(i), qMax(1, split.size()));
         }
     }
+    levelHeadings();
 }
 
 int DataGrid::dpi() const {
@@ -371,6 +398,7 @@ void DataGrid::applyAllColumns() {
 void DataGrid::fitColumnsToRowsShown() {
     m_fitQueued = false;
     const qint64 arrived = m_model->arrivedRows();
+    bool widened = false;
     for (const auto& split : m_splits) {
         GridView& view = split->view();
         const int top = view.rowAt(0);
@@ -387,10 +415,7 @@ void DataGrid::fitColumnsToRowsShown() {
         const QFontMetrics boldMetrics(bold);
         for (int c = 0; c < columnCount(); ++c) {
             const GridColumn& column = m_model->gridColumn(c);
-            const bool numbers =
-                !column.isBound() || (!column.numberFormat().isEmpty() &&
-                                      column.numberFormat() != GridColumn::FormatTextEvent);
-            if (!numbers || view.isColumnHidden(c) || m_userSized.contains(&column)) {
+            if (!column.showsFigures() || view.isColumnHidden(c) || m_userSized.contains(&column)) {
                 continue;
             }
             int needed = 0;
@@ -404,13 +429,24 @@ void DataGrid::fitColumnsToRowsShown() {
                 m_applyingLayout = true;  // the twips width stays the one set
                 view.horizontalHeader()->resizeSection(c, needed);
                 m_applyingLayout = false;
+                widened = true;
             }
         }
     }
+    if (widened && m_splits.size() > 1) {
+        layoutSplits();  // a pane as wide as its columns follows them
+    }
 }
 
-void DataGrid::onSectionResized(int column, int, int newSize) {
+void DataGrid::onSectionResized(GridView& view, int column, int newSize) {
     if (m_applyingLayout || newSize <= 0 || column < 0 || column >= columnCount()) {
+        return;
+    }
+    // Dragged narrower than its heading's widest word: back to that width, whose own resize
+    // comes here again.
+    const auto* header = static_cast<const GridHeader*>(view.horizontalHeader());
+    if (newSize < header->captionWidth(column)) {
+        view.horizontalHeader()->resizeSection(column, header->captionWidth(column));
         return;
     }
     // The user dragged the heading's edge: keep the width the column reports in twips. A size
@@ -462,9 +498,7 @@ qint64 DataGrid::approximateCount() const {
 
 void DataGrid::setScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical) {
     m_verticalBar = vertical;
-    for (const auto& split : m_splits) {
-        split->view().setHorizontalScrollBarPolicy(horizontal);
-    }
+    m_horizontalBar = horizontal;
     layoutSplits();
 }
 
@@ -502,6 +536,7 @@ void DataGrid::setHeadingFont(const QFont& font) {
     for (const auto& split : m_splits) {
         split->view().horizontalHeader()->setFont(font);
     }
+    applyAllColumns();  // their headings' widest words changed
 }
 QFont DataGrid::headingFont() const {
     return m_view->horizontalHeader()->font();
@@ -880,6 +915,24 @@ QList<int> DataGrid::visibleColumns() const {
         const int logical = header->logicalIndex(visual);
         if (logical >= 0 && logical < columnCount() && m_model->gridColumn(logical).isVisible()) {
             columns.append(logical);
+        }
+    }
+    return columns;
+}
+
+QList<int> DataGrid::frozenColumns() const {
+    QList<int> columns;
+    for (const auto& split : m_splits) {
+        if (split->m_main) {
+            break;
+        }
+        const QHeaderView* header = split->view().horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (logical >= 0 && logical < columnCount() && split->isColumnVisible(logical) &&
+                !columns.contains(logical)) {
+                columns.append(logical);
+            }
         }
     }
     return columns;

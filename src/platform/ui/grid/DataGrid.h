@@ -144,6 +144,9 @@ class DataGrid : public QWidget {
     // fresh, so nothing but the visited row is held. The visitor returns false to stop; the
     // walk returns false when stopped.
     QList<int> visibleColumns() const;
+    // Columns of the panes left of the grid's own (locked columns), in their panes' order:
+    // printing puts them first on every page.
+    QList<int> frozenColumns() const;
     bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit) const;
     QString displayText(qint64 row, int column) const;  // not remembered
     // Rows that forEachRow visits: the selected rows (waiting for those still to come), or all
@@ -167,11 +170,12 @@ class DataGrid : public QWidget {
     friend class GridSplit;
     void setUpView(GridView* view);
     void layoutSplits();
+    void levelHeadings();
     GridSplit* splitOf(QObject* viewport) const;
     void applyColumnLayout(int column);
     void applyAllColumns();
     void applyDisplayOrder();
-    void onSectionResized(int column, int oldSize, int newSize);
+    void onSectionResized(GridView& view, int column, int newSize);
     void fitColumnsToRowsShown();
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
@@ -192,6 +196,7 @@ class DataGrid : public QWidget {
     std::vector<std::unique_ptr<GridSplit>> m_splits;
     std::vector<const GridColumn*> m_displayOrder;  // empty while the columns stand in order
     Qt::ScrollBarPolicy m_verticalBar = Qt::ScrollBarAsNeeded;
+    Qt::ScrollBarPolicy m_horizontalBar = Qt::ScrollBarAsNeeded;
     bool m_syncingScroll = false;
     CaptionBar* m_captionBar;
     CaptionBar* m_splitBar;

@@ -12,7 +12,11 @@ void GridColumn::changed(bool layout) {
 
 void GridColumn::setCaption(const QString& caption) {
     m_caption = caption;
-    changed(false);
+    changed(true);  // its widest word may widen it
+}
+
+bool GridColumn::showsFigures() const {
+    return !isBound() || (!numberFormat().isEmpty() && numberFormat() != FormatTextEvent);
 }
 
 void GridColumn::setDataField(const QString& field) {

@@ -26,6 +26,9 @@ class GridColumn {
     const QString& dataField() const { return m_dataField; }
     void setDataField(const QString& field);
     bool isBound() const { return !m_dataField.trimmed().isEmpty(); }
+    // Figures (values, computed values, row numbers): laid out and printed at least as wide as
+    // their widest text, as a figure cut short would lose digits.
+    bool showsFigures() const;
 
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionHeader>
 
 namespace ui {
@@ -18,6 +19,21 @@ int GridHeader::captionFlags(const QFontMetrics& metrics, const QString& caption
     const int words = Qt::AlignCenter | Qt::TextWordWrap;
     const QRect needed = metrics.boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), words, caption);
     return needed.width() > width ? Qt::AlignCenter | Qt::TextWrapAnywhere : words;
+}
+
+int GridHeader::widestWord(const QFontMetrics& metrics, const QString& caption) {
+    int widest = 0;
+    for (const QString& word :
+         caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    }
+    return widest;
+}
+
+int GridHeader::captionWidth(int logicalIndex) const {
+    const QString text = caption(logicalIndex);
+    // One more dot: the wrap measures in whole dots where the advance may round down.
+    return text.isEmpty() ? 0 : widestWord(fontMetrics(), text) + 2 * margin() + 1;
 }
 
 QString GridHeader::caption(int logicalIndex) const {

@@ -4,9 +4,10 @@
 
 namespace ui {
 
-// The column headings of a grid pane: each caption centred and wrapped onto as many lines as
-// its column's width needs (a word wider than the column is broken), the heading row as tall
-// as the longest caption. A plain header would show a caption on one line, cut at both ends.
+// The column headings of a grid pane: each caption centred and wrapped between its words onto
+// as many lines as its column's width needs, the heading row as tall as the longest caption.
+// A column is laid out at least as wide as its caption's widest word; only one the user drags
+// narrower breaks a word. A plain header would show a caption on one line, cut at both ends.
 class GridHeader : public QHeaderView {
     Q_OBJECT
   public:
@@ -14,6 +15,10 @@ class GridHeader : public QHeaderView {
 
     // The text flags a caption of this width is drawn with.
     static int captionFlags(const QFontMetrics& metrics, const QString& caption, int width);
+    // The widest word of a caption in these metrics.
+    static int widestWord(const QFontMetrics& metrics, const QString& caption);
+    // The least width of a column for its caption: the widest word within the margins.
+    int captionWidth(int logicalIndex) const;
 
   protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -70,8 +70,16 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
     m_splitCaptionHeight =
         grid.splitCaption().isEmpty() ? 0 : QFontMetrics(m_splitCaptionFont).height() * 3 / 2;
 
-    int headingHeight = QFontMetrics(m_headingFont).height();
+    // Locked columns first, then the grid's own; a column shown in both prints once.
+    QList<int> shown = grid.frozenColumns();
+    m_frozen = static_cast<size_t>(shown.size());
     for (int index : grid.visibleColumns()) {
+        if (!shown.contains(index)) {
+            shown.append(index);
+        }
+    }
+    const QFontMetrics headingMetrics(m_headingFont);
+    for (int index : shown) {
         const GridColumn& column = grid.column(index);
         Qt::Alignment alignment = Qt::AlignLeft;
         if (column.alignment() == GridAlignment::Right) {
@@ -79,33 +87,46 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
         } else if (column.alignment() == GridAlignment::Center) {
             alignment = Qt::AlignHCenter;
         }
-        // As wide as set, or as shown when the screen widened it for its numbers.
-        const int shown = grid.view().isColumnHidden(index)
-                              ? 0
-                              : grid.view().columnWidth(index) * LayoutDpi / grid.logicalDpiX();
+        // As wide as set, or as shown when the screen widened it, and never narrower than its
+        // heading's widest word.
+        const int shownWidth =
+            grid.view().isColumnHidden(index)
+                ? 0
+                : grid.view().columnWidth(index) * LayoutDpi / grid.logicalDpiX();
         const int width =
-            qMin(m_area.width(), std::max({1, twipsToPixels(column.width(), LayoutDpi), shown}));
+            std::max({1, twipsToPixels(column.width(), LayoutDpi), shownWidth,
+                      GridHeader::widestWord(headingMetrics, column.caption()) + 2 * m_pad + 1});
         m_columns.push_back({index, width, alignment, column.alignment() == GridAlignment::General,
                              column.merge()});
-        QString caption = column.caption();
+    }
+    fitFigures();
+
+    int headingHeight = headingMetrics.height();
+    for (Column& column : m_columns) {
+        column.width = qMin(column.width, m_area.width());
+        QString caption = grid.column(column.index).caption();
         caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QFontMetrics metrics(m_headingFont);
-        const int room = width - 2 * m_pad;
+        const int room = column.width - 2 * m_pad;
         headingHeight =
             qMax(headingHeight,
-                 metrics
+                 headingMetrics
                      .boundingRect(QRect(0, 0, qMax(1, room), 1 << 20),
-                                   GridHeader::captionFlags(metrics, caption, room), caption)
+                                   GridHeader::captionFlags(headingMetrics, caption, room), caption)
                      .height());
     }
     m_headingHeight = headingHeight + 2 * m_pad;
 
-    // Bands: columns that fit across one page; a column wider than the page is cut.
-    for (size_t first = 0; first < m_columns.size();) {
+    // Bands: the locked columns, then as many others as fit across the rest of the page; a
+    // column wider than the page is cut.
+    int frozenWidth = 0;
+    for (size_t c = 0; c < m_frozen; ++c) {
+        frozenWidth += m_columns[c].width;
+    }
+    const int room = m_area.width() - frozenWidth;
+    for (size_t first = m_frozen; first < m_columns.size();) {
         size_t end = first;
         int used = 0;
-        while (end < m_columns.size() &&
-               (end == first || used + m_columns[end].width <= m_area.width())) {
+        while (end < m_columns.size() && (end == first || used + m_columns[end].width <= room)) {
             used += m_columns[end].width;
             ++end;
         }
@@ -113,7 +134,7 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
         first = end;
     }
     if (m_bands.empty()) {
-        m_bands.emplace_back(0, 0);
+        m_bands.emplace_back(m_frozen, m_frozen);
     }
 
     m_rows = grid.outputRowCount(selectedOnly);
@@ -121,6 +142,43 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
     const qint64 later = capacity(false);
     const qint64 rowPages = m_rows <= first ? 1 : 1 + (m_rows - first + later - 1) / later;
     m_pages = static_cast<int>(rowPages * static_cast<qint64>(m_bands.size()));
+}
+
+// Columns of figures widen to their widest text among the rows printed, in the print font: the
+// screen fits them to the rows it shows, and a printed figure too must keep all its digits.
+void GridPrinter::fitFigures() {
+    std::vector<size_t> figures;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_grid.column(m_columns[c].index).showsFigures()) {
+            figures.push_back(c);
+        }
+    }
+    if (figures.empty()) {
+        return;
+    }
+    const QFontMetrics plain(m_cellFont);
+    const QFontMetrics bold(m_boldFont);
+    m_grid.forEachRow(m_selectedOnly, [&](qint64 row) {
+        for (size_t c : figures) {
+            const int index = m_columns[c].index;
+            const QFontMetrics& metrics = m_grid.model().cellStyle(row, index).bold ? bold : plain;
+            const int needed =
+                metrics.horizontalAdvance(m_grid.displayText(row, index)) + 2 * m_pad + 1;
+            m_columns[c].width = qMax(m_columns[c].width, needed);
+        }
+        return true;
+    });
+}
+
+std::vector<size_t> GridPrinter::bandColumns(size_t band) const {
+    std::vector<size_t> columns;
+    for (size_t c = 0; c < m_frozen; ++c) {
+        columns.push_back(c);
+    }
+    for (size_t c = m_bands[band].first; c < m_bands[band].second; ++c) {
+        columns.push_back(c);
+    }
+    return columns;
 }
 
 int GridPrinter::topHeight(bool firstBlock) const {
@@ -213,32 +271,43 @@ void GridPrinter::paintPage(QPainter& painter, int dpi, int page) {
     painter.restore();
 }
 
+// A caption bar across the band, widened to its text where the band is narrower (a later page
+// may hold a single column); a text wider than the page ends in a visible "…".
+void GridPrinter::paintCaption(QPainter& painter, int y, int bandWidth, int height,
+                               const QString& text, const QFont& font, const QColor& foreground,
+                               const QPixmap& picture) const {
+    const QFontMetrics metrics(font);
+    const int pad = 4 * m_pad;
+    const int width = qMin(m_area.width(), qMax(bandWidth, metrics.horizontalAdvance(text) + pad));
+    CaptionBar::paintCaption(painter, QRect(0, y, width, height),
+                             metrics.elidedText(text, Qt::ElideRight, width - pad), font,
+                             foreground, picture);
+}
+
 void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlock, size_t band,
                             int pageNumber) {
     const GridPrintSettings& settings = m_grid.printSettings();
-    const auto [first, end] = m_bands[band];
+    const std::vector<size_t> columns = bandColumns(band);
     int bandWidth = 0;
-    for (size_t c = first; c < end; ++c) {
+    for (size_t c : columns) {
         bandWidth += m_columns[c].width;
     }
     const QPen linePen(Qt::gray, 0);
     int y = 0;
     if ((firstBlock || settings.repeatGridHeader) && m_gridCaptionHeight > 0) {
-        CaptionBar::paintCaption(painter, QRect(0, y, bandWidth, m_gridCaptionHeight),
-                                 m_grid.caption(), m_gridCaptionFont,
-                                 m_grid.captionStyle().foreground, m_gridPicture);
+        paintCaption(painter, y, bandWidth, m_gridCaptionHeight, m_grid.caption(),
+                     m_gridCaptionFont, m_grid.captionStyle().foreground, m_gridPicture);
         y += m_gridCaptionHeight;
     }
     if ((firstBlock || settings.repeatSplitHeaders) && m_splitCaptionHeight > 0) {
-        CaptionBar::paintCaption(painter, QRect(0, y, bandWidth, m_splitCaptionHeight),
-                                 m_grid.splitCaption(), m_splitCaptionFont,
-                                 m_grid.splitCaptionStyle().foreground, m_splitPicture);
+        paintCaption(painter, y, bandWidth, m_splitCaptionHeight, m_grid.splitCaption(),
+                     m_splitCaptionFont, m_grid.splitCaptionStyle().foreground, m_splitPicture);
         y += m_splitCaptionHeight;
     }
     if (firstBlock || settings.repeatColumnHeaders) {
         painter.setFont(m_headingFont);
         int x = 0;
-        for (size_t c = first; c < end; ++c) {
+        for (size_t c : columns) {
             const QRect cell(x, y, m_columns[c].width, m_headingHeight);
             painter.fillRect(cell, QColor(0xe8, 0xe8, 0xe8));
             painter.setPen(linePen);
@@ -259,7 +328,7 @@ void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlo
     painter.setPen(QPen(Qt::black, 0));
     for (size_t r = 0; r < block.size(); ++r) {
         int x = 0;
-        for (size_t c = first; c < end; ++c) {
+        for (size_t c : columns) {
             const Column& column = m_columns[c];
             const Cell& cell = block[r][c];
             // A merged run shows its text once per page, as on screen.
@@ -301,7 +370,7 @@ void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlo
         }
         int x = 0;
         painter.drawLine(x, top, x, y);
-        for (size_t c = first; c < end; ++c) {
+        for (size_t c : columns) {
             x += m_columns[c].width;
             painter.drawLine(x, top, x, y);
         }

@@ -19,7 +19,8 @@ class DataGrid;
 
 // Prints a grid's visible columns, all rows or the selected ones, with the grid's print
 // settings: caption bars and column headings (on every page or the first only, by the repeat
-// options), columns too wide for one page continued on further pages, and the page footer.
+// options), columns too wide for one page continued on further pages with the locked columns
+// first on each, and the page footer.
 // Pages are laid out at one fixed resolution, so a preview and a print count the same pages;
 // rows are read one page at a time, so a long table prints in constant memory and a preview
 // paints any page without reading the pages before it.
@@ -55,6 +56,11 @@ class GridPrinter {
     qint64 capacity(bool firstBlock) const;
     int topHeight(bool firstBlock) const;
     std::vector<Cell> readRow(qint64 row) const;
+    void fitFigures();
+    // Positions in m_columns a band's pages print: the locked columns, then the band's own.
+    std::vector<size_t> bandColumns(size_t band) const;
+    void paintCaption(QPainter& painter, int y, int bandWidth, int height, const QString& text,
+                      const QFont& font, const QColor& foreground, const QPixmap& picture) const;
     void paintBand(QPainter& painter, const Block& block, bool firstBlock, size_t band,
                    int pageNumber);
 
@@ -70,7 +76,8 @@ class GridPrinter {
     int m_gridCaptionHeight = 0;
     int m_splitCaptionHeight = 0;
     int m_footerHeight = 0;
-    std::vector<Column> m_columns;
+    std::vector<Column> m_columns;                   // the locked ones first
+    size_t m_frozen = 0;                             // locked columns at the start of m_columns
     std::vector<std::pair<size_t, size_t>> m_bands;  // [first, end) of m_columns
     qint64 m_rows = 0;
     int m_pages = 1;

@@ -1,6 +1,7 @@
 #include "platform/ui/grid/GridSplit.h"
 
 #include <QHeaderView>
+#include <utility>
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -65,7 +66,12 @@ void GridSplit::applyColumn(int column) const {
     const bool sizable = m_main ? col.allowSizing() : m_sizable.contains(&col);
     m_view->setColumnHidden(column, !visible);
     if (visible) {
-        m_view->setColumnWidth(column, twipsToPixels(col.width(), m_grid.dpi()));
+        // The width set, or the heading's widest word when that is wider; the twips stay.
+        const bool applying = std::exchange(m_grid.m_applyingLayout, true);
+        const auto* header = static_cast<const GridHeader*>(m_view->horizontalHeader());
+        m_view->setColumnWidth(
+            column, qMax(twipsToPixels(col.width(), m_grid.dpi()), header->captionWidth(column)));
+        m_grid.m_applyingLayout = applying;
     }
     m_view->horizontalHeader()->setSectionResizeMode(
         column, sizable ? QHeaderView::Interactive : QHeaderView::Fixed);

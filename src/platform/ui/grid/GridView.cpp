@@ -167,6 +167,18 @@ void GridView::setRecordSelectorWidth(int pixels) {
     updateGeometries();
 }
 
+void GridView::setHeadingHeight(int pixels) {
+    if (pixels != m_headingHeight) {
+        m_headingHeight = pixels;
+        updateGeometries();
+    }
+}
+
+int GridView::headingHeightHint() const {
+    return m_header->isHidden() ? 0
+                                : qMax(m_header->minimumHeight(), m_header->sizeHint().height());
+}
+
 void GridView::setRowHeight(int pixels) {
     m_rowHeight = qMax(1, pixels);
     rowsChanged();
@@ -514,8 +526,7 @@ void GridView::updateGeometries() {
     }
     m_inGeometry = true;
     const int left = recordSelectorWidth();
-    const int top =
-        m_header->isHidden() ? 0 : qMax(m_header->minimumHeight(), m_header->sizeHint().height());
+    const int top = m_header->isHidden() ? 0 : qMax(headingHeightHint(), m_headingHeight);
     setViewportMargins(left, top, 0, 0);
     const QRect area = viewport()->geometry();
     m_header->setGeometry(area.left(), area.top() - top, area.width(), top);

@@ -33,6 +33,12 @@ class GridView : public QAbstractItemView {
     // The margin's width as laid out: 0 while hidden.
     int recordSelectorWidth() const { return m_selectorsVisible ? m_selectorWidth : 0; }
 
+    // The heading row's least height: panes side by side take the tallest one's, so that their
+    // rows stand level. 0: the pane's own headings alone decide.
+    void setHeadingHeight(int pixels);
+    // The height the pane's own headings need.
+    int headingHeightHint() const;
+
     void setRowHeight(int pixels);
     int rowHeight() const { return m_rowHeight; }
     void setShowGrid(bool on);
@@ -94,6 +100,7 @@ class GridView : public QAbstractItemView {
     Selectors* m_selectors;
     Corner* m_corner;
     int m_rowHeight = 20;
+    int m_headingHeight = 0;
     int m_selectorWidth = 14;
     bool m_selectorsVisible = true;
     bool m_showGrid = true;

@@ -13,7 +13,7 @@
 #include "platform/db/Database.h"
 
 // Writes a small Jet 3 database (2 KB pages, text in code page 1252) from the format's
-// description, since no program here can write one:
+// description, since no program here can write one; libmdb reads what it writes:
 //   page 0 header, 1 page maps, 2 catalogue definition, 3 catalogue rows,
 //   4 table definition, 5... the table's rows, then one page per long memo.
 // The catalogue also lists a system table and a query, which readers must not show.
@@ -23,7 +23,7 @@ constexpr int PageSize = 2048;
 
 namespace jt {
 constexpr int Bool = 0x01, Byte = 0x02, Int = 0x03, Long = 0x04, Double = 0x07, DateTime = 0x08,
-              Text = 0x0A, Memo = 0x0C;
+              Text = 0x0A, Ole = 0x0B, Memo = 0x0C;
 }
 
 struct Col {
@@ -55,9 +55,7 @@ class Jet3Builder {
         m_file = QByteArray(5 * PageSize, '\0');
         m_longPages.clear();
         header();
-        definition(
-            2, {{jt::Long, "Id"}, {jt::Text, "Name", 255}, {jt::Int, "Type"}, {jt::Long, "Flags"}},
-            (1 << 8) | 0);
+        definition(2, catalogueColumns(), (1 << 8) | 0);
         dataPage(3, 2,
                  {catalogueRow(4, tableName, 1, 0), catalogueRow(7, "MSysACEs", 1, 0x80000002),
                   catalogueRow(8, "Query1", 5, 0)},
@@ -106,7 +104,9 @@ class Jet3Builder {
                 return 0;
         }
     }
-    static bool isFixed(int type) { return type != jt::Text && type != jt::Memo; }
+    static bool isFixed(int type) {
+        return type != jt::Text && type != jt::Memo && type != jt::Ole;
+    }
 
     int pagesFor(const QList<Col>& cols, const QList<Row>& rows) {
         // Page count with long memos left out of the rows' size (12 bytes each in the row).
@@ -297,10 +297,17 @@ class Jet3Builder {
         return r;
     }
 
+    // libmdb reads the catalogue's properties column too (Null here).
+    static QList<Col> catalogueColumns() {
+        return {{jt::Long, "Id"},
+                {jt::Text, "Name", 255},
+                {jt::Int, "Type"},
+                {jt::Long, "Flags"},
+                {jt::Ole, "LvProp"}};
+    }
+
     QByteArray catalogueRow(quint32 id, const QByteArray& name, int type, quint32 flags) {
-        return row(
-            {{jt::Long, "Id"}, {jt::Text, "Name", 255}, {jt::Int, "Type"}, {jt::Long, "Flags"}},
-            {qlonglong(id), name, type, qlonglong(flags)});
+        return row(catalogueColumns(), {qlonglong(id), name, type, qlonglong(flags), QVariant()});
     }
 
     QByteArray m_file;

@@ -6,12 +6,14 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridFakeSource.h"
+#include "platform/ui/grid/GridHeader.h"
 #include "platform/ui/grid/GridView.h"
 #include "support/ErrorOf.h"
 
@@ -569,6 +571,102 @@ TEST(DataGrid, HeadingsWrapAndNumberColumnsFitTheRowsShown) {
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.view().columnWidth(3), narrowed);
     EXPECT_LT(narrowed, grid.view().fontMetrics().horizontalAdvance(widest));
+}
+
+// A heading breaks between its words only: each column is at least as wide as its heading's
+// widest word, in the heading font, also after a drag of its edge narrower; and the heading row
+// is as tall as the longest heading wrapped at its column's width, a third line included.
+TEST(DataGrid, HeadingsBreakBetweenWordsAndTheRowHoldsTheLongest) {
+    Rig rig(20, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    grid.column(1).setWidth(300);
+    grid.column(1).setCaption(QStringLiteral("Sales per establishment Field"));
+    grid.column(3).setWidth(1250);
+    grid.column(3).setCaption(QStringLiteral("Sales, value of shipments, or revenue ($)"));
+    QFont heading = grid.headingFont();
+    heading.setPointSize(heading.pointSize() + 3);
+    grid.setHeadingFont(heading);
+    QCoreApplication::processEvents();
+
+    QHeaderView& header = *grid.view().horizontalHeader();
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const QFontMetrics metrics(header.font());
+    const auto check = [&](int column) {
+        const QString caption = grid.column(column).caption();
+        const int room = header.sectionSize(column) - 2 * margin;
+        for (const QString& word : caption.split(QLatin1Char(' '))) {
+            EXPECT_LE(metrics.horizontalAdvance(word), room) << word.toStdString();
+        }
+        const int flags = ui::GridHeader::captionFlags(metrics, caption, room);
+        EXPECT_FALSE(flags & Qt::TextWrapAnywhere) << caption.toStdString();
+        const int lines = metrics.boundingRect(QRect(0, 0, room, 1 << 20), flags, caption).height();
+        EXPECT_GE(header.height(), lines + 2 * margin) << caption.toStdString();
+    };
+    check(1);
+    check(3);
+    EXPECT_EQ(grid.column(1).width(), 300);  // the twips set stay
+
+    // The user drags the right edge of "Sales per establishment Field" far to the left.
+    const int edge = header.sectionViewportPosition(1) + header.sectionSize(1) - 1;
+    const int y = header.height() / 2;
+    QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header.viewport(), QPoint(edge - 60, y));
+    QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(edge - 60, y));
+    check(1);
+    const int least = header.sectionSize(1);
+    const int right = header.sectionViewportPosition(1) + least - 1;
+    QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(right, y));
+    QTest::mouseMove(header.viewport(), QPoint(right + 40, y));
+    QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(right + 40, y));
+    EXPECT_EQ(header.sectionSize(1), least + 40);  // the drag reaches the heading
+}
+
+// A frozen pane whose headings take one line beside a pane whose headings take three, and
+// whose narrow width needs a horizontal bar the other does not: both panes' headings are
+// equally tall and every row stands level with itself, at the top and after Ctrl+End.
+TEST(DataGrid, PanesSideBySideShareOneHeadingHeightAndRowPosition) {
+    Rig rig(500, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setVisible(c == 3);
+    }
+    grid.column(3).setCaption(QStringLiteral("Sales, value of shipments, or revenue ($1,000)"));
+    grid.column(1).setWidth(3000);
+    ui::GridSplit& frozen = grid.insertSplit(0);
+    frozen.setSizeMode(ui::SplitSizeMode::Exact);
+    frozen.setSize(1500);  // narrower than its column
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        frozen.setColumnVisible(c, c == 1);
+    }
+    grid.split(1).setRecordSelectors(false);
+    QCoreApplication::processEvents();
+    ui::GridView& left = frozen.view();
+    ui::GridView& right = grid.view();
+    ASSERT_GT(right.horizontalHeader()->height(), 2 * left.fontMetrics().height());
+
+    const auto level = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(left.horizontalHeader()->height(), right.horizontalHeader()->height());
+        EXPECT_EQ(left.viewport()->mapTo(&grid, QPoint()).y(),
+                  right.viewport()->mapTo(&grid, QPoint()).y());
+        EXPECT_EQ(left.viewport()->height(), right.viewport()->height());
+        for (int y = 0; y < right.viewport()->height(); y += right.rowHeight() / 2) {
+            EXPECT_EQ(left.rowAt(y), right.rowAt(y)) << y;
+        }
+        const int top = right.rowAt(0);
+        const QModelIndex a = grid.model().index(top + 3, 1);
+        const QModelIndex b = grid.model().index(top + 3, 3);
+        EXPECT_EQ(left.viewport()->mapTo(&grid, left.visualRect(a).topLeft()).y(),
+                  right.viewport()->mapTo(&grid, right.visualRect(b).topLeft()).y());
+    };
+    level("at the top");
+    right.setFocus();
+    QTest::keyClick(&right, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_GT(right.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(right.verticalScrollBar()->value(), right.verticalScrollBar()->maximum());
+    EXPECT_EQ(left.verticalScrollBar()->value(), left.verticalScrollBar()->maximum());
+    level("at the bottom");
 }
 
 TEST(DataGrid, ColumnLayoutReachesTheView) {

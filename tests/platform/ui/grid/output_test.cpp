@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -147,21 +148,94 @@ TEST_F(GridOutput, PrintsPagesWithTheFooterAndOnlyTheSelectedRowsWhenAsked) {
 #endif
 }
 
-// A number wider than its printed column is cut at its end with a visible "…", never at the
-// front, where a right-aligned cut would silently drop its first digits.
-TEST_F(GridOutput, ANumberTooWideForItsPrintedColumnKeepsItsFirstDigits) {
-    m_grid.column(1).setWidth(400);
+#ifdef TARVO02_HAVE_QTPDF
+// The text of every page of a PDF.
+QStringList pdfPages(const QString& file) {
+    QPdfDocument document;
+    QStringList pages;
+    if (document.load(file) == QPdfDocument::Error::None) {
+        for (int page = 0; page < document.pageCount(); ++page) {
+            pages << document.getAllText(page).text();
+        }
+    }
+    return pages;
+}
+#endif
+
+// What a column set too narrow for them prints: every digit of its figures, measured in the
+// print font (larger here than the screen's), and whole words of its heading.
+TEST_F(GridOutput, FiguresAndHeadingWordsPrintWholeInAColumnSetTooNarrow) {
+    m_grid.column(1).setWidth(300);
+    m_grid.column(1).setCaption(QStringLiteral("Sales per establishment Field"));
+    QFont big = m_grid.gridFont();
+    big.setPointSize(20);
+    m_grid.setGridFont(big);
     printPdf(path("narrow.pdf"), false);
 #ifdef TARVO02_HAVE_QTPDF
-    QPdfDocument document;
-    ASSERT_EQ(document.load(path("narrow.pdf")), QPdfDocument::Error::None);
-    const QString text = document.getAllText(0).text();
-    EXPECT_FALSE(text.contains(QStringLiteral("12,001"))) << text.toStdString();
-    const qsizetype at = text.indexOf(QStringLiteral("Name 12 "));
-    ASSERT_GE(at, 0);
-    const QString printed = text.mid(at + 8).section(QLatin1Char(' '), 0, 0);
-    EXPECT_TRUE(printed.startsWith(QLatin1Char('1'))) << printed.toStdString();
-    EXPECT_TRUE(printed.endsWith(QChar(0x2026))) << printed.toStdString();
+    const QStringList pages = pdfPages(path("narrow.pdf"));
+    ASSERT_FALSE(pages.isEmpty());
+    const QString all = pages.join(QLatin1Char('\n'));
+    // The names, text, may end in "…" in their narrow column; a figure never does.
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("[0-9,]\u2026"))))
+        << all.toStdString();
+    for (const char* figure : {"1,001", "12,001", "129,001"}) {
+        const QRegularExpression whole(
+            QStringLiteral("(^|\\s)%1(\\s|$)").arg(QLatin1String(figure)));
+        EXPECT_TRUE(all.contains(whole)) << figure;
+    }
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("establishment")))
+        << pages.first().toStdString();
+#endif
+}
+
+// A page that holds a single narrow column shows the grid's caption and subtitle whole, not
+// cut to the column's width; the locked columns of a frozen pane print first on every page.
+TEST_F(GridOutput, LaterPagesShowCaptionsWholeAndTheLockedColumnsFirst) {
+    m_grid.setCaption(QStringLiteral("Establishments and payroll by county"));
+    m_grid.setSplitCaption(QStringLiteral("Kestrum Province: all industries, 2002"));
+    m_grid.printSettings().repeatGridHeader = true;
+    m_grid.printSettings().repeatSplitHeaders = true;
+    m_grid.printSettings().repeatColumnHeaders = true;
+    m_grid.column(0).setWidth(10000);  // near seven inches: AMOUNT goes to its own page
+    const int pages = printPdf(path("bands.pdf"), false);
+#ifdef TARVO02_HAVE_QTPDF
+    const QStringList wide = pdfPages(path("bands.pdf"));
+    ASSERT_EQ(wide.size(), pages);
+    ASSERT_GE(pages, 2);
+    EXPECT_FALSE(wide[1].contains(QStringLiteral("Name 1")));
+    EXPECT_TRUE(wide[1].contains(QStringLiteral("AMOUNT")));
+    for (const QString& page : wide) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Establishments and payroll by county")))
+            << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Kestrum Province: all industries, 2002")))
+            << page.toStdString();
+    }
+#endif
+
+    // NAME locked in a frozen pane, AMOUNT scrolling: every page starts with the names.
+    m_grid.column(0).setWidth(1500);
+    ui::GridSplit& frozen = m_grid.insertSplit(0);
+    for (int c = 0; c < m_grid.columnCount(); ++c) {
+        frozen.setColumnVisible(c, c == 0);
+    }
+    m_grid.column(0).setVisible(false);
+    m_grid.column(2).setVisible(true);
+    m_grid.column(2).setWidth(9000);
+    EXPECT_EQ(m_grid.frozenColumns(), (QList<int>{0}));
+    const int lockedPages = printPdf(path("locked.pdf"), false);
+    ui::GridPreview preview(m_grid, false);
+    EXPECT_EQ(preview.pageCount(), lockedPages);
+#ifdef TARVO02_HAVE_QTPDF
+    const QStringList locked = pdfPages(path("locked.pdf"));
+    ASSERT_EQ(locked.size(), lockedPages);
+    ASSERT_GE(lockedPages, 4);  // two bands of rows, each printed across two pages
+    for (int page = 0; page < lockedPages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(locked[page].contains(QStringLiteral("Area")));
+        EXPECT_GE(locked[page].count(QStringLiteral("Name ")), 20) << locked[page].toStdString();
+        EXPECT_EQ(locked[page].contains(QStringLiteral("AMOUNT")), page % 2 == 0);
+        EXPECT_EQ(locked[page].contains(QStringLiteral("secret")), page % 2 == 1);
+    }
 #endif
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whether a file is a Jet database, by its first bytes (the version is left to its reader).
+namespace db::jet {
+
+bool hasJetHeader(const QByteArray& firstBytes);
+bool isJetFile(const QString& hostPath);
+
+}  // namespace db::jet

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/FieldType.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/ScratchFolder.h"
+#include "platform/db/jet/Jet3Builder.h"
+#include "support/MdbExport.h"
+#include "support/QStringPrinter.h"
+
+namespace {
+
+const QString kSample =
+    QStringLiteral(TARVO02_SOURCE_DIR "/../shared/testdata/jet/DateTestDatabase.mdb");
+
+QString write(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+db::Connection open(const QString& path) {
+    db::Connection cn(QStringLiteral("Data Source=%1;").arg(db::quoteConnectionValue(path)));
+    cn.setMode(db::ConnectMode::Read);
+    cn.open();
+    return cn;
+}
+
+// mdb-export writes dates outside 1900 to 2700 as day 0 of 1900; those are checked apart.
+bool exportedDateIsValid(const QString& text) {
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+}
+
+// Every table of the Jet file, opened through the layer as the program opens a data file, holds
+// the rows mdb-export gives, in its order, value for value. `apart` gets what mdb-export cannot
+// write, to be checked by the caller: dates outside its range, empty texts (as '').
+void expectSameAsMdbExport(const QString& path, QStringList& apart) {
+    const QStringList tables = mdbexport::tables(path);
+    EXPECT_FALSE(tables.isEmpty());
+    EXPECT_EQ(db::tableNames(path), tables);
+    db::Connection cn = open(path);
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        const QList<QStringList> expected = mdbexport::rows(path, table);
+        db::Recordset rs;
+        rs.open(table, cn, db::CursorType::Static);
+        ASSERT_EQ(rs.recordCount(), expected.size());
+        for (qsizetype r = 0; r < expected.size(); ++r, rs.moveNext()) {
+            ASSERT_EQ(expected[r].size(), rs.fieldCount());
+            for (int c = 0; c < rs.fieldCount(); ++c) {
+                SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
+                const QString& want = expected[r][c];
+                const QVariant got = rs.field(c).value();
+                if (want.isNull()) {
+                    // mdb-export writes an empty text as Null; the copy keeps it apart.
+                    if (got.typeId() == QMetaType::QString && got.toString().isEmpty()) {
+                        apart << QStringLiteral("''");
+                    } else {
+                        EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
+                    }
+                    continue;
+                }
+                switch (rs.field(c).type()) {
+                    case db::type::YesNo:
+                        EXPECT_EQ(got.toInt(), want == QStringLiteral("1") ? -1 : 0);
+                        break;
+                    case db::type::TinyInt:
+                    case db::type::SmallInt:
+                    case db::type::Integer:
+                        EXPECT_EQ(got.toLongLong(), want.toLongLong());
+                        break;
+                    case db::type::Single:
+                    case db::type::Double:
+                    case db::type::Currency:
+                    case db::type::Decimal:
+                        EXPECT_NEAR(got.toDouble(), want.toDouble(),
+                                    1e-6 * std::max(1.0, std::abs(want.toDouble())));
+                        break;
+                    case db::type::Date:
+                        if (exportedDateIsValid(want)) {
+                            EXPECT_EQ(
+                                got.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                want);
+                        } else {
+                            apart << got.toDateTime().toString(
+                                QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                        }
+                        break;
+                    default:
+                        EXPECT_EQ(got.toString(), want);
+                }
+            }
+        }
+    }
+}
+
+// The Jet 4 sample, copied into a temporary folder: its table has the rows and values of
+// mdb-export, and the dates mdb-export cannot write (years 9999, before 1900 and before 1000)
+// are those the file's own texts name.
+TEST(JetCopy, TheJet4SampleHoldsWhatMdbExportGives) {
+    if (!QFile::exists(kSample)) {
+        GTEST_SKIP() << "no Jet 4 sample at " << kSample.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DateTest.mdb"));
+    ASSERT_TRUE(QFile::copy(kSample, path));
+    const QByteArray before = bytesOf(path);
+    QStringList apart;
+    expectSameAsMdbExport(path, apart);
+    EXPECT_EQ(apart.join(','), QStringLiteral("9999-01-01 00:00:00,9999-01-01 00:00:00,"
+                                              "9999-01-01 00:00:00,1898-01-01 00:00:00,"
+                                              "1899-01-01 00:00:00,0632-01-01 00:00:00,"
+                                              "0633-01-01 00:00:00,0634-01-01 00:00:00"));
+    const QList<db::FieldDef> fields = db::tableFields(path, QStringLiteral("datetest"));
+    QStringList types;
+    for (const db::FieldDef& f : fields) {
+        types << QStringLiteral("%1:%2:%3").arg(f.name).arg(f.type).arg(f.size);
+    }
+    EXPECT_EQ(types.join(' '), QStringLiteral("IDCol:3:4 DateTimeCol:7:8 DateCol:7:8 TimeCol:7:8 "
+                                              "LongTextCol:203:536870910 ShortTextCol:202:255"));
+    EXPECT_EQ(bytesOf(path), before) << "the Jet file is never written";
+}
+
+// A Jet 3 file of every kind of column the tests' writer knows: Nulls and empty texts kept
+// apart, texts in code page 1252, memos in the row and on pages of their own, Yes/No as -1.
+TEST(JetCopy, AJet3TableHoldsWhatMdbExportGives) {
+    using namespace jettest;
+    QList<Row> rows;
+    for (int i = 0; i < 40; ++i) {
+        rows << Row{i % 7 == 3 ? QVariant() : QVariant(i * 1000003),
+                    i == 5 ? QVariant(QByteArray(""))
+                           : QVariant(QByteArray("Zo\xEB \x80 ") + QByteArray::number(i)),
+                    i * 0.25 - 3,
+                    36526.5 + i,
+                    i % 3 == 0,
+                    i % 4 == 0 ? QVariant()
+                               : QVariant(QByteArray(i % 4 == 1 ? 300 : 10, char('a' + i % 26))),
+                    i % 5 == 0 ? QVariant() : QVariant(i - 20),
+                    i % 6 == 0 ? QVariant() : QVariant(i + 200)};
+    }
+    Jet3Builder builder;
+    builder.tableName = "Kund\xE9n";
+    QTemporaryDir dir;
+    const QString path = write(dir,
+                               builder.build({{jt::Long, "ID"},
+                                              {jt::Text, "NAME", 50},
+                                              {jt::Double, "AMOUNT"},
+                                              {jt::DateTime, "SEEN"},
+                                              {jt::Bool, "OK"},
+                                              {jt::Memo, "NOTE"},
+                                              {jt::Int, "SMALL"},
+                                              {jt::Byte, "TINY"}},
+                                             rows),
+                               QStringLiteral("Kunden.mdb"));
+    QStringList apart;
+    expectSameAsMdbExport(path, apart);
+    EXPECT_EQ(apart, QStringList{QStringLiteral("''")}) << "the one empty text";
+    db::Connection cn = open(path);
+    db::Recordset rs;
+    rs.open(QStringLiteral("select NAME, NOTE from [Kund\u00e9n] where ID = 5000015"), cn,
+            db::CursorType::Static);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_FALSE(rs.field(0).value().isNull()) << "an empty text is not Null";
+    EXPECT_EQ(rs.field(0).value().toString(), QString());
+    EXPECT_EQ(rs.field(1).value().toString(), QString(300, QLatin1Char('f')));
+}
+
+// A table whose definition the reader cannot read is left out of the copy; the file still
+// opens, and opening that table gives 3343 naming it and why.
+TEST(JetCopy, ATableTheReaderCannotReadIsLeftOut) {
+    QByteArray bytes = jettest::Jet3Builder().build(jettest::peopleColumns(),
+                                                    {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
+    bytes[4 * jettest::PageSize] = 0x07;  // the table's definition page is no definition
+    QTemporaryDir dir;
+    const QString path = write(dir, bytes, QStringLiteral("people.mdb"));
+    EXPECT_EQ(db::tableNames(path), QStringList());
+    db::Connection cn = open(path);
+    try {
+        db::Recordset rs;
+        rs.open(QStringLiteral("People"), cn, db::CursorType::Static);
+        ADD_FAILURE() << "opened";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), err::DatabaseDamaged);
+        EXPECT_EQ(e.description(), QStringLiteral("Table 'People' of '%1' cannot be read: its "
+                                                  "definition is damaged.")
+                                       .arg(path));
+    }
+}
+
+// Damaged files: each gives one error 3343 in the program's words or opens with what can be
+// read; never a crash, a hang, the engine's own text or a file left behind.
+TEST(JetCopy, DamagedFilesAreRefusedInTheProgramsWords) {
+    const QByteArray good = jettest::Jet3Builder().build(
+        jettest::peopleColumns(), {{1, QByteArray("Zo\xEB"), 12.5, 36526.5, true},
+                                   {2, QByteArray("Ann"), 3.0, 36527.0, false}});
+    const auto at = [](int page, int offset) { return page * jettest::PageSize + offset; };
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+        bool refused;  // as a whole
+    };
+    const QList<Case> cases = {
+        {"empty", [](QByteArray& b) { b.clear(); }, true},
+        {"header only", [](QByteArray& b) { b.truncate(40); }, true},
+        {"cut short", [](QByteArray& b) { b.truncate(2 * jettest::PageSize + 10); }, true},
+        {"catalogue page overwritten",
+         [&](QByteArray& b) { b.replace(at(2, 0), 100, QByteArray(100, '\xEE')); }, true},
+        {"unknown version", [](QByteArray& b) { b[0x14] = 7; }, false},
+        {"row offset past the page", [&](QByteArray& b) { jettest::put16(b, at(5, 10), 0x1FFF); },
+         false},
+        {"row count beyond the offsets", [&](QByteArray& b) { jettest::put16(b, at(5, 8), 2000); },
+         false},
+        {"columns out of range", [&](QByteArray& b) { jettest::put16(b, at(4, 25), 60000); },
+         false},
+        {"definition continues in a loop", [&](QByteArray& b) { jettest::put32(b, at(4, 4), 4); },
+         false},
+        {"a quote in a column's name",
+         [](QByteArray& b) { b.replace(b.indexOf("NAME"), 4, "NA\"E"); }, false},
+        {"a control character in a column's name",
+         [](QByteArray& b) { b.replace(b.indexOf("NAME"), 4, "NA\x01E"); }, false},
+        {"variable data past the row",
+         [&](QByteArray& b) { b[at(5, jettest::PageSize - 3)] = char(0xF0); }, false},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        c.damage(bytes);
+        const QString path = write(dir, bytes, QStringLiteral("bad%1.mdb").arg(++n));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db::Connection cn = open(path);
+            for (const QString& table : db::tableNames(path)) {
+                db::Recordset rs;
+                rs.open(table, cn, db::CursorType::Static);
+                rs.recordCount();
+            }
+            EXPECT_FALSE(c.refused) << "opened";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), err::DatabaseDamaged) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("is damaged or not a database")) ||
+                        e.description().startsWith(QStringLiteral("Table '")))
+                << e.description().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(
+            QDir(db::scratchFolder())
+                .entryList({QStringLiteral("*.part"), QStringLiteral("*-journal")}, QDir::Files),
+            QStringList());
+    }
+}
+
+}  // namespace
