@@ -56,6 +56,15 @@ DDConnection openDictionary(const QString& name, bool writable, db::ConnectOptio
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                    db::quoteConnectionValue(path) + QLatin1Char(';'),
                option);
+    if (writable) {
+        // A report viewer reads its rows inside one read transaction; with the write-ahead
+        // log a build meanwhile commits at once instead of waiting for that read to end.
+        try {
+            conn->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+        } catch (const AppError&) {
+            // A medium that cannot hold the log: builds wait for readers as before.
+        }
+    }
     return conn;
 }
 

@@ -335,7 +335,8 @@ QWidget* frmDataSet02::buildButtonPane() {
                                                     {"&Print File List", true},
                                                     {"&Help", true}};
     for (int i = 0; i < 5; ++i) {
-        auto* button = new QPushButton(QLatin1String(buttons[i].first));
+        // The pane owns every button, the hidden ones too (they stay out of the layout).
+        auto* button = new QPushButton(QLatin1String(buttons[i].first), pane);
         button->setObjectName(QStringLiteral("cmdDataSet(%1)").arg(i));
         button->setFont(sansSerif(9.75));
         button->setVisible(buttons[i].second);

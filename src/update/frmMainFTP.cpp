@@ -39,11 +39,12 @@ const QString kTitle = QStringLiteral("Tarvo02");
 constexpr long kSilentError = 11101;
 constexpr int kTagRole = Qt::UserRole;
 constexpr int kIconRole = Qt::UserRole + 1;
-constexpr int kSizeRole = Qt::UserRole + 2;   // exact bytes of a listed file
-constexpr int kCheckRole = Qt::UserRole + 3;  // the tick as last seen, to tell tick changes
+constexpr int kCheckRole = Qt::UserRole + 2;  // the tick as last seen, to tell tick changes
 
-const char* const kHiddenTexts[] = {"txtHost",    "txtPort",    "txtUsername", "txtPassword",
-                                    "txtMaxData", "txtMinData", "txtTimeout",  "txtPath"};
+// The password is not among them: it stays in memory only, never in a widget that the
+// accessibility bus would show to every client of the session.
+const char* const kHiddenTexts[] = {"txtHost",    "txtPort",    "txtUsername", "txtMaxData",
+                                    "txtMinData", "txtTimeout", "txtPath"};
 
 QString joinRemote(const QString& directory, const QString& name) {
     return directory.endsWith(u'/') ? directory + name : directory + u'/' + name;
@@ -407,7 +408,6 @@ void frmMainFTP::LoadFtpSettings() {
     hiddenText(QStringLiteral("txtHost"))->setText(Host);
     hiddenText(QStringLiteral("txtPort"))->setText(QString::number(Port));
     hiddenText(QStringLiteral("txtUsername"))->setText(Username);
-    hiddenText(QStringLiteral("txtPassword"))->setText(Password);
     hiddenText(QStringLiteral("txtMaxData"))->setText(QString::number(MaxDataPort));
     hiddenText(QStringLiteral("txtMinData"))->setText(QString::number(MinDataPort));
     hiddenText(QStringLiteral("txtTimeout"))->setText(QString::number(Timeout));
@@ -447,8 +447,8 @@ void frmMainFTP::DefaultSite() {
         box("txtHost")->setText(DefaultFtpHost);
     if (box("txtUsername")->text().isEmpty())
         box("txtUsername")->setText(QStringLiteral("anonymous"));
-    if (box("txtPassword")->text().isEmpty())
-        box("txtPassword")->setText(DefaultFtpPassword);
+    if (Password.isEmpty())
+        Password = DefaultFtpPassword;
     if (number("txtPort") < 1 || number("txtPort") > 65535)
         box("txtPort")->setText(QStringLiteral("21"));
     if (number("txtMinData") < 1 || number("txtMinData") > 65535)
@@ -462,7 +462,6 @@ void frmMainFTP::DefaultSite() {
     MaxDataPort = roundHalfEven(number("txtMaxData"));
     MinDataPort = roundHalfEven(number("txtMinData"));
     Username = box("txtUsername")->text();
-    Password = box("txtPassword")->text();
     RemoteDir = box("txtPath")->text();
     PASV = true;
     ManualPort = false;
@@ -659,9 +658,9 @@ void frmMainFTP::refresh(Then then) {
             });
 }
 
-QTreeWidgetItem* frmMainFTP::addRow(const QString& text, const QString& icon, const QString& size,
-                                    const QString& date) {
-    auto* row = new QTreeWidgetItem(m_lvwListing, {text, size, date});
+QTreeWidgetItem* frmMainFTP::makeRow(const QString& text, const QString& icon, const QString& size,
+                                     const QString& date) const {
+    auto* row = new QTreeWidgetItem({text, size, date});
     row->setIcon(0, m_imgSmallIcon.value(icon));
     row->setData(0, kIconRole, icon);
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -678,6 +677,15 @@ QString frmMainFTP::iconKey(const QTreeWidgetItem* row) {
 void frmMainFTP::ShowListing(const ftp::Listing& listing) {
     QSignalBlocker block(m_lvwListing);
     m_lvwListing->clear();
+    // The rows are made apart from the list and go in with one insertion: a row at a time
+    // costs a model signal (and an accessibility event) each, minutes for a long listing.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(listing.entries.size() + 1);
+    const auto addRow = [&](const QString& text, const QString& icon, const QString& size,
+                            const QString& date) {
+        rows.append(makeRow(text, icon, size, date));
+        return rows.back();
+    };
     addRow(QString(), QStringLiteral("Cdup"), QString(), QString());
     if (listing.unparsedCount > 0) {
         QString lines = listing.unparsedLines.join(u'\n');
@@ -707,13 +715,13 @@ void frmMainFTP::ShowListing(const ftp::Listing& listing) {
                     addRow(e.name, FileIconKey(e.name), FormatFileSize({}, e.size),
                            FormatListDate(e.date, now));
                 row->setData(0, kTagRole, joinRemote(m_ftp.remoteDirectory(), e.name));
-                row->setData(0, kSizeRole, e.size);
             }
         }
         if (listing.entriesCut > 0)
             AddLog(
                 QStringLiteral("Listing cut: %1 more entries not shown\n").arg(listing.entriesCut));
     }
+    m_lvwListing->addTopLevelItems(rows);
     m_lvwListing->clearSelection();
 }
 
@@ -915,7 +923,6 @@ void frmMainFTP::cmdStart_Click() {
 void frmMainFTP::cmdAbort_Click() {
     m_cmdAbort->setEnabled(false);
     m_ftp.abortTransfer();
-    m_cmdAbort->setText(QStringLiteral("Start Download"));
 }
 
 void frmMainFTP::ViewItem(QTreeWidgetItem* row) {
@@ -968,44 +975,25 @@ void frmMainFTP::UploadFile(bool unique) {
     RemoteFileName = joinRemote(m_ftp.remoteDirectory(), name);
     LocalFileName = chosen;
     LocalFileSize = info.size();
-    QTreeWidgetItem* listed = nullptr;
-    for (QTreeWidgetItem* row : m_lvwListing->findItems(name, Qt::MatchExactly, 0))
-        if (!row->data(0, kSizeRole).isNull())
-            listed = row;
-    // The listed size in bytes, not its rounded text: an append goes on from it.
-    RemoteFileSize = (!listed || unique) ? -1 : listed->data(0, kSizeRole).toLongLong();
-    ftp::StoreMode mode = ftp::StoreMode::Append;
-    if (unique) {
-        mode = ftp::StoreMode::Unique;
-        RemoteFileSize = 0;
-    } else if (Overwrite || RemoteFileSize < 0) {
-        mode = ftp::StoreMode::Overwrite;  // a file not listed is a plain store
-        RemoteFileSize = 0;
-    } else if (RemoteFileSize > LocalFileSize) {
-        ui::msgBox(QStringLiteral("The file on the server is larger than ") + chosen +
-                       QStringLiteral(": nothing was appended."),
-                   ui::MsgStyle::Exclamation, kTitle);
-        emit commandFinished();
-        return;
-    }
+    // Store replaces the remote file, listed or not; StoreUnique keeps both.
+    const ftp::StoreMode mode = unique ? ftp::StoreMode::Unique : ftp::StoreMode::Overwrite;
+    RemoteFileSize = 0;
     if (LocalFileSize > 0) {
         setProgressMaximum(LocalFileSize);
-        setProgressValue(RemoteFileSize);
+        setProgressValue(0);
     }
     SetBusy(true);
     SetFtpProperties();
     m_startTime.start();
-    const qint64 remoteSize = RemoteFileSize;
-    command(
-        [this, local, mode, remoteSize] { m_ftp.putFile(RemoteFileName, local, mode, remoteSize); },
-        [this](long number, const QString& description) {
-            if (number != 0)
-                AddLog(description + u'\n');
-            refresh([this] {
-                endTransfer();
-                emit commandFinished();
+    command([this, local, mode] { m_ftp.putFile(RemoteFileName, local, mode); },
+            [this](long number, const QString& description) {
+                if (number != 0)
+                    AddLog(description + u'\n');
+                refresh([this] {
+                    endTransfer();
+                    emit commandFinished();
+                });
             });
-        });
 }
 
 void frmMainFTP::Ftp1_TransferProgress(ftp::Operation operation, qint64 count) {

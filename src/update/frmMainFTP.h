@@ -153,8 +153,8 @@ class frmMainFTP : public QDialog {
     // Runs one session command; `answer` gets its end (the silent 11101 for "not connected").
     void command(const Then& start, Answer answer);
     void finish(const Then& then);
-    QTreeWidgetItem* addRow(const QString& text, const QString& icon, const QString& size,
-                            const QString& date);
+    QTreeWidgetItem* makeRow(const QString& text, const QString& icon, const QString& size,
+                             const QString& date) const;
     QString updateFolder() const;
 
     ftp::Session m_ftp;

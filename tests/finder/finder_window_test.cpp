@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -143,6 +144,23 @@ TEST(FinderWindow, AvailabilityTabs) {
     finder->ssFileNames_DblClick();
     finder->ssFileNames_KeyPress(13);
     EXPECT_FALSE(opened);
+}
+
+TEST(FinderWindow, UnloadingDeletesEveryButtonTheHiddenOnesToo) {
+    SampleDisc disc;
+    disc.start();
+    std::vector<QPointer<QPushButton>> buttons;
+    {
+        Finder finder;
+        for (int i = 0; i < 5; ++i) {
+            buttons.emplace_back(finder->cmdDataSet(i));
+        }
+        EXPECT_TRUE(buttons[1]->isHidden());
+        EXPECT_TRUE(buttons[2]->isHidden());
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_TRUE(buttons[i].isNull()) << "button " << i << " outlived the window";
+    }
 }
 
 TEST(FinderWindow, ResetClearsEveryChoice) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSet>
+#include <QtTest/QTest>
 
 #include "core/DDConnections.h"
 #include "core/EmpSize.h"
 #include "core/LookupCaches.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/ReportView.h"
 #include "reports/GeoReport.h"
 #include "reports/IndustryReport.h"
 #include "reports/ProductReport.h"
+#include "reports/ReportDesigns.h"
 #include "support/QStringPrinter.h"
 #include "support/QuickReportDisc.h"
 #include "support/SampleDisc.h"
@@ -322,6 +327,28 @@ TEST_F(ReportBuilders, MoreRowsThanASixteenBitCount) {
     const Rows rows = reportRows(QStringLiteral("IndProdRpt"), {"fldData1", "fldData2"});
     ASSERT_EQ(rows.size(), 40000);
     EXPECT_EQ(rows.last(), QStringList({"40,000", "40,000,000"}));
+}
+
+TEST_F(ReportBuilders, ABuildWhileAViewerStillReadsALargeReportCommitsWithoutWaiting) {
+    ddConnections().gConnQuickRpt->execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "400000) INSERT INTO IndProdRpt (GEOGRAPHY, code, Desc, fldData1, "
+                       "fldData2) SELECT 'United States', 'C' || i, 'Line ' || i, i, i FROM n"));
+    report::ReportView view;
+    view.setReport(*DesignFor(QStringLiteral("IndProdRpt")));  // reads in the background
+
+    QElapsedTimer clock;
+    clock.start();
+    const QuickReportResult second =
+        BuildIndustryReport(industry("INDKSMRpt", "KSM\\", "00 Total"));
+    EXPECT_EQ(second.outcome, QuickReportResult::Built)
+        << (second.error ? second.error->description().toStdString() : std::string());
+    EXPECT_LT(clock.elapsed(), 4000) << "the build waited for the viewer's read";
+    EXPECT_GT(reportRows(QStringLiteral("INDKSMRpt"), {"GEOGRAPHY"}).size(), 300);
+
+    // The viewer keeps the rows it started with.
+    QTRY_VERIFY_WITH_TIMEOUT(view.isComplete(), 60000);
+    EXPECT_GE(view.rowCount(), 400000);
 }
 
 }  // namespace

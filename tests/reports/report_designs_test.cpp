@@ -125,8 +125,8 @@ TEST_F(ReportDesigns, GeographyReportsShowTheChosenTableAndTheArea) {
     EXPECT_EQ(ksm.mid(0, 2),
               (QStringList{QStringLiteral("Table 2: chosen"), QStringLiteral("California")}));
     // Industries head their owners' groups; the group tree lists them.
-    EXPECT_FALSE(kestrum.pages().groups.empty());
-    EXPECT_EQ(kestrum.pages().groups.front().heading, QStringLiteral("00  Total for all sectors"));
+    EXPECT_FALSE(kestrum.groups().empty());
+    EXPECT_EQ(kestrum.groups().front().heading, QStringLiteral("00  Total for all sectors"));
 }
 
 TEST_F(ReportDesigns, IndustryAndProductReportsCarryTheirTitle) {
@@ -195,7 +195,7 @@ TEST_F(ReportDesigns, HeadingsAndFiguresFitTheirColumns) {
     view.setReport(*DesignFor(QStringLiteral("GEORPT")));
     view.completePages();
     ASSERT_GE(view.pageCount(), 1);
-    for (const report::PageItem& item : view.pages().pages[0].items) {
+    for (const report::PageItem& item : view.page(0).items) {
         if (item.kind != report::PageItem::Kind::Text) {
             continue;
         }

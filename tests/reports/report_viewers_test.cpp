@@ -43,9 +43,8 @@ QString firstPage(report::ReportView* view) {
 bool clickText(report::ReportView& view, const QString& text) {
     view.completePages();
     view.completePages();
-    const report::PageModel& model = view.pages();
-    for (int p = 0; p < static_cast<int>(model.pages.size()); ++p) {
-        for (const report::PageItem& item : model.pages[static_cast<size_t>(p)].items) {
+    for (int p = 0; p < view.pageCount(); ++p) {
+        for (const report::PageItem& item : view.page(p).items) {
             if (item.text == text) {
                 view.clickAt(p, item.rect.center());
                 return true;

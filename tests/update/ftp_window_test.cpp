@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "core/Tarvo2002.h"
@@ -328,6 +331,8 @@ TEST_F(FtpWindowTest, AWrongPasswordIsReportedAndTheWindowStaysUsable) {
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("127.0.0.1")));
     EXPECT_TRUE(log(w).contains(dialogs.last().text + QStringLiteral(" 12003\n")));
     EXPECT_FALSE(dialogs.last().text.contains(QStringLiteral("wrong-word")));
+    // The attempt's connection closed: said once, like the end of any connection.
+    EXPECT_EQ(log(w).count(QStringLiteral("Connection Closed\n")), 1) << log(w).toStdString();
     EXPECT_EQ(w.Ftp1().state(), ftp::State::Closed);
     EXPECT_TRUE(w.action(QStringLiteral("mnuFileLogin"))->isEnabled());
     w.reject();
@@ -379,7 +384,10 @@ TEST_F(FtpWindowTest, AnAbortedDownloadLeavesNoFile) {
     select(w, row(w, QStringLiteral("huge.bin")));
     ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
     EXPECT_TRUE(log(w).contains(QStringLiteral("Transfer aborted\n")));
-    EXPECT_EQ(w.cmdAbort()->text(), QStringLiteral("Start Download"));
+    // Each button keeps its own caption, whole within its width.
+    EXPECT_EQ(w.cmdAbort()->text(), QStringLiteral("&Abort"));
+    EXPECT_EQ(w.cmdStart()->text(), QStringLiteral("&Start Download"));
+    EXPECT_GE(w.cmdAbort()->width(), w.cmdAbort()->sizeHint().width());
     EXPECT_TRUE(QDir(m_home.filePath(QStringLiteral("Help/update")))
                     .entryList(QDir::Files | QDir::Hidden)
                     .isEmpty());
@@ -387,54 +395,102 @@ TEST_F(FtpWindowTest, AnAbortedDownloadLeavesNoFile) {
     w.reject();
 }
 
-TEST_F(FtpWindowTest, UploadsAppendOverwriteAndUnique) {
+TEST_F(FtpWindowTest, StoreReplacesTheRemoteFileAndStoreUniqueKeepsBoth) {
     asUser();
-    writeFile(m_server.path(QStringLiteral("up.dat")), "first ");
+    const QByteArray older = "nineteen bytes old\n";
+    const QByteArray newer = "forty-six bytes of the newer copy of the file\n";
+    ASSERT_EQ(older.size(), 19);
+    ASSERT_EQ(newer.size(), 46);
+    writeFile(m_server.path(QStringLiteral("up.dat")), older);
     const QString local = m_home.filePath(QStringLiteral("up.dat"));
-    writeFile(local, "first and more");
+    writeFile(local, newer);
     ScriptedDialogs dialogs;
     frmMainFTP w;
-    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+    QAction* store = w.action(QStringLiteral("mnuActStore"));
 
-    // Before any download a Store appends what the server lacks.
+    // Nothing downloaded in this opening, the remote file listed and shorter: replaced.
     dialogs.expectFileOpen(local);
-    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
-    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), QByteArray("first and more"));
-    EXPECT_EQ(row(w, QStringLiteral("up.dat"))->text(1), QStringLiteral("14 bytes"));
+    ASSERT_TRUE(run(w, [&] { store->trigger(); }));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), newer);
+    EXPECT_EQ(row(w, QStringLiteral("up.dat"))->text(1), QStringLiteral("46 bytes"));
 
-    // A remote file larger than the local one is not appended to.
+    // A listed remote file longer than the local one: replaced too, no refusal.
     writeFile(local, "short");
     dialogs.expectFileOpen(local);
-    dialogs.expectMsgBox(ui::Answer::OK);
-    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
-    EXPECT_EQ(dialogs.last().style, MsgStyle::Exclamation);
-    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), QByteArray("first and more"));
+    ASSERT_TRUE(run(w, [&] { store->trigger(); }));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), QByteArray("short"));
 
     // StoreUnique keeps both.
+    writeFile(local, "unique");
     dialogs.expectFileOpen(local);
-    ASSERT_TRUE(run(w, [&] { w.UploadFile(true); }));
-    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat.1"))), QByteArray("short"));
-
-    // After a download, Store overwrites.
-    select(w, row(w, QStringLiteral("up.dat.1")));
-    ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
-    dialogs.expectFileOpen(local);
-    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    ASSERT_TRUE(run(w, [&] { w.action(QStringLiteral("mnuActStoreUnique"))->trigger(); }));
     EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))), QByteArray("short"));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat.1"))), QByteArray("unique"));
 
     // A file not listed is stored plainly; a missing one is refused.
     const QString fresh = m_home.filePath(QStringLiteral("fresh.dat"));
     writeFile(fresh, "fresh");
     dialogs.expectFileOpen(fresh);
-    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    ASSERT_TRUE(run(w, [&] { store->trigger(); }));
     EXPECT_EQ(readAll(m_server.path(QStringLiteral("fresh.dat"))), QByteArray("fresh"));
     dialogs.expectFileOpen(m_home.filePath(QStringLiteral("absent.dat")));
     dialogs.expectMsgBox(ui::Answer::OK);
-    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    ASSERT_TRUE(run(w, [&] { store->trigger(); }));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("File does not exist!"));
     EXPECT_EQ(dialogs.last().style, MsgStyle::Critical);
     dialogs.expectCancel();
-    ASSERT_TRUE(run(w, [&] { w.UploadFile(false); }));
+    ASSERT_TRUE(run(w, [&] { store->trigger(); }));
+    w.reject();
+}
+
+// Every text the accessibility bus can read from `object` and the objects under it.
+void accessibleTexts(QAccessibleInterface* object, QStringList& texts) {
+    if (!object)
+        return;
+    for (const auto kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+        texts << object->text(kind);
+    if (QAccessibleTextInterface* text = object->textInterface())
+        texts << text->text(0, text->characterCount());
+    for (int i = 0; i < object->childCount(); ++i)
+        accessibleTexts(object->child(i), texts);
+}
+
+TEST_F(FtpWindowTest, ThePasswordIsInNoWidgetAndNothingTheAccessibilityBusReads) {
+    asUser();
+    frmMainFTP w;
+    w.show();
+    ASSERT_TRUE(run(w, [&] { QTest::mouseClick(w.cmdConnect(), Qt::LeftButton); }));
+    ASSERT_EQ(w.Ftp1().state(), ftp::State::Connected);  // the password was used
+    QStringList texts;
+    accessibleTexts(QAccessible::queryAccessibleInterface(&w), texts);
+    EXPECT_GT(texts.size(), 10);
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(LoopbackFtpServer::kPassword)) << text.toStdString();
+    for (const QLineEdit* box : w.findChildren<QLineEdit*>())
+        EXPECT_FALSE(box->text().contains(LoopbackFtpServer::kPassword))
+            << box->objectName().toStdString();
+    w.reject();
+}
+
+TEST_F(FtpWindowTest, AListingAtTheCapGoesIntoTheListInOneInsertion) {
+    // The server lists the folder as these lines: one more file than the window takes.
+    QByteArray listing;
+    const int files = 100001;
+    listing.reserve(files * 64);
+    for (int i = 0; i < files; ++i)
+        listing += "-rw-r--r--   1 ftp      ftp          1234 Dec 14 11:21 file" +
+                   QByteArray::number(i) + ".dat\r\n";
+    writeFile(m_server.path(QStringLiteral(".listing")), listing);
+    frmMainFTP w;
+    QSignalSpy inserted(w.lvwListing()->model(), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+    EXPECT_EQ(w.lvwListing()->topLevelItemCount(), 100001);  // the up entry and 100,000 files
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(w.lvwListing()->topLevelItem(100000)->text(0), QStringLiteral("file99999.dat"));
+    EXPECT_EQ(w.lvwListing()->topLevelItem(100000)->data(0, Qt::UserRole).toString(),
+              QStringLiteral("/file99999.dat"));
+    EXPECT_TRUE(log(w).contains(QStringLiteral("Listing cut: 1 more entries not shown\n")));
     w.reject();
 }
 

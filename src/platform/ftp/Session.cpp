@@ -43,6 +43,13 @@ void Session::setState(State state) {
     emit stateChanged();
 }
 
+void Session::loginFailed() {
+    // The attempt's connection (and any old one) is gone: reported even when the state was
+    // already closed, so a failed login ends in a close like any other connection.
+    m_state = State::Closed;
+    emit stateChanged();
+}
+
 void Session::finish(Operation operation, long errorNumber, const QString& description) {
     m_busy = false;
     emit finished(operation, errorNumber, description);
@@ -89,7 +96,7 @@ void Session::run(Operation operation, std::function<std::function<void()>(Clien
                         if (apply)
                             apply();
                         else if (number != 0 && operation == Operation::Login)
-                            setState(State::Closed);  // the old connection went with the attempt
+                            loginFailed();
                     }
                     finish(operation, number, description);
                 },

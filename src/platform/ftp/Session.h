@@ -60,6 +60,7 @@ class Session : public QObject {
     void close();
 
   signals:
+    // The state changed; also sent by a failed login, whose connection closed.
     void stateChanged();
     void started(ftp::Operation operation);
     // Bytes moved so far in the running transfer and its size (0 when the server gave none).
@@ -74,6 +75,7 @@ class Session : public QObject {
     void run(Operation operation, std::function<std::function<void()>(Client&)> work);
     void finish(Operation operation, long errorNumber, const QString& description);
     void setState(State state);
+    void loginFailed();
 
     Settings m_settings;
     State m_state = State::Closed;

@@ -32,6 +32,52 @@ QFont ItemFont(int size, bool bold) {
     return font;
 }
 
+QStringList WrapLines(const QString& text, const QFontMetricsF& metrics, double width) {
+    const auto fits = [&](QStringView part) {
+        return metrics.horizontalAdvance(part.toString()) <= width;
+    };
+    if (!text.contains(QLatin1Char('\n')) && fits(text)) {
+        return {text};  // most cells: one line as it stands
+    }
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (QStringView word :
+             QStringView(paragraph).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!line.isEmpty()) {
+                const QString joined = line + QLatin1Char(' ') + word.toString();
+                if (fits(joined)) {
+                    line = joined;
+                    continue;
+                }
+                lines << line;
+                line.clear();
+            }
+            while (word.size() > 1 && !fits(word)) {
+                // The longest head that fits (at least one character), ended after its last
+                // "@" or "." when it holds one.
+                qsizetype low = 1, high = word.size() - 1;
+                while (low < high) {
+                    const qsizetype mid = (low + high + 1) / 2;
+                    if (fits(word.left(mid))) {
+                        low = mid;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                const qsizetype mark = std::max(word.left(low).lastIndexOf(QLatin1Char('@')),
+                                                word.left(low).lastIndexOf(QLatin1Char('.')));
+                const qsizetype cut = mark >= 0 ? mark + 1 : low;
+                lines << word.left(cut).toString();
+                word = word.mid(cut);
+            }
+            line = word.toString();
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 const PageItem* ItemAt(const Page& page, QPointF point) {
     for (const PageItem& item : page.items) {
         if (item.kind == PageItem::Kind::Text && item.rect.contains(point)) {
@@ -87,7 +133,12 @@ void PaintPage(QPainter& painter, const Page& page) {
         painter.setFont(font);
         const Qt::Alignment align = QtAlign(item.align) | Qt::AlignTop;
         if (item.wrap) {
-            painter.drawText(item.rect, int(align) | Qt::TextWordWrap, item.text);
+            const QFontMetricsF metrics(font);
+            QRectF line(item.rect.topLeft(), QSizeF(item.rect.width(), metrics.height()));
+            for (const QString& text : WrapLines(item.text, metrics, item.rect.width())) {
+                painter.drawText(line, int(align), text);
+                line.translate(0, metrics.height());
+            }
         } else {
             const QString shown =
                 QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, item.rect.width());

@@ -4,11 +4,14 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/report/ReportDesign.h"
 
+class QFontMetricsF;
 class QPainter;
 
 // Laid-out pages: positioned texts and rules, in points (1/72 inch) from the page's top left.
@@ -22,7 +25,8 @@ struct PageItem {
     Align align = Align::Left;
     int size = 8;  // font size in points
     bool bold = false;
-    bool wrap = false;  // breaks onto the rectangle's further lines; otherwise cut with "…"
+    bool wrap =
+        false;  // breaks onto the rectangle's further lines (WrapLines); otherwise cut with "…"
 };
 
 struct Page {
@@ -34,13 +38,15 @@ struct GroupStart {
     int page = 0;  // 0-based
 };
 
-struct PageModel {
-    QSizeF size;
-    std::vector<Page> pages;
-    std::vector<GroupStart> groups;  // in report order
-};
+// Page `index` (0-based) of a report, made when asked for.
+using PageSource = std::function<Page(int index)>;
 
 QFont ItemFont(int size, bool bold);
+
+// The lines of a wrapping text in `width`: broken at blanks and line breaks; a word wider
+// than the width breaks after its last "@" or "." that fits, otherwise after the last
+// character that fits, so no part of it is ever cut off. Layout and painting share it.
+QStringList WrapLines(const QString& text, const QFontMetricsF& metrics, double width);
 
 // The text item under `point`, if any.
 const PageItem* ItemAt(const Page& page, QPointF point);

@@ -17,9 +17,9 @@ constexpr double kFooter = 24;  // footer band at the page's foot
 
 Paginator::Paginator(const ReportDesign& design, std::shared_ptr<const ReportData> data)
     : m_design(design), m_data(std::move(data)) {
-    m_model.size = design.landscape ? QSizeF(kLetterHeight, kLetterWidth)
-                                    : QSizeF(kLetterWidth, kLetterHeight);
-    const double usable = m_model.size.width() - 2 * kMargin;
+    m_size = design.landscape ? QSizeF(kLetterHeight, kLetterWidth)
+                              : QSizeF(kLetterWidth, kLetterHeight);
+    const double usable = m_size.width() - 2 * kMargin;
     // A column is at least as wide as the longest word of its heading, so no heading is cut.
     const QFontMetricsF headingMetrics(ItemFont(kTextSize, true));
     std::vector<double> widths;
@@ -45,7 +45,8 @@ Paginator::Paginator(const ReportDesign& design, std::shared_ptr<const ReportDat
     if (!design.groupField.isEmpty()) {
         m_groupField = m_data->field(design.groupField);
     }
-    m_bottom = m_model.size.height() - kMargin - kFooter;
+    m_bottom = m_size.height() - kMargin - kFooter;
+    m_top = addHeader(nullptr);
 }
 
 double Paginator::textHeight(const QString& text, double width, int size, bool bold,
@@ -59,13 +60,12 @@ double Paginator::textHeight(const QString& text, double width, int size, bool b
     if (!wrap || text.isEmpty()) {
         return metrics.height();
     }
-    return std::max(
-        metrics.height(),
-        metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height());
+    return metrics.height() *
+           double(std::max<qsizetype>(1, WrapLines(text, metrics, width).size()));
 }
 
-void Paginator::addText(const QRectF& rect, const QString& text, Align align, int size, bool bold,
-                        bool wrap) {
+void Paginator::addText(Page& page, const QRectF& rect, const QString& text, Align align, int size,
+                        bool bold, bool wrap) const {
     PageItem item;
     item.rect = rect;
     item.text = text;
@@ -73,142 +73,175 @@ void Paginator::addText(const QRectF& rect, const QString& text, Align align, in
     item.size = size;
     item.bold = bold;
     item.wrap = wrap;
-    m_model.pages.back().items.push_back(std::move(item));
+    page.items.push_back(std::move(item));
 }
 
-void Paginator::addRule(double y) {
+void Paginator::addRule(Page& page, double y) const {
     PageItem rule;
     rule.kind = PageItem::Kind::Rule;
-    rule.rect = QRectF(kMargin, y, m_model.size.width() - 2 * kMargin, 0);
-    m_model.pages.back().items.push_back(std::move(rule));
+    rule.rect = QRectF(kMargin, y, m_size.width() - 2 * kMargin, 0);
+    page.items.push_back(std::move(rule));
 }
 
-void Paginator::startPage() {
-    m_model.pages.emplace_back();
-    m_itemsOnPage = 0;
-    const double width = m_model.size.width() - 2 * kMargin;
-    m_y = kMargin;
-    const Record none(size_t(m_data->fields.size()));
-    const Record& first = m_data->rows.empty() ? none : m_data->rows.front();
+double Paginator::addHeader(Page* page) const {
+    const double width = m_size.width() - 2 * kMargin;
+    double y = kMargin;
+    const qint64 first = m_data->rowCount() > 0 ? 0 : -1;
     if (!m_design.title.isEmpty()) {
         const QString title = FillReferences(m_design.title, *m_data, first);
         const double h = textHeight(title, width, kTitleSize, true, true);
-        addText(QRectF(kMargin, m_y, width, h), title, Align::Center, kTitleSize, true, true);
-        m_y += h + kGap;
+        if (page) {
+            addText(*page, QRectF(kMargin, y, width, h), title, Align::Center, kTitleSize, true,
+                    true);
+        }
+        y += h + kGap;
     }
     for (const QString& line : m_design.headerLines) {
         const QString text = FillReferences(line, *m_data, first);
         const double h = textHeight(text, width, kHeaderSize, false, true);
-        addText(QRectF(kMargin, m_y, width, h), text, Align::Center, kHeaderSize, false, true);
-        m_y += h;
+        if (page) {
+            addText(*page, QRectF(kMargin, y, width, h), text, Align::Center, kHeaderSize, false,
+                    true);
+        }
+        y += h;
     }
-    m_y += kGap * 2;
+    y += kGap * 2;
     double headings = 0;
     for (size_t i = 0; i < m_design.columns.size(); ++i) {
         headings = std::max(
             headings, textHeight(m_design.columns[i].heading, m_width[i], kTextSize, true, true));
     }
-    for (size_t i = 0; i < m_design.columns.size(); ++i) {
-        const Column& column = m_design.columns[i];
-        // Headings sit on the rule under them, as over a column of figures.
-        const double h = textHeight(column.heading, m_width[i], kTextSize, true, true);
-        addText(QRectF(m_left[i], m_y + headings - h, m_width[i], h), column.heading, column.align,
-                kTextSize, true, true);
+    if (page) {
+        for (size_t i = 0; i < m_design.columns.size(); ++i) {
+            const Column& column = m_design.columns[i];
+            // Headings sit on the rule under them, as over a column of figures.
+            const double h = textHeight(column.heading, m_width[i], kTextSize, true, true);
+            addText(*page, QRectF(m_left[i], y + headings - h, m_width[i], h), column.heading,
+                    column.align, kTextSize, true, true);
+        }
     }
-    m_y += headings + kPadding;
-    addRule(m_y);
-    m_y += kGap;
+    y += headings + kPadding;
+    if (page) {
+        addRule(*page, y);
+    }
+    return y + kGap;
 }
 
-void Paginator::finishPage() {
-    const double y = m_model.size.height() - kMargin - kFooter + kGap * 2;
-    addRule(y);
-    const double width = m_model.size.width() - 2 * kMargin;
+void Paginator::addFooter(Page& page, int index) const {
+    const double y = m_size.height() - kMargin - kFooter + kGap * 2;
+    addRule(page, y);
+    const double width = m_size.width() - 2 * kMargin;
     const double h = textHeight(QString(), width, kTextSize, false, false);
     if (!m_design.footer.isEmpty()) {
-        addText(QRectF(kMargin, y + kGap, width / 2, h), m_design.footer, Align::Left, kTextSize,
-                false);
+        addText(page, QRectF(kMargin, y + kGap, width / 2, h), m_design.footer, Align::Left,
+                kTextSize, false);
     }
-    // The page number's text is completed by finish().
-    addText(QRectF(kMargin + width / 2, y + kGap, width / 2, h),
-            QStringLiteral("Page %1").arg(m_model.pages.size()), Align::Right, kTextSize, false);
+    const QString number = m_done ? QStringLiteral("Page %1 of %2").arg(index + 1).arg(pageCount())
+                                  : QStringLiteral("Page %1").arg(index + 1);
+    addText(page, QRectF(kMargin + width / 2, y + kGap, width / 2, h), number, Align::Right,
+            kTextSize, false);
 }
 
-void Paginator::addGroup(const QString& text, bool starts) {
-    const double width = m_model.size.width() - 2 * kMargin;
+double Paginator::addGroup(Page* page, double y, const QString& text) const {
+    const double width = m_size.width() - 2 * kMargin;
     const double h = textHeight(text, width, kGroupSize, true, true);
-    addText(QRectF(kMargin, m_y + kGap, width, h), text, Align::Left, kGroupSize, true, true);
-    m_y += h + kGap + kPadding;
-    if (starts) {
-        m_model.groups.push_back({text, int(m_model.pages.size()) - 1});
+    if (page) {
+        addText(*page, QRectF(kMargin, y + kGap, width, h), text, Align::Left, kGroupSize, true,
+                true);
     }
+    return h + kGap + kPadding;
+}
+
+double Paginator::rowHeight(qint64 row, std::vector<QString>* texts) const {
+    double height = 0;
+    for (size_t i = 0; i < m_columnFields.size(); ++i) {
+        const QString text = m_data->text(row, m_columnFields[i]);
+        height = std::max(height,
+                          textHeight(text, m_width[i], kTextSize, false, m_design.columns[i].wrap));
+        if (texts) {
+            texts->push_back(text);
+        }
+    }
+    return height;
+}
+
+bool Paginator::startsGroup(qint64 row) const {
+    return m_groupField >= 0 && (row == 0 || m_data->text(row, m_groupField)
+                                                     .compare(m_data->text(row - 1, m_groupField),
+                                                              Qt::CaseInsensitive) != 0);
+}
+
+QString Paginator::groupText(qint64 row) const {
+    return FillReferences(m_design.groupLine, *m_data, row);
 }
 
 bool Paginator::step(qint64 rows) {
     if (m_done) {
         return true;
     }
-    if (m_model.pages.empty()) {
-        startPage();
+    if (m_starts.empty()) {
+        m_starts.push_back({0, -1});
+        m_y = m_top;
     }
-    const auto& all = m_data->rows;
-    const qint64 end = m_next + std::min<qint64>(qint64(all.size()) - m_next, rows);
+    const qint64 count = m_data->rowCount();
+    const qint64 end = m_next + std::min<qint64>(count - m_next, rows);
     for (; m_next < end; ++m_next) {
-        const Record& row = all[size_t(m_next)];
-        double height = 0;
-        std::vector<QString> texts;
-        for (size_t i = 0; i < m_columnFields.size(); ++i) {
-            texts.push_back(ReportData::text(row, m_columnFields[i]));
-            height = std::max(height, textHeight(texts.back(), m_width[i], kTextSize, false,
-                                                 m_design.columns[i].wrap));
-        }
-        QString groupText;
-        double groupHeight = 0;
-        const bool newGroup =
-            m_groupField >= 0 &&
-            (m_firstGroup ||
-             ReportData::text(row, m_groupField).compare(m_group, Qt::CaseInsensitive) != 0);
+        const double height = rowHeight(m_next, nullptr);
+        const bool newGroup = startsGroup(m_next);
+        QString heading;
+        double headingHeight = 0;
         if (newGroup) {
-            groupText = FillReferences(m_design.groupLine, *m_data, row);
-            groupHeight =
-                textHeight(groupText, m_model.size.width() - 2 * kMargin, kGroupSize, true, true) +
-                kGap + kPadding;
+            heading = groupText(m_next);
+            headingHeight = addGroup(nullptr, 0, heading);
         }
         // A group heading never stays alone at the foot of a page; a row taller than a page
         // goes on a page of its own and is cut there.
-        if (m_y + groupHeight + height > m_bottom && m_itemsOnPage > 0) {
-            finishPage();
-            startPage();
-            if (!newGroup && m_groupField >= 0) {
-                addGroup(m_groupText, false);  // the group goes on: its heading again
-            }
+        if (m_y + headingHeight + height > m_bottom && m_itemsOnPage > 0) {
+            const bool goesOn = !newGroup && m_groupField >= 0;
+            m_starts.push_back({m_next, goesOn ? m_groupRow : -1});
+            m_y = m_top + (goesOn ? m_groupHeight : 0);  // the group goes on: its heading again
+            m_itemsOnPage = 0;
         }
         if (newGroup) {
-            m_group = ReportData::text(row, m_groupField);
-            m_firstGroup = false;
-            m_groupText = groupText;
-            addGroup(groupText, true);
-        }
-        for (size_t i = 0; i < texts.size(); ++i) {
-            addText(QRectF(m_left[i], m_y, m_width[i], height), texts[i], m_design.columns[i].align,
-                    kTextSize, false, m_design.columns[i].wrap);
+            m_groupRow = m_next;
+            m_groupHeight = headingHeight;
+            m_groups.push_back({heading, pageCount() - 1});
+            m_y += headingHeight;
         }
         m_y += height + kPadding;
         ++m_itemsOnPage;
     }
-    if (m_next >= qint64(all.size())) {
-        finish();
-    }
+    m_done = m_next >= count;
     return m_done;
 }
 
-void Paginator::finish() {
-    finishPage();
-    const qsizetype count = qsizetype(m_model.pages.size());
-    for (Page& page : m_model.pages) {
-        page.items.back().text += QStringLiteral(" of %1").arg(count);
+Page Paginator::page(int index) const {
+    Page page;
+    if (index < 0 || index >= pageCount()) {
+        return page;
     }
-    m_done = true;
+    double y = addHeader(&page);
+    const PageStart& start = m_starts[size_t(index)];
+    if (start.groupRow >= 0) {
+        y += addGroup(&page, y, groupText(start.groupRow));
+    }
+    const qint64 end =
+        size_t(index) + 1 < m_starts.size() ? m_starts[size_t(index) + 1].firstRow : m_next;
+    std::vector<QString> texts;
+    for (qint64 row = start.firstRow; row < end; ++row) {
+        if (startsGroup(row)) {
+            y += addGroup(&page, y, groupText(row));
+        }
+        texts.clear();
+        const double height = rowHeight(row, &texts);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            addText(page, QRectF(m_left[i], y, m_width[i], height), texts[i],
+                    m_design.columns[i].align, kTextSize, false, m_design.columns[i].wrap);
+        }
+        y += height + kPadding;
+    }
+    addFooter(page, index);
+    return page;
 }
 
 }  // namespace report

@@ -13,12 +13,12 @@ namespace {
 
 class PageWalk : public output::RowWalk {
   public:
-    PageWalk(const PageModel& pages, const QString& title) : m_pages(pages), m_title(title) {}
+    PageWalk(int count, const QString& title) : m_count(count), m_title(title) {}
 
     output::OutputTable table() const override { return {m_title, {{QStringLiteral("page")}}}; }
-    qint64 rowCount() const override { return qint64(m_pages.pages.size()); }
+    qint64 rowCount() const override { return m_count; }
     bool walk(const Visitor& visit) override {
-        for (size_t i = 0; i < m_pages.pages.size(); ++i) {
+        for (int i = 0; i < m_count; ++i) {
             if (!visit({QVariant(qint64(i))})) {
                 return false;
             }
@@ -27,19 +27,19 @@ class PageWalk : public output::RowWalk {
     }
 
   private:
-    const PageModel& m_pages;
+    int m_count;
     QString m_title;
 };
 
 class PdfPageWriter : public output::RowWriter {
   public:
-    explicit PdfPageWriter(const PageModel& pages) : m_pages(pages) {}
+    PdfPageWriter(QSizeF size, const PageSource& pages) : m_size(size), m_pages(pages) {}
 
     void begin(QIODevice& out, const output::OutputTable& table) override {
         m_writer = std::make_unique<QPdfWriter>(&out);
         m_writer->setTitle(table.title);
         m_writer->setCreator(QStringLiteral("Tarvo02"));
-        m_writer->setPageSize(QPageSize(m_pages.size, QPageSize::Point));
+        m_writer->setPageSize(QPageSize(m_size, QPageSize::Point));
         m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
         // One device unit a point: text goes out unscaled, so readers extract it as words.
         m_writer->setResolution(72);
@@ -51,7 +51,7 @@ class PdfPageWriter : public output::RowWriter {
             m_writer->newPage();
         }
         m_started = true;
-        PaintPage(*m_painter, m_pages.pages[size_t(cells.front().toLongLong())]);
+        PaintPage(*m_painter, m_pages(int(cells.front().toLongLong())));
     }
 
     void end(QIODevice&) override {
@@ -61,7 +61,8 @@ class PdfPageWriter : public output::RowWriter {
     }
 
   private:
-    const PageModel& m_pages;
+    QSizeF m_size;
+    const PageSource& m_pages;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     bool m_started = false;
@@ -69,10 +70,10 @@ class PdfPageWriter : public output::RowWriter {
 
 }  // namespace
 
-output::OutputResult WritePdf(const PageModel& pages, const QString& title, const QString& hostPath,
-                              const output::OutputOptions& options) {
-    PageWalk walk(pages, title);
-    PdfPageWriter writer(pages);
+output::OutputResult WritePdf(int count, QSizeF size, const PageSource& pages, const QString& title,
+                              const QString& hostPath, const output::OutputOptions& options) {
+    PageWalk walk(count, title);
+    PdfPageWriter writer(size, pages);
     return output::writeRows(hostPath, walk, writer, options);
 }
 

@@ -7,10 +7,10 @@
 
 namespace report {
 
-// Writes laid-out pages to a PDF file through the output pipeline: one page per row walked,
-// a temporary file renamed over the target at the end, the pipeline's stop, progress and
-// error message.
-output::OutputResult WritePdf(const PageModel& pages, const QString& title, const QString& hostPath,
-                              const output::OutputOptions& options = {});
+// Writes `count` pages of `size` points to a PDF file through the output pipeline: one page
+// made, painted and dropped per row walked, a temporary file renamed over the target at the
+// end, the pipeline's stop, progress and error message.
+output::OutputResult WritePdf(int count, QSizeF size, const PageSource& pages, const QString& title,
+                              const QString& hostPath, const output::OutputOptions& options = {});
 
 }  // namespace report

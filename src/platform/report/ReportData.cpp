@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/base/AppError.h"
@@ -63,10 +64,13 @@ bool ReadRows(OpenTable& table, const std::function<bool()>& stop) {
     return true;
 }
 
-void CheckReferences(const ReportData& data, const QString& text) {
+// The fields `text` names in braces; 3265 for one the report lacks.
+std::vector<int> ReferencedFields(const ReportData& data, const QString& text) {
+    std::vector<int> fields;
     for (auto it = referencePattern().globalMatch(text); it.hasNext();) {
-        data.field(it.next().captured(1).trimmed());
+        fields.push_back(data.field(it.next().captured(1).trimmed()));
     }
+    return fields;
 }
 
 }  // namespace
@@ -82,6 +86,112 @@ int FieldIndex::find(const QString& reference, const QString& defaultTable) cons
     const QString ref =
         reference.contains(QLatin1Char('.')) ? reference.toUpper() : key(defaultTable, reference);
     return m_index.value(ref, -1);
+}
+
+namespace {
+
+constexpr qsizetype kBlockBytes = qsizetype(4) << 20;
+
+void putLength(QByteArray& out, quint32 length) {
+    while (length >= 0x80) {
+        out += char(0x80 | (length & 0x7f));
+        length >>= 7;
+    }
+    out += char(length);
+}
+
+quint32 takeLength(const char*& at) {
+    quint32 length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(*at++);
+        length |= quint32(byte & 0x7f) << shift;
+        if ((byte & 0x80) == 0) {
+            return length;
+        }
+    }
+}
+
+}  // namespace
+
+RowStore::RowStore(const std::vector<int>& kept, int fieldCount)
+    : m_slot(size_t(std::max(fieldCount, 0)), -1) {
+    for (const int field : kept) {
+        if (field >= 0 && field < fieldCount && m_slot[size_t(field)] < 0) {
+            m_slot[size_t(field)] = m_width++;
+        }
+    }
+}
+
+void RowStore::append(const Record& record) {
+    QByteArray bytes;
+    std::vector<QString> texts(static_cast<size_t>(m_width));
+    for (size_t field = 0; field < m_slot.size(); ++field) {
+        if (m_slot[field] >= 0) {
+            texts[size_t(m_slot[field])] = record[field].toString();
+        }
+    }
+    for (const QString& text : texts) {
+        const QByteArray utf8 = text.toUtf8();
+        putLength(bytes, quint32(utf8.size()));
+        bytes += utf8;
+    }
+    if (m_blocks.empty() || m_used + bytes.size() > m_blockSizes.back()) {
+        const qsizetype size = std::max(kBlockBytes, bytes.size());
+        m_blocks.push_back(std::make_unique<char[]>(size_t(size)));
+        m_blockSizes.push_back(size);
+        m_used = 0;
+    }
+    std::memcpy(m_blocks.back().get() + m_used, bytes.constData(), size_t(bytes.size()));
+    m_rows.push_back({quint32(m_blocks.size() - 1), quint32(m_used)});
+    m_used += bytes.size();
+}
+
+QByteArrayView RowStore::fieldBytes(const Locator& row, int slot) const {
+    const char* at = m_blocks[row.block].get() + row.offset;
+    for (int i = 0; i < slot; ++i) {
+        const quint32 length = takeLength(at);
+        at += length;
+    }
+    const quint32 length = takeLength(at);
+    return QByteArrayView(at, qsizetype(length));
+}
+
+QString RowStore::text(qint64 row, int field) const {
+    if (field < 0 || size_t(field) >= m_slot.size() || m_slot[size_t(field)] < 0) {
+        return {};
+    }
+    return QString::fromUtf8(fieldBytes(m_rows[size_t(row)], m_slot[size_t(field)]));
+}
+
+void RowStore::sort(const std::vector<int>& fields) {
+    std::vector<int> places;
+    for (const int field : fields) {
+        if (field >= 0 && size_t(field) < m_slot.size() && m_slot[size_t(field)] >= 0) {
+            places.push_back(m_slot[size_t(field)]);
+        }
+    }
+    if (places.empty()) {
+        return;
+    }
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Locator& a, const Locator& b) {
+        for (const int place : places) {
+            const int c =
+                QString::fromUtf8(fieldBytes(a, place))
+                    .compare(QString::fromUtf8(fieldBytes(b, place)), Qt::CaseInsensitive);
+            if (c != 0) {
+                return c < 0;
+            }
+        }
+        return false;
+    });
+}
+
+qint64 RowStore::footprint() const {
+    qint64 bytes = qint64(m_rows.capacity() * sizeof(Locator));
+    for (const qsizetype size : m_blockSizes) {
+        bytes += size;
+    }
+    return bytes;
 }
 
 int ReportData::field(const QString& reference) const {
@@ -120,16 +230,18 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
     if (control.snapshotTaken) {
         control.snapshotTaken();
     }
-    std::vector<TableRows> tables;
-    bool stopped = false;
-    for (OpenTable& table : open) {
-        stopped = stopped || !ReadRows(table, control.stop);
-        table.rs.reset();
-        tables.push_back(std::move(table.rows));
-    }
     if (detail < 0) {
         throw AppError(err::TableNotFound,
                        QStringLiteral("The report has no table '%1'.").arg(design.detailTable));
+    }
+    // The joined tables are read whole (header and code tables); the detail rows go by one at
+    // a time, so only the kept texts of the selected rows stay in memory.
+    bool stopped = false;
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (int(i) != detail) {
+            stopped = stopped || !ReadRows(open[i], control.stop);
+            open[i].rs.reset();
+        }
     }
 
     struct Joined {
@@ -146,7 +258,7 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
             throw AppError(err::TableNotFound,
                            QStringLiteral("The report has no table '%1'.").arg(join.table));
         }
-        Joined j{&tables[size_t(pos - design.tables.begin())], -1, {}};
+        Joined j{&open[size_t(pos - design.tables.begin())].rows, -1, {}};
         if (!join.detailField.isEmpty()) {
             j.detailField = data.field(join.detailField);
             const int keyField =
@@ -158,23 +270,41 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
         joins.push_back(std::move(j));
     }
 
+    // The fields whose texts are kept: those shown, grouped and sorted on, and those the
+    // texts of the pages name.
+    std::vector<int> kept;
     for (const Column& column : design.columns) {
-        data.field(column.field);
+        kept.push_back(data.field(column.field));
     }
-    for (const QString& text : design.headerLines) {
-        CheckReferences(data, text);
+    QStringList named = design.headerLines;
+    named << design.groupLine << design.title;
+    for (const QString& text : named) {
+        for (const int field : ReferencedFields(data, text)) {
+            kept.push_back(field);
+        }
     }
-    CheckReferences(data, design.groupLine);
-    CheckReferences(data, design.title);
+    if (!design.groupField.isEmpty()) {
+        kept.push_back(data.field(design.groupField));
+    }
+    std::vector<int> sortBy;
+    for (const QString& field : design.sortFields) {
+        sortBy.push_back(data.field(field));
+        kept.push_back(sortBy.back());
+    }
     const Selection selection = Selection::parse(design.selection, data.fields, design.detailTable);
+    data.rows = RowStore(kept, data.fields.size());
 
-    const TableRows& rows = tables[size_t(detail)];
-    for (const Record& source : rows.rows) {
-        if (stopped || (control.stop && control.stop())) {
+    OpenTable& source = open[size_t(detail)];
+    db::Recordset& rs = *source.rs;
+    Record row(size_t(data.fields.size()));
+    while (!stopped && !rs.eof()) {
+        if (control.stop && control.stop()) {
             break;
         }
-        Record row(size_t(data.fields.size()));
-        std::copy(source.begin(), source.end(), row.begin() + rows.offset);
+        std::fill(row.begin(), row.end(), QVariant());
+        for (int i = 0; i < source.rows.width; ++i) {
+            row[size_t(source.rows.offset + i)] = rs.field(i).value();
+        }
         for (const Joined& j : joins) {
             const Record* other = nullptr;
             if (j.detailField < 0) {
@@ -187,36 +317,22 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
             }
         }
         if (selection.matches(row)) {
-            data.rows.push_back(std::move(row));
+            data.rows.append(row);
         }
+        rs.moveNext();
     }
-
-    std::vector<int> sortBy;
-    for (const QString& field : design.sortFields) {
-        sortBy.push_back(data.field(field));
-    }
-    if (!sortBy.empty()) {
-        std::stable_sort(data.rows.begin(), data.rows.end(), [&](const Record& a, const Record& b) {
-            for (const int f : sortBy) {
-                const int c =
-                    ReportData::text(a, f).compare(ReportData::text(b, f), Qt::CaseInsensitive);
-                if (c != 0) {
-                    return c < 0;
-                }
-            }
-            return false;
-        });
-    }
+    source.rs.reset();
+    data.rows.sort(sortBy);
     return data;
 }
 
-QString FillReferences(const QString& text, const ReportData& data, const Record& row) {
+QString FillReferences(const QString& text, const ReportData& data, qint64 row) {
     QString result;
     qsizetype last = 0;
     for (auto it = referencePattern().globalMatch(text); it.hasNext();) {
         const auto match = it.next();
         result += text.mid(last, match.capturedStart() - last);
-        result += ReportData::text(row, data.field(match.captured(1).trimmed()));
+        result += data.text(row, data.field(match.captured(1).trimmed()));
         last = match.capturedEnd();
     }
     result += text.mid(last);

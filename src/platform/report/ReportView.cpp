@@ -32,11 +32,12 @@ namespace {
 constexpr qint64 kSliceRows = 250;
 const int kZooms[] = {50, 75, 100, 125, 150, 200, 300};
 
-// Paints every page into `target` of the device's pages; `progress` gets the pages done and
-// stops the painting by returning false.
-bool PaintPages(QPainter& painter, const PageModel& model, QPagedPaintDevice& device,
-                const QRectF& target, const std::function<bool(int)>& progress = {}) {
-    for (size_t i = 0; i < model.pages.size(); ++i) {
+// Paints `count` pages into `target` of the device's pages, one made and dropped at a time;
+// `progress` gets the pages done and stops the painting by returning false.
+bool PaintPages(QPainter& painter, int count, QSizeF size, const PageSource& pages,
+                QPagedPaintDevice& device, const QRectF& target,
+                const std::function<bool(int)>& progress = {}) {
+    for (int i = 0; i < count; ++i) {
         if (progress && !progress(int(i))) {
             return false;
         }
@@ -46,9 +47,9 @@ bool PaintPages(QPainter& painter, const PageModel& model, QPagedPaintDevice& de
         painter.save();
         painter.translate(target.topLeft());
         const double scale =
-            std::min(target.width() / model.size.width(), target.height() / model.size.height());
+            std::min(target.width() / size.width(), target.height() / size.height());
         painter.scale(scale, scale);
-        PaintPage(painter, model.pages[i]);
+        PaintPage(painter, pages(i));
         painter.restore();
     }
     return true;
@@ -76,23 +77,22 @@ class PageWidget : public QWidget {
     double scale() const { return m_view.zoom() / 100.0 * logicalDpiX() / 72.0; }
 
     void updateSize() {
-        const QSizeF size = m_view.pages().size * scale();
+        const QSizeF size = m_view.pageSize() * scale();
         setFixedSize(size.toSize().expandedTo(QSize(1, 1)));
         update();
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        const PageModel& model = m_view.pages();
         const int page = m_view.currentPage();
-        if (page < 0 || page >= int(model.pages.size())) {
+        if (page < 0 || page >= m_view.pageCount()) {
             return;
         }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.scale(scale(), scale());
-        PaintPage(painter, model.pages[size_t(page)]);
+        PaintPage(painter, m_view.page(page));
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -199,6 +199,7 @@ void ReportView::setReport(const ReportDesign& design) {
     m_design = design;
     m_data.reset();
     m_paginator.reset();
+    m_shown.clear();
     m_page = 0;
     m_showLast = false;
     m_groupsShown = 0;
@@ -254,6 +255,7 @@ void ReportView::showRows(std::shared_ptr<const ReportData> data) {
     paginator->step(kSliceRows);  // the first page at once
     m_data = std::move(data);
     m_paginator = std::move(paginator);
+    m_shown.clear();
     updateGroups();
     if (m_showLast && m_paginator->done()) {
         m_showLast = false;
@@ -271,16 +273,49 @@ void ReportView::showRows(std::shared_ptr<const ReportData> data) {
 }
 
 qint64 ReportView::rowCount() const {
-    return m_data ? qint64(m_data->rows.size()) : 0;
-}
-
-const PageModel& ReportView::pages() const {
-    static const PageModel none{QSizeF(612, 792), {}, {}};
-    return m_paginator ? m_paginator->model() : none;
+    return m_data ? m_data->rowCount() : 0;
 }
 
 int ReportView::pageCount() const {
-    return int(pages().pages.size());
+    return m_paginator ? m_paginator->pageCount() : 0;
+}
+
+const Page& ReportView::page(int index) const {
+    static const Page none;
+    if (index < 0 || index >= pageCount()) {
+        return none;
+    }
+    if (const auto found = m_shown.find(index); found != m_shown.end()) {
+        return found->second;
+    }
+    // The few pages about the one shown stay; the view never holds more than these.
+    constexpr size_t kKept = 8;
+    if (m_shown.size() >= kKept) {
+        m_shown.erase(std::abs(m_shown.begin()->first - index) >
+                              std::abs(std::prev(m_shown.end())->first - index)
+                          ? m_shown.begin()
+                          : std::prev(m_shown.end()));
+    }
+    return m_shown.emplace(index, m_paginator->page(index)).first->second;
+}
+
+QSizeF ReportView::pageSize() const {
+    return m_paginator ? m_paginator->pageSize() : QSizeF(612, 792);
+}
+
+const std::vector<GroupStart>& ReportView::groups() const {
+    static const std::vector<GroupStart> none;
+    return m_paginator ? m_paginator->groups() : none;
+}
+
+// Pages made before the last rows were placed change: the last page grows, and every footer
+// learns the page count at the end.
+void ReportView::pagesPlaced(int before) {
+    if (isComplete()) {
+        m_shown.clear();
+    } else {
+        m_shown.erase(m_shown.lower_bound(before - 1), m_shown.end());
+    }
 }
 
 bool ReportView::isComplete() const {
@@ -292,7 +327,9 @@ void ReportView::completePages() {
         rowsRead(m_generation);
     }
     if (!isComplete()) {
+        const int before = pageCount();
         m_paginator->step(std::numeric_limits<qint64>::max());
+        pagesPlaced(before);
         m_timer->stop();
         updateGroups();
         if (m_showLast) {
@@ -306,9 +343,12 @@ void ReportView::completePages() {
 }
 
 void ReportView::paginateSlice() {
+    const int before = pageCount();
     if (!m_paginator || m_paginator->step(kSliceRows)) {
         m_timer->stop();
     }
+    pagesPlaced(before);
+    m_pageWidget->update();
     updateGroups();
     if (isComplete() && m_showLast) {
         m_showLast = false;
@@ -318,12 +358,11 @@ void ReportView::paginateSlice() {
     emit pagesChanged(pageCount(), isComplete());
 }
 
-QString ReportView::pageText(int page) const {
-    const PageModel& model = pages();
-    if (page < 0 || page >= int(model.pages.size())) {
+QString ReportView::pageText(int index) const {
+    if (index < 0 || index >= pageCount()) {
         return {};
     }
-    return PageText(model.pages[size_t(page)]);
+    return PageText(page(index));
 }
 
 void ReportView::showPage(int page) {
@@ -357,12 +396,11 @@ void ReportView::setZoom(int percent) {
     m_pageWidget->updateSize();
 }
 
-std::optional<QString> ReportView::textAt(int page, QPointF point) const {
-    const PageModel& model = pages();
-    if (page < 0 || page >= int(model.pages.size())) {
+std::optional<QString> ReportView::textAt(int index, QPointF point) const {
+    if (index < 0 || index >= pageCount()) {
         return std::nullopt;
     }
-    if (const PageItem* item = ItemAt(model.pages[size_t(page)], point)) {
+    if (const PageItem* item = ItemAt(page(index), point)) {
         return item->text;
     }
     return std::nullopt;
@@ -381,8 +419,8 @@ void ReportView::exportPdf(const QString& path) {
 void ReportView::exportPdf(const QString& path, output::OutputOptions options) {
     completePages();
     options.displayPath = path;
-    const output::OutputResult result =
-        WritePdf(pages(), m_design.title, fs::hostPath(path), options);
+    const output::OutputResult result = WritePdf(pageCount(), pageSize(), pageSource(),
+                                                 m_design.title, fs::hostPath(path), options);
     if (result.outcome == output::OutputResult::Outcome::Failed) {
         throw result.error.value_or(AppError(err::PathFileAccess));
     }
@@ -394,7 +432,7 @@ bool ReportView::paintAll(QPrinter& printer, const std::function<bool(int)>& pro
     // The page's own margins are in the layout: the whole paper is the target.
     printer.setFullPage(true);
     QPainter painter(&printer);
-    return PaintPages(painter, pages(), printer,
+    return PaintPages(painter, pageCount(), pageSize(), pageSource(), printer,
                       QRectF(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size()),
                       progress);
 }
@@ -482,8 +520,13 @@ bool ReportView::groupTreeButtonVisible() const {
     return m_groupButton->isVisible();
 }
 
+PageSource ReportView::pageSource() const {
+    // Printing and export make each page afresh and drop it: the shown pages stay as they are.
+    return [this](int index) { return m_paginator ? m_paginator->page(index) : Page(); };
+}
+
 void ReportView::updateGroups() {
-    const auto& groups = pages().groups;
+    const auto& groups = this->groups();
     for (; m_groupsShown < groups.size(); ++m_groupsShown) {
         auto* item = new QTreeWidgetItem(m_groupTree, {groups[m_groupsShown].heading});
         item->setData(0, Qt::UserRole, groups[m_groupsShown].page);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -42,12 +43,15 @@ class ReportView : public QWidget {
     const ReportDesign& design() const { return m_design; }
     qint64 rowCount() const;
 
-    // Pages laid out so far; every page once isComplete().
-    const PageModel& pages() const;
+    // Pages found so far; every page once isComplete(). A page's texts are made when it is
+    // shown (the view keeps the last few), so a report of any length holds little memory.
     int pageCount() const;
+    const Page& page(int index) const;  // 0-based; an empty page beyond the count
+    QSizeF pageSize() const;
+    const std::vector<GroupStart>& groups() const;
     bool isComplete() const;
-    void completePages();              // waits for the rows and lays out the rest now
-    QString pageText(int page) const;  // 0-based; empty for a page not laid out
+    void completePages();               // waits for the rows and lays out the rest now
+    QString pageText(int index) const;  // 0-based; empty for a page not laid out
 
     int currentPage() const { return m_page; }  // 0-based
     void showPage(int page);
@@ -96,6 +100,8 @@ class ReportView : public QWidget {
     void rowsRead(int generation);
     void showRows(std::shared_ptr<const ReportData> data);
     void paginateSlice();
+    void pagesPlaced(int before);
+    PageSource pageSource() const;
     void updateControls();
     void updateGroups();
     void exportCommand();
@@ -126,6 +132,7 @@ class ReportView : public QWidget {
     QScrollArea* m_scroll = nullptr;
     PageWidget* m_pageWidget = nullptr;
     QTimer* m_timer = nullptr;
+    mutable std::map<int, Page> m_shown;  // pages made lately, by index
 };
 
 }  // namespace report

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -14,6 +16,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetSql.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/ReportData.h"
 #include "platform/report/ReportView.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
@@ -116,8 +120,8 @@ TEST_F(ReportViewTest, PagesRepeatTitleAndHeadingsAndNumberThemAll) {
             }
         }
         // Nothing runs into the footer.
-        for (const PageItem& item : view.pages().pages[size_t(p)].items) {
-            EXPECT_LE(item.rect.bottom(), view.pages().size.height() - 36);
+        for (const PageItem& item : view.page(p).items) {
+            EXPECT_LE(item.rect.bottom(), view.pageSize().height() - 36);
         }
     }
     // Every row once, in order, across the pages.
@@ -125,8 +129,8 @@ TEST_F(ReportViewTest, PagesRepeatTitleAndHeadingsAndNumberThemAll) {
     EXPECT_EQ(seen.last(), QStringLiteral("250\tIndustry number 150\t150,000"));
 
     // Figures are right-aligned on their column's right edge, as is their heading.
-    const auto& items = view.pages().pages[0].items;
-    const PageItem* figure = itemWithText(view.pages().pages[0], QStringLiteral("1,000"));
+    const auto& items = view.page(0).items;
+    const PageItem* figure = itemWithText(view.page(0), QStringLiteral("1,000"));
     ASSERT_TRUE(figure);
     EXPECT_EQ(figure->align, Align::Right);
     const auto heading = std::find_if(items.begin(), items.end(), [](const PageItem& i) {
@@ -195,6 +199,17 @@ TEST_F(ReportViewTest, WindowAnswersWhileABigReportIsReadAndClosesMidway) {
     EXPECT_LT(setMs * 3, clock.elapsed()) << "setReport should not read the rows";
     EXPECT_EQ(view.rowCount(), 300150);
     EXPECT_TRUE(view.pageText(0).contains(QStringLiteral("101\tIndustry number 1")));
+    // Pages are made when asked for, numbered against the count of them all.
+    const int pages = view.pageCount();
+    EXPECT_GT(pages, 5000);
+    EXPECT_TRUE(view.pageText(pages - 1).endsWith(QStringLiteral("Page %1 of %1").arg(pages)));
+    EXPECT_TRUE(view.pageText(pages / 2).endsWith(
+        QStringLiteral("Page %1 of %2").arg(pages / 2 + 1).arg(pages)));
+    // The rows keep the texts shown, a few bytes each: no object per row or per value.
+    const report::ReportData data = report::ReadReport(d);
+    EXPECT_EQ(data.rowCount(), 300150);
+    EXPECT_LT(data.rows.footprint() / data.rowCount(), 64);
+    EXPECT_EQ(data.text(300149, data.field(QStringLiteral("CODE"))), QStringLiteral("X99999"));
 }
 
 TEST_F(ReportViewTest, SelectionAndBadDesignsGiveErrorsNotCrashes) {
@@ -237,7 +252,7 @@ TEST_F(ReportViewTest, ClickSendsTheTextUnderThePointer) {
     view.setReport(design());
     view.completePages();
     QSignalSpy clicked(&view, &ReportView::objectClicked);
-    const report::Page& page = view.pages().pages[0];
+    const report::Page& page = view.page(0);
     const PageItem* code = itemWithText(page, QStringLiteral("103"));
     ASSERT_TRUE(code);
     view.clickAt(0, code->rect.center());
@@ -331,6 +346,87 @@ TEST_F(ReportViewTest, ExportsEveryPageToPdf) {
     EXPECT_EQ(info.section(QStringLiteral("Pages:"), 1).section('\n', 0, 0).trimmed(), last);
     EXPECT_TRUE(runTool("pdftotext", {"-f", "1", "-l", "1", printed, "-"})
                     .contains(QStringLiteral("Industry number 1\n")));
+}
+
+TEST(WrapLines, AWordWiderThanTheColumnBreaksRatherThanBeingCut) {
+    const QFontMetricsF metrics(report::ItemFont(8, false));
+    const double narrow = metrics.horizontalAdvance(QStringLiteral("harnwick.exam"));
+    const struct {
+        const char* text;
+        double width;
+        QStringList lines;
+    } cases[] = {
+        {"fits", 200, {"fits"}},
+        {"two words", metrics.horizontalAdvance(QStringLiteral("words")) + 1, {"two", "words"}},
+        {"line one\nline two", 200, {"line one", "line two"}},
+        // After "@" and "." where they are.
+        {"velmar@harnwick.example", narrow, {"velmar@", "harnwick.", "example"}},
+        {"Mail velmar@harnwick.example", narrow, {"Mail", "velmar@", "harnwick.", "example"}},
+        {"", 10, {""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(report::WrapLines(QLatin1String(c.text), metrics, c.width), c.lines) << c.text;
+    }
+    // Without a mark: at any character, every line within the width, nothing lost.
+    const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    const double width = metrics.horizontalAdvance(QStringLiteral("abcdefgh"));
+    const QStringList lines = report::WrapLines(plain, metrics, width);
+    EXPECT_GT(lines.size(), 3);
+    EXPECT_EQ(lines.join(QString()), plain);
+    for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << qPrintable(line);
+    }
+    // A character wider than the column still shows.
+    EXPECT_EQ(report::WrapLines(QStringLiteral("WW"), metrics, 1), (QStringList{"W", "W"}));
+}
+
+TEST_F(ReportViewTest, ALongAddressInAWrappingColumnIsShownWholeOnScreenAndInPdf) {
+    const QString address = QStringLiteral("velmar.contacts-for-data-users@harnwick.example");
+    db::Connection cn;
+    cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(file));
+    cn.execute(QStringLiteral("DELETE FROM T"));
+    cn.execute(QStringLiteral("INSERT INTO T VALUES ('1', ?, '5')"), {address});
+    cn.close();
+    ReportDesign d = design();
+    d.columns[1].width = 60;
+    ReportView view;
+    view.setReport(d);
+    view.completePages();
+    const PageItem* cell = itemWithText(view.page(0), address);
+    ASSERT_TRUE(cell);
+    const QFontMetricsF metrics(report::ItemFont(cell->size, cell->bold));
+    const QStringList lines = report::WrapLines(cell->text, metrics, cell->rect.width());
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_GE(cell->rect.height() + 0.01, lines.size() * metrics.height());
+
+    // What the page paints: every line's ink inside the column.
+    QImage image(view.pageSize().toSize() * 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        report::PageItem only = *cell;
+        report::PaintPage(painter, report::Page{{only}});
+    }
+    int inkLeft = image.width(), inkRight = -1, inkBottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+    }
+    EXPECT_GE(inkLeft, int(cell->rect.left() * 2) - 1);
+    EXPECT_LE(inkRight, int(cell->rect.right() * 2) + 1);
+    EXPECT_GT(inkBottom, int((cell->rect.top() + metrics.height() * (lines.size() - 1)) * 2));
+
+    const QString pdf = dir.filePath(QStringLiteral("contacts.pdf"));
+    view.exportPdf(pdf);
+    QString text = runTool("pdftotext", {"-raw", pdf, "-"});
+    text.remove(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(address)) << qPrintable(text);
 }
 
 }  // namespace

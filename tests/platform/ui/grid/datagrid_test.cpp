@@ -562,6 +562,17 @@ TEST(DataGrid, HeadingsWrapAndNumberColumnsFitTheRowsShown) {
     const qint64 last = grid.rowCount() - 1;
     const QString widest = grid.model().cellText(last, 3);
     EXPECT_GE(grid.view().columnWidth(3), grid.view().fontMetrics().horizontalAdvance(widest));
+    // As the cells draw them: within the delegate's text margins, nothing elided.
+    const int textMargin =
+        grid.view().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid.view()) + 1;
+    for (int y = 0; grid.view().rowAt(y) >= 0 && y < grid.view().viewport()->height();
+         y += grid.view().rowHeight()) {
+        const QModelIndex cell = grid.model().index(grid.view().rowAt(y), 3);
+        const QString text = grid.model().cellText(cell.row(), 3);
+        EXPECT_EQ(grid.view().fontMetrics().elidedText(
+                      text, Qt::ElideRight, grid.view().visualRect(cell).width() - 2 * textMargin),
+                  text);
+    }
     EXPECT_EQ(sales.width(), 700);
     EXPECT_LT(rig.source->valueReads, 5000);
 
