@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 
+#include "platform/ui/grid/GridAccessible.h"
 #include "platform/ui/grid/GridHeader.h"
 
 namespace ui {
@@ -107,6 +108,7 @@ GridView::GridView(QWidget* parent)
       m_header(new GridHeader(this)),
       m_selectors(new Selectors(*this)),
       m_corner(new Corner(*this)) {
+    installGridAccessibility();
     setSelectionBehavior(SelectItems);
     setSelectionMode(ExtendedSelection);
     setEditTriggers(NoEditTriggers);
@@ -440,6 +442,12 @@ QRegion GridView::visualRegionForSelection(const QItemSelection& selection) cons
 void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QAbstractItemView::selectionChanged(selected, deselected);
     m_selectors->update();
+    accessibleSelectionChanged(*this);
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    accessibleCurrentMoved(*this, current);
 }
 
 // A record selector pressed (anchor) or dragged over: the rows from the anchor to `row`, as
@@ -500,6 +508,9 @@ void GridView::rowsInserted(const QModelIndex& parent, int start, int end) {
 // The base view would measure every cell of the range, which may be millions of rows.
 void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>&) {
+    if (topLeft.isValid() && bottomRight.isValid()) {
+        accessibleRowsChanged(*this, topLeft.row(), bottomRight.row());
+    }
     const int top = topRow();
     const int bottom = top + viewport()->height() / m_rowHeight;
     if (!topLeft.isValid() || !bottomRight.isValid() ||

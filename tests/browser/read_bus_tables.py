@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Reads the tables a program shows on the accessibility bus, as a screen reader does.
+
+usage: read_bus_tables.py PID ROWS
+
+Prints a JSON list with one entry per table shown by the program with process id PID:
+name, rowCount, headings (the column headers' names) and cells (the names of the cells of
+the first ROWS rows). Exits 77 when the bus cannot be reached.
+"""
+import json
+import sys
+import time
+
+try:
+    import pyatspi
+except ImportError as error:
+    print("no pyatspi: %s" % error)
+    sys.exit(77)
+
+# Roles whose children are items a reader asks for on demand; their subtree is not walked.
+ON_DEMAND = {pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST}
+
+
+def find_program(pid, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            program = desktop.getChildAtIndex(index)
+            try:
+                if program is not None and program.get_process_id() == pid:
+                    return program
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def tables_under(node, found, depth=0):
+    if depth > 60:
+        return
+    role = node.getRole()
+    if role == pyatspi.ROLE_TABLE:
+        if node.getState().contains(pyatspi.STATE_SHOWING):
+            found.append(node)
+        return
+    if role in ON_DEMAND:
+        return
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            tables_under(child, found, depth + 1)
+
+
+def read(node, rows):
+    table = node.queryTable()
+    columns = table.nColumns
+    headings = []
+    for column in range(columns):
+        header = table.getColumnHeader(column)
+        headings.append(header.name if header is not None else None)
+    cells = []
+    for row in range(min(rows, table.nRows)):
+        cells.append([table.getAccessibleAt(row, column).name for column in range(columns)])
+    return {"name": node.name, "rowCount": table.nRows, "headings": headings, "cells": cells}
+
+
+def main():
+    pid, rows = int(sys.argv[1]), int(sys.argv[2])
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+    except Exception as error:
+        print("the accessibility bus is not there: %s" % error)
+        return 77
+    program = find_program(pid, 30)
+    if program is None:
+        print("process %d is not on the accessibility bus" % pid)
+        return 1
+    found = []
+    tables_under(program, found)
+    print(json.dumps([read(table, rows) for table in found]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
