@@ -1,5 +1,7 @@
 #include "browser/GridRowCount.h"
 
+#include <algorithm>
+
 #include "browser/GridViewSql.h"
 #include "core/ErrorBox.h"
 #include "core/GridRecordsets.h"
@@ -43,6 +45,11 @@ void GridRowCount::stop() {
 
 QString GridRowCount::shown() const {
     return m_text.isEmpty() ? QStringLiteral("…") : m_text;
+}
+
+QString GridRowCount::rowStatus(const db::Recordset& rows) const {
+    const qint64 position = rows.absolutePosition();
+    return QString::number(std::max<qint64>(position, 0)) + QStringLiteral(" of ") + shown();
 }
 
 QString GridRowCount::wait() {

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -35,6 +37,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowListMenu.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridColumn.h"
 #include "reference/frmFootnote.h"
@@ -107,11 +110,29 @@ MenuCommands SharedMenuCommands() {
     };
 }
 
+void AddWindowList(QMenuBar& bar) {
+    for (QAction* entry : bar.actions()) {
+        QMenu* menu = entry->menu();
+        if (!menu || menu->title() != QLatin1String("&Window")) {
+            continue;
+        }
+        QAction* start = menu->addSeparator();
+        start->setVisible(false);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, start] {
+            if (Shell* main = shell()) {
+                ui::fillWindowList(*menu, *start, *main->mdiArea());
+            }
+        });
+        return;
+    }
+}
+
 GridViewCommands::GridViewCommands(frmGridView& window, QToolBar& toolbar, QMenuBar& menus)
     : QObject(&window), m_window(window), m_toolbar(toolbar), m_menus(menus) {
     m_tools = toolTable();
     buildToolbar(m_toolbar, m_tools);
     buildMenuBar(m_menus, menuTable());
+    AddWindowList(m_menus);
 }
 
 ToolCommands GridViewCommands::toolTable() {

@@ -308,8 +308,7 @@ void frmGridView::GotoRec(qint32 RecNum) {
 void frmGridView::showRowStatus() {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
-            setRowStatusPanel(QString::number(m_rsTable->absolutePosition()) +
-                              QStringLiteral(" of ") + m_rowCount->shown());
+            setRowStatusPanel(m_rowCount->rowStatus(*m_rsTable));
         }
     } catch (const AppError&) {
     }

@@ -37,6 +37,7 @@ CompareCommands::CompareCommands(frmCompare& window, QToolBar& toolbar, QMenuBar
     }
     const MenuCommands items = menuTable();
     buildMenuBar(m_menus, items);
+    AddWindowList(m_menus);
     // The window has no file commands of its own: those items stay, greyed.
     for (const MenuCommand& command : items) {
         if (!command.handler && command.name != QLatin1String("-")) {

@@ -213,8 +213,7 @@ void frmCompare::showRowStatus() {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
             if (Shell* main = shell()) {
-                main->showRecordsText(QString::number(m_rsTable->absolutePosition()) +
-                                      QStringLiteral(" of ") + m_rowCount->shown());
+                main->showRecordsText(m_rowCount->rowStatus(*m_rsTable));
             }
         }
     } catch (const AppError&) {

@@ -109,10 +109,11 @@ void InitApplication() {
                 err::PathNotFound,
                 QStringLiteral("No private temporary folder could be made in ") + QDir::tempPath());
         }
-        // The database layer's scratch files go there too; what crashed runs left is removed.
+        // The database layer's scratch files go beside it; what crashed runs left is removed.
         const QString scratchBase = privateTempFolder();
         db::setScratchBase(scratchBase);
         db::removeStaleScratch(scratchBase);
+        removeEndedCopyFolders();
     });
     runStep([] { setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });

@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/RunFolder.h"
 
 namespace {
 
@@ -98,8 +100,37 @@ QString privateTempFolder() {
     return ensurePrivateFolder(folder) ? folder : QString();
 }
 
+namespace {
+
+const QString kCopyPrefix = QStringLiteral("run-");
+
+fs::RunFolder& copyFolder() {
+    static fs::RunFolder folder(kCopyPrefix);
+    return folder;
+}
+
+}  // namespace
+
+QString copyTempFolder() {
+    const QString base = privateTempFolder();
+    if (base.isEmpty()) {
+        return QString();
+    }
+    copyFolder().setBase(base);
+    try {
+        return copyFolder().folder();
+    } catch (const AppError&) {
+        return QString();
+    }
+}
+
+int removeEndedCopyFolders() {
+    const QString base = privateTempFolder();
+    return base.isEmpty() ? 0 : fs::removeEndedRunFolders(base, kCopyPrefix);
+}
+
 QString GetTempFolder() {
-    const QString host = privateTempFolder();
+    const QString host = copyTempFolder();
     if (host.isEmpty()) {
         return QString();
     }

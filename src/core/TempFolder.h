@@ -19,5 +19,15 @@ bool ensurePrivateFolder(const QString& path);
 // fresh unique one; empty when neither works.
 QString makePrivateFolder(const QString& base);
 
-// The same folder as a Windows-style path on its drive, ending in "\"; empty when none.
+// This running copy's own folder inside the private folder, "run-XXXXXX": the files it writes
+// there (the not-found page, the seal picture, the FTP scratch file) never meet those of another
+// copy run by the same user with other settings. Made on first use, removed when the copy
+// ends; host path, empty when none could be made.
+QString copyTempFolder();
+
+// Removes from the private folder the folders of copies that have ended without removing
+// theirs (a crash, a kill); the folders of running copies stay. The number removed.
+int removeEndedCopyFolders();
+
+// This copy's folder as a Windows-style path on its drive, ending in "\"; empty when none.
 QString GetTempFolder();

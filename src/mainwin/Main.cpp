@@ -8,6 +8,7 @@
 #include "core/InstanceChannel.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "mainwin/ProgramIcon.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmSplash.h"
 
@@ -15,6 +16,7 @@ void SetApplicationInfo() {
     QApplication::setApplicationName(kAppTitle);
     QApplication::setOrganizationName(QStringLiteral("Harnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARVO02_VERSION));
+    QApplication::setWindowIcon(ProgramIcon());
 }
 
 int Main(AppContext& context, const std::function<void(frmMain&)>& shown) {

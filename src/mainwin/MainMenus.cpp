@@ -114,6 +114,46 @@ MainMenus::MainMenus(frmMain& main, std::array<QAction*, 8>& mru) : QObject(&mai
     add(help, "mnuHelpAbout", QStringLiteral("&About Tarvo02..."), &MainMenus::mnuHelpAbout_Click);
 
     buildHiddenItems(window, help);
+    m_ownMenus = bar->actions();
+}
+
+namespace {
+
+// The menu bar a child window carries for itself; null when it has none.
+QMenuBar* ownMenuBar(const QMdiSubWindow* sub) {
+    const QWidget* window = sub ? sub->widget() : nullptr;
+    return window ? window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace
+
+void MainMenus::followActiveChild(QMdiSubWindow* active) {
+    QMdiArea& area = *m_main.mdiArea();
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        if (QMenuBar* own = ownMenuBar(sub)) {
+            own->hide();
+        }
+        // Its menus go with it; the bar then follows whatever is left.
+        connect(sub, &QObject::destroyed, this, &MainMenus::childGone, Qt::UniqueConnection);
+    }
+    // The frame losing the focus to another window leaves its child current; a child that is
+    // closing counts no more.
+    if (!active) {
+        active = area.currentSubWindow();
+    }
+    if (active && active->isHidden()) {
+        active = nullptr;
+    }
+    const QMenuBar* child = ownMenuBar(active);
+    const QList<QAction*> wanted = child ? child->actions() : m_ownMenus;
+    QMenuBar* bar = m_main.menuBar();
+    if (bar->actions() == wanted) {
+        return;
+    }
+    for (QAction* menu : bar->actions()) {
+        bar->removeAction(menu);
+    }
+    bar->addActions(wanted);
 }
 
 void MainMenus::buildHiddenItems(QMenu* window, QMenu* help) {
@@ -155,6 +195,12 @@ void MainMenus::buildHiddenItems(QMenu* window, QMenu* help) {
     add(help, "mnuHVelmar", QStringLiteral("&Tarvo Velmar Home Page"),
         &MainMenus::mnuCTarvoHome_Click)
         ->setVisible(false);
+}
+
+void MainMenus::childGone() {
+    QMetaObject::invokeMethod(
+        this, [this] { followActiveChild(m_main.mdiArea()->activeSubWindow()); },
+        Qt::QueuedConnection);
 }
 
 QAction* MainMenus::add(QMenu* menu, const char* name, const QString& caption,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
 
 class QAction;
+class QMdiSubWindow;
 class QMenu;
 class frmMain;
 
@@ -20,6 +22,12 @@ class MainMenus : public QObject {
 
     // The action of a menu item by its control name ("mnuFileOpen"); null when none.
     QAction* item(const QString& name) const;
+
+    // As the frame of a multiple-document program: while a child window with a menu bar of
+    // its own is the active one, the main window's bar shows that child's menus (and only
+    // their shortcuts answer); otherwise its own. The children's own bars stay hidden inside
+    // the frame.
+    void followActiveChild(QMdiSubWindow* active);
 
     void mnuFileProperties_Click();
     void mnuFileExit_Click();
@@ -49,11 +57,14 @@ class MainMenus : public QObject {
     void mnuVSComp_Click(int index);
 
   private:
+    void childGone();
     QAction* add(QMenu* menu, const char* name, const QString& caption,
                  void (MainMenus::*handler)());
     void buildHiddenItems(QMenu* window, QMenu* help);
 
     frmMain& m_main;
+    // The main window's own menus, in their order on the bar.
+    QList<QAction*> m_ownMenus;
     QAction* m_windowListStart = nullptr;
     std::array<QAction*, 4> m_layoutItems{};
 };

@@ -65,6 +65,7 @@ frmMain::frmMain(QWidget* parent)
     connect(m_picMain, &Launcher::filesDropped, this, &frmMain::dropFiles);
 
     m_menus = new MainMenus(*this, m_mru);
+    connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
     buildStatusBar();
     resize(800, 675);
 
@@ -73,6 +74,8 @@ frmMain::frmMain(QWidget* parent)
 }
 
 frmMain::~frmMain() {
+    // The menus go with the frame: no child's activation reaches them on the way.
+    m_mdi->disconnect(m_menus);
     // Child windows still open go down with the frame: no launcher rule then.
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
         sub->disconnect(this);

@@ -92,9 +92,11 @@ frmPreferences::frmPreferences(QWidget* parent)
                 {m_chkGreenline, &DisplayPrefs::GreenLineFlag},
                 {m_chkGridline, &DisplayPrefs::GridLineFlag},
                 {m_chkLayout, &DisplayPrefs::LayoutFlag}}};
+    // Every change of a box counts, however it came: mouse, keyboard, the accessibility bus
+    // or the dialog itself.
     for (const auto& entry : m_boxes) {
         QCheckBox* box = entry.first;
-        connect(box, &QCheckBox::clicked, this, [this, box] { boxClicked(box); });
+        connect(box, &QCheckBox::toggled, this, [this, box] { boxChanged(box); });
     }
     connect(m_cmdOK, &QPushButton::clicked, this, &frmPreferences::onOK);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmPreferences::reject);
@@ -114,26 +116,18 @@ short& frmPreferences::flagOf(QCheckBox* box) {
     throw AppError(err::InvalidArgument);
 }
 
-void frmPreferences::boxClicked(QCheckBox* box) {
+void frmPreferences::boxChanged(QCheckBox* box) {
     flagOf(box) = box->isChecked() ? 1 : 0;
     if (box == m_chkMergeCol) {
         // Merged cells read badly without lines between them.
-        setBox(m_chkGridline, 1);
-    }
-}
-
-void frmPreferences::setBox(QCheckBox* box, short value) {
-    if (box->isChecked() != (value != 0)) {
-        box->setChecked(value != 0);
-        boxClicked(box);
+        m_chkGridline->setChecked(true);
     }
 }
 
 void frmPreferences::showEvent(QShowEvent* event) {
-    // Flags read one by one: the merge box's click step may change the grid-lines flag on the
-    // way.
+    // Flags read one by one: ticking the merge box may change the grid-lines flag on the way.
     for (const auto& [box, flag] : m_boxes) {
-        setBox(box, displayPrefs().*flag);
+        box->setChecked(displayPrefs().*flag != 0);
     }
     QDialog::showEvent(event);
 }

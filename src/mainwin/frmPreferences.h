@@ -38,10 +38,8 @@ class frmPreferences : public QDialog {
   private:
     void onOK();
     void onFont();
-    // A box's click: its flag follows; the merge box also ticks the grid-lines box.
-    void boxClicked(QCheckBox* box);
-    // Sets a box as code does: a change runs its click step.
-    void setBox(QCheckBox* box, short value);
+    // A box changed: its flag follows; a change of the merge box also ticks the grid-lines box.
+    void boxChanged(QCheckBox* box);
     short& flagOf(QCheckBox* box);
 
     QCheckBox* m_chkFormat;

@@ -120,7 +120,16 @@ frmFootnote::frmFootnote()
     layout->addWidget(m_rtbText, 1);
     m_webText->hide();
     m_rtbText->hide();
-    loadPlacement();
+}
+
+void frmFootnote::showEvent(QShowEvent* event) {
+    // Placed once its contents are laid out, before the window manager maps it: a stored size
+    // below the smallest the page needs takes that size.
+    if (!m_placed) {
+        m_placed = true;
+        loadPlacement();
+    }
+    QWidget::showEvent(event);
 }
 
 void frmFootnote::loadPlacement() {
@@ -129,28 +138,31 @@ void frmFootnote::loadPlacement() {
     const int left = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[0]), dpiX);
     const int top = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[1]), dpiY);
     const int width = ui::twipsToPixels(getAppSettingNumber(kSettings, kPlacementKeys[2]), dpiX);
+    Shell* main = shell();
     int height = 0;
     bool stored = false;
     const int storedHeight = getAppSetting(kSettings, kPlacementKeys[3]).trimmed().toInt(&stored);
     if (stored) {
         height = ui::twipsToPixels(storedHeight, dpiY);
-    } else if (Shell* main = shell()) {
+    } else if (main) {
         height = static_cast<int>(std::lround(main->frame()->frameGeometry().height() * 0.8));
     } else {
         height = static_cast<int>(std::lround(ui::availableScreenArea({}).height() * 0.8));
     }
-    // Stored values may come from a larger screen: the window always shows whole.
-    const QRect wanted(left, top, width, height);
-    const QRect area = ui::availableScreenArea(wanted);
-    setGeometry(area.isEmpty() ? wanted : ui::fitInto(wanted, area));
+    // The stored place is the outer frame's. Before this window is framed, the main window's
+    // frame tells how much the window manager adds. Stored values may come from a larger
+    // screen or be anything: the window always shows whole.
+    const QMargins frame = main ? ui::decoration(*main->frame()) : QMargins();
+    ui::placeFrame(*this, QRect(left, top, width, height), frame);
 }
 
 void frmFootnote::savePlacement() const {
-    // A minimised or maximised window keeps the placement of its last normal state.
-    if (isMinimized() || isMaximized()) {
+    // A minimised or maximised window keeps the placement of its last normal state, one never
+    // shown the stored one.
+    if (!m_placed || isMinimized() || isMaximized()) {
         return;
     }
-    const QRect placement = geometry();
+    const QRect placement = frameGeometry();
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
     const std::array<int, 4> twips{

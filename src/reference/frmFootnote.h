@@ -42,6 +42,7 @@ class frmFootnote : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     frmFootnote();
@@ -53,4 +54,5 @@ class frmFootnote : public QWidget {
     QToolBar* m_toolbar;
     PageView* m_webText;
     QTextEdit* m_rtbText;
+    bool m_placed = false;
 };

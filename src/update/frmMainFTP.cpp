@@ -403,7 +403,7 @@ void frmMainFTP::LoadFtpSettings() {
     AvgSpeedRate = r.AvgSpeedRate;
     applyPlacement();
     setWindowTitle(kTitle);
-    const QString temp = privateTempFolder();
+    const QString temp = copyTempFolder();
     m_scratchFile = temp.isEmpty() ? QString() : temp + QStringLiteral("/FtpScratchFile");
     hiddenText(QStringLiteral("txtHost"))->setText(Host);
     hiddenText(QStringLiteral("txtPort"))->setText(QString::number(Port));

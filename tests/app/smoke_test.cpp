@@ -139,3 +139,54 @@ TEST(Smoke, RefusedTemporaryFolderKeepsOneCopyAndLeavesNothingBehind) {
               QStringList{fixedName});
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing written through the link";
 }
+
+// Two copies run by one user with settings of their own keep their files apart: each in a
+// folder of its own inside the shared private temporary folder, left alone by the other while
+// it runs and gone once it has ended. What a killed copy left goes at the next start.
+TEST(Smoke, TwoCopiesKeepTheirFilesApart) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString shared = tmp.path() + QStringLiteral("/tarvo02-") + QString::number(getuid());
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_TRUE(QFile::setPermissions(
+        shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString killed = shared + QStringLiteral("/run-killed");
+    ASSERT_TRUE(QDir().mkdir(killed));
+    for (const char* name : {"/.lock", "/notfound.htm"}) {
+        QFile f(killed + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const auto copyFolders = [&] {
+        return QDir(shared).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+    };
+
+    ProgramRun one;
+    ProgramRun two;
+    one.setEnv(QStringLiteral("TMPDIR"), tmp.path());
+    two.setEnv(QStringLiteral("TMPDIR"), tmp.path());
+    const auto first = one.start(true);
+    ASSERT_TRUE(ProgramRun::readLine(*first).startsWith("shown: ")) << "the first did not start";
+    const auto second = two.start(true);
+    ASSERT_TRUE(ProgramRun::readLine(*second).startsWith("shown: ")) << "the second did not start";
+
+    const QStringList running = copyFolders();
+    EXPECT_EQ(running.size(), 2) << running.join(u' ').toStdString();
+    EXPECT_FALSE(running.contains(QStringLiteral("run-killed")));
+    for (const QString& folder : running) {
+        // Each copy wrote its own copy of the seal picture.
+        EXPECT_TRUE(QFileInfo::exists(shared + u'/' + folder + QStringLiteral("/hwk_seal.png")))
+            << folder.toStdString();
+    }
+
+    for (const auto& [run, copy] : {std::pair{&one, first.get()}, std::pair{&two, second.get()}}) {
+        const auto handOver = run->start();
+        expectCleanExit(*handOver);
+        QByteArray line;
+        do {
+            line = ProgramRun::readLine(*copy);
+        } while (!line.isEmpty() && line != "activated");
+        EXPECT_EQ(line, QByteArray("activated"));
+        expectCleanExit(*copy);
+    }
+    EXPECT_TRUE(copyFolders().isEmpty()) << copyFolders().join(u' ').toStdString();
+}

@@ -338,6 +338,21 @@ TEST_F(FilterPaneTest, DataItemFilter) {
         window->filterPane()->ssGridTree_NodeClick(estab);
     }
     EXPECT_EQ(rows(*window), count(" where ESTAB >= 100"));
+
+    // A comparison that no row meets: the row counter has no row to stand on.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([](QDialog& dialog) {
+            auto& rows = static_cast<frmSelRow&>(dialog);
+            rows.cboOp()->setCurrentIndex(3);
+            rows.txtDataItems()->setText("999999999");
+            rows.cmdOk()->click();
+        });
+        window->filterPane()->ssGridTree_NodeClick(estab);
+    }
+    EXPECT_EQ(rows(*window), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
+    EXPECT_EQ(m_main->panel(QStringLiteral("pnlRecs"))->text(), QStringLiteral("0 of 0"));
 }
 
 // The row filter's operators, its refusals and Reset.

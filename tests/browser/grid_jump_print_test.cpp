@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #ifdef TARVO02_HAVE_QTPDF
@@ -149,6 +150,10 @@ TEST_F(GridJumpPrintTest, JumpScrollsToTheRow) {
                           {1999, "mnuFGRec", "700", 700}};
     for (const Case& c : cases) {
         view.verticalScrollBar()->setValue(c.scrolledTo);
+        // A cell the user clicked before: the jump's row takes its mark.
+        const QPoint clicked(5, view.rowHeight() / 2);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, clicked);
+        ASSERT_EQ(view.selectionModel()->selectedIndexes().size(), 1);
         ScriptedDialogs dialogs;
         if (*c.typed) {
             dialogs.expectInput(QLatin1String(c.typed));
@@ -158,6 +163,12 @@ TEST_F(GridJumpPrintTest, JumpScrollsToTheRow) {
         EXPECT_EQ(where(*window).first, c.row) << c.item;
         EXPECT_GE(c.row - 1, view.topRow()) << c.item << " from " << c.scrolledTo;
         EXPECT_LT(c.row - 1, view.topRow() + shownRows) << c.item << " from " << c.scrolledTo;
+        // At the top, unless it is among the last rows, which stand as high as they go.
+        EXPECT_EQ(view.topRow(), std::min<qint64>(c.row - 1, 2000 - shownRows)) << c.item;
+        // Marked as the current row: its cell is the current one and the only one selected.
+        const QModelIndex current = view.currentIndex();
+        EXPECT_EQ(current.row(), c.row - 1) << c.item;
+        EXPECT_EQ(view.selectionModel()->selectedIndexes(), QModelIndexList{current}) << c.item;
     }
 }
 

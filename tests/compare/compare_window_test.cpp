@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -162,6 +163,22 @@ TEST_F(CompareWindowTest, FailedLoadClosesTheWindow) {
     EXPECT_EQ(ShowCompare(request), nullptr);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("The following Error occurred:")));
     EXPECT_EQ(lastWindow(), grid);
+}
+
+// A compare window without a row: its row counter reads "0 of 0".
+TEST_F(CompareWindowTest, EmptyWindowCountsNoRow) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    CompareRequest request;
+    request.file = grid->FileName();
+    request.table = grid->CurrentTblName();
+    request.condition = QStringLiteral(" where GEO_ID = 'nowhere'");
+    frmCompare* compare = ShowCompare(request);
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(compare->MaxRow(), QStringLiteral("0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return m_main->panel(QStringLiteral("pnlRecs"))->text() == QStringLiteral("0 of 0");
+    })) << m_main->panel(QStringLiteral("pnlRecs"))->text().toStdString();
 }
 
 // Columns from the dictionary by the compare window's own rules: every numeric field (long,

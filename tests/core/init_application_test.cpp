@@ -7,6 +7,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "core/AppHelpFile.h"
 #include "core/DDConnections.h"
 #include "core/FinderCriteria.h"
@@ -123,6 +127,18 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         QFile f(leftover + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    // And the folder of a copy that was killed, beside the folder of one that still runs.
+    const QString killedCopy = privateTempFolder() + QStringLiteral("/run-killed");
+    const QString runningCopy = privateTempFolder() + QStringLiteral("/run-running");
+    for (const QString& folder : {killedCopy, runningCopy}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(folder + QStringLiteral("/.lock"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const int runningLock =
+        ::open(QFile::encodeName(runningCopy + QStringLiteral("/.lock")).constData(), O_RDWR);
+    ASSERT_GE(runningLock, 0);
+    ASSERT_EQ(::flock(runningLock, LOCK_EX | LOCK_NB), 0);
     int caseNumber = 0;
     for (const InitCase& c : kCases) {
         ++caseNumber;
@@ -162,7 +178,7 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             seal = f.readAll();
         }
-        const QString sealCopy = privateTempFolder() + QStringLiteral("/hwk_seal.png");
+        const QString sealCopy = copyTempFolder() + QStringLiteral("/hwk_seal.png");
         QFile::remove(sealCopy);
 
         folders().commandLine = mode;
@@ -186,6 +202,10 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         EXPECT_EQ(QDir::currentPath(), QCoreApplication::applicationDirPath());
         EXPECT_EQ(folders().gTempDir, GetTempFolder());
         EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_FALSE(QFileInfo::exists(killedCopy));
+        EXPECT_TRUE(QFileInfo::exists(runningCopy + QStringLiteral("/.lock")));
+        EXPECT_TRUE(fs::hostPath(folders().gTempDir)
+                        .startsWith(privateTempFolder() + QStringLiteral("/run-")));
         EXPECT_EQ(AppHelpFile(), folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
         EXPECT_EQ(finderCriteria().ProgCode, QStringLiteral("'VL'"));
         EXPECT_EQ(finderCriteria().NaicsFldName, QStringLiteral("NAICS2002"));
@@ -210,6 +230,7 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         EXPECT_EQ(cacheSizes(), sizes);
         CloseDDConnections();
     }
+    ::close(runningLock);
     fs::loadDrives();
     if (savedTmp.isNull()) {
         qunsetenv("TMPDIR");

@@ -73,10 +73,13 @@ TEST(TempFolder, PrivateFolderUnderTheBase) {
     EXPECT_EQ(makePrivateFolder(odd.path()), fixedName(odd.path()));
 }
 
-TEST(TempFolder, GetTempFolderIsTheWindowsPathEndingInBackslash) {
+// The program's temporary folder is this copy's own, inside the private folder.
+TEST(TempFolder, GetTempFolderIsThisCopysFolderEndingInBackslash) {
     const QString path = GetTempFolder();
     ASSERT_TRUE(path.endsWith(QLatin1Char('\\'))) << path.toStdString();
-    EXPECT_EQ(fs::hostPath(path.chopped(1)), privateTempFolder());
+    EXPECT_EQ(fs::hostPath(path.chopped(1)), copyTempFolder());
+    EXPECT_TRUE(copyTempFolder().startsWith(privateTempFolder() + QStringLiteral("/run-")));
+    EXPECT_EQ(modeOf(copyTempFolder()), 0700u);
 }
 
 // The folder follows the temporary location in force: one made under an earlier location,

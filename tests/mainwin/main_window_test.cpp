@@ -24,10 +24,15 @@
 #include "core/Tarvo2002.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/Launcher.h"
+#include "mainwin/Main.h"
+#include "mainwin/ProgramIcon.h"
+#include "mainwin/frmAbout.h"
 #include "mainwin/frmMain.h"
+#include "mainwin/frmPreferences.h"
 #include "platform/db/Connection.h"
 #include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
+#include "reference/frmFootnote.h"
 #include "reports/frmQuick.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
@@ -387,3 +392,42 @@ TEST_F(MainWindowTest, MinimisedShutdownKeepsTheSavedPlacement) {
 }
 
 #include "main_window_test.moc"
+
+// Every window shows the program's icon, not the toolkit's: the main window, a child window's
+// frame inside it, the floating document window and the dialogs.
+TEST_F(MainWindowTest, EveryWindowShowsTheProgramsIcon) {
+    // The process's own names come back afterwards, for the tests after this one.
+    struct Restore {
+        QString name = QApplication::applicationName();
+        QString maker = QApplication::organizationName();
+        QString version = QApplication::applicationVersion();
+        QIcon icon = QApplication::windowIcon();
+        ~Restore() {
+            QApplication::setApplicationName(name);
+            QApplication::setOrganizationName(maker);
+            QApplication::setApplicationVersion(version);
+            QApplication::setWindowIcon(icon);
+        }
+    } restore;
+    SetApplicationInfo();
+    const QImage expected = ProgramIcon().pixmap(32).toImage();
+    ASSERT_FALSE(expected.isNull());
+    const auto shows = [&](const QWidget& window) {
+        return window.windowIcon().pixmap(32).toImage() == expected;
+    };
+    frmMain main;
+    main.show();
+    EXPECT_TRUE(shows(main));
+    auto* child = new QWidget;
+    QMdiSubWindow* sub = main.showChildWindow(child);
+    EXPECT_TRUE(shows(*sub));
+    frmFootnote::setDispCanvas(QStringLiteral("RichText"));
+    frmFootnote::setDispFile(QStringLiteral("text"));
+    frmFootnote::showWindow();
+    EXPECT_TRUE(shows(*frmFootnote::instance()));
+    frmFootnote::unload();
+    frmPreferences preferences(&main);
+    EXPECT_TRUE(shows(preferences));
+    frmAbout about(&main);
+    EXPECT_TRUE(shows(about));
+}

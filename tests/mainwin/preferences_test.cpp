@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -104,6 +106,43 @@ TEST_F(PreferencesTest, MergeTicksGridLinesOkKeepsItCancelDoesNot) {
     reread.load();
     reread.Cancelled = displayPrefs().Cancelled;
     EXPECT_EQ(reread, displayPrefs());
+}
+
+// A box ticked without the mouse counts as well: Space on the focused box, the toggle action of
+// assistive technology. Ticking the merge box so also ticks the grid lines.
+TEST_F(PreferencesTest, BoxesChangedByKeyboardOrAssistiveTechnologyReachTheStoredFlags) {
+    frmPreferences dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto press = [](QCheckBox* box) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    };
+    const auto toggle = [](QCheckBox* box) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    press(dialog.chkShowRow());
+    toggle(dialog.chkGreenline());
+    toggle(dialog.chkMergeCol());
+    for (QCheckBox* box :
+         {dialog.chkShowRow(), dialog.chkGreenline(), dialog.chkMergeCol(), dialog.chkGridline()}) {
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    }
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+    EXPECT_EQ(stored(), QStringLiteral("1,1,1,1,1,1,1"));
+
+    // And back by keyboard: the flags follow the boxes off again.
+    frmPreferences again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    press(again.chkShowRow());
+    press(again.chkGreenline());
+    toggle(again.chkMergeCol());
+    QTest::mouseClick(again.cmdOK(), Qt::LeftButton);
+    EXPECT_EQ(stored(), QStringLiteral("1,0,1,0,0,1,1"));
 }
 
 TEST_F(PreferencesTest, CancelDropsEveryChange) {

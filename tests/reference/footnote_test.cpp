@@ -4,9 +4,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
+#include <memory>
 
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "mainwin/frmMain.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "reference/PageView.h"
@@ -22,16 +25,23 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// With the main window on the screen: its frame tells how much the window manager adds.
 struct FootnoteFixture : ::testing::Test {
     QTemporaryDir dir;
     QString folder;
+    std::unique_ptr<frmMain> main;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + QLatin1Char('/');
         folders().gAuxilDir = folder;
         writeFile(folder + QStringLiteral("Blank.htm"), "<html><body></body></html>");
+        main = std::make_unique<frmMain>();
+        main->show();
     }
-    void TearDown() override { frmFootnote::unload(); }
+    void TearDown() override {
+        frmFootnote::unload();
+        main.reset();
+    }
 };
 
 }  // namespace
@@ -101,7 +111,10 @@ TEST_F(FootnoteFixture, KeepsItsPlaceAndTitleAcrossACloseAndTypingChangesNothing
     // First use: the top left corner, 4000 twips wide.
     const QRect screen = ui::availableScreenArea(window->geometry());
     EXPECT_EQ(window->frameGeometry().topLeft(), screen.topLeft());
-    EXPECT_EQ(window->width(), ui::twipsToPixels(4000, window->logicalDpiX()));
+    EXPECT_EQ(window->frameGeometry().width(),
+              std::max(ui::twipsToPixels(4000, window->logicalDpiX()),
+                       window->minimumSizeHint().width() + ui::decoration(*window).left() +
+                           ui::decoration(*window).right()));
 
     window->rtbText()->setFocus();
     QTest::keyClicks(window->rtbText(), "xyz");
@@ -125,6 +138,70 @@ TEST_F(FootnoteFixture, KeepsItsPlaceAndTitleAcrossACloseAndTypingChangesNothing
     frmFootnote::unload();
     frmFootnote::setDispFile(QStringLiteral("again"));
     EXPECT_TRUE(screen.contains(frmFootnote::instance()->geometry()));
+}
+
+// Stored places that cannot be shown (far below the screen, no height) give a window wholly
+// on the screen, tall enough for its toolbar; what is saved is the outer frame.
+TEST_F(FootnoteFixture, StoredPlaceOffTheScreenComesBackWhole) {
+    saveAppSetting(QStringLiteral("Settings"), QStringLiteral("FootTop"),
+                   QStringLiteral("99999999"));
+    saveAppSetting(QStringLiteral("Settings"), QStringLiteral("FootHeight"), QStringLiteral("0"));
+    frmFootnote::setDispCanvas(QStringLiteral("RichText"));
+    frmFootnote::setDispFile(QStringLiteral("text"));
+    frmFootnote::showWindow();
+    frmFootnote* window = frmFootnote::instance();
+    const QRect screen = ui::availableScreenArea(window->frameGeometry());
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << window->frameGeometry().y() << " " << window->frameGeometry().height();
+    EXPECT_GE(window->height(), window->minimumSizeHint().height());
+
+    window->move(30, 60);
+    window->resize(320, 240);
+    const QRect outer = window->frameGeometry();
+    const double dpiX = window->logicalDpiX();
+    const double dpiY = window->logicalDpiY();
+    frmFootnote::unload();
+    const auto twips = [](const char* key) {
+        return getAppSetting(QStringLiteral("Settings"), QLatin1String(key)).toInt();
+    };
+    EXPECT_EQ(ui::twipsToPixels(twips("FootLeft"), dpiX), outer.left());
+    EXPECT_EQ(ui::twipsToPixels(twips("FootTop"), dpiY), outer.top());
+    EXPECT_EQ(ui::twipsToPixels(twips("FootWidth"), dpiX), outer.width());
+}
+
+// A window is placed by its outer frame: title bar and borders lie on the screen, the inner
+// area is the frame less the window manager's decoration.
+TEST(ScreenFit, PlaceFrameKeepsTheTitleBarOnTheScreen) {
+    const QMargins decoration(4, 24, 4, 4);
+    struct Case {
+        const char* name;
+        QRect frame;
+    };
+    const QRect screen = ui::availableScreenArea({});
+    ASSERT_FALSE(screen.isEmpty());
+    const Case cases[] = {
+        {"corner", QRect(screen.topLeft(), QSize(400, 300))},
+        {"above and left", QRect(screen.left() - 500, screen.top() - 500, 400, 300)},
+        {"below, no height", QRect(screen.left(), screen.bottom() + 5000, 400, 0)},
+        {"larger than the screen", QRect(screen.left(), screen.top(), screen.width() * 2, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setMinimumSize(100, 80);
+        ui::placeFrame(window, c.frame, decoration);
+        const QRect outer(window.pos(), window.size().grownBy(decoration));
+        EXPECT_TRUE(screen.contains(outer))
+            << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        EXPECT_GE(window.height(), 80);
+        if (c.frame.size() == QSize(400, 300)) {
+            EXPECT_EQ(outer.size(), QSize(400, 300));
+        }
+    }
+    QWidget corner;
+    ui::placeFrame(corner, QRect(screen.topLeft(), QSize(400, 300)), decoration);
+    EXPECT_EQ(corner.pos(), screen.topLeft()) << "the frame, not the inner area, at the corner";
+    EXPECT_EQ(corner.size(), QSize(392, 272));
 }
 
 TEST(RichText, ControlWordsAndHiddenGroupsNeverShow) {

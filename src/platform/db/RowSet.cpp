@@ -1,6 +1,5 @@
 #include "platform/db/RowSet.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QUuid>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "platform/db/JetSql.h"
+#include "platform/db/KeyFetch.h"
 #include "platform/db/ScratchFolder.h"
 #include "platform/db/SqlText.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 constexpr qint64 PageRows = 64;
 constexpr size_t PageCacheSize = 64;  // 4096 rows
-constexpr size_t LargestBatch = 65536;
-constexpr qint64 FlushMillis = 100;
 
 QString joinConditions(const QStringList& parts) {
     QStringList present;
@@ -30,114 +28,7 @@ QString joinConditions(const QStringList& parts) {
     return present.isEmpty() ? QString() : QStringLiteral(" WHERE ") + present.join(" AND ");
 }
 
-// Steps `sql` on `source`, collecting the first column as keys, or, with `writer`, copying each
-// row into the scratch table and collecting the new rowids. `deliver` gets the keys in batches
-// (the first of `firstBatch` keys) and returns false to stop.
-void collect(sqlite3* source, sqlite3* writer, const QString& sql, int firstBatch,
-             const std::function<bool(std::vector<qint64>&)>& deliver) {
-    sqlite::Statement query(source, sql);
-    const int columns = query.columnCount();
-    sqlite::Statement insert;
-    if (writer) {
-        QStringList marks;
-        for (int i = 0; i < columns; ++i) {
-            marks << QStringLiteral("?");
-        }
-        insert = sqlite::Statement(
-            writer, QStringLiteral("INSERT INTO data VALUES (%1)").arg(marks.join(',')));
-        sqlite::exec(writer, QStringLiteral("BEGIN"));
-    }
-    std::vector<qint64> batch;
-    size_t batchSize = size_t(qMax(1, firstBatch));
-    QElapsedTimer sinceFlush;
-    sinceFlush.start();
-    bool more = true;
-    auto flush = [&] {
-        if (writer) {
-            sqlite::exec(writer, QStringLiteral("COMMIT; BEGIN"));
-        }
-        more = deliver(batch);
-        batch.clear();
-        batchSize = std::min(LargestBatch, batchSize * 4);
-        sinceFlush.restart();
-    };
-    try {
-        while (more && query.step()) {
-            if (writer) {
-                for (int i = 0; i < columns; ++i) {
-                    sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(query.get(), i));
-                }
-                insert.step();
-                insert.reset();
-                batch.push_back(sqlite3_last_insert_rowid(writer));
-            } else {
-                batch.push_back(query.int64(0));
-            }
-            if (batch.size() >= batchSize ||
-                ((batch.size() & 255) == 0 && sinceFlush.elapsed() > FlushMillis)) {
-                flush();
-            }
-        }
-        if (writer) {
-            sqlite::exec(writer, QStringLiteral("COMMIT"));
-        }
-    } catch (...) {
-        // Rows read before a damaged page still arrived: hand them over, then fail.
-        try {
-            if (writer) {
-                sqlite::exec(writer, QStringLiteral("COMMIT"));
-            }
-            if (!batch.empty()) {
-                deliver(batch);
-            }
-        } catch (...) {
-            if (writer) {
-                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-        }
-        throw;
-    }
-    if (more) {
-        deliver(batch);
-    }
-}
-
 }  // namespace
-
-std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement) {
-    const int columns = query.columnCount();
-    if (columns == 0) {
-        throw AppError(err::ProviderFailure,
-                       QStringLiteral("The statement returns no rows: %1").arg(statement));
-    }
-    std::vector<FieldInfo> fields;
-    for (int i = 0; i < columns; ++i) {
-        FieldInfo f;
-        f.name = QString::fromUtf8(sqlite3_column_name(query.get(), i));
-        const char* declared = sqlite3_column_decltype(query.get(), i);
-        f.type = declared ? fieldTypeOfDeclared(QString::fromUtf8(declared)) : FieldType{-1, 0};
-        if (const char* origin = sqlite3_column_origin_name(query.get(), i)) {
-            f.origin = QString::fromUtf8(origin);
-        }
-        fields.push_back(f);
-    }
-    return fields;
-}
-
-struct RowSet::Fetch {
-    quint64 generation = 0;
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::vector<KeyChunks::Chunk> chunks;  // made since the owner last took them
-    qint64 written = 0;                    // keys in the chunks made so far
-    bool ascending = true;
-    bool done = false;
-    std::optional<AppError> error;
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> notifyQueued{false};
-    sqlite3* running = nullptr;  // for interrupt, under mutex
-    std::thread thread;
-};
 
 RowSet::RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement)
     : m_session(std::move(session)), m_statement(sqliteStatement) {
@@ -180,113 +71,10 @@ int RowSet::fieldIndex(const QString& name) const {
     return -1;
 }
 
-std::optional<SingleSelect> singleSelect(const QString& statement) {
-    const QList<sql::Token> tokens = sql::tokenize(statement);
-    if (tokens.isEmpty() || !tokens[0].isWord("SELECT")) {
-        return std::nullopt;
-    }
-    static const char* const refused[] = {
-        "DISTINCT", "ALL",    "GROUP", "HAVING", "LIMIT",   "UNION", "INTERSECT", "EXCEPT", "JOIN",
-        "WINDOW",   "VALUES", "WITH",  "INTO",   "NATURAL", "CROSS", "INDEXED",   "NOT"};
-    int from = -1, where = -1, order = -1;
-    for (int i = 1; i < tokens.size(); ++i) {
-        const sql::Token& t = tokens[i];
-        if (t.depth != 0 || t.kind != sql::Token::Word) {
-            continue;
-        }
-        for (const char* word : refused) {
-            if (t.isWord(word) && !(from >= 0 && where >= 0)) {
-                return std::nullopt;  // a refused word before the WHERE clause
-            }
-        }
-        if (from < 0 && t.isWord("FROM")) {
-            from = i;
-        } else if (from >= 0 && where < 0 && order < 0 && t.isWord("WHERE")) {
-            where = i;
-        } else if (from >= 0 && t.isWord("ORDER") && i + 1 < tokens.size() &&
-                   tokens[i + 1].isWord("BY")) {
-            order = i;
-        } else if (t.isWord("UNION") || t.isWord("LIMIT") || t.isWord("GROUP") ||
-                   t.isWord("HAVING") || t.isWord("INTERSECT") || t.isWord("EXCEPT") ||
-                   t.isWord("WINDOW")) {
-            return std::nullopt;
-        }
-    }
-    if (from < 0) {
-        return std::nullopt;
-    }
-    const int fromEnd = where >= 0 ? where : order >= 0 ? order : int(tokens.size());
-    QList<sql::Token> spec = tokens.mid(from + 1, fromEnd - from - 1);
-    auto isName = [](const sql::Token& t) {
-        return (t.kind == sql::Token::Word || t.kind == sql::Token::Identifier) && t.closed;
-    };
-    int n = 0;
-    SingleSelect s;
-    if (spec.size() >= 3 && isName(spec[0]) && spec[1].isSymbol(".") && isName(spec[2])) {
-        s.schema = spec[0].text;
-        n = 3;
-    } else if (!spec.isEmpty() && isName(spec[0])) {
-        n = 1;
-    } else {
-        return std::nullopt;
-    }
-    s.table = spec[n - 1].text;
-    s.tableSpec = statement.mid(spec[0].begin, spec[n - 1].end - spec[0].begin);
-    s.qualifier = s.tableSpec;
-    if (n < spec.size() && spec[n].isWord("AS")) {
-        ++n;
-    }
-    if (n < spec.size()) {
-        if (!isName(spec[n]) || n + 1 != spec.size()) {
-            return std::nullopt;
-        }
-        s.qualifier = statement.mid(spec[n].begin, spec[n].end - spec[n].begin);
-    }
-    const auto textBetween = [&](int first, int end) {
-        if (first >= tokens.size() || first >= end) {
-            return QString();
-        }
-        const int stop = end < tokens.size() ? tokens[end].begin : int(statement.size());
-        return statement.mid(tokens[first].begin, stop - tokens[first].begin).trimmed();
-    };
-    s.selectList = textBetween(1, from);
-    s.from = statement.mid(spec[0].begin, spec.last().end - spec[0].begin);
-    s.where =
-        where >= 0 ? textBetween(where + 1, order >= 0 ? order : int(tokens.size())) : QString();
-    s.orderBy = order >= 0 ? textBetween(order + 2, int(tokens.size())) : QString();
-    return s;
-}
-
-// Without ORDER BY the engine returns rows in whatever order the index it picks gives (a
-// covering index for a narrow select): rows of one table are read in stored (rowid) order.
-QString inStoredOrder(sqlite3* h, const QString& statement) {
-    const std::optional<SingleSelect> s = singleSelect(statement);
-    if (!s || !s->orderBy.isEmpty()) {
-        return statement;
-    }
-    // Only a table's rows have a stored order: the engine gives a view a rowid too, but
-    // ordering by it sorts the whole view before the first row (an endless view never opens).
-    // The metadata call answers for tables and fails for views and tables without rowid.
-    const QByteArray schema = s->schema.toUtf8();
-    if (sqlite3_table_column_metadata(h, schema.isEmpty() ? nullptr : schema.constData(),
-                                      s->table.toUtf8().constData(), "rowid", nullptr, nullptr,
-                                      nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return statement;
-    }
-    const QString ordered =
-        statement + QStringLiteral(" ORDER BY ") + s->qualifier + QStringLiteral(".rowid");
-    try {
-        sqlite::Statement check(h, ordered);
-    } catch (const AppError&) {
-        return statement;
-    }
-    return ordered;
-}
-
 // A plain "SELECT columns FROM one table [WHERE ...] [ORDER BY ...]" is read by the base
 // table's rowids; anything else (joins, grouping, DISTINCT, views, computed columns) is copied.
 void RowSet::analyse(const QString& statement) {
-    const std::optional<SingleSelect> s = singleSelect(statement);
+    const std::optional<sql::SingleSelect> s = sql::singleSelect(statement);
     if (!s) {
         return;
     }
@@ -430,22 +218,14 @@ bool RowSet::isReordering() {
 
 void RowSet::cancelReorder() {
     if (m_reorder && m_reorder->fetch) {
-        Fetch* f = m_reorder->fetch.get();
-        {
-            std::lock_guard lock(f->mutex);
-            f->cancelled = true;
-            if (f->running) {
-                sqlite3_interrupt(f->running);
-            }
-        }
-        f->thread.join();
+        m_reorder->fetch->stop();
     }
     m_reorder.reset();
 }
 
 // The first keys of the new order, or its end: the rows switch to it now.
 void RowSet::takeReordered() {
-    Fetch* f = m_reorder->fetch.get();
+    KeyFetch* f = m_reorder->fetch.get();
     bool started;
     bool failed;
     {
@@ -518,11 +298,11 @@ void RowSet::fetch(bool async, int firstRows) {
     }
     sqlite3* source = readsSession ? m_session->handle() : m_scratch.get();
     try {
-        collect(source, materialise ? m_scratch.get() : nullptr, sql, 4096,
-                [this](std::vector<qint64>& keys) {
-                    append(keys);
-                    return true;
-                });
+        collectKeys(source, materialise ? m_scratch.get() : nullptr, sql, 4096,
+                    [this](std::vector<qint64>& keys) {
+                        append(keys);
+                        return true;
+                    });
     } catch (...) {
         m_complete = true;
         m_materialised = m_materialised || materialise;
@@ -534,66 +314,13 @@ void RowSet::fetch(bool async, int firstRows) {
     emit fetchEnded(0, QString());
 }
 
-std::unique_ptr<RowSet::Fetch> RowSet::startFetch(const QString& sql, bool materialise,
-                                                  int firstRows, quint64 generation) {
-    auto fetch = std::make_unique<Fetch>();
-    Fetch* f = fetch.get();
-    f->generation = generation;
-    const bool fromScratch = !m_base && !materialise;
-    const Session::ReaderSpec spec = m_session->readerSpec();
-    const QString scratchPath = m_scratchPath;
-    f->thread = std::thread([this, f, spec, scratchPath, sql, materialise, fromScratch, firstRows] {
-        try {
-            sqlite::Handle source = fromScratch ? sqlite::openFile(scratchPath, true, scratchPath)
-                                                : Session::openReader(spec);
-            sqlite::Handle writer;
-            if (materialise) {
-                writer = sqlite::openFile(scratchPath, false, scratchPath);
-            }
-            {
-                std::lock_guard lock(f->mutex);
-                if (f->cancelled) {
-                    f->done = true;
-                    f->arrived.notify_all();
-                    return;
-                }
-                f->running = source.get();
-            }
-            KeyChunks keys;
-            collect(source.get(), writer.get(), sql, firstRows,
-                    [this, f, &keys](std::vector<qint64>& batch) {
-                        keys.append(batch);  // here, not on the owner's thread
-                        const std::vector<KeyChunks::Chunk> made = keys.takeNewChunks();
-                        std::lock_guard lock(f->mutex);
-                        f->chunks.insert(f->chunks.end(), made.begin(), made.end());
-                        f->written = keys.size();
-                        f->ascending = keys.ascending();
-                        f->arrived.notify_all();
-                        if (!f->notifyQueued.exchange(true)) {
-                            const quint64 g = f->generation;
-                            QMetaObject::invokeMethod(
-                                this, [this, g] { takeArrived(g, false, 0); },
-                                Qt::QueuedConnection);
-                        }
-                        return !f->cancelled.load();
-                    });
-            std::lock_guard lock(f->mutex);
-            f->running = nullptr;
-        } catch (const AppError& e) {
-            std::lock_guard lock(f->mutex);
-            f->running = nullptr;
-            if (!f->cancelled) {
-                f->error = e;
-            }
-        }
-        std::lock_guard lock(f->mutex);
-        f->done = true;
-        f->arrived.notify_all();
-        if (!f->notifyQueued.exchange(true)) {
-            const quint64 g = f->generation;
-            QMetaObject::invokeMethod(
-                this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
-        }
+std::unique_ptr<KeyFetch> RowSet::startFetch(const QString& sql, bool materialise, int firstRows,
+                                             quint64 generation) {
+    const KeyFetch::Source source{m_session->readerSpec(), m_scratchPath, !m_base && !materialise,
+                                  materialise};
+    auto fetch = KeyFetch::start(source, sql, firstRows, generation, [this](quint64 g) {
+        QMetaObject::invokeMethod(
+            this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
     });
     m_materialised = m_materialised || materialise;
     return fetch;
@@ -604,7 +331,7 @@ void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {
         takeReordered();
         return;
     }
-    Fetch* f = m_fetch.get();
+    KeyFetch* f = m_fetch.get();
     if (!f || f->generation != generation) {
         return;  // a fetch that was stopped or replaced
     }
@@ -680,15 +407,8 @@ void RowSet::stopFetch(bool keep) {
     if (!m_fetch) {
         return;
     }
-    Fetch* f = m_fetch.get();
-    {
-        std::lock_guard lock(f->mutex);
-        f->cancelled = true;
-        if (f->running) {
-            sqlite3_interrupt(f->running);
-        }
-    }
-    f->thread.join();
+    KeyFetch* f = m_fetch.get();
+    f->stop();
     const bool more = f->written > fetchedCount();
     if (keep && more) {
         m_keys.adopt(std::move(f->chunks), f->written, f->ascending);
@@ -815,59 +535,6 @@ std::vector<qint64> RowSet::matchingKeys(const QString& condition) {
     }
     std::sort(keys.begin(), keys.end());
     return keys;
-}
-
-RowSet::WalkPlan RowSet::walkPlan() {
-    waitComplete();
-    WalkPlan plan;
-    QString columns;
-    if (m_base) {
-        columns = m_selectList;
-        plan.lookup = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1")
-                          .arg(m_keyExpr, m_selectList, m_from);
-    } else {
-        QStringList names;
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            names << QStringLiteral("c%1").arg(i);
-        }
-        columns = names.join(QStringLiteral(", "));
-        plan.lookup = QStringLiteral("SELECT rowid, %1 FROM data WHERE rowid = ?1").arg(columns);
-        plan.scratchPath = m_scratchPath;
-    }
-    plan.stream = keyQuery(QString(), true, columns);
-    plan.keys = m_keys.toVector();
-    plan.keysAscending = m_keys.ascending();
-    for (const FieldInfo& f : m_fields) {
-        plan.types.push_back(f.type.code);
-    }
-    if (m_base && !sqlite3_get_autocommit(m_session->handle())) {
-        plan.session = m_session;
-    } else if (m_base) {
-        plan.reader = m_session->readerSpec();
-    }
-    return plan;
-}
-
-std::optional<RowSet::CopyPlan> RowSet::copyPlan() {
-    waitComplete();
-    // A pending transaction is seen by this session only; attachments and links would have
-    // to be set up again on the copy's connection.
-    if (!m_base || !sqlite3_get_autocommit(m_session->handle())) {
-        return std::nullopt;
-    }
-    const Session::ReaderSpec reader = m_session->readerSpec();
-    if (!reader.attachments.empty() || !reader.viewStatements.empty()) {
-        return std::nullopt;
-    }
-    CopyPlan plan;
-    plan.select = baseQuery(m_selectList, QString(), true);
-    plan.rows = qint64(m_keys.size());
-    plan.hostPath = reader.hostPath;
-    plan.dataSource = reader.dataSource;
-    for (const FieldInfo& f : m_fields) {
-        plan.types.push_back(f.type.code);
-    }
-    return plan;
 }
 
 qint64 RowSet::insert(const std::vector<QVariant>& values) {

@@ -3,18 +3,15 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <atomic>
-#include <condition_variable>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/KeyChunks.h"
+#include "platform/db/QueryShape.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
 
@@ -32,25 +29,7 @@
 // chunks itself: taking them is a few pointers and a count, however many rows came.
 namespace db::detail {
 
-struct FieldInfo {
-    QString name;
-    FieldType type;
-    QString origin;      // base table column (base mode)
-    QString expression;  // SQL for the field in key queries (Find, Sort, Filter)
-};
-
-// The fields of a prepared query, typed from their declarations; a computed field has type
-// code -1 until its first value is seen.
-std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement);
-
-// The parts of a "SELECT list FROM [schema.]table [[AS] alias] [WHERE ...] [ORDER BY ...]";
-// nothing for any other statement (joins, grouping, DISTINCT, compound selects, LIMIT).
-struct SingleSelect {
-    QString selectList, from, tableSpec, table, schema, qualifier, where, orderBy;
-};
-std::optional<SingleSelect> singleSelect(const QString& statement);
-// The statement with its rows in stored order when it reads one table without ORDER BY.
-QString inStoredOrder(sqlite3* h, const QString& statement);
+struct KeyFetch;
 
 class RowSet : public QObject {
     Q_OBJECT
@@ -145,7 +124,6 @@ class RowSet : public QObject {
     void reordered();
 
   private:
-    struct Fetch;
     struct Page {
         quint64 version;
         qint64 index;
@@ -157,8 +135,8 @@ class RowSet : public QObject {
     void prepareScratch(sqlite::Statement& query);
     QString keyQuery(const QString& condition, bool ordered, const QString& columns = {}) const;
     QString baseQuery(const QString& selected, const QString& condition, bool ordered) const;
-    std::unique_ptr<Fetch> startFetch(const QString& sql, bool materialise, int firstRows,
-                                      quint64 generation);
+    std::unique_ptr<KeyFetch> startFetch(const QString& sql, bool materialise, int firstRows,
+                                         quint64 generation);
     void takeArrived(quint64 generation, bool wait, qint64 until);
     void takeReordered();
     void append(const std::vector<qint64>& keys);
@@ -184,11 +162,11 @@ class RowSet : public QObject {
     QString m_sortText, m_filterText;
     quint64 m_version = 0;
     quint64 m_generation = 0;
-    std::unique_ptr<Fetch> m_fetch;
+    std::unique_ptr<KeyFetch> m_fetch;
     // A new order being made in the background, and the order it is.
     struct Reorder {
         QString sortSql, filterSql, sortText, filterText;
-        std::unique_ptr<Fetch> fetch;  // null once the reader failed
+        std::unique_ptr<KeyFetch> fetch;  // null once the reader failed
     };
     std::unique_ptr<Reorder> m_reorder;
     bool m_materialised = false;

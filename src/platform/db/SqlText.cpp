@@ -307,4 +307,81 @@ QString translateSort(const QString& sort, const std::function<QString(const QSt
     return terms.join(QStringLiteral(", "));
 }
 
+std::optional<SingleSelect> singleSelect(const QString& statement) {
+    const QList<Token> tokens = tokenize(statement);
+    if (tokens.isEmpty() || !tokens[0].isWord("SELECT")) {
+        return std::nullopt;
+    }
+    static const char* const refused[] = {
+        "DISTINCT", "ALL",    "GROUP", "HAVING", "LIMIT",   "UNION", "INTERSECT", "EXCEPT", "JOIN",
+        "WINDOW",   "VALUES", "WITH",  "INTO",   "NATURAL", "CROSS", "INDEXED",   "NOT"};
+    int from = -1, where = -1, order = -1;
+    for (int i = 1; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.depth != 0 || t.kind != Token::Word) {
+            continue;
+        }
+        for (const char* word : refused) {
+            if (t.isWord(word) && !(from >= 0 && where >= 0)) {
+                return std::nullopt;  // a refused word before the WHERE clause
+            }
+        }
+        if (from < 0 && t.isWord("FROM")) {
+            from = i;
+        } else if (from >= 0 && where < 0 && order < 0 && t.isWord("WHERE")) {
+            where = i;
+        } else if (from >= 0 && t.isWord("ORDER") && i + 1 < tokens.size() &&
+                   tokens[i + 1].isWord("BY")) {
+            order = i;
+        } else if (t.isWord("UNION") || t.isWord("LIMIT") || t.isWord("GROUP") ||
+                   t.isWord("HAVING") || t.isWord("INTERSECT") || t.isWord("EXCEPT") ||
+                   t.isWord("WINDOW")) {
+            return std::nullopt;
+        }
+    }
+    if (from < 0) {
+        return std::nullopt;
+    }
+    const int fromEnd = where >= 0 ? where : order >= 0 ? order : int(tokens.size());
+    QList<Token> spec = tokens.mid(from + 1, fromEnd - from - 1);
+    auto isName = [](const Token& t) {
+        return (t.kind == Token::Word || t.kind == Token::Identifier) && t.closed;
+    };
+    int n = 0;
+    SingleSelect s;
+    if (spec.size() >= 3 && isName(spec[0]) && spec[1].isSymbol(".") && isName(spec[2])) {
+        s.schema = spec[0].text;
+        n = 3;
+    } else if (!spec.isEmpty() && isName(spec[0])) {
+        n = 1;
+    } else {
+        return std::nullopt;
+    }
+    s.table = spec[n - 1].text;
+    s.tableSpec = statement.mid(spec[0].begin, spec[n - 1].end - spec[0].begin);
+    s.qualifier = s.tableSpec;
+    if (n < spec.size() && spec[n].isWord("AS")) {
+        ++n;
+    }
+    if (n < spec.size()) {
+        if (!isName(spec[n]) || n + 1 != spec.size()) {
+            return std::nullopt;
+        }
+        s.qualifier = statement.mid(spec[n].begin, spec[n].end - spec[n].begin);
+    }
+    const auto textBetween = [&](int first, int end) {
+        if (first >= tokens.size() || first >= end) {
+            return QString();
+        }
+        const int stop = end < tokens.size() ? tokens[end].begin : int(statement.size());
+        return statement.mid(tokens[first].begin, stop - tokens[first].begin).trimmed();
+    };
+    s.selectList = textBetween(1, from);
+    s.from = statement.mid(spec[0].begin, spec.last().end - spec[0].begin);
+    s.where =
+        where >= 0 ? textBetween(where + 1, order >= 0 ? order : int(tokens.size())) : QString();
+    s.orderBy = order >= 0 ? textBetween(order + 2, int(tokens.size())) : QString();
+    return s;
+}
+
 }  // namespace db::sql

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Reading statement and criteria texts token by token, so that literals, quoted names and
 // comments are never mistaken for the parts that get rewritten or checked.
@@ -47,5 +48,12 @@ QString translateCriteria(const QString& criteria,
 // A sort text "F1 ASC, F2 DESC" as an ORDER BY list; empty parts are skipped.
 QString translateSort(const QString& sort,
                       const std::function<QString(const QString& field)>& column);
+
+// The parts of a "SELECT list FROM [schema.]table [[AS] alias] [WHERE ...] [ORDER BY ...]";
+// nothing for any other statement (joins, grouping, DISTINCT, compound selects, LIMIT).
+struct SingleSelect {
+    QString selectList, from, tableSpec, table, schema, qualifier, where, orderBy;
+};
+std::optional<SingleSelect> singleSelect(const QString& statement);
 
 }  // namespace db::sql

@@ -4,7 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/db/RowSet.h"
+#include "platform/db/QueryShape.h"
+#include "platform/db/Session.h"
 
 // The rows of a forward-only recordset: one statement stepped in order, holding only the
 // current row. Its read ends (and its lock on the file with it) at the last row. A cell becomes

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 namespace ui {
@@ -23,6 +24,25 @@ QRect availableScreenArea(const QRect& wanted) {
         screen = QGuiApplication::primaryScreen();
     }
     return screen == nullptr ? QRect() : screen->availableGeometry();
+}
+
+QMargins decoration(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration) {
+    const QSize smallest =
+        window.minimumSizeHint().expandedTo(window.minimumSize()) +
+        QSize(decoration.left() + decoration.right(), decoration.top() + decoration.bottom());
+    QRect wanted = frame;
+    wanted.setSize(frame.size().expandedTo(smallest));
+    const QRect outer = fitInto(wanted, availableScreenArea(wanted));
+    // A move places the frame, a resize the inner area.
+    window.move(outer.topLeft());
+    window.resize(outer.size().shrunkBy(decoration));
 }
 
 }  // namespace ui

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+
+class QWidget;
 
 namespace ui {
 
@@ -11,5 +14,14 @@ QRect fitInto(const QRect& wanted, const QRect& area);
 // The available area (without panels and docks) of the screen that shows the centre of
 // `wanted`, else of the primary screen; empty when there is no screen.
 QRect availableScreenArea(const QRect& wanted);
+
+// The frame a window manager draws around the inner area of the top-level `window` (title bar,
+// borders), as far as it is known: none before the window is first framed.
+QMargins decoration(const QWidget& window);
+
+// Places the top-level `window` by its outer frame: `frame` (inner area and `decoration`
+// together, never smaller than the window's smallest layout) fitted onto the screen that
+// shows it, so that its title bar and borders are on the screen too.
+void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration);
 
 }  // namespace ui

@@ -581,11 +581,16 @@ void DataGrid::syncCurrentRow() {
         return;
     }
     const qint64 row = source->currentRow();
-    onSourceCurrentChanged(row);
-    // The current row may be unchanged but scrolled out of sight.
-    if (row >= 0 && row < rowCount()) {
-        m_view->scrollTo(m_model->index(static_cast<int>(row), qMax(0, currentColumn())));
+    if (row < 0 || row >= rowCount()) {
+        return;
     }
+    // Marked as a move by keyboard marks it: the current cell, the only one selected. The row
+    // may be unchanged but scrolled out of sight; it comes to the top, never to an edge.
+    const QModelIndex index = m_model->index(static_cast<int>(row), qMax(0, currentColumn()));
+    m_syncingCurrent = true;
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_syncingCurrent = false;
+    m_view->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 int DataGrid::currentColumn() const {

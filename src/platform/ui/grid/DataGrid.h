@@ -107,8 +107,10 @@ class DataGrid : public QWidget {
     qint64 currentRow() const;  // -1 for none
     void setCurrentRow(qint64 row);
     int currentColumn() const;
-    // Brings the current row to the source's and into view: needed for a source that does not
-    // signal currentRowChanged, and after a move that left the row where it was.
+    // Brings the current row to the source's, after a jump: its cell in the current column
+    // becomes the current and only selected cell, as a move by keyboard leaves it, and the row
+    // the top one shown (as far up as the last rows go). Also after a move that left the row
+    // where it was but scrolled out of sight.
     void syncCurrentRow();
     Bookmark bookmark(qint64 row) const;  // NoBookmark outside the rows
     qint64 rowOfBookmark(Bookmark bookmark) const;

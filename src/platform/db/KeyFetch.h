@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/base/AppError.h"
+#include "platform/db/KeyChunks.h"
+#include "platform/db/Session.h"
+#include "platform/db/Sqlite.h"
+
+// Collecting the keys of a row set: inline on the caller's connection, or on a background
+// thread with a read-only connection of its own that writes them into chunks for the owner.
+namespace db::detail {
+
+// Steps `sql` on `source`, collecting the first column as keys, or, with `writer`, copying each
+// row into the scratch table and collecting the new rowids. `deliver` gets the keys in batches
+// (the first of `firstBatch` keys) and returns false to stop.
+void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql, int firstBatch,
+                 const std::function<bool(std::vector<qint64>&)>& deliver);
+
+// One background collection. The owner takes the chunks under `mutex`; `notify` (called on
+// the reading thread, at most once until the owner clears notifyQueued) tells it to.
+struct KeyFetch {
+    quint64 generation = 0;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<KeyChunks::Chunk> chunks;  // made since the owner last took them
+    qint64 written = 0;                    // keys in the chunks made so far
+    bool ascending = true;
+    bool done = false;
+    std::optional<AppError> error;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> notifyQueued{false};
+    sqlite3* running = nullptr;  // for interrupt, under mutex
+    std::thread thread;
+
+    // Where the rows are read: the scratch file (`fromScratch`), else a reader as `reader`
+    // describes; with `materialise`, they are copied into the scratch file as they come.
+    struct Source {
+        Session::ReaderSpec reader;
+        QString scratchPath;
+        bool fromScratch = false;
+        bool materialise = false;
+    };
+    static std::unique_ptr<KeyFetch> start(const Source& source, const QString& sql, int firstRows,
+                                           quint64 generation,
+                                           std::function<void(quint64 generation)> notify);
+    // Interrupts the reading and waits for the thread to end.
+    void stop();
+};
+
+}  // namespace db::detail

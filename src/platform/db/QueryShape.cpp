@@ -1,0 +1,54 @@
+#include "platform/db/QueryShape.h"
+
+#include "platform/base/AppError.h"
+#include "platform/db/SqlText.h"
+
+namespace db::detail {
+
+std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& statement) {
+    const int columns = query.columnCount();
+    if (columns == 0) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("The statement returns no rows: %1").arg(statement));
+    }
+    std::vector<FieldInfo> fields;
+    for (int i = 0; i < columns; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(query.get(), i));
+        const char* declared = sqlite3_column_decltype(query.get(), i);
+        f.type = declared ? fieldTypeOfDeclared(QString::fromUtf8(declared)) : FieldType{-1, 0};
+        if (const char* origin = sqlite3_column_origin_name(query.get(), i)) {
+            f.origin = QString::fromUtf8(origin);
+        }
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+// Without ORDER BY the engine returns rows in whatever order the index it picks gives (a
+// covering index for a narrow select): rows of one table are read in stored (rowid) order.
+QString inStoredOrder(sqlite3* h, const QString& statement) {
+    const std::optional<sql::SingleSelect> s = sql::singleSelect(statement);
+    if (!s || !s->orderBy.isEmpty()) {
+        return statement;
+    }
+    // Only a table's rows have a stored order: the engine gives a view a rowid too, but
+    // ordering by it sorts the whole view before the first row (an endless view never opens).
+    // The metadata call answers for tables and fails for views and tables without rowid.
+    const QByteArray schema = s->schema.toUtf8();
+    if (sqlite3_table_column_metadata(h, schema.isEmpty() ? nullptr : schema.constData(),
+                                      s->table.toUtf8().constData(), "rowid", nullptr, nullptr,
+                                      nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return statement;
+    }
+    const QString ordered =
+        statement + QStringLiteral(" ORDER BY ") + s->qualifier + QStringLiteral(".rowid");
+    try {
+        sqlite::Statement check(h, ordered);
+    } catch (const AppError&) {
+        return statement;
+    }
+    return ordered;
+}
+
+}  // namespace db::detail
