@@ -78,7 +78,7 @@ K|Firms with 25,000 to 49,999 employees
 L|Firms with 50,000 to 99,999 employees
 M|Firms with 100,000 employees or more
 N|Not available or not comparable
-O|Data for nonemployer firms are included
+O|Data for firms without paid employees are included
 P|Preliminary figure
 Q|Revised quarterly figure
 R|Revised in a later release

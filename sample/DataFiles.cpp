@@ -26,7 +26,7 @@ VL0200Z1|Sector00|VL|00|ZC|1|1|1|14|I|all|6||ESTAB EMP PAYANN|0.6||||All sectors
 VL0200SL1|Sector00|PL|00|SL|1|1|1|01 02|P|all|6||ESTAB RCPTOT COMPANY PRODQSHP PRODVAL|0.8|PSCODE|||All sectors: Subject Series: Product Lines by Industry for the United States and States
 VL0223A1|Sector23|VL|23|GA|1|1|1|01 02|I|23|6||ESTAB EMP PAYANN VALCON|1||||Construction: Geographic Area Series: Industry Statistics for the United States and States
 VL0223K1|Sector23|VL|23|SS|1|1|1|01 02|K|23|6|CONTYPE|ESTAB VALCON|1|CONKB|CONTYPE||Construction: Subject Series: Value of Construction Work by Kind of Business and Type of Construction
-VL0223R1|Sector23|VL|23|GA|2|1|1|01 12|I|23|4||ESTAB EMP VALCON|1||||Construction: Geographic Area Series: Industry Statistics for Census Regions
+VL0223R1|Sector23|VL|23|GA|2|1|1|01 12|I|23|4||ESTAB EMP VALCON|1||||Construction: Geographic Area Series: Industry Statistics for Regions
 VL0231A1|Sector31|VL|31|GA|1|1|1|01 02 03 07 08 09 10|I|31|6||ESTAB EMP PAYANN VALSHP|0.9||||Manufacturing: Geographic Area Series: Industry Statistics for States, Metropolitan Areas and Counties
 VL0231I1|Sector31|VL|31|IS|1|1|1|01|I|31|6|EMPSZES|ESTAB EMP PAYANN VALSHP|1|EMPSZES|||Manufacturing: Industry Series: Industry Statistics by Employment Size of Establishment
 VL0231X1|Sector31|VL|31|GA|1|2|2|01 05|I|31|4||ESTAB EMP PAYANN RCPTOT|1||||Manufacturing: Geographic Area Series: Industry Statistics for Places
@@ -39,10 +39,10 @@ VL0272A1|Sector72|VL|72|GA|1|1|1|01 02 03 05|I|72|6||ESTAB EMP PAYANN RCPTOT|0.9
 VL0272P1|Sector72|VL|72|GA|1|2|2|04 06|I|72|4||ESTAB EMP PAYANN RCPTOT|1||||Accommodation and Food Services: Geographic Area Series: Places within Counties and Consolidated Cities
 VL0281A1|Sector81|VL|81|GA|1|1|1|01 02|I|81|6|OPTAX|ESTAB EMP PAYANN RCPTOT|1|OPTAX|||Other Services: Geographic Area Series: Statistics by Tax Status for the United States and States
 VL0200W1|Sector00|VL|00|GA|1| WEB|0|10|I|all|2||ESTAB EMP PAYANN RCPTOT|1||||All sectors: Geographic Area Series: Summary Statistics for Metropolitan Divisions (Internet release)
-KS0200A1|KSM|KS|00|OS|1|1|1|01 02|I|all|3|OPTAX RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE EMP PAYANN|1|RACE_GROUP|X|EA|Survey of Business Owners: Company Summary: Owner Groups for the United States and States
-KS0200M1|KSM|KS|00|OS|2|1|1|01 07 08|I|00|6|RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE|1|RACE_GROUP|||Survey of Business Owners: Metropolitan Areas: Owner Groups for Metropolitan and Combined Statistical Areas
-ZQ0200A1|Nonemp|ZQ|00|NE|1|1|1|01 02 03|I|all|4||ESTAB RCPTOT|1||||Nonemployer Statistics: Geographic Area Series: Establishments and Receipts for the United States, States and Counties
-ZQ0200Z1|Nonemp|ZQ|00|NE|3||0|14|I|00|6||ESTAB RCPTOT|1||||Nonemployer Statistics: ZIP Code Statistics: Establishments and Receipts by ZIP Code
+KS0200A1|KSM|KS|00|OS|1|1|1|01 02|I|all|3|OPTAX RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE EMP PAYANN|1|RACE_GROUP|X|EA|Kestrum: Company Summary: Owner Groups for the United States and States
+KS0200M1|KSM|KS|00|OS|2|1|1|01 07 08|I|00|6|RACE_GROUP|FIRMS RCPTOT FIRMSE RCPTOTE|1|RACE_GROUP|||Kestrum: Metropolitan Areas: Owner Groups for Metropolitan and Combined Statistical Areas
+ZQ0200A1|Nonemp|ZQ|00|NE|1|1|1|01 02 03|I|all|4||ESTAB RCPTOT|1||||Zenquist: Geographic Area Series: Establishments and Receipts for the United States, States and Counties
+ZQ0200Z1|Nonemp|ZQ|00|NE|3||0|14|I|00|6||ESTAB RCPTOT|1||||Zenquist: ZIP Code Statistics: Establishments and Receipts by ZIP Code
 IA0200A1|IA|IA|00|IA|1|1|1|02 03 05 08 13|I|all|3||ESTAB EMP PAYANN RCPTOT|1|||I|Island Areas: Geographic Area Series: Statistics for Island Areas, Municipios and Commercial Regions
 IA0200P1|IA|IA|00|IA|3||0|02|P|00|6||ESTAB RCPTOT|1|||I|Island Areas: Subject Series: Product Lines for Puerto Rico
 VL0231P1|Sector31|VL|31|SS|1|1|1|01 02|P|31|6||ESTAB PRODVAL|1|PSCODE|||Manufacturing: Subject Series: Product Lines of Manufacturing Industries
@@ -307,7 +307,7 @@ void RowMaker::addValues(RowBuilder& b, double estab, const Key& key, bool withh
     const qint64 est = std::max<qint64>(1, qint64(std::llround(estab)));
     const qint64 emp = std::max<qint64>(est, qint64(std::llround(est * p.size * noise(0.35))));
     const double payroll = emp * p.wage * std::uniform_real_distribution<double>(0.85, 1.15)(m_rng);
-    // Nonemployers are one-person businesses with small receipts.
+    // Firms without paid employees are one-person businesses with small receipts.
     const double sales = m_file.program == QLatin1String("ZQ") ? est * 45.0 * noise(0.4)
                                                                : emp * p.productivity * noise(0.25);
     for (const QString& name : m_file.values) {

@@ -250,7 +250,7 @@ std::vector<Document> programPages() {
                  link("about2002.htm", "About the 2002 Velmar") + "</li>\n<li>" +
                  link("faq.htm", "Frequently asked questions") + "</li>\n</ul>"},
             {"About2002", "", "about2002.htm", "About the 2002 Velmar",
-             "<p>The 2002 Velmar Economic Census profiles the nation's economy every five years, "
+             "<p>The 2002 Velmar profiles the nation's economy every five years, "
              "from the national to the local level.</p>\n<p>" +
                  link("tarvo02.htm", "Back to the help start page") + "</p>"},
             {"Tarvo97Frequently_Asked_Questions", "", "faq.htm", "Frequently Asked Questions",

@@ -10,7 +10,7 @@
 namespace sample {
 namespace {
 
-// code|name|postal|2002 population in thousands|census region
+// code|name|postal|2002 population in thousands|region
 const char* const kStates = R"(01|Alabama|AL|4487|3
 02|Alaska|AK|641|4
 04|Arizona|AZ|5456|4

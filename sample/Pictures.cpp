@@ -79,7 +79,7 @@ QImage gradient(int w, int h, QColor left, QColor right) {
 
 void writePictures(const QString& auxil) {
     save(banner(1600, 1200, QColor(236, 241, 250), QColor(176, 198, 230), QStringLiteral("Tarvo02"),
-                QStringLiteral("2002 Velmar Economic Census")),
+                QStringLiteral("The 2002 Velmar")),
          auxil + QStringLiteral("/splash_bkgrd.jpg"), "JPG");
     save(banner(1600, 1200, QColor(250, 238, 232), QColor(226, 184, 168),
                 QStringLiteral("TarvoTRQ"), QStringLiteral("Harnwick Statistical Office")),

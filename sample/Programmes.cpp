@@ -4,19 +4,19 @@ namespace sample {
 
 const std::vector<Programme>& programmes() {
     static const std::vector<Programme> list{
-        {"IA", "Velmar Census of Island Areas",
+        {"IA", "Orvane",
          "Statistics for the island areas: establishments, sales and payroll by industry for "
          "each island area, its municipios and commercial regions."},
-        {"KS", "Kestrum Survey of Business Owners",
+        {"KS", "Kestrum",
          "Counts and sales of firms by the gender, ethnicity and race of their owners."},
         {"PL", "Velmar Product Lines",
          "Sales of establishments by product line, for manufactured products, wholesale "
          "commodities, retail merchandise and service revenue."},
-        {"VL", "Velmar Economic Census",
+        {"VL", "Velmar",
          "The five-yearly profile of the economy: establishments, employment, payroll and "
          "sales by industry for the nation, states, metropolitan areas, counties, places and "
          "ZIP codes."},
-        {"ZQ", "Zenquist Nonemployer Statistics",
+        {"ZQ", "Zenquist",
          "Businesses without paid employees: establishments and receipts by industry and "
          "area."}};
     return list;
@@ -66,8 +66,8 @@ const std::vector<std::pair<QString, QString>>& publicationSeries() {
         {"GA", "Geographic Area Series"},
         {"IA", "Island Areas Series"},
         {"IS", "Industry Series"},
-        {"NE", "Nonemployer Statistics"},
-        {"OS", "Survey of Business Owners"},
+        {"NE", "Zenquist Series"},
+        {"OS", "Kestrum Series"},
         {"SL", "Subject Series: Product Lines"},
         {"SS", "Subject Series"},
         {"ZC", "ZIP Code Statistics"}};
@@ -76,16 +76,14 @@ const std::vector<std::pair<QString, QString>>& publicationSeries() {
 
 const std::vector<Contact>& contacts() {
     static const std::vector<Contact> list{
-        {"VL", "Velmar Economic Census", "Economic Census Staff, Harnwick Statistical Office",
-         "velmar.census@harnwick.example", "555-0100", "555-0101"},
-        {"KS", "Kestrum Survey of Business Owners", "Business Owners Branch",
-         "kestrum.owners@harnwick.example", "555-0110", "555-0111"},
+        {"VL", "Velmar", "Velmar Staff, Harnwick Statistical Office", "velmar@harnwick.example",
+         "555-0100", "555-0101"},
+        {"KS", "Kestrum", "Kestrum Branch", "kestrum.owners@harnwick.example", "555-0110",
+         "555-0111"},
         {"PL", "Velmar Product Lines", "Products and Services Branch",
          "product.lines@harnwick.example", "555-0120", "555-0121"},
-        {"ZQ", "Zenquist Nonemployer Statistics", "Nonemployer Statistics Branch",
-         "nonemployer@harnwick.example", "555-0130", "555-0131"},
-        {"IA", "Velmar Census of Island Areas", "Island Areas Branch",
-         "island.areas@harnwick.example", "555-0140", "555-0141"}};
+        {"ZQ", "Zenquist", "Zenquist Branch", "zenquist@harnwick.example", "555-0130", "555-0131"},
+        {"IA", "Orvane", "Orvane Branch", "orvane@harnwick.example", "555-0140", "555-0141"}};
     return list;
 }
 

@@ -124,3 +124,23 @@ void buildMenuBar(QMenuBar& bar, const MenuCommands& commands) {
 QAction* menuItem(const QMenuBar& bar, const QString& name) {
     return bar.findChild<QAction*>(name);
 }
+
+CommandsDisabled::CommandsDisabled(const QToolBar& toolbar, const QMenuBar& bar,
+                                   const QAction* keep) {
+    QList<QAction*> actions = toolbar.actions();
+    actions += bar.findChildren<QAction*>();
+    for (QAction* action : actions) {
+        if (action != keep && action->isEnabled()) {
+            action->setEnabled(false);
+            m_disabled.emplace_back(action);
+        }
+    }
+}
+
+CommandsDisabled::~CommandsDisabled() {
+    for (const QPointer<QAction>& action : m_disabled) {
+        if (action) {
+            action->setEnabled(true);
+        }
+    }
+}

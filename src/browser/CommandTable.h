@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -53,3 +54,16 @@ QString shownToolTip(const QToolBar& toolbar, const QString& key);
 void buildMenuBar(QMenuBar& bar, const MenuCommands& commands);
 // The item of a control name; null when none.
 QAction* menuItem(const QMenuBar& bar, const QString& name);
+
+// While it lives, every enabled button of `toolbar` and item of `bar` except `keep` is
+// disabled, their shortcuts with them; its end enables them again.
+class CommandsDisabled {
+  public:
+    CommandsDisabled(const QToolBar& toolbar, const QMenuBar& bar, const QAction* keep);
+    ~CommandsDisabled();
+    CommandsDisabled(const CommandsDisabled&) = delete;
+    CommandsDisabled& operator=(const CommandsDisabled&) = delete;
+
+  private:
+    std::vector<QPointer<QAction>> m_disabled;
+};

@@ -79,12 +79,16 @@ QString typeTitle(int type) {
     return lookups().gGeoTypeTitles.value(QStringLiteral("%1").arg(type, 2, 10, QLatin1Char('0')));
 }
 
+enum class GeoNode { Area, Group };
+
+// Areas under the county, place and metropolitan nodes show their long titles; a group always
+// shows the title of its geography type.
 void addGeoNode(FetchBuffer& buffer, const QString& text, const QString& key, const QString& code,
-                ExpandState state) {
+                ExpandState state, GeoNode kind = GeoNode::Area) {
     const QString parentKey = buffer.parent() ? buffer.parent()->dataKey().toUpper() : QString();
     const bool longTitle = parentKey == u"COUNTY" || parentKey == u"PLACE" || parentKey == u"MSA";
     QString shown = text;
-    if (longTitle) {
+    if (longTitle && kind == GeoNode::Area) {
         shown = geoTitle(key, true);
     }
     const QString head = parentKey.left(7);
@@ -96,7 +100,7 @@ void addGeoNode(FetchBuffer& buffer, const QString& text, const QString& key, co
 
 void addGroup(FetchBuffer& buffer, int level) {
     addGeoNode(buffer, typeTitle(level), GeoGroupKey(level, buffer.parent()->dataKey()), {},
-               ExpandState::HasChildren);
+               ExpandState::HasChildren, GeoNode::Group);
 }
 
 // A level group under the United States; a leaf when the table has no area of that level.
@@ -115,7 +119,7 @@ void addLevelGroup(FetchBuffer& buffer, const GridTreeSource& source, const QStr
                                            QStringLiteral(" where ") + condition +
                                            QStringLiteral(" limit 1"));
         addGeoNode(buffer, typeTitle(level), key, key,
-                   any ? ExpandState::HasChildren : ExpandState::Leaf);
+                   any ? ExpandState::HasChildren : ExpandState::Leaf, GeoNode::Group);
     } catch (const AppError& error) {
         ShowError(error);
     }

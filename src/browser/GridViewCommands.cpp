@@ -354,8 +354,16 @@ void GridViewCommands::mnuFileSaveAs_Click() {
     request.rowCount = m_window.Counting() ? -1 : m_window.MaxRow().toLongLong();
     QComboBox* categories = m_window.cboCategory();
     request.categoryWidth = ui::pixelsToTwips(categories->width(), categories->logicalDpiX());
+    request.shownFile = m_window.FileName();
     GridLongCommand& command = m_window.longCommand();
-    request.runLong = [&command](std::function<void()> save) { command.run(std::move(save)); };
+    // While the save runs, Stop is the window's one command: another command's dialog would
+    // open inside the save.
+    request.runLong = [this, &command](std::function<void()> save) {
+        command.run([this, save = std::move(save)] {
+            const CommandsDisabled others(m_toolbar, m_menus, button(QStringLiteral("Stop")));
+            save();
+        });
+    };
     request.stopRequested = [&command] { return command.stopRequested(); };
     saveas::SaveGridAs(request);
 }
@@ -461,4 +469,5 @@ void GridViewCommands::gridSepClicked() {
 
 void GridViewCommands::stopClicked() {
     m_window.longCommand().requestStop();
+    m_window.setStopRequested(true);  // the row count too
 }

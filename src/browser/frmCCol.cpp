@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -195,6 +196,15 @@ bool frmCCol::setRsGrid(db::Recordset& rs) {
 }
 
 void frmCCol::onOK() {
+    // A caption of thousands of characters leaves no room for the grid's rows.
+    if (const qsizetype typed = m_txtColDesc->text().size(); typed > kMaxColumnDescription) {
+        ui::msgBox(QStringLiteral("The Descriptive Name is %1 characters long; it can be at most "
+                                  "%2. Please shorten it.")
+                       .arg(QLocale(QLocale::English).toString(typed))
+                       .arg(kMaxColumnDescription));
+        m_txtColDesc->setFocus();
+        return;
+    }
     try {
         addColumn();
         m_cancelled = false;

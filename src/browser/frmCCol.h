@@ -77,6 +77,8 @@ class frmCCol : public QDialog {
 // The caption of a computed column as typed: empty gives "FIELD<n>" (n the grid's column
 // count), a caption holding "FIELD" in any case stays, any other gets " Field" appended.
 QString ComputedCaption(const QString& typed, int columnCount);
+// The longest Descriptive Name OK takes.
+constexpr qsizetype kMaxColumnDescription = 255;
 // The decimals part of the number format for a "Decimals" item: "" for "None", ".00" for ".01".
 QString DecimalsOf(const QString& item);
 // The heading the table `table` gives its field `field` in the dictionary; "No Description

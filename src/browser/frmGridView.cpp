@@ -134,6 +134,8 @@ void frmGridView::Form_Load() {
     try {
         loadTable();
     } catch (...) {
+        // A failed load is reported and removes the window: nothing half set up stays open.
+        m_cancelled = true;
         ShowError();
         ui::restorePointer();
     }
@@ -154,7 +156,18 @@ void frmGridView::loadTable() {
     const QString selectAll = SelectAllFrom(m_cnTable, m_currentTblName);
 
     const FinderCriteria& finder = finderCriteria();
-    const QString condition = getSQLString(finder.GeoCode, finder.IndCode);
+    // A table without the finder's industry field (a file on the 1997 basis while a 2002
+    // industry is chosen) holds no row of that industry: the no-data prompt offers all rows.
+    QString condition;
+    bool noIndustryField = false;
+    try {
+        condition = getSQLString(finder.GeoCode, finder.IndCode);
+    } catch (const AppError& error) {
+        if (error.number() != err::ItemNotFound) {
+            throw;
+        }
+        noIndustryField = true;
+    }
     if (!finder.GeoCode.isEmpty()) {
         m_filterPane->addFilterText(LabelText(finder.GeoCodeLabel));
     }
@@ -166,9 +179,11 @@ void frmGridView::loadTable() {
     // The rows are counted in the background while they arrive; a query that brings no row at
     // all counts 0, which is all the no-data prompt needs to know.
     m_rsTable = std::make_unique<db::Recordset>();
-    openRows(condition);
+    if (!noIndustryField) {
+        openRows(condition);
+    }
 
-    if (m_rowCount->text() == QLatin1String("0")) {
+    if (noIndustryField || m_rowCount->text() == QLatin1String("0")) {
         frmAvail& prompt = frmAvail::load();
         prompt.cmdView()->setEnabled(true);
         const Shell* main = shell();

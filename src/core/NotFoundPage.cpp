@@ -26,16 +26,19 @@ QString NotFoundPagePath() {
     return folders().gTempDir + QStringLiteral("notfound.htm");
 }
 
+QByteArray NotFoundPageBytes(const QString& text) {
+    // The message often holds a key from the data: never markup.
+    return readPart(QStringLiteral("errheader.htm")) + text.toHtmlEscaped().toUtf8() +
+           readPart(QStringLiteral("errfooter.htm"));
+}
+
 void WriteNotFoundPage(const QString& text) {
     try {
         QSaveFile page(fs::hostPath(NotFoundPagePath()));
         if (!page.open(QIODevice::WriteOnly)) {
             return;
         }
-        page.write(readPart(QStringLiteral("errheader.htm")));
-        // The message often holds a key from the data: never markup.
-        page.write(text.toHtmlEscaped().toUtf8());
-        page.write(readPart(QStringLiteral("errfooter.htm")));
+        page.write(NotFoundPageBytes(text));
         page.commit();
     } catch (...) {
         // No page is better than a failure where a document was merely missing.

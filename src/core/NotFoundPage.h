@@ -7,5 +7,8 @@
 // the message is HTML-escaped. Never fails: a missing part adds nothing.
 void WriteNotFoundPage(const QString& text);
 
+// The page's bytes for a message, as WriteNotFoundPage writes them.
+QByteArray NotFoundPageBytes(const QString& text);
+
 // The page's path, gTempDir & "notfound.htm".
 QString NotFoundPagePath();

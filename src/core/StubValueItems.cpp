@@ -50,11 +50,14 @@ void LoadStubValueItems(ui::GridColumn& column, const QString& stubTable, const 
                         const QString& /*sector*/) {
     const QString table = stubTable.toUpper();
     StubQuery query;
-    if (table == QLatin1String("DD_GEOREF") || table == QLatin1String("DD_NAICS2002") ||
-        table == QLatin1String("DD_NAICS1997")) {
+    if (table == QLatin1String("DD_GEOREF") || table == QLatin1String("DD_NAICS2002")) {
         return;
     }
-    if (table == QLatin1String("DD_VALIDVAL")) {
+    if (table == QLatin1String("DD_NAICS1997")) {
+        // No cache and no format-text event hold the 1997 titles: the column gets its list.
+        query = {&ddConnections().gConnDDNaics1997, QStringLiteral("NAICS1997"),
+                 QStringLiteral("Select NAICS1997, long_ttl as lngtext from DD_NAICS1997")};
+    } else if (table == QLatin1String("DD_VALIDVAL")) {
         query = {&ddConnections().gConnDDValidVal, QStringLiteral("fldvalue"),
                  QStringLiteral("Select fldvalue, lscname as lngtext from DD_VALIDVAL where "
                                 "fldname = ") +

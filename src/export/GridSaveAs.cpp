@@ -1,6 +1,8 @@
 #include "export/GridSaveAs.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
 
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
@@ -9,6 +11,7 @@
 #include "export/HtmlXmlSave.h"
 #include "export/SaveNames.h"
 #include "export/nexasave.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -21,6 +24,41 @@ const char* const SaveFilter =
     "Text Files TXT (*.txt)|*.txt|Jet Engine MDB (*.mdb)|*.mdb|DBase Files DBF (*.dbf)|*.dbf|"
     "Excel files XLS (*.xls)|*.xls|Lotus files WK1 (*.WK1)|*.WK1|Quattro Files WB1 "
     "(*.wb1)|*.wb1|HTML Files htm (*.htm)|*.htm|XML Files xml (*.xml)|*.xml";
+
+// What the save left in the file, after "Saving aborted": a stop or failure never reads as
+// a finished save, nor as one that wrote nothing.
+QString outcomeMessage(const nexasave& save) {
+    if (!save.Cancel) {
+        return QStringLiteral("Finished Saving!");
+    }
+    const QString aborted = QStringLiteral("Saving aborted. ");
+    if (!save.RowsSaved) {
+        return aborted + QStringLiteral("Nothing was written to ") + save.FileName +
+               QLatin1Char('.');
+    }
+    const qint64 rows = *save.RowsSaved;
+    const QString count = QLocale(QLocale::English).toString(rows);
+    if (!save.Stopped) {
+        return aborted + QStringLiteral("All %1 rows were saved to %2, but not its record layout.")
+                             .arg(count, save.FileName);
+    }
+    if (rows == 0) {
+        return aborted + save.FileName + QStringLiteral(" was written without rows.");
+    }
+    return aborted + save.FileName +
+           (rows == 1 ? QStringLiteral(" holds the 1 row saved before the stop.")
+                      : QStringLiteral(" holds the %1 rows saved before the stop.").arg(count));
+}
+
+// The target is the data file the window reads: writing it would replace the rows under the
+// open grid.
+bool isShownFile(const QString& target, const QString& shownFile) {
+    if (shownFile.isEmpty()) {
+        return false;
+    }
+    const QString a = QFileInfo(fs::hostPath(target)).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(fs::hostPath(shownFile)).canonicalFilePath();
+}
 
 void finish(const GridSaveRequest& request, int paneWidth) {
     ShowTreePane(paneWidth, request.window);
@@ -48,8 +86,7 @@ void saveThroughClass(const GridSaveRequest& request, const QString& file,
         }
     };
     save.Save();
-    ui::msgBox(save.Cancel || stopped() ? QStringLiteral("Saving aborted")
-                                        : QStringLiteral("Finished Saving!"));
+    ui::msgBox(outcomeMessage(save));
     finish(request, paneWidth);
 }
 
@@ -75,6 +112,13 @@ void SaveGridAs(const GridSaveRequest& request) {
         const QString file = ui::showSave(dialog).fileName;
         const QString extension = extensionOf(file);
         QCoreApplication::processEvents();
+        if (isShownFile(file, request.shownFile)) {
+            ui::msgBox(QStringLiteral("Cannot save to ") + file +
+                       QStringLiteral(": it is the data file this window shows. Choose another "
+                                      "name."));
+            finish(request, request.categoryWidth);
+            return;
+        }
         if (!file.isEmpty() && extension != QLatin1String("HTM") &&
             extension != QLatin1String("XML")) {
             // A copy of the request: a long command may run after this call has returned.
@@ -93,8 +137,9 @@ void SaveGridAs(const GridSaveRequest& request) {
             return;
         }
         if (extension == QLatin1String("HTM")) {
-            SaveGridHtml(*request.grid, file);
-            ui::msgBox(QStringLiteral("Done"));
+            if (SaveGridHtml(*request.grid, file)) {
+                ui::msgBox(QStringLiteral("Done"));
+            }
         } else if (extension == QLatin1String("XML")) {
             if (!request.records) {
                 throw AppError(err::ObjectClosed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -20,6 +21,7 @@ struct GridSaveRequest {
     ui::DataGrid* grid = nullptr;
     db::Recordset* records = nullptr;  // the grid's recordset
     qint64 rowCount = -1;              // the window's row count, -1 while unknown
+    QString shownFile;                 // the data file the window reads; never saved over
     int categoryWidth = 0;             // the filter pane's category list, in twips
     // Runs the save through the save class as the window's long command (Stop shown, window
     // events running); the command is run at once when not given.
@@ -29,8 +31,9 @@ struct GridSaveRequest {
 };
 
 // Save As: asks for a name and type, writes the grid through the save class (or as HTML or
-// XML), and tells the user "Finished Saving!", "Saving aborted" or "Done". Cancel in the
-// dialog ends it quietly; every other error shows the error box.
+// XML), and tells the user "Finished Saving!", "Done", or "Saving aborted" with what the file
+// holds. Cancel in the dialog ends it quietly; every other error shows the error box, and
+// no success message follows it. The window's own data file is refused.
 void SaveGridAs(const GridSaveRequest& request);
 
 }  // namespace saveas

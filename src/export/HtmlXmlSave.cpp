@@ -10,6 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/output/HtmlTableWriter.h"
 #include "platform/output/OutputPipeline.h"
+#include "platform/output/TextLoss.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -46,9 +47,16 @@ void writeOrThrow(const QString& path, output::RowWalk& walk, output::RowWriter&
     }
 }
 
+// The characters written as U+FFFD, told as the conversion formats tell theirs.
+void tellReplaced(qint64 replaced) {
+    if (replaced > 0) {
+        ui::msgBox(output::lossNotice(0, replaced, QString(QChar::ReplacementCharacter)));
+    }
+}
+
 }  // namespace
 
-void SaveGridHtml(ui::DataGrid& grid, const QString& path) {
+bool SaveGridHtml(ui::DataGrid& grid, const QString& path) {
     ui::setBusyPointer();
     SetStatus(QStringLiteral("Saving grid to ") + path, 1);
     try {
@@ -56,11 +64,14 @@ void SaveGridHtml(ui::DataGrid& grid, const QString& path) {
         ui::GridRowWalk walk(grid, selected);
         output::HtmlTableWriter writer;
         writeOrThrow(path, walk, writer);
+        tellReplaced(writer.replacedChars());
         ui::msgBox(selected ? QStringLiteral("Selected rows saved to ") + path
                             : QStringLiteral("Finished Saving!"));
         SetStatus(QString(), 0);
+        return true;
     } catch (...) {
         ShowError();
+        return false;
     }
 }
 
@@ -70,6 +81,7 @@ void SaveGridXml(db::Recordset& records, const QString& path) {
     db::XmlRowsetWriter writer;
     writeOrThrow(path, walk, writer);
     SetStatus(QStringLiteral("Done saving"), 0);
+    tellReplaced(writer.replacedChars());
 }
 
 }  // namespace saveas

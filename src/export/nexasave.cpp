@@ -42,16 +42,25 @@ class StoppableWalk : public output::RowWalk {
     output::OutputTable table() const override { return m_rows.table(); }
     qint64 rowCount() const override { return m_rows.rowCount(); }
     bool walk(const Visitor& visit) override {
-        return m_rows.walk([&](const output::OutputRow& row) { return !m_stop() && visit(row); });
+        return m_rows.walk([&](const output::OutputRow& row) {
+            m_stopped = m_stop();
+            return !m_stopped && visit(row);
+        });
     }
     bool hasTextRows() const override { return m_rows.hasTextRows(); }
     bool walkTexts(const TextVisitor& visit) override {
-        return m_rows.walkTexts([&](output::TextRow row) { return !m_stop() && visit(row); });
+        return m_rows.walkTexts([&](output::TextRow row) {
+            m_stopped = m_stop();
+            return !m_stopped && visit(row);
+        });
     }
+    // The walk ended at a stop, before a row it had.
+    bool stopped() const { return m_stopped; }
 
   private:
     output::RowWalk& m_rows;
     std::function<bool()> m_stop;
+    bool m_stopped = false;
 };
 
 // The raw copy's fields: the source's, named in upper case.
@@ -73,6 +82,8 @@ QList<db::FieldDef> rawFields(const output::OutputTable& table) {
 
 void nexasave::Save() {
     Cancel = false;
+    RowsSaved.reset();
+    Stopped = false;
     const QString tableName = tableNameOf(FileName);
     if (DataFormat == Lotus) {
         VirtualTextFieldWidth = 240;
@@ -85,7 +96,6 @@ void nexasave::Save() {
             }
         };
         RecLayout layout;
-        bool written = false;
         if (DataStyles == 1) {
             if (!MainGrid) {
                 throw AppError(err::InvalidArgument);
@@ -97,25 +107,28 @@ void nexasave::Save() {
             QCoreApplication::processEvents();
             // Stop keeps the rows written so far, in every format.
             StoppableWalk walk(rows, [this] { return Cancel; });
-            written = DataFormat == JetDatabase
-                          ? writeDatabase(walk, tableName, rows.fields(), pump)
-                          : writeConverted(walk, pump);
+            RowsSaved = DataFormat == JetDatabase
+                            ? writeDatabase(walk, tableName, rows.fields(), pump)
+                            : writeConverted(walk, pump);
+            Stopped = Stopped || walk.stopped();
         } else {
             if (!rsGrid) {
                 throw AppError(err::InvalidArgument);
             }
-            db::RecordsetRowWalk walk(*rsGrid);
-            if (DataFormat == JetDatabase) {
-                const QList<db::FieldDef> fields = rawFields(walk.table());
-                for (const db::FieldDef& field : fields) {
-                    layout.addField(field.name, FieldType(field.type), QString::number(field.size));
-                }
-                written = writeRawDatabase(walk, fields, pump);
-            } else {
-                written = writeConverted(walk, pump);
+            db::RecordsetRowWalk records(*rsGrid);
+            // The layout lists the fields as a database save names them, in every format.
+            const QList<db::FieldDef> fields = rawFields(records.table());
+            for (const db::FieldDef& field : fields) {
+                layout.addField(field.name, FieldType(field.type), QString::number(field.size));
             }
+            QCoreApplication::processEvents();
+            StoppableWalk walk(records, [this] { return Cancel; });
+            RowsSaved = DataFormat == JetDatabase ? writeRawDatabase(walk, fields, pump)
+                                                  : writeConverted(walk, pump);
+            Stopped = Stopped || walk.stopped();
         }
-        if (written && RecordLayout) {
+        Cancel = !RowsSaved || Stopped;
+        if (RowsSaved && RecordLayout) {
             layout.write(layoutPathOf(FileName));
         }
     } catch (...) {
@@ -124,8 +137,9 @@ void nexasave::Save() {
     }
 }
 
-bool nexasave::writeDatabase(output::RowWalk& walk, const QString& table,
-                             const QList<db::FieldDef>& fields, const Progress& pump) {
+std::optional<qint64> nexasave::writeDatabase(output::RowWalk& walk, const QString& table,
+                                              const QList<db::FieldDef>& fields,
+                                              const Progress& pump) {
     output::OutputOptions options;
     options.displayPath = FileName;
     options.progress = pump;
@@ -136,28 +150,42 @@ bool nexasave::writeDatabase(output::RowWalk& walk, const QString& table,
     if (result.outcome == output::OutputResult::Outcome::Failed) {
         throw *result.error;
     }
-    return true;
+    return result.rows;
 }
 
-bool nexasave::writeRawDatabase(output::RowWalk& walk, const QList<db::FieldDef>& fields,
-                                const Progress& pump) {
+std::optional<qint64> nexasave::writeRawDatabase(output::RowWalk& walk,
+                                                 const QList<db::FieldDef>& fields,
+                                                 const Progress& pump) {
     const QString table = rawTableNameOf(FileName);
     output::OutputOptions options;
     options.displayPath = FileName;
-    // A plain table is copied inside the engine; any other recordset row by row.
+    // A plain table is copied inside the engine; any other recordset row by row. The engine's
+    // copy is one statement: a Stop interrupts it and gives the copy up.
     const output::OutputResult copied = output::writeFile(
         fs::hostPath(FileName),
         [&](const QString& temporary) {
-            return db::EngineCopy::run(*rsGrid, temporary, table, fields, [&] { pump(0, -1); });
+            return db::EngineCopy::run(*rsGrid, temporary, table, fields, [&] {
+                pump(0, -1);
+                if (Cancel) {
+                    throw AppError(err::DialogCancelled);
+                }
+            });
         },
         options);
     if (copied.outcome == output::OutputResult::Outcome::Failed) {
+        if (Cancel) {
+            Stopped = true;
+            return std::nullopt;
+        }
         throw *copied.error;
     }
-    return copied.written() || writeDatabase(walk, table, fields, pump);
+    if (copied.written()) {
+        return copied.rows;
+    }
+    return writeDatabase(walk, table, fields, pump);
 }
 
-bool nexasave::writeConverted(output::RowWalk& walk, const Progress& pump) {
+std::optional<qint64> nexasave::writeConverted(output::RowWalk& walk, const Progress& pump) {
     convert::ExportOptions options;
     options.displayPath = FileName;
     options.progress = pump;
@@ -165,14 +193,13 @@ bool nexasave::writeConverted(output::RowWalk& walk, const Progress& pump) {
         convert::exportRows(walk, fs::hostPath(FileName), libraryCode(DataFormat), options);
     if (!result.ok) {
         // The conversion's own message, not the error box.
-        Cancel = true;
         ui::msgBox(result.failure);
-        return false;
+        return std::nullopt;
     }
     if (!result.notice.isEmpty()) {
         ui::msgBox(result.notice);
     }
-    return true;
+    return result.rows;
 }
 
 }  // namespace saveas

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 #include "platform/db/Database.h"
 
@@ -32,8 +33,15 @@ class nexasave {
     int Action = 0;
     const ui::DataGrid* MainGrid = nullptr;
     db::Recordset* rsGrid = nullptr;  // the grid's recordset, for raw records
-    // Set by the caller's Stop while the as-displayed rows are written, and by a failure.
+    // Set by the caller's Stop while the rows are written, and by a failure; after Save, true
+    // when the file was not written whole (a Stop after the last row leaves it false).
     bool Cancel = false;
+    // Read after Save: the rows the file holds when one was written, whole or up to a Stop;
+    // none when nothing was written (a failure, or a Stop while the engine copies, which gives
+    // the copy up).
+    std::optional<qint64> RowsSaved;
+    // Read after Save: Stop ended the save before its last row.
+    bool Stopped = false;
     // Size of the text columns made for unbound and value-translated grid columns.
     int VirtualTextFieldWidth = 255;
     bool RecordLayout = false;
@@ -46,12 +54,13 @@ class nexasave {
 
   private:
     using Progress = std::function<void(qint64 done, qint64 total)>;
-    // Each writes the target from the walk; false when a failure was already reported.
-    bool writeDatabase(output::RowWalk& walk, const QString& table,
-                       const QList<db::FieldDef>& fields, const Progress& pump);
-    bool writeRawDatabase(output::RowWalk& walk, const QList<db::FieldDef>& fields,
-                          const Progress& pump);
-    bool writeConverted(output::RowWalk& walk, const Progress& pump);
+    // Each writes the target from the walk and gives the rows written; none when no file was
+    // written and any failure has been reported.
+    std::optional<qint64> writeDatabase(output::RowWalk& walk, const QString& table,
+                                        const QList<db::FieldDef>& fields, const Progress& pump);
+    std::optional<qint64> writeRawDatabase(output::RowWalk& walk, const QList<db::FieldDef>& fields,
+                                           const Progress& pump);
+    std::optional<qint64> writeConverted(output::RowWalk& walk, const Progress& pump);
 };
 
 }  // namespace saveas

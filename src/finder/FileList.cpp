@@ -1,6 +1,7 @@
 #include "finder/FileList.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <climits>
 #include <vector>
 
@@ -150,6 +151,7 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
                });
     const int size = FinderNodeFontSize();
     list.setUpdatesEnabled(false);
+    const auto repaint = qScopeGuard([&list] { list.setUpdatesEnabled(true); });
     list.removeAll();
     if (rows.empty()) {
         addNoFiles(list);
@@ -215,8 +217,15 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
             first->setExpanded(true);
         }
     }
-    list.setUpdatesEnabled(true);
     return FileCountCaption(static_cast<qint64>(rows.size()), tab);
+}
+
+qint64 FilesListed(const ui::OnDemandTree& list) {
+    qint64 files = 0;
+    for (int i = 1; i <= list.nodeCount(); ++i) {
+        files += list.node(i)->image() != 0 ? 1 : 0;
+    }
+    return files;
 }
 
 QString ShowNoMatch(ui::OnDemandTree& list, AvailTab tab) {

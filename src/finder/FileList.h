@@ -32,9 +32,13 @@ QString FileCountCaption(qint64 count, AvailTab tab);
 
 // Builds the list in `list` for a search node (level 1 programme or 2 sector, its data key
 // "VL" or "VL31"); writes ProgCode, Sector and CRSQLWhere first. Returns the count caption.
-// Errors reach the caller; the list is cleared only once the query has succeeded.
+// Errors reach the caller; the list is cleared only once the query has succeeded, so a
+// failure later leaves the files listed so far.
 QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QString& dataKey,
                       int level, AvailTab tab, FinderCriteria& criteria);
+
+// How many files (nodes with a picture) the list shows.
+qint64 FilesListed(const ui::OnDemandTree& list);
 
 // The list of the no-match node: nothing matches; no criterion changes.
 QString ShowNoMatch(ui::OnDemandTree& list, AvailTab tab);

@@ -10,16 +10,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
-#include <QTextBrowser>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "browser/frmGridView.h"
@@ -37,13 +32,11 @@
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
 #include "platform/base/AppError.h"
-#include "platform/fs/Files.h"
-#include "platform/fs/Paths.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "reference/PageView.h"
 #include "reports/frmCRVFileInfo.h"
 
 namespace {
@@ -171,8 +164,11 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     m_sssDataSet->addWidget(m_lowerSplitter);
     m_sssDataSet->setStretchFactor(1, 1);
 
-    connect(m_ssSearchTree, &ui::OnDemandTree::nodeClicked, this,
-            [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
+    // A node reached with the keyboard counts as clicked, so the finder works without a mouse.
+    for (auto signal : {&ui::OnDemandTree::nodeClicked, &ui::OnDemandTree::currentMovedByKey}) {
+        connect(m_ssSearchTree, signal, this,
+                [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
+    }
     connect(
         m_ssSearchTree, &ui::OnDemandTree::loadFailed, this,
         [](long number, const QString& description) { ShowError(AppError(number, description)); });
@@ -280,8 +276,10 @@ QWidget* frmDataSet02::buildFilePane() {
     m_ssFileNames->setObjectName(QStringLiteral("ssFileNames"));
     m_ssFileNames->setLoadOnDemand(false);
     m_ssFileNames->setImages(finderImages(*style()));
-    connect(m_ssFileNames, &ui::OnDemandTree::nodeClicked, this,
-            [this](ui::TreeNode* node) { ssFileNames_NodeClick(node); });
+    for (auto signal : {&ui::OnDemandTree::nodeClicked, &ui::OnDemandTree::currentMovedByKey}) {
+        connect(m_ssFileNames, signal, this,
+                [this](ui::TreeNode* node) { ssFileNames_NodeClick(node); });
+    }
     connect(m_ssFileNames, &ui::OnDemandTree::nodeDoubleClicked, this,
             [this](ui::TreeNode*) { ssFileNames_DblClick(); });
     connect(m_ssFileNames, &ui::OnDemandTree::keyPressed, this,
@@ -315,9 +313,8 @@ QWidget* frmDataSet02::buildDescriptionPane() {
         connect(action, &QAction::triggered, this,
                 [this, k = QString::fromLatin1(key)] { tbFileDesc_ButtonClick(k); });
     }
-    m_wbFileDesc = new QTextBrowser;
+    m_wbFileDesc = new PageView;
     m_wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
-    m_wbFileDesc->setOpenLinks(true);
     layout->addWidget(m_tbFileDesc);
     layout->addWidget(m_wbFileDesc, 1);
     pane->setMinimumHeight(m_tbFileDesc->sizeHint().height());
@@ -583,6 +580,8 @@ void frmDataSet02::DoNodeClick() {
             m_lblDataSetCnt->setText(LoadFileNames(*m_ssFileNames, node->text(), node->dataKey(),
                                                    node->level(), activeTab(), finderCriteria()));
         } catch (const AppError& e) {
+            // The count is that of the list shown, however far the build came.
+            m_lblDataSetCnt->setText(FileCountCaption(FilesListed(*m_ssFileNames), activeTab()));
             if (e.number() == err::InvalidArgument) {
                 ui::msgBox(QStringLiteral("bad function call in LoadFileNames.  Check Series DB\n"
                                           "DD_PUBSER"),
@@ -615,38 +614,20 @@ void frmDataSet02::ShowFileDescription(const QString& id) {
         const qsizetype slash = id.indexOf(QLatin1Char('\\'));
         const QString key = slash < 0 ? id : id.mid(slash + 1);
         const QString message = QStringLiteral("Can't find file description for: ") + key;
-        const QString page = GetDocPath(HtmlFileQuery(key), ddConnections().gConnHelpFile,
-                                        folders().gHtmlDir, message);
-        m_descriptionPage = page;
-        m_wbFileDesc->setSource(QUrl::fromLocalFile(fs::hostPath(page)));
+        m_wbFileDesc->navigate(GetDocPath(HtmlFileQuery(key), ddConnections().gConnHelpFile,
+                                          folders().gHtmlDir, message));
     });
+}
+
+QString frmDataSet02::descriptionPage() const {
+    return m_wbFileDesc->page();
 }
 
 void frmDataSet02::tbFileDesc_ButtonClick(const QString& key) {
     const QString command = key.toUpper();
-    if (command == QLatin1String("SAVE")) {
-        guarded([this] {
-            if (m_descriptionPage.isEmpty()) {
-                return;
-            }
-            ui::FileDialogRequest request;
-            request.filter = QStringLiteral("Web Page (*.htm)|*.htm|All Files (*.*)|*.*");
-            const ui::FileDialogResult chosen = ui::showSave(request);
-            if (!chosen.fileName.isEmpty()) {
-                fs::copyFile(m_descriptionPage, chosen.fileName);
-            }
-        });
-    } else if (command == QLatin1String("PRINT")) {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (ui::runModal(dialog) == QDialog::Accepted) {
-            m_wbFileDesc->document()->print(&printer);
-        }
-    } else if (command == QLatin1String("PRINTPREVIEW") || command == QLatin1String("PREVIEW")) {
-        QPrintPreviewDialog preview(this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter* printer) { m_wbFileDesc->document()->print(printer); });
-        ui::runModal(preview);
+    if (command == QLatin1String("SAVE") || command == QLatin1String("PRINT") ||
+        command == QLatin1String("PRINTPREVIEW") || command == QLatin1String("PREVIEW")) {
+        m_wbFileDesc->command(command);
     } else {
         ui::msgBox(QStringLiteral("nothing"), ui::MsgStyle::OKOnly, kAppTitle);
     }
@@ -678,7 +659,8 @@ void frmDataSet02::ssFileNames_DblClick() {
 }
 
 void frmDataSet02::ssFileNames_KeyPress(int key) {
-    if (key == 13 && cmdDataSet(0)->isEnabled()) {
+    // Return from the main keyboard, Enter from the keypad.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cmdDataSet(0)->isEnabled()) {
         guarded([this] { cmdDataSet_Click(0); });
     }
 }
@@ -692,7 +674,18 @@ void frmDataSet02::cmdDataSet_Click(int index) {
             }
             const QString folder = node->code();
             const QString name = node->key();
-            if (name.isEmpty() || folder + QLatin1Char('\\') == QLatin1String("\\")) {
+            // A row of the catalogue without its folder or name, or one that leads out of the
+            // Data folder, names no file to open: the user is told why nothing opens.
+            if (name.trimmed().isEmpty()) {
+                ui::msgBox(QStringLiteral("The catalogue gives no file name for \"") +
+                               node->text() + QStringLiteral("\", so it cannot be opened."),
+                           ui::MsgStyle::OKOnly, kAppTitle);
+                return;
+            }
+            if (folder.trimmed().isEmpty()) {
+                ui::msgBox(QStringLiteral("The catalogue names no folder for the file \"") + name +
+                               QStringLiteral("\", so it cannot be opened."),
+                           ui::MsgStyle::OKOnly, kAppTitle);
                 return;
             }
             if (!staysInDataFolder(folder, name)) {

@@ -16,8 +16,8 @@ class QLabel;
 class QPushButton;
 class QSplitter;
 class QTabBar;
-class QTextBrowser;
 class QToolBar;
+class PageView;
 
 namespace ui {
 class OnDemandTree;
@@ -81,7 +81,7 @@ class frmDataSet02 : public QWidget {
     int criteriaPaneHeight() const;
     // How many of the criteria pane's controls below its header show (none when collapsed).
     int criteriaRowsShown() const;
-    QString descriptionPage() const { return m_descriptionPage; }
+    QString descriptionPage() const;
 
     QPushButton* cmdSearch() const { return m_cmdSearch; }
     QLabel* lblGeo() const { return m_lblGeo; }
@@ -94,7 +94,7 @@ class frmDataSet02 : public QWidget {
     ui::OnDemandTree* ssFileNames() const { return m_ssFileNames; }
     QTabBar* sstabAvail() const { return m_sstabAvail; }
     QLabel* lblDataSetCnt() const { return m_lblDataSetCnt; }
-    QTextBrowser* wbFileDesc() const { return m_wbFileDesc; }
+    PageView* wbFileDesc() const { return m_wbFileDesc; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -120,7 +120,6 @@ class frmDataSet02 : public QWidget {
     std::function<void(const QString& caption)> m_gridOpener;
     std::function<void()> m_fileListReport;
     bool m_advanced = false;
-    QString m_descriptionPage;
 
     QSplitter* m_sssDataSet;
     QFrame* m_sssAdvSearch;
@@ -139,6 +138,6 @@ class frmDataSet02 : public QWidget {
     QLabel* m_lblDataSetCnt;
     ui::OnDemandTree* m_ssFileNames;
     QToolBar* m_tbFileDesc;
-    QTextBrowser* m_wbFileDesc;
+    PageView* m_wbFileDesc;
     std::array<QPushButton*, 5> m_cmdDataSet{};
 };

@@ -14,11 +14,11 @@
 #include "core/FinderCriteria.h"
 #include "core/GridRecordsets.h"
 #include "finder/ChooserEvents.h"
-#include "finder/GeoSearchTree.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "trees/GeoPickTree.h"
+#include "trees/GeoSearchTree.h"
 
 bool frmGeographySearch::Choose(QWidget* parent) {
     frmGeographySearch dialog(parent ? parent : QApplication::activeWindow());

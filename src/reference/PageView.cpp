@@ -1,15 +1,19 @@
 #include "reference/PageView.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "core/ErrorBox.h"
+#include "core/NotFoundPage.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "reference/PageText.h"
 
 PageView::PageView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
@@ -17,9 +21,9 @@ PageView::PageView(QWidget* parent) : QTextBrowser(parent) {
 }
 
 void PageView::navigate(const QString& path) {
-    m_page = path;
     if (path.isEmpty()) {
-        setSource(QUrl());
+        m_page.clear();
+        m_base.clear();
         clear();
         return;
     }
@@ -27,10 +31,35 @@ void PageView::navigate(const QString& path) {
     try {
         host = fs::hostPath(path);
     } catch (const AppError&) {
-        clear();
+        showNotFound(path);
         return;
     }
-    setSource(QUrl::fromLocalFile(host));
+    showFile(path, host, path);
+}
+
+void PageView::showFile(const QString& page, const QString& hostFile, const QString& name) {
+    QFile file(hostFile);
+    if (QFileInfo(hostFile).isDir() || !file.open(QIODevice::ReadOnly)) {
+        showNotFound(name);
+        return;
+    }
+    m_page = page;
+    m_base = QUrl::fromLocalFile(QFileInfo(hostFile).absoluteFilePath());
+    setHtml(PageText(file.readAll()));
+}
+
+void PageView::showNotFound(const QString& name) {
+    const QString message = QStringLiteral("Can't find the page: ") + name;
+    // Written for Save; shown from the text, whatever another page wrote there since.
+    WriteNotFoundPage(message);
+    m_page = NotFoundPagePath();
+    m_base.clear();
+    try {
+        m_base = QUrl::fromLocalFile(fs::hostPath(m_page));
+    } catch (const AppError&) {
+        // No temporary folder: the page shows without its picture.
+    }
+    setHtml(PageText(NotFoundPageBytes(message)));
 }
 
 void PageView::followLink(const QUrl& link) {
@@ -44,20 +73,24 @@ void PageView::followLink(const QUrl& link) {
         scrollToAnchor(link.fragment());
         return;
     }
-    const QUrl target = source().resolved(link);
-    if (target.isLocalFile()) {
-        m_page = target.toLocalFile();
-        setSource(target);
+    const QUrl target = m_base.resolved(link);
+    if (!target.isLocalFile()) {
+        return;
+    }
+    const QString file = target.toLocalFile();
+    showFile(file, file, link.toString(QUrl::RemoveFragment));
+    if (target.hasFragment()) {
+        scrollToAnchor(target.fragment());
     }
 }
 
 QVariant PageView::loadResource(int type, const QUrl& name) {
     // Nothing beyond the local disc is ever fetched.
-    const QUrl target = source().resolved(name);
-    if (!target.isLocalFile() && !target.scheme().isEmpty()) {
+    const QUrl target = m_base.resolved(name);
+    if (!target.isLocalFile()) {
         return {};
     }
-    return QTextBrowser::loadResource(type, name);
+    return QTextBrowser::loadResource(type, target);
 }
 
 void PageView::command(const QString& key) {

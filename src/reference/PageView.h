@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTextBrowser>
+#include <QUrl>
 
 // The program's view of a static reference page: a text browser that runs no scripts, loads
 // only local files (images and style sheets beside the page) and hands http(s) links to the
@@ -11,10 +12,13 @@ class PageView : public QTextBrowser {
   public:
     explicit PageView(QWidget* parent = nullptr);
 
-    // Shows the page at a program path ("D:\Help\x.htm") or host path; an empty path clears
-    // the view. A path that does not resolve shows an empty page.
+    // Shows the page at a program path ("D:\Help\x.htm") or host path, read now: the view is
+    // given the page's text, so a page written again under the same name (the not-found page)
+    // shows its new text. An empty path clears the view; a page that cannot be read, and a
+    // link to one, show the not-found page naming it.
     void navigate(const QString& path);
-    // The path last navigated to, as given; empty when none.
+    // The path of the page shown, as given (a followed link: its host path; a page that could
+    // not be read: the not-found page); empty when none.
     const QString& page() const { return m_page; }
 
     // The toolbar commands, by key upper-cased: "SAVE" (save as), "PRINT", "PRINTPREVIEW" or
@@ -27,6 +31,9 @@ class PageView : public QTextBrowser {
 
   private:
     void followLink(const QUrl& link);
+    void showFile(const QString& page, const QString& hostFile, const QString& name);
+    void showNotFound(const QString& name);
 
     QString m_page;
+    QUrl m_base;  // the page's own address, against which its links and pictures resolve
 };

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
+#include "reference/PageText.h"
 #include "reference/PageView.h"
 #include "reference/RtfText.h"
 
@@ -33,16 +33,7 @@ const std::array<QString, 4> kPlacementKeys{QStringLiteral("FootLeft"), QStringL
 // The text of a file for the text canvas: rich text without its codes, other text as UTF-8
 // when it reads as such, else as Windows-1252.
 QString fileText(const QByteArray& data) {
-    if (IsRichText(data)) {
-        return RichTextToPlain(data);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError()) {
-        return text;
-    }
-    QStringDecoder ansi("Windows-1252");
-    return ansi.isValid() ? QString(ansi.decode(data)) : QString::fromLatin1(data);
+    return IsRichText(data) ? RichTextToPlain(data) : PlainFileText(data);
 }
 
 }  // namespace

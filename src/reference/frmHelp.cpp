@@ -26,6 +26,7 @@
 #include "platform/ui/tree/FetchBuffer.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reference/LoadFailures.h"
+#include "reference/PageText.h"
 #include "reference/PageView.h"
 
 namespace {
@@ -79,8 +80,8 @@ QString pageTitle(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return fileNameOf(path);
     }
-    // The title sits in the head; a page's first 64 KiB hold it.
-    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    // The title sits in the head; a page's first 64 KiB hold it, in the page's code page.
+    const QString text = PageText(file.read(64 * 1024));
     static const QRegularExpression title(
         QStringLiteral("<title[^>]*>(.*?)</title\\s*>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

@@ -175,9 +175,9 @@ std::optional<ReportDesign> DesignFor(const QString& rawKey) {
     if (is("CONTACTS")) {
         ReportDesign d = DictionaryDesign(key, {QStringLiteral("DD_SURVINSTCOMM")});
         d.headerLines = {QStringLiteral("Contacts for Data Users")};
-        d.columns = {Text("Instname", "Census or survey", 140, true),
-                     Text("orgname", "Office", 150, true), Text("phonenum", "Telephone", 64),
-                     Text("faxnum", "Fax", 64), Text("email", "E-mail", 130, true)};
+        d.columns = {Text("Instname", "Programme", 140, true), Text("orgname", "Office", 150, true),
+                     Text("phonenum", "Telephone", 64), Text("faxnum", "Fax", 64),
+                     Text("email", "E-mail", 130, true)};
         return d;
     }
     if (is("FILEINFO")) {

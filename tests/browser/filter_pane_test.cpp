@@ -14,6 +14,7 @@
 #include "browser/GridTreeLoad.h"
 #include "browser/frmGridView.h"
 #include "browser/frmSelRow.h"
+#include "core/LookupCaches.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
 #include "platform/base/AppError.h"
@@ -186,6 +187,37 @@ TEST_F(FilterPaneTest, GeographyTreeAndItsConditions) {
     click(*window, {root});
     EXPECT_EQ(rows(*window), count());
     EXPECT_TRUE(lines(*window->lstShop()).isEmpty());
+}
+
+// The groups under "Metropolitan Areas and Components" carry the titles of their geography
+// types, as they do under a combined area, where each read "No title". Opened by keyboard.
+TEST_F(FilterPaneTest, MetropolitanGroupsCarryTheirTypeTitles) {
+    frmGridView* window = open("Sector31", "VL0231A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "Geographic area");
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    ui::TreeNode* us = childKeyed(tree.firstNode(), "01000US");
+    ui::TreeNode* metro = childKeyed(us, "MSA");
+    ASSERT_NE(metro, nullptr);
+    EXPECT_EQ(metro->text(), "Metropolitan Areas and Components");
+    tree.setFocus();
+    tree.setCurrentIndex(tree.nodes().indexOf(*metro));
+    QTest::keyClick(&tree, Qt::Key_Right);
+    ASSERT_TRUE(metro->isExpanded());
+    QStringList titles;
+    for (int i = 0; i < metro->childCount(); ++i) {
+        titles << metro->child(i)->text();
+    }
+    EXPECT_EQ(titles, (QStringList{lookups().gGeoTypeTitles.value("07"),
+                                   lookups().gGeoTypeTitles.value("08"),
+                                   lookups().gGeoTypeTitles.value("09")}));
+    EXPECT_FALSE(titles.contains("No title"));
+    // The areas under a group still show their long titles.
+    ui::TreeNode* metros = metro->child(1);
+    metros->setExpanded(true);
+    ASSERT_GT(metros->childCount(), 0);
+    EXPECT_EQ(metros->child(0)->text(),
+              lookups().gGeoRecs.Item(metros->child(0)->dataKey())->ID_Title3);
 }
 
 // A table of offshore areas alone (no nation, no states): its areas under a node of their own,

@@ -8,6 +8,7 @@
 #include "core/Tarvo2002.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridView.h"
+#include "reference/PageView.h"
 #include "reference/frmFootnote.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
@@ -93,4 +94,30 @@ TEST_F(GridCellReferenceTest, NamesFromTheData) {
     EXPECT_TRUE(page->file.endsWith(QStringLiteral("notfound.htm"), Qt::CaseInsensitive))
         << page->file.toStdString();
     EXPECT_FALSE(RightClickReference(QStringLiteral("EMP"), QStringLiteral("5")).has_value());
+}
+
+// Right clicks on two industry codes without reference pages in turn: the window shows each
+// code's own not-found page, though both come under one file name.
+TEST_F(GridCellReferenceTest, EachCodeWithoutPageNamesItself) {
+    const QString path = m_disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
+    SampleDisc::exec(m_disc.auxil(QStringLiteral("HelpFile")),
+                     {"delete from HTMLfile where idxname in ('423', '4231')"});
+    start();
+    frmGridView* window = open(path);
+    ASSERT_NE(window, nullptr);
+    m_main->resize(1200, 800);
+    for (const auto& [row, code] :
+         {std::pair{1, "423"}, std::pair{2, "4231"}, std::pair{1, "423"}}) {
+        click(*window, Qt::RightButton, QStringLiteral("NAICS2002"), row);
+        ASSERT_NE(frmFootnote::instance(), nullptr);
+        EXPECT_TRUE(
+            frmFootnote::DispFile().endsWith(QStringLiteral("notfound.htm"), Qt::CaseInsensitive));
+        QStringList lines;
+        for (const QString& line :
+             frmFootnote::instance()->webText()->toPlainText().split(QLatin1Char('\n'))) {
+            lines << line.trimmed();
+        }
+        EXPECT_TRUE(lines.contains(QLatin1String(code)))
+            << code << ": " << lines.join(QLatin1Char('|')).toStdString();
+    }
 }

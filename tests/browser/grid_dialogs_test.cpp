@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "browser/ComputedColumn.h"
 #include "browser/GridViewCommands.h"
@@ -208,6 +209,35 @@ TEST_F(GridDialogsTest, CreateColumnRules) {
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("You cannot create any new fields.\nThis database doesn't contain "
                              "any numeric fields."));
+}
+
+// A Descriptive Name of thousands of characters (it left the grid no room for its rows) is
+// refused with a message and the dialog stays; the longest name it takes is kept whole.
+TEST_F(GridDialogsTest, CreateColumnCapsTheDescriptiveName) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    const int columnsBefore = grid.columnCount();
+    const QString longest(kMaxColumnDescription, QLatin1Char('d'));
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& ccol = dynamic_cast<frmCCol&>(box);
+        ccol.txtColDesc()->setText(QString(32000, QLatin1Char('d')));
+        QTest::mouseClick(ccol.cmdOK(), Qt::LeftButton);
+        EXPECT_TRUE(ccol.Cancelled());
+        EXPECT_EQ(grid.columnCount(), columnsBefore);
+        ccol.txtColDesc()->setText(longest);
+        QTest::mouseClick(ccol.cmdOK(), Qt::LeftButton);
+        EXPECT_FALSE(ccol.Cancelled());
+    });
+    dialogs.expectMsgBox(ui::Answer::OK);
+    window->commands().item(QStringLiteral("mnuFCCol"))->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].text,
+              QStringLiteral("The Descriptive Name is 32,000 characters long; it can be at most "
+                             "255. Please shorten it."));
+    ASSERT_EQ(grid.columnCount(), columnsBefore + 1);
+    EXPECT_EQ(grid.column(columnsBefore).caption(), longest + QStringLiteral(" Field"));
 }
 
 // The column chooser: moves, locks, Sel/UnSel, and its two result lists after OK or Cancel.

@@ -230,6 +230,61 @@ TEST_F(GridViewTest, NoMatchingRows) {
     }
 }
 
+// NAICS 311811 chosen in the finder, then VL0231N1 opened: a file on the 1997 basis has no
+// field for a 2002 industry. That gave error 3265 and left an empty window; it holds no row of
+// that industry, so the no-data prompt offers all rows. With the 1997 industry the window
+// shows its rows, and the "Meaning of 1997 NAICS code" column their titles, not the codes.
+TEST_F(GridViewTest, AnIndustryOfTheOtherClassification) {
+    const QString path = m_disc.addDataFile("Sector31", "VL0231N1");
+    const QString n1 = m_disc.hostDataFile("Sector31", "VL0231N1");
+    start();
+    const auto chooseIndustry = [](const char* classification) {
+        FinderCriteria& finder = finderCriteria();
+        finder.IndCode = QStringLiteral("311811");
+        finder.IndCodeLabel = QStringLiteral("311811 Bakeries, retail");
+        finder.NaicsFldName = QLatin1String(classification);
+    };
+    for (const bool view : {false, true}) {
+        SCOPED_TRACE(view ? "view all" : "cancel");
+        chooseIndustry("NAICS2002");
+        ScriptedDialogs dialogs;
+        dialogs.expectFileOpen(path);
+        dialogs.expectWindow([&](QDialog& window) {
+            auto& prompt = dynamic_cast<frmAvail&>(window);
+            (view ? prompt.cmdView() : prompt.cmdCancel())->click();
+        });
+        m_main->mnuFileOpen_Click();
+        EXPECT_EQ(dialogs.shown().size(), 2u) << dialogs.last().describe().toStdString();
+        frmGridView* window = lastWindow();
+        if (!view) {
+            EXPECT_EQ(window, nullptr);
+            EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 1);  // the finder alone
+            continue;
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->SQLString(), "select * from \"VL0231N1\"");
+        EXPECT_EQ(window->MaxRow(),
+                  dictfixture::queryText(n1, QStringLiteral("select count(*) from VL0231N1")));
+        window->parentWidget()->close();
+    }
+
+    chooseIndustry("NAICS1997");
+    ScriptedDialogs dialogs;
+    frmGridView* window = open(path, dialogs);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.last().describe().toStdString();
+    EXPECT_EQ(window->SQLString(), "select * from \"VL0231N1\" where \"NAICS1997\" = '311811'");
+    EXPECT_GT(window->MaxRow().toLong(), 0);
+    const QList<int> meaning =
+        columnsCaptioned(*window->TDBGGridView(), QStringLiteral("Meaning of 1997 NAICS code"));
+    ASSERT_EQ(meaning.size(), 1);
+    const QString title = dictfixture::queryText(
+        m_disc.auxil(QStringLiteral("DD_NAICS1997")),
+        QStringLiteral("select long_ttl from DD_NAICS1997 where NAICS1997 = '311811'"));
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(cell(*window, meaning.first(), 0), title);
+}
+
 // A published table in a Jet file opens like one of ours: same rows, same order, same cells.
 TEST_F(GridViewTest, AJetDataFileOpensLikeAnyTable) {
     const qint64 rows = count();
@@ -354,10 +409,9 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3078")))
             << dialogs.last().describe().toStdString();
-        // The load ended there; the window closes without a further message.
-        ASSERT_NE(window, nullptr);
-        EXPECT_FALSE(window->Cancelled());
-        window->parentWidget()->close();
+        // The load ended there and took its window with it: no empty "GridView" stays.
+        EXPECT_EQ(window, nullptr);
+        ASSERT_EQ(m_main->mdiArea()->subWindowList().size(), 1);  // the finder alone
         EXPECT_EQ(dialogs.shown().size(), 2u);
     }
     // The CD prompt cancelled, and a file published on no CD: nothing opens and the status

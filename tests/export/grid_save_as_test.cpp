@@ -4,14 +4,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QXmlStreamReader>
 
 #include "browser/GridLongCommand.h"
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
+#include "core/FinderCriteria.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -31,6 +36,39 @@ class GridSaveAsTest : public GridWindowFixture {
             window->TDBGGridView()->dataSource()->waitForRow(1 << 30);  // every row in
         }
         return window;
+    }
+
+    // A table whose rows are costly to read (each row's area code is worked out at length), so
+    // that saving or counting the rows of an area takes long; its count is still running.
+    frmGridView* openSlowTable() {
+        const QString path =
+            m_disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
+        SampleDisc::exec(
+            m_disc.hostDataFile("Sector42", "VL0242A1"),
+            {"drop table VL0242A1", "create table VL0242A1 (NAICS2002 text, ESTAB integer)",
+             "insert into VL0242A1 with recursive n(i) as (select 1 union all "
+             "select i + 1 from n where i < 10000) select '42', i from n",
+             "alter table VL0242A1 add column GEO_ID text generated always as "
+             "('01000US' || substr(hex(zeroblob(200000 + ESTAB % 2)), 1, 0)) virtual"});
+        start();
+        finderCriteria().GeoCode = QStringLiteral("01000US");
+        finderCriteria().GeoCodeLabel = QStringLiteral("United States");
+        return open(path);
+    }
+
+    // Ctrl+S in the window, as the user presses it.
+    static void pressSave(frmGridView* window) {
+        window->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window->window()));
+        window->TDBGGridView()->setFocus();
+        QTest::keyClick(window->TDBGGridView(), Qt::Key_S, Qt::ControlModifier);
+    }
+
+    static void clickButton(frmGridView* window, const char* key) {
+        QAction* action = window->commands().button(QLatin1String(key));
+        QWidget* button = window->tbGridView()->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << key;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     QTemporaryDir m_out;
@@ -178,6 +216,18 @@ TEST_F(GridSaveAsTest, HtmlSavesTheSelectedRowsOrAllRows) {
     }
     EXPECT_FALSE(window->longCommand().running());
     EXPECT_EQ(window->cboCategory()->isVisible() ? "shown" : "hidden", paneBefore);
+
+    // The target's folder is a file: the error box, and no "Done" after it.
+    QFile blocker(m_out.filePath(QStringLiteral("folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_main->activateWindow();
+    ScriptedDialogs failing;
+    failing.expectFileSave(m_out.filePath(QStringLiteral("folder/rows.htm")));
+    failing.expectMsgBox(ui::Answer::OK);
+    pressSave(window);
+    ASSERT_EQ(failing.shown().size(), 2u);
+    EXPECT_TRUE(failing.last().text.startsWith(QStringLiteral("The following Error occurred:")));
 }
 
 // XML: every field of the recordset, hidden columns too, over an earlier file; a failure
@@ -243,4 +293,99 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
     window->commands().mnuFileSaveAs_Click();
     ASSERT_EQ(failing.shown().size(), 2u);
     EXPECT_TRUE(failing.last().text.startsWith(QStringLiteral("The following Error occurred:")));
+}
+
+// A long raw save, started with Ctrl+S: while it runs only Stop is offered (Ctrl+S and the
+// toolbar's other buttons open nothing), the toolbar's Stop ends the save and the row count
+// still running, the file keeps the rows written before the stop, and the message says so.
+TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
+    frmGridView* window = openSlowTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().FormatFlag = 0;
+    displayPrefs().LayoutFlag = 0;
+    EXPECT_TRUE(window->Counting());
+    const QString file = m_out.filePath(QStringLiteral("long.txt"));
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(file);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    int passes = 0;
+    QStringList enabledWhileSaving;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!window->longCommand().running() || ++passes > 3) {
+            return;
+        }
+        if (passes == 1) {
+            for (QAction* action : window->menuBar()->findChildren<QAction*>()) {
+                if (action->isEnabled() && !action->isSeparator() &&
+                    !action->objectName().isEmpty()) {
+                    enabledWhileSaving << action->objectName();
+                }
+            }
+            pressSave(window);  // a second dialog would fail the script
+            clickButton(window, "Sort");
+            clickButton(window, "Save");
+        } else if (passes == 3) {  // some rows are written by now
+            clickButton(window, "Stop");
+        }
+    });
+    watcher.start();
+    pressSave(window);
+    watcher.stop();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
+    EXPECT_FALSE(window->Counting());
+    EXPECT_FALSE(window->longCommand().running());
+    EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
+    EXPECT_TRUE(window->commands().button(QStringLiteral("Sort"))->isEnabled());
+    EXPECT_FALSE(window->commands().button(QStringLiteral("Stop"))->isVisible());
+
+    const QRegularExpression kept(QStringLiteral(
+        "^Saving aborted\\. (.*) holds the ([0-9,]+) rows saved before the stop\\.$"));
+    const QRegularExpressionMatch match = kept.match(dialogs.last().text);
+    ASSERT_TRUE(match.hasMatch()) << dialogs.last().text.toStdString();
+    EXPECT_EQ(match.captured(1), file);
+    const qint64 rows = match.captured(2).remove(QLatin1Char(',')).toLongLong();
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 10000);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().count('\n'), rows);
+}
+
+// Save As over the very data file the window shows (named another way, after the overwrite
+// prompt) is refused with a message naming it, and the file is left as it was.
+TEST_F(GridSaveAsTest, TheWindowsOwnDataFileIsRefused) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    m_main->activateWindow();
+    const QString host = m_disc.hostDataFile("Sector42", "VL0242A1");
+    const QByteArray before = [&] {
+        QFile f(host);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    const QFileInfo info(host);
+    const QString sameFile = info.absolutePath() + QStringLiteral("/./") + info.fileName();
+    for (const short format : {short(1), short(0)}) {
+        displayPrefs().FormatFlag = format;
+        // The window's own name, in other letters (names match without regard to case, as on
+        // the discs), and as a host path spelled another way.
+        for (const QString& target : {window->FileName(), window->FileName().toLower(), sameFile}) {
+            ScriptedDialogs dialogs;
+            dialogs.expectFileSave(target);
+            dialogs.expectMsgBox(ui::Answer::OK);
+            pressSave(window);
+            ASSERT_EQ(dialogs.shown().size(), 2u) << target.toStdString();
+            EXPECT_EQ(dialogs.last().text,
+                      QStringLiteral("Cannot save to ") + target +
+                          QStringLiteral(": it is the data file this window shows. Choose "
+                                         "another name."));
+        }
+    }
+    QFile after(host);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_GT(window->TDBGGridView()->rowCount(), 0);
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <memory>
 
+#include "export/HtmlXmlSave.h"
 #include "export/SaveNames.h"
 #include "export/nexasave.h"
 #include "platform/db/Database.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridFakeSource.h"
+#include "support/ReadBack.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -294,12 +296,18 @@ TEST_F(SaveClass, ANameWithoutExtensionFailsBeforeWriting) {
 namespace {
 
 TEST_F(SaveClass, ConversionFormatsGoThroughTheSameRoutes) {
-    // Raw records to an unlisted extension: the worksheet, and a layout file of its heading.
+    // Raw records to an unlisted extension: the worksheet, and a layout file that lists the
+    // fields as a database save does.
     auto raw = saver(QStringLiteral("x.csv"), 2);
     raw.Save();
     EXPECT_FALSE(raw.Cancel);
+    EXPECT_EQ(raw.RowsSaved, qint64(SourceRows.size()));
     EXPECT_FALSE(readAll(fx.path(QStringLiteral("x.csv"))).isEmpty());
-    EXPECT_EQ(readAll(fx.path(QStringLiteral("x.rl"))), LayoutHeading);
+    EXPECT_EQ(readAll(fx.path(QStringLiteral("x.rl"))),
+              LayoutHeading + layoutLine("ID", "dbLong", 15, "4") +
+                  layoutLine("CODE", "dbText", 15, "10") + layoutLine("NAME", "dbText", 15, "40") +
+                  layoutLine("AMOUNT", "dbDouble", 15, "8") +
+                  layoutLine("FLAG", "dbBoolean", 15, "2"));
 
     // A stop while the texts go to a text file keeps the rows so far.
     saveas::nexasave* running = nullptr;
@@ -312,8 +320,98 @@ TEST_F(SaveClass, ConversionFormatsGoThroughTheSameRoutes) {
     running = &shown;
     shown.Save();
     EXPECT_TRUE(shown.Cancel);
+    EXPECT_TRUE(shown.Stopped);
+    EXPECT_EQ(shown.RowsSaved, 50);
     const QByteArray text = readAll(fx.path(QStringLiteral("shown.txt")));
     EXPECT_EQ(text.count('\n'), 50) << text.left(200).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Every format of Save As, from a table holding letters outside ASCII, quotes, control
+// characters, Nulls and the largest values, read back by readers that are not ours: the same
+// cells, except what a format cannot hold, which is replaced and told (the control characters:
+// U+FFFD in XML and HTML, "?" in a Lotus worksheet). The file of every format parses.
+TEST_F(SaveClass, EveryFormatReadsBackInOtherReaders) {
+    const QString bell = QStringLiteral("bell\x07 and \x01start");
+    const QList<QVariantList> hard = {
+        {-2147483647 - 1, "31", QString::fromUtf8("Mayagüez \"Plaza\", Inc."), -3.25, 0},
+        {3, QVariant(), QVariant(), QVariant(), 0},
+        {4, QString::fromUtf8("Señor"), QString::fromUtf8("Café Zürich; Ç, Å, ñ"), -0.1, 0},
+        {2147483647, "o'Neil", bell, 1.23456789012345e250, -1},
+    };
+    fx.createTable(QStringLiteral("hard.mdb"), hard);
+    rs.close();
+    cn = fx.open(QStringLiteral("hard.mdb"));
+    rs.open(QStringLiteral("select ID, CODE, NAME, AMOUNT from T order by ID"), cn,
+            db::CursorType::Static);
+    std::vector<output::OutputRow> rows;
+    for (const QVariantList& row : hard) {
+        rows.push_back({row[0], row[1], row[2], row[3]});
+    }
+    const auto replaced = [&rows, &bell](const QString& by) {
+        std::vector<output::OutputRow> out = rows;
+        for (output::OutputRow& row : out) {
+            if (row[2] == bell) {
+                row[2] = QString(bell).replace(QChar(7), by).replace(QChar(1), by);
+            }
+        }
+        return out;
+    };
+    const auto lossy = [](const QString& by) {
+        return QStringLiteral("2 characters that the format cannot hold were written as \"%1\".")
+            .arg(by);
+    };
+    const QString unknown(QChar::ReplacementCharacter);
+
+    struct Case {
+        const char* file;
+        const char* reader;
+    };
+    const Case saved[] = {{"h.txt", "csv"},   {"h.mdb", "db"},    {"h.dbf", "dbf"},
+                          {"h.xls", "xls"},   {"h.xls", "sheet"}, {"h.wk1", "sheet"},
+                          {"h.wb1", "sheet"}, {"h.xml", "xml"},   {"h.htm", "html"}};
+    for (const Case& c : saved) {
+        SCOPED_TRACE(std::string(c.file) + " by " + c.reader);
+        const QString name = QLatin1String(c.file);
+        const QString path = fx.path(name);
+        ScriptedDialogs dialogs;
+        std::vector<output::OutputRow> expected = rows;
+        if (name.endsWith(QLatin1String(".xml"))) {
+            dialogs.expectMsgBox(ui::Answer::OK);
+            saveas::SaveGridXml(rs, path);
+            expected = replaced(unknown);
+            EXPECT_EQ(dialogs.last().text, lossy(unknown));
+        } else if (name.endsWith(QLatin1String(".htm"))) {
+            grid.setDataSource(rs);
+            dialogs.expectMsgBox(ui::Answer::OK);
+            dialogs.expectMsgBox(ui::Answer::OK);
+            EXPECT_TRUE(saveas::SaveGridHtml(grid, path));
+            expected = replaced(unknown);
+            ASSERT_EQ(dialogs.shown().size(), 2u);
+            EXPECT_EQ(dialogs.shown()[0].text, lossy(unknown));
+        } else {
+            // A worksheet's labels hold no control character.
+            const bool lotus = name.endsWith(QLatin1String(".wk1"));
+            if (lotus) {
+                dialogs.expectMsgBox(ui::Answer::OK);
+                expected = replaced(QStringLiteral("?"));
+            }
+            auto save = saver(name, 2);
+            save.Save();
+            EXPECT_FALSE(save.Cancel);
+            EXPECT_EQ(save.RowsSaved, qint64(rows.size()));
+            ASSERT_EQ(dialogs.shown().size(), lotus ? 1u : 0u);
+            if (lotus) {
+                EXPECT_EQ(dialogs.last().text, lossy(QStringLiteral("?")));
+            }
+        }
+        const QJsonObject found = readBack(QLatin1String(c.reader), path);
+        expectSameCells(found[QStringLiteral("rows")].toArray(), expected,
+                        std::string(c.file) + " by " + c.reader);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include "browser/frmGridView.h"
 #include "core/LookupCaches.h"
@@ -14,6 +15,7 @@
 #include "finder/frmDataSet02.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "reference/PageView.h"
 #include "reports/frmCRVFileInfo.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
@@ -26,6 +28,11 @@ struct Finder {
     frmDataSet02& window = frmDataSet02::load();
     ~Finder() { delete frmDataSet02::instance(); }
     frmDataSet02* operator->() { return &window; }
+    // On screen, for clicks and keys as the user gives them.
+    void show() {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 };
 
 QStringList topKeys(const ui::OnDemandTree& tree) {
@@ -53,6 +60,33 @@ void clickSearchNode(frmDataSet02& finder, const QString& key) {
     ASSERT_NE(node, nullptr) << key.toStdString();
     finder.ssSearchTree()->setSelectedNode(node);
     finder.DoNodeClick();
+}
+
+// Clicks a node of a tree of the shown finder with the mouse, as the user does.
+void clickNode(ui::OnDemandTree& tree, const QString& key) {
+    ui::TreeNode* node = tree.node(key);
+    ASSERT_NE(node, nullptr) << key.toStdString();
+    for (ui::TreeNode* above = node->parent(); above; above = above->parent()) {
+        above->setExpanded(true);
+    }
+    tree.ensureNodeVisible(*node);
+    const QRect place = tree.visualRect(tree.nodes().indexOf(*node));
+    ASSERT_TRUE(place.isValid()) << key.toStdString();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, place.center());
+}
+
+// Catalogue rows of sector 54 added to the sample's: (short name, folder, series).
+void addCatalogueRows(const SampleDisc& disc,
+                      const std::vector<std::tuple<const char*, const char*, const char*>>& rows) {
+    QStringList statements;
+    for (const auto& [name, folder, series] : rows) {
+        statements << QStringLiteral(
+                          "insert into DD_CDQPXFILE (program, sector, series, "
+                          "progress, cshrtname, dbdir, longname) values ('VL', '54', "
+                          "'%1', '1', '%2', '%3', 'Services: Added Series: File %2')")
+                          .arg(QLatin1String(series), QLatin1String(name), QLatin1String(folder));
+    }
+    SampleDisc::exec(disc.auxil("DD_CDQPXFILE"), statements);
 }
 
 constexpr int kFace = 5;
@@ -142,7 +176,7 @@ TEST(FinderWindow, AvailabilityTabs) {
     bool opened = false;
     finder->setGridOpener([&](const QString&) { opened = true; });
     finder->ssFileNames_DblClick();
-    finder->ssFileNames_KeyPress(13);
+    QTest::keyClick(finder->ssFileNames(), Qt::Key_Return);
     EXPECT_FALSE(opened);
 }
 
@@ -347,7 +381,7 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
     finder->ssFileNames()->setSelectedNode(file);
     finder->ssFileNames_NodeClick(file);
     ASSERT_TRUE(finder->cmdDataSet(0)->isEnabled());
-    finder->ssFileNames_KeyPress(13);
+    QTest::keyClick(finder->ssFileNames(), Qt::Key_Return);
 
     EXPECT_EQ(folders().gCurrentFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
     EXPECT_EQ(c.GridTitle, file->text());
@@ -454,6 +488,7 @@ TEST(FinderWindow, ReinitialisationKeepsOpenFindersCriteria) {
 // the toolbar's save and unknown commands.
 TEST(FinderWindow, DescriptionAndItsToolbar) {
     SampleDisc disc;
+    disc.addHelp();
     disc.start();
     Finder finder;
     EXPECT_TRUE(finder->descriptionPage().endsWith("Blank.htm"));
@@ -470,4 +505,138 @@ TEST(FinderWindow, DescriptionAndItsToolbar) {
 
     clickSearchNode(finder.window, "VL31");
     EXPECT_TRUE(finder->descriptionPage().endsWith("VL31.htm"));
+}
+
+// Enter on a file opens it as View Data does, from the main keyboard (Return) and from the
+// keypad (Enter); the key compared was once a code the tree never sends. Other keys and a file
+// that cannot be opened open nothing.
+TEST(FinderWindow, EnterOnAFileOpensIt) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    finder.show();
+    QStringList opened;
+    finder->setGridOpener([&](const QString& caption) { opened << caption; });
+    ui::OnDemandTree& list = *finder->ssFileNames();
+    clickNode(*finder->ssSearchTree(), "VL42");
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                              {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        opened.clear();
+        clickNode(list, "VL0242A1");
+        ASSERT_TRUE(finder->cmdDataSet(0)->isEnabled());
+        QTest::keyClick(&list, Qt::Key_Space);
+        EXPECT_TRUE(opened.isEmpty());
+        QTest::keyClick(&list, key, modifiers);
+        EXPECT_EQ(opened, QStringList{list.node("VL0242A1")->text()}) << key;
+        EXPECT_EQ(folders().gCurrentFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
+    }
+    // A planned file: Enter opens nothing.
+    opened.clear();
+    clickNode(*finder->ssSearchTree(), "ZQ");
+    clickNode(list, "ZQ0200Z1");
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// Two files without a description in turn: each shows its own name. The not-found page is
+// written again under the same name, which the view once took for the page it had.
+TEST(FinderWindow, EachMissingDescriptionNamesItsFile) {
+    SampleDisc disc;
+    disc.addHelp();
+    addCatalogueRows(disc, {{"VL0254Y1", "Sector54", "GA"}, {"VL0254Y2", "Sector54", "GA"}});
+    disc.start();
+    Finder finder;
+    finder.show();
+    clickNode(*finder->ssSearchTree(), "VL54");
+    for (const char* name : {"VL0254Y1", "VL0254Y2", "VL0254Y1"}) {
+        clickNode(*finder->ssFileNames(), QLatin1String(name));
+        const QString shown = finder->wbFileDesc()->toPlainText();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Can't find file description for: ") +
+                                   QLatin1String(name)))
+            << name << ": " << shown.toStdString();
+        EXPECT_EQ(shown.count(QStringLiteral("VL0254Y")), 1) << name;
+    }
+    // A file with its description shows it.
+    clickNode(*finder->ssFileNames(), "VL0254A1");
+    EXPECT_FALSE(finder->wbFileDesc()->toPlainText().contains(QStringLiteral("Can't find")));
+}
+
+// A list whose build fails part way (a series the dictionary does not know) says so, shows
+// the files listed so far and counts those, not the files of the node shown before.
+TEST(FinderWindow, AFailedListBuildCountsTheFilesShown) {
+    SampleDisc disc;
+    addCatalogueRows(disc, {{"VL0254Y1", "Sector54", "QQ"}});
+    disc.start();
+    Finder finder;
+    finder.show();
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "5 files available and planned");
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    clickNode(*finder->ssSearchTree(), "VL54");
+    EXPECT_EQ(dialogs.last().text,
+              "bad function call in LoadFileNames.  Check Series DB\nDD_PUBSER");
+    // Series GA sorts before QQ: its file is in, the rest is not.
+    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0254A1:5"});
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files available and planned");
+    EXPECT_TRUE(finder->ssFileNames()->updatesEnabled());
+    // The next node builds whole again.
+    clickNode(*finder->ssSearchTree(), "VL42");
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files available and planned");
+    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0242A1:5"});
+}
+
+// A catalogue row without a folder (or without a file name) enables View Data like any other
+// file; View Data then says why nothing opens.
+TEST(FinderWindow, ViewDataOfARowWithoutFolderSaysWhy) {
+    SampleDisc disc;
+    addCatalogueRows(disc, {{"VL0254Y1", "", "GA"}, {"VL0254Y2", "  ", "GA"}});
+    disc.start();
+    Finder finder;
+    finder.show();
+    bool opened = false;
+    finder->setGridOpener([&](const QString&) { opened = true; });
+    clickNode(*finder->ssSearchTree(), "VL54");
+    for (const char* name : {"VL0254Y1", "VL0254Y2"}) {
+        clickNode(*finder->ssFileNames(), QLatin1String(name));
+        ASSERT_TRUE(finder->cmdDataSet(0)->isEnabled()) << name;
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(ui::Answer::OK);
+        QTest::mouseClick(finder->cmdDataSet(0), Qt::LeftButton);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("The catalogue names no folder for the "
+                                                      "file \"%1\", so it cannot be opened.")
+                                           .arg(QLatin1String(name)));
+        EXPECT_FALSE(opened) << name;
+    }
+}
+
+// The finder without a mouse: a key that moves to a programme or sector lists its files, one
+// that moves to a file shows its description and enables View Data, and Enter opens it.
+TEST(FinderWindow, DrivenByTheKeyboard) {
+    SampleDisc disc;
+    disc.addHelp();
+    disc.start();
+    Finder finder;
+    finder.show();
+    QStringList opened;
+    finder->setGridOpener([&](const QString& caption) { opened << caption; });
+    ui::OnDemandTree& search = *finder->ssSearchTree();
+    ASSERT_EQ(search.selectedNode()->key(), "VL00");
+    search.setFocus();
+    QTest::keyClick(&search, Qt::Key_Down);
+    EXPECT_EQ(search.selectedNode()->key(), "VL23");
+    EXPECT_EQ(finder->lblDataSetCnt()->text(), "4 files available and planned");
+    EXPECT_TRUE(finder->descriptionPage().endsWith("VL23.htm"));
+
+    ui::OnDemandTree& list = *finder->ssFileNames();
+    list.setFocus();
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) {
+        QTest::keyClick(&list, key);
+    }
+    ASSERT_NE(list.selectedNode(), nullptr);
+    EXPECT_EQ(list.selectedNode()->key(), "VL0223A1");
+    EXPECT_TRUE(finder->cmdDataSet(0)->isEnabled());
+    EXPECT_FALSE(finder->descriptionPage().endsWith("VL23.htm"));
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{list.node("VL0223A1")->text()});
 }

@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "core/FinderCriteria.h"
-#include "finder/GeoSearchTree.h"
 #include "finder/frmGeographySearch.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "support/ScriptedDialogs.h"
+#include "trees/GeoSearchTree.h"
 #include "trees/TreeHarness.h"
 
 using namespace treetest;

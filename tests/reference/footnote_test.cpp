@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/NotFoundPage.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/frmMain.h"
@@ -100,6 +101,21 @@ TEST_F(FootnoteFixture, EachCanvasShowsItsDocument) {
     // A title set alone waits for the next document.
     frmFootnote::setDispTitle(QStringLiteral("Later"));
     EXPECT_EQ(frmFootnote::instance()->windowTitle(), QStringLiteral("Title 7"));
+}
+
+// Documents that are missing one after the other all come as the not-found page under one
+// name, written afresh each time: each shows its own message, not the first one's.
+TEST_F(FootnoteFixture, EachNotFoundPageShowsItsOwnMessage) {
+    folders().gTempDir = folder;
+    frmFootnote::setDispCanvas(QStringLiteral("WEB"));
+    for (const char* message : {"first missing", "second missing"}) {
+        WriteNotFoundPage(QLatin1String(message));
+        frmFootnote::setDispFile(NotFoundPagePath());
+        frmFootnote::showWindow();
+        const QString shown = frmFootnote::instance()->webText()->toPlainText();
+        EXPECT_TRUE(shown.contains(QLatin1String(message))) << shown.toStdString();
+        EXPECT_EQ(shown.count(QStringLiteral("missing")), 1) << shown.toStdString();
+    }
 }
 
 TEST_F(FootnoteFixture, KeepsItsPlaceAndTitleAcrossACloseAndTypingChangesNothing) {

@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
+#include "core/NotFoundPage.h"
 #include "core/Tarvo2002.h"
 #include "platform/fs/Drives.h"
 #include "platform/ui/tree/OnDemandTree.h"
@@ -37,6 +41,8 @@ struct ReferenceTree : ::testing::Test {
         fs::setDrives({{u'C', QStringLiteral("/")}, {u'H', host}});
         folders().gHtmlDir = QStringLiteral("H:\\Ref\\");
         folders().gAuxilDir = QStringLiteral("H:\\Auxil\\");
+        folders().gTempDir = QStringLiteral("H:\\Temp\\");
+        QDir().mkpath(host + QStringLiteral("/Temp"));
         writeFile(host + QStringLiteral("/Auxil/Blank.htm"), "<html></html>");
         writeFile(host + QStringLiteral("/Ref/a.htm"), titled("Alpha &amp; more"));
         writeFile(host + QStringLiteral("/Ref/b.HTML"),
@@ -190,4 +196,89 @@ TEST_F(ReferenceTree, ANarrowWindowKeepsThePageWide) {
     window->resize(1000, 600);
     QCoreApplication::processEvents();
     EXPECT_NEAR(share(), 0.35, 0.02);
+}
+
+namespace {
+
+// Clicks the link whose text is `text` in the page shown, as the user does.
+void clickLink(PageView& view, const QString& text) {
+    const QTextCursor found = view.document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor inside(view.document());
+    inside.setPosition(found.selectionStart() + 1);
+    const QRect place = view.cursorRect(inside);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
+}
+
+}  // namespace
+
+// A link to a page that is not there shows the not-found page naming it, where the pane was
+// left blank; links that lead somewhere still do.
+TEST_F(ReferenceTree, ALinkToAMissingPageShowsTheNotFoundPage) {
+    writeFile(host + QStringLiteral("/Links/links.htm"),
+              "<html><head><title>Links</title></head><body>"
+              "<p><a href=\"gone/nowhere.htm\">Missing page</a></p>"
+              "<p><a href=\"there.htm#end\">Present page</a></p></body></html>");
+    writeFile(host + QStringLiteral("/Links/there.htm"), titled("There"));
+    frmHelp::setRootDir(QStringLiteral("H:\\Links"));
+    frmHelp* window = frmHelp::instance();
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    PageView& view = *window->browser();
+    const auto openPage = [&] {
+        window->ssHelp_NodeClick(window->tree()->firstNode()->child(0));
+        ASSERT_TRUE(view.toPlainText().contains(QStringLiteral("Missing page")));
+    };
+    openPage();
+    clickLink(view, QStringLiteral("Missing page"));
+    EXPECT_TRUE(
+        view.toPlainText().contains(QStringLiteral("Can't find the page: gone/nowhere.htm")))
+        << view.toPlainText().toStdString();
+    EXPECT_EQ(view.page(), NotFoundPagePath());
+
+    openPage();
+    clickLink(view, QStringLiteral("Present page"));
+    EXPECT_EQ(view.page(), host + QStringLiteral("/Links/there.htm"));
+    EXPECT_TRUE(view.toPlainText().contains(QLatin1Char('x')));
+}
+
+// Page titles in the tree, and the pages, read in the page's code page: declared by a meta tag
+// or a byte-order mark, else UTF-8 when the bytes are UTF-8, else Windows-1252.
+TEST_F(ReferenceTree, PagesReadInTheirCodePage) {
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a.htm",
+         "<html><head><title>Caf\xe9 \x80 1</title></head><body>Caf\xe9 body</body></html>"},
+        {"b.htm",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+         "charset=windows-1252\"><title>Caf\xe9 \x80 2</title></head><body>Caf\xe9 "
+         "body</body></html>"},
+        {"c.htm",
+         "<html><head><meta charset=\"iso-8859-1\"><title>Caf\xe9 \x80 3</title>"
+         "</head><body>Caf\xe9 body</body></html>"},
+        {"d.htm",
+         "<html><head><title>Caf\xc3\xa9 \xe2\x82\xac 4</title></head><body>"
+         "Caf\xc3\xa9 body</body></html>"},
+        {"e.htm",
+         "\xef\xbb\xbf<html><head><title>Caf\xc3\xa9 \xe2\x82\xac 5</title></head>"
+         "<body>Caf\xc3\xa9 body</body></html>"},
+    };
+    for (const Case& c : cases) {
+        writeFile(host + QStringLiteral("/Coded/") + QLatin1String(c.file), c.bytes);
+    }
+    frmHelp::setRootDir(QStringLiteral("H:\\Coded"));
+    frmHelp* window = frmHelp::instance();
+    const ui::TreeNode* root = window->tree()->firstNode();
+    ASSERT_EQ(root->childCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].file);
+        EXPECT_EQ(root->child(i)->text(), QStringLiteral("Caf\u00e9 \u20ac %1").arg(i + 1));
+        window->ssHelp_NodeClick(root->child(i));
+        EXPECT_TRUE(window->browser()->toPlainText().contains(QStringLiteral("Caf\u00e9 body")))
+            << window->browser()->toPlainText().toStdString();
+    }
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include "core/AppContext.h"
@@ -16,22 +15,6 @@
 #include "support/ScriptedDialogs.h"
 
 namespace {
-
-// The sample disc's maps and reference pages, copied onto the test's drive.
-void copyHelp(const QString& targetRoot) {
-    const QString source = QStringLiteral(TARVO02_BUILD_DIR "/disc/Help");
-    for (const char* part : {"Maps", "Html"}) {
-        QDirIterator it(source + QLatin1Char('/') + QLatin1String(part), QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target =
-                targetRoot + QStringLiteral("/Help/") + file.mid(source.size() + 1);
-            QDir().mkpath(target.left(target.lastIndexOf(QLatin1Char('/'))));
-            ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
-        }
-    }
-}
 
 // The GEO_ID of the area whose record has this map or text key.
 QString areaWith(const QString& mapDef, const QString& textDef) {
@@ -52,7 +35,7 @@ QByteArray contents(const QString& path) {
 struct ReferenceMaps : ::testing::Test {
     SampleDisc disc;
     void SetUp() override {
-        copyHelp(disc.root(QStringLiteral("D")));
+        disc.addHelp();
         disc.start();
     }
     void TearDown() override { delete frmPDFMaps::instance(); }
@@ -91,11 +74,15 @@ TEST_F(ReferenceMaps, OpensOnTheFirstAreaAndFollowsAChangeOfArea) {
     EXPECT_FALSE(window->mapView()->file().isEmpty());
     EXPECT_EQ(window->description()->page(), NotFoundPagePath());
     EXPECT_TRUE(contents(NotFoundPagePath()).contains("Can't file the file: GEO_ST50"));
+    EXPECT_TRUE(window->description()->toPlainText().contains("Can't file the file: GEO_ST50"));
+    // The next missing description is written under the same name: its own text shows.
     QString unknown = QStringLiteral("99999US9X");
     window->ChangeMap(unknown, true);
     EXPECT_EQ(unknown, QStringLiteral("99999US9"));
     EXPECT_TRUE(window->mapView()->file().isEmpty());
     EXPECT_EQ(window->description()->page(), NotFoundPagePath());
+    EXPECT_TRUE(window->description()->toPlainText().contains("Can't file the file:"));
+    EXPECT_FALSE(window->description()->toPlainText().contains("GEO_ST50"));
 
     // Coming back to the window shows the first area again.
     window->Form_Activate();

@@ -242,12 +242,12 @@ TEST_F(ReportDesigns, DictionaryReports) {
 
     report::ReportView contacts;
     report::ReportDesign design = *DesignFor(QStringLiteral("contacts"));
-    design.title = QStringLiteral("Velmar Economic Census");
+    design.title = QStringLiteral("Velmar");
     contacts.setReport(design);
     contacts.completePages();
     QStringList lines = allLines(contacts);
-    EXPECT_EQ(lines.mid(0, 2), (QStringList{QStringLiteral("Velmar Economic Census"),
-                                            QStringLiteral("Contacts for Data Users")}));
+    EXPECT_EQ(lines.mid(0, 2),
+              (QStringList{QStringLiteral("Velmar"), QStringLiteral("Contacts for Data Users")}));
     db::Connection comm;
     comm.open(QStringLiteral("Data Source=") +
               db::quoteConnectionValue(disc.auxil(QStringLiteral("DD_SURVINSTCOMM"))));

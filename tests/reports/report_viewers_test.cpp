@@ -275,7 +275,7 @@ TEST_F(ReportViewers, DataDictionaryReports) {
     const QString contacts = firstPage(info->CRVFileInfo());
     EXPECT_TRUE(contacts.startsWith(lookups().gProgTitles.value(QStringLiteral("VL")) +
                                     QStringLiteral("\nContacts for Data Users\n")));
-    EXPECT_TRUE(contacts.contains(QStringLiteral("Kestrum Survey of Business Owners\t")));
+    EXPECT_TRUE(contacts.contains(QStringLiteral("Kestrum\t")));
     EXPECT_TRUE(info->CRVFileInfo()->groupTreeVisible());
 
     // A further request while it is open changes nothing shown.

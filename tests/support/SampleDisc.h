@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -81,6 +82,19 @@ class SampleDisc {
             folder + QLatin1Char('/') + file))
             << from.toStdString();
         return dataPath(dbdir, shortName, letter);
+    }
+
+    // Copies the sample disc's reference pages and maps (its Help folder) onto a drive.
+    void addHelp(const QString& letter = QStringLiteral("D")) const {
+        const QString source = QStringLiteral(TARVO02_BUILD_DIR "/disc/Help");
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target =
+                root(letter) + QStringLiteral("/Help/") + file.mid(source.size() + 1);
+            QDir().mkpath(target.left(target.lastIndexOf(QLatin1Char('/'))));
+            EXPECT_TRUE(QFile::copy(file, target)) << file.toStdString();
+        }
     }
 
     // The Windows path of a data file on a drive, whether it is there or not.

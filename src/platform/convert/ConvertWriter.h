@@ -37,11 +37,13 @@ class ConvertWriter : public output::RowWriter {
 
     // The text cut to maxChars (counted when cut).
     QString fitted(const QString& text, int maxChars);
-    // The text in Windows-1252, cut to maxChars; other characters become "?" (both counted).
-    QByteArray singleByte(const QString& text, int maxChars);
-    // The same without counting, with whether it was cut.
-    static QByteArray windows1252(const QString& text, int maxChars, bool* cut = nullptr,
-                                  qint64* replaced = nullptr);
+    // The single-byte character sets of the formats: Windows-1252, and the international set
+    // of Lotus worksheets, whose letters are those of code page 850 and which holds no control
+    // character.
+    enum class CharacterSet { Windows1252, Lotus };
+    // The text in that set, cut to maxChars; other characters become "?" (both counted).
+    QByteArray singleByte(const QString& text, int maxChars,
+                          CharacterSet set = CharacterSet::Windows1252);
 
     // A value as a number: nothing for Null or an empty text; throws AppError when the text
     // is not a number. `column` names the field in that message.

@@ -8,6 +8,7 @@
 
 #include "platform/convert/Environment.h"
 #include "platform/output/RowWalk.h"
+#include "platform/output/TextLoss.h"
 
 namespace convert {
 
@@ -34,26 +35,6 @@ QString textOf(const QVariant& value) {
         }
     }
     return value.toString();
-}
-
-QString noticeOf(qint64 cut, qint64 replaced) {
-    const QLocale english(QLocale::English);
-    QStringList parts;
-    if (cut > 0) {
-        parts << (cut == 1
-                      ? QStringLiteral("1 cell was longer than the format holds and was cut")
-                      : QStringLiteral("%1 cells were longer than the format holds and were cut")
-                            .arg(english.toString(cut)));
-    }
-    if (replaced > 0) {
-        parts << (replaced == 1
-                      ? QStringLiteral(
-                            "1 character that the format cannot hold was written as \"?\"")
-                      : QStringLiteral(
-                            "%1 characters that the format cannot hold were written as \"?\"")
-                            .arg(english.toString(replaced)));
-    }
-    return parts.isEmpty() ? QString() : parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 }  // namespace
@@ -142,7 +123,7 @@ ExportResult exportRows(output::RowWalk& walk, const QString& hostPath, int form
     if (options.progress) {
         options.progress(result.rows, result.rows);
     }
-    result.notice = noticeOf(env.cutCells(), env.replacedChars());
+    result.notice = output::lossNotice(env.cutCells(), env.replacedChars(), QStringLiteral("?"));
     return result;
 }
 

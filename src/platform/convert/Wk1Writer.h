@@ -4,7 +4,8 @@
 
 namespace convert {
 
-// A Lotus 1-2-3 release 2 worksheet (.wk1).
+// A Lotus 1-2-3 release 2 worksheet (.wk1), its labels in Lotus's international set, which
+// its readers take as code page 850.
 class Wk1Writer : public WorksheetWriter {
   public:
     using WorksheetWriter::WorksheetWriter;
@@ -14,6 +15,7 @@ class Wk1Writer : public WorksheetWriter {
     QByteArray address(quint16 column, quint16 row) const override;
     QByteArray cellHeader(quint16 column, quint16 row) const override;
     QString formatName() const override { return QStringLiteral("Lotus 1-2-3 worksheet"); }
+    CharacterSet characterSet() const override { return CharacterSet::Lotus; }
 };
 
 }  // namespace convert

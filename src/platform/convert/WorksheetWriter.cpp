@@ -46,7 +46,7 @@ void WorksheetWriter::row(QIODevice&, const output::OutputRow& cells) {
                 continue;
             }
             data.append('\'');
-            data.append(singleByte(text, MaxLabelChars));
+            data.append(singleByte(text, MaxLabelChars, characterSet()));
             data.append('\0');
             appendRecord(m_cells, Label, data);
         }

@@ -8,9 +8,10 @@ namespace convert {
 
 // The worksheets of one record family (a beginning-of-file record naming the version, a
 // range of the cells in use, one record per cell, an end-of-file record), single-byte
-// Windows-1252 text. Numbers become number cells, every other value a left-aligned label of
-// at most 240 characters; a Null leaves the cell empty. The range record comes before the
-// cells, so the cells (at most 8,192 rows of 256 columns) are kept until the end.
+// text (Windows-1252 unless the format says otherwise). Numbers become number cells, every other
+// value a left-aligned label of at most 240 characters; a Null leaves the cell empty. The range
+// record comes before the cells, so the cells (at most 8,192 rows of 256 columns) are kept until
+// the end.
 class WorksheetWriter : public ConvertWriter {
   public:
     using ConvertWriter::ConvertWriter;
@@ -32,6 +33,8 @@ class WorksheetWriter : public ConvertWriter {
     virtual QByteArray sheetEnd() const { return {}; }
     // The format's name in messages.
     virtual QString formatName() const = 0;
+    // The character set of its labels.
+    virtual CharacterSet characterSet() const { return CharacterSet::Windows1252; }
 
   private:
     QByteArray m_cells;

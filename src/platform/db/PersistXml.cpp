@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/FieldType.h"
+#include "platform/output/TextLoss.h"
 
 namespace db {
 
@@ -32,7 +33,7 @@ QString escaped(const QString& text) {
                 out += QLatin1String("&quot;");
                 break;
             default:
-                if (c.unicode() < 0x20) {
+                if (c.unicode() < 0x20) {  // tab and line ends, kept in an attribute
                     out += QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper());
                 } else {
                     out += c;
@@ -102,6 +103,7 @@ void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
     static const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
     m_attributes.clear();
     m_types.clear();
+    m_replaced = 0;
     QString text =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<recordset>\n<schema>\n");
     for (size_t i = 0; i < table.columns.size(); ++i) {
@@ -114,8 +116,8 @@ void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
         text += QStringLiteral(
                     "\t<field number=\"%1\" name=\"%2\" attribute=\"%3\" type=\"%4\" "
                     "size=\"%5\"/>\n")
-                    .arg(QString::number(i + 1), escaped(column.name), attribute,
-                         typeName(column.type), QString::number(column.size));
+                    .arg(QString::number(i + 1), escaped(output::xmlSafe(column.name, m_replaced)),
+                         attribute, typeName(column.type), QString::number(column.size));
     }
     text += QStringLiteral("</schema>\n<rows>\n");
     out.write(text.toUtf8());
@@ -126,8 +128,9 @@ void XmlRowsetWriter::row(QIODevice& out, const output::OutputRow& cells) {
     for (size_t c = 0; c < cells.size() && c < m_types.size(); ++c) {
         const QVariant& v = cells[c];
         if (v.isValid() && !v.isNull()) {
-            text += QLatin1Char(' ') + m_attributes[static_cast<qsizetype>(c)] +
-                    QStringLiteral("=\"") + escaped(valueText(m_types[c], v)) + QLatin1Char('"');
+            text +=
+                QLatin1Char(' ') + m_attributes[static_cast<qsizetype>(c)] + QStringLiteral("=\"") +
+                escaped(output::xmlSafe(valueText(m_types[c], v), m_replaced)) + QLatin1Char('"');
         }
     }
     text += QStringLiteral("/>\n");

@@ -20,9 +20,12 @@ namespace db {
 //
 // One field element per column in order, with the type name of the database layer's type
 // code and the defined size; one row element per row whose attributes hold the non-Null
-// values (a Null is an absent attribute). Numbers are written so that they read back exactly.
+// values (a Null is an absent attribute). Numbers are written so that they read back exactly;
+// a character XML cannot hold is written as U+FFFD and counted.
 class XmlRowsetWriter : public output::RowWriter {
   public:
+    qint64 replacedChars() const { return m_replaced; }
+
     void begin(QIODevice& out, const output::OutputTable& table) override;
     void row(QIODevice& out, const output::OutputRow& cells) override;
     void end(QIODevice& out) override;
@@ -30,6 +33,7 @@ class XmlRowsetWriter : public output::RowWriter {
   private:
     QStringList m_attributes;
     std::vector<int> m_types;
+    qint64 m_replaced = 0;
 };
 
 }  // namespace db

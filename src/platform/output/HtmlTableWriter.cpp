@@ -2,15 +2,17 @@
 
 #include <QIODevice>
 
+#include "platform/output/TextLoss.h"
+
 namespace output {
 
 namespace {
 
-QString cellHtml(const QString& text) {
+QString cellHtml(const QString& text, qint64& replaced) {
     if (text.isEmpty()) {
         return QStringLiteral("&nbsp;");
     }
-    QString html = text.toHtmlEscaped();
+    QString html = xmlSafe(text, replaced).toHtmlEscaped();
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return html;
@@ -25,15 +27,18 @@ void write(QIODevice& out, const QString& text) {
 void HtmlTableWriter::begin(QIODevice& out, const OutputTable& table) {
     QString html =
         QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-        cellHtml(table.title) + QStringLiteral("</title>\n</head>\n<body>\n<table border=\"1\">\n");
+        cellHtml(table.title, m_replaced) +
+        QStringLiteral("</title>\n</head>\n<body>\n<table border=\"1\">\n");
     if (!table.title.isEmpty()) {
-        html +=
-            QStringLiteral("<caption>") + cellHtml(table.title) + QStringLiteral("</caption>\n");
+        html += QStringLiteral("<caption>") + cellHtml(table.title, m_replaced) +
+                QStringLiteral("</caption>\n");
     }
     html += QStringLiteral("<tr>");
     m_right.clear();
+    m_replaced = 0;
     for (const OutputColumn& column : table.columns) {
-        html += QStringLiteral("<th>") + cellHtml(column.name) + QStringLiteral("</th>");
+        html +=
+            QStringLiteral("<th>") + cellHtml(column.name, m_replaced) + QStringLiteral("</th>");
         m_right.push_back(column.alignment.testFlag(Qt::AlignRight));
     }
     html += QStringLiteral("</tr>\n");
@@ -45,7 +50,7 @@ void HtmlTableWriter::row(QIODevice& out, const OutputRow& cells) {
     for (size_t c = 0; c < cells.size(); ++c) {
         html += c < m_right.size() && m_right[c] ? QStringLiteral("<td align=\"right\">")
                                                  : QStringLiteral("<td>");
-        html += cellHtml(cells[c].toString()) + QStringLiteral("</td>");
+        html += cellHtml(cells[c].toString(), m_replaced) + QStringLiteral("</td>");
     }
     html += QStringLiteral("</tr>\n");
     write(out, html);

@@ -1,5 +1,7 @@
 #include "platform/ui/FileFilter.h"
 
+#include <algorithm>
+
 namespace ui {
 
 QStringList qtNameFilters(const QString& windowsFilter) {
@@ -17,6 +19,24 @@ QStringList qtNameFilters(const QString& windowsFilter) {
         filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
     }
     return filters;
+}
+
+QString filterExtension(const QString& windowsFilter, int index) {
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * (qsizetype(index) - 1) + 1;
+    if (index < 1 || at >= parts.size()) {
+        return {};
+    }
+    const QString first = parts[at].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*."))) {
+        return {};
+    }
+    const QString extension = first.mid(2);
+    const bool plain =
+        !extension.isEmpty() && std::none_of(extension.begin(), extension.end(), [](QChar c) {
+            return c == u'*' || c == u'?' || c == u'.' || c == u'[';
+        });
+    return plain ? extension : QString();
 }
 
 }  // namespace ui

@@ -12,4 +12,9 @@ namespace ui {
 // patterns is dropped; an empty pattern offers every file.
 QStringList qtNameFilters(const QString& windowsFilter);
 
+// The extension a save dialog adds to a name typed without one, for entry `index` (1-based)
+// of a Windows filter list: that of the entry's first pattern ("htm" for "*.htm;*.html");
+// empty when the pattern names none ("*.*", "*") or there is no such entry.
+QString filterExtension(const QString& windowsFilter, int index);
+
 }  // namespace ui

@@ -229,6 +229,15 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool
         const qsizetype index = request.filterIndex - 1;
         dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
     }
+    if (save) {
+        // As desktop dialogs do, a name typed without extension takes the chosen filter's.
+        const auto followFilter = [&dialog, request] {
+            dialog.setDefaultSuffix(
+                filterExtension(request.filter, chosenFilterIndex(dialog, request)));
+        };
+        followFilter();
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    }
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
     }
@@ -299,7 +308,12 @@ void ProgramFileDialog::accept() {
 }
 
 // What Qt's dialog does for one typed name, without its parsing of quotes.
-void ProgramFileDialog::acceptLiteral(const QString& path) {
+void ProgramFileDialog::acceptLiteral(const QString& typed) {
+    QString path = typed;
+    if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.') &&
+        !QFileInfo(path).isDir()) {
+        path += u'.' + defaultSuffix();
+    }
     const QFileInfo info(path);
     if (info.isDir()) {
         setDirectory(path);

@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/convert/Environment.h"
@@ -15,6 +13,7 @@
 #include "platform/output/RowWalk.h"
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
+#include "support/ReadBack.h"
 
 namespace {
 
@@ -71,45 +70,6 @@ QString sourceDir() {
     return QStringLiteral(TARVO02_SOURCE_DIR "/tests/platform/convert");
 }
 
-// The cells an independent reader finds in a file (see read_back.py).
-QJsonObject readBack(const QString& kind, const QString& path) {
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {sourceDir() + QStringLiteral("/read_back.py"), kind, path});
-    EXPECT_TRUE(reader.waitForFinished(60000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
-
-// Compares what a reader found with the source rows: texts exactly, numbers by value (a
-// reader of text output gives numbers as text), Nulls as empty cells.
-void expectSameCells(const QJsonArray& found, const std::vector<OutputRow>& rows,
-                     const std::string& what, bool asciiTextOnly = false) {
-    ASSERT_EQ(found.size(), qsizetype(rows.size())) << what;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const QJsonArray cells = found[qsizetype(r)].toArray();
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const QVariant& want = rows[r][c];
-            const QJsonValue got = qsizetype(c) < cells.size() ? cells[qsizetype(c)] : QJsonValue();
-            const std::string where =
-                what + " row " + std::to_string(r) + " col " + std::to_string(c);
-            if (!want.isValid()) {
-                EXPECT_TRUE(got.isNull() || got.isUndefined()) << where;
-            } else if (want.typeId() == QMetaType::QString) {
-                const QString text = want.toString();
-                if (asciiTextOnly && std::any_of(text.begin(), text.end(),
-                                                 [](QChar ch) { return ch.unicode() > 0x7F; })) {
-                    continue;
-                }
-                EXPECT_EQ(got.toString(), want.toString()) << where;
-            } else {
-                const double value = got.isString() ? got.toString().toDouble() : got.toDouble();
-                EXPECT_DOUBLE_EQ(value, want.toDouble()) << where;
-            }
-        }
-    }
-}
-
 class Convert : public ::testing::Test {
   protected:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -157,32 +117,24 @@ TEST_F(Convert, TextIsQuotedCommaSeparatedWithoutHeadings) {
     expectGolden(QStringLiteral("t.txt"));
 }
 
-// Each binary format read back by a reader that is not ours gives the source's cells.
-TEST_F(Convert, EveryFormatReadsBackWithTheSourceValues) {
-    // Gnumeric reads a WK1 file's upper half as code page 850; the worksheet holds Windows-1252
-    // (checked by its bytes below), so its non-ASCII texts are not compared there.
+// Each binary format's bytes, kept as golden files; readers that are not ours read every
+// format back in the save's own test (tests/export/save_test.cpp).
+TEST_F(Convert, EveryFormatMatchesItsGoldenFile) {
     struct Case {
         int code;
         const char* file;
-        const char* reader;
-        bool asciiTextOnly;
     };
-    const Case cases[] = {
-        {DBase, "t.dbf", "dbf", false},     {Excel, "t.xls", "xls", false},
-        {Excel, "t.xls", "sheet", false},   {Lotus, "t.wk1", "sheet", true},
-        {Quattro, "t.wb1", "sheet", false},
-    };
+    const Case cases[] = {{DBase, "t.dbf"}, {Excel, "t.xls"}, {Lotus, "t.wk1"}, {Quattro, "t.wb1"}};
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.file);
         const convert::ExportResult result = exportSource(name, c.code);
         ASSERT_TRUE(result.ok) << c.file << ": " << result.failure.toStdString();
         EXPECT_TRUE(result.notice.isEmpty()) << c.file << ": " << result.notice.toStdString();
-        const QJsonObject found = readBack(QString::fromLatin1(c.reader), path(name));
-        expectSameCells(found[QStringLiteral("rows")].toArray(), sourceRows(),
-                        std::string(c.file) + " by " + c.reader, c.asciiTextOnly);
         expectGolden(name);
     }
-    EXPECT_TRUE(readAll(path(QStringLiteral("t.wk1"))).contains("'Caf\xE9 Z\xFCrich"));
+    // Lotus's international set (code page 850) in the worksheet, Windows-1252 in the others.
+    EXPECT_TRUE(readAll(path(QStringLiteral("t.wk1"))).contains("'Caf\x82 Z\x81rich"));
+    EXPECT_TRUE(readAll(path(QStringLiteral("t.wb1"))).contains("'Caf\xE9 Z\xFCrich"));
 }
 
 TEST_F(Convert, DbaseNamesWidthsAndCodePage) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +28,18 @@ TEST(FileFilter, WindowsPairsBecomeQtFiltersInOrder) {
     for (const Case& c : cases) {
         EXPECT_EQ(ui::qtNameFilters(QString::fromLatin1(c.windows)), c.qt) << c.windows;
     }
+}
+
+TEST(FileFilter, TheExtensionASaveAddsIsTheFirstPatternsOfTheEntry) {
+    const QString filter =
+        QStringLiteral("Web Page (*.htm)|*.htm;*.html|All (*.*)|*.*|Any|*|X|x?.*");
+    EXPECT_EQ(ui::filterExtension(filter, 1), "htm");
+    EXPECT_EQ(ui::filterExtension(filter, 2), "");
+    EXPECT_EQ(ui::filterExtension(filter, 3), "");
+    EXPECT_EQ(ui::filterExtension(filter, 4), "");
+    EXPECT_EQ(ui::filterExtension(filter, 5), "");
+    EXPECT_EQ(ui::filterExtension(filter, 0), "");
+    EXPECT_EQ(ui::filterExtension(QStringLiteral("PDF|*.pdf"), 1), "pdf");
 }
 
 TEST(FileFilter, TheDialogStartsOnTheRequestedIndexAndReportsTheChosenOne) {
@@ -166,5 +179,44 @@ TEST(FileFilter, ATypedNameWithQuotesIsOneName) {
         } else {
             dialog.reject();
         }
+    }
+}
+
+// A name typed without extension into a save dialog takes the chosen filter's, as desktop
+// dialogs do (a description saved as "report" was written without ".htm", a report exported to
+// PDF without ".pdf"); a name with an extension, or the all-files filter, keeps the name.
+TEST(FileFilter, ASavedNameWithoutExtensionTakesTheFiltersExtension) {
+    QTemporaryDir dir;
+    const QString page = QStringLiteral("Web Page (*.htm)|*.htm|All Files (*.*)|*.*");
+    struct Case {
+        QString filter;
+        int downs;  // presses of the down arrow in the filter list before typing
+        QString typed;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {page, 0, QStringLiteral("report"), QStringLiteral("report.htm")},
+        {QStringLiteral("Portable Document Format (*.pdf)|*.pdf"), 0, QStringLiteral("report"),
+         QStringLiteral("report.pdf")},
+        {page, 0, QStringLiteral("report.txt"), QStringLiteral("report.txt")},
+        {page, 0, QStringLiteral("a \"q\" x"), QStringLiteral("a \"q\" x.htm")},
+        {page, 1, QStringLiteral("report"), QStringLiteral("report")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " " + std::to_string(c.downs));
+        ui::FileDialogRequest request;
+        request.filter = c.filter;
+        request.initialFolder = dir.path();
+        ui::ProgramFileDialog dialog;
+        ui::setUpFileDialog(dialog, request, true);
+        dialog.show();
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < c.downs; ++i) {
+            QTest::keyClick(types, Qt::Key_Down);
+        }
+        typeAndEnter(dialog, c.typed);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.chosenFiles(), QStringList{QDir(dir.path()).absoluteFilePath(c.chosen)});
     }
 }

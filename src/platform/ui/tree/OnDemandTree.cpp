@@ -172,7 +172,13 @@ void OnDemandTree::mousePressEvent(QMouseEvent* event) {
 
 void OnDemandTree::keyPressEvent(QKeyEvent* event) {
     emit keyPressed(event->key());
+    const QPersistentModelIndex before = currentIndex();
     QTreeView::keyPressEvent(event);
+    if (currentIndex() != before) {
+        if (TreeNode* node = m_model->nodeAt(currentIndex())) {
+            emit currentMovedByKey(node);
+        }
+    }
 }
 
 void OnDemandTree::changeEvent(QEvent* event) {

@@ -65,6 +65,8 @@ class OnDemandTree : public QTreeView {
     // pixels, the units nodeAt() takes.
     void mouseButton(int button, int shift, int x, int y);
     void keyPressed(int key);
+    // A key moved the current node (arrows, Home, End, a typed letter): the keyboard's click.
+    void currentMovedByKey(ui::TreeNode* node);
     // A loader failed while the user opened or scrolled the tree; that level asks no more.
     void loadFailed(long number, const QString& description);
 

@@ -1,4 +1,4 @@
-#include "finder/GeoSearchTree.h"
+#include "trees/GeoSearchTree.h"
 
 #include "core/DDConnections.h"
 #include "platform/db/JetSql.h"
