@@ -8,6 +8,10 @@
 #include "EventClock.h"
 #include "core/AppContext.h"
 
+// The start-up figures' child process: "program" starts the program, "bare" a bare Qt main
+// window; each prints "painted" at its first paint with the status shown, then closes.
+int runStartChild(const QString& mode);
+
 // The build folder: the benchmarks run from its bench/ folder.
 QString buildDir();
 

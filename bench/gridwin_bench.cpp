@@ -22,6 +22,7 @@
 
 #include "BenchProgram.h"
 #include "EventClock.h"
+#include "LargeTableProgram.h"
 #include "browser/GridFilterPane.h"
 #include "browser/frmGridView.h"
 #include "core/AppContext.h"
@@ -35,50 +36,9 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("VL0200B1");
 constexpr int kScreenRows = 40;
-constexpr qint64 kSmallRows = 1000;
 
-QString largeFile(qint64 rows = rowCount()) {
-    return largeSampleTable(QStringLiteral("tarvo-gridwin-bench"), rows);
-}
-
-// The program started on a data drive holding the dictionary and the large table.
-class Program {
-  public:
-    Program() {
-        const QString root = m_program.root();
-        execSql(root + QStringLiteral("/Auxil/DD_CDQPXFILE.mdb"),
-                "insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, series) "
-                "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
-        QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
-        QFile::link(largeFile(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
-        // The same layout with few rows, in a folder of its own.
-        QDir().mkpath(root + QStringLiteral("/Data/Small"));
-        QFile::link(largeFile(kSmallRows),
-                    root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
-        m_program.start();
-        finderCriteria().reset();
-        m_main = std::make_unique<frmMain>();
-        lookups().gHeadCols = {};
-        m_main->resize(1400, 900);
-        m_main->show();
-        m_path = QStringLiteral("D:\\Tarvo02\\Data\\Sector00\\") + kTable + ".mdb";
-    }
-
-    frmGridView* open(bool small = false) {
-        folders().gCurrentFile =
-            small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
-                  : m_path;
-        return ShowGridView();
-    }
-    frmMain& main() { return *m_main; }
-
-  private:
-    BenchProgram m_program;  // the program's state for the benchmark's run
-    std::unique_ptr<frmMain> m_main;
-    QString m_path;
-};
+using Program = LargeTableProgram;
 
 Program& program() {
     return SharedForRun<Program>();
@@ -149,7 +109,7 @@ BENCHMARK(BM_ScreenAtRandomRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 // The same rows counted by SQLite alone, on a fresh connection: what the window adds is the
 // difference to the open above.
 void BM_Sqlite3CountSameRows(benchmark::State& state) {
-    const QString file = largeFile();
+    const QString file = LargeTableProgram::file();
     for (auto _ : state) {
         sqlite3* h = nullptr;
         sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
@@ -226,8 +186,8 @@ class PaintCounter : public QObject {
 void BM_EnterToFirstRowsPainted(benchmark::State& state) {
     Program& p = program();
     const bool small = state.range(0) == 1;
-    const QString status =
-        QStringLiteral("1 of ") + QString::number(small ? kSmallRows : rowCount());
+    const QString status = QStringLiteral("1 of ") +
+                           QString::number(small ? LargeTableProgram::SmallRows : rowCount());
     double longest = 0;
     double longestCpu = 0;
     for (auto _ : state) {
@@ -327,7 +287,7 @@ BENCHMARK(BM_FilterClickToFirstScreen)->Unit(benchmark::kMillisecond)->Iteration
 
 // SQLite alone running the same WHERE to its last row, on a fresh connection.
 void BM_Sqlite3SameWhere(benchmark::State& state) {
-    const QString file = largeFile();
+    const QString file = LargeTableProgram::file();
     const QByteArray sql = QByteArray("select * from VL0200B1 where ") + kSectorWhere;
     for (auto _ : state) {
         sqlite3* h = nullptr;
@@ -395,7 +355,7 @@ void BM_SortByThreeKeys(benchmark::State& state) {
     frmGridView* window = p.open();
     db::Recordset& rows = *window->rsTable();
     rows.recordCount();
-    const QString file = largeFile();
+    const QString file = LargeTableProgram::file();
     double ours = 1e300, cli = 1e300;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include "BenchProgram.h"
 #include "EventClock.h"
 
 namespace {
@@ -29,6 +30,10 @@ void warmUp() {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--start-child") {
+        QApplication app(argc, argv);
+        return runStartChild(QString::fromLatin1(argv[2]));
     }
     EventClock app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,17 +1,23 @@
 // Start-up on the sample disc to the main window painted with its status, beside a bare Qt
-// main window with a status bar, in one run. The program starts in-process through Main() on a
-// copy of the build's dictionary (the start compacts the report database), with settings in a
-// temporary folder; the clock runs from the call until the first paint of the main window
-// after its status line has its text.
+// main window with a status bar, in one run: as processes (what the user waits for, from the
+// process's start to the line the child prints at that paint; both children are this benchmark
+// program, so both load the same libraries), and in-process. The program starts in-process through
+// Main() on a copy of the build's dictionary (the start compacts the report database), with
+// settings in a temporary folder; the clock runs from the call until the first paint of the main
+// window after its status line has its text.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 
 #include "BenchProgram.h"
 #include "core/AppContext.h"
@@ -32,6 +38,20 @@ class Painted : public QObject {
     }
     int paints = 0;
 };
+
+// A bare Qt main window with a status bar, shown until its first paint.
+void showBareWindow() {
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("Tarvo02")));
+    window.statusBar()->showMessage(QStringLiteral("Harnwick D:\\"));
+    Painted painted;
+    window.installEventFilter(&painted);
+    window.resize(1000, 700);
+    window.show();
+    while (painted.paints == 0) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
 
 // A data drive holding the marker and a copy of the build's dictionary; settings in a
 // temporary folder.
@@ -82,19 +102,110 @@ void BM_StartUpBareQtWindow(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        QMainWindow window;
-        window.setCentralWidget(new QLabel(QStringLiteral("Tarvo02")));
-        window.statusBar()->showMessage(QStringLiteral("Harnwick D:\\"));
-        Painted painted;
-        window.installEventFilter(&painted);
-        window.resize(1000, 700);
-        window.show();
-        while (painted.paints == 0) {
-            QCoreApplication::processEvents();
-        }
+        showBareWindow();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
 }
 BENCHMARK(BM_StartUpBareQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The program's folder as installed: this benchmark program beside the build's Auxil and Help
+// folders and the sample disc (a copy of the executable: the program finds its folders beside
+// the real file).
+class Install {
+  public:
+    Install() {
+        const QString folder = m_dir.path();
+        QFile::copy(QCoreApplication::applicationFilePath(), program());
+        for (const char* sub : {"Auxil", "Help"}) {
+            const QDir from(buildDir() + u'/' + QLatin1String(sub));
+            QDir().mkpath(folder + u'/' + QLatin1String(sub));
+            for (const QString& name : from.entryList(QDir::Files)) {
+                QFile::copy(from.filePath(name), folder + u'/' + QLatin1String(sub) + u'/' + name);
+            }
+        }
+        QFile::link(buildDir() + QStringLiteral("/disc"), folder + QStringLiteral("/disc"));
+    }
+    QString program() const { return m_dir.path() + QStringLiteral("/tarvo_bench"); }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+// Milliseconds from the start of `mode`'s child process to its "painted" line.
+double timedChild(const QString& program, const char* mode) {
+    QTemporaryDir config, runtime, data;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVO02_CONFIG_DIR"), config.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.remove(QStringLiteral("TARVO02_DRIVES"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, {QStringLiteral("--start-child"), QLatin1String(mode)});
+    double ms = -1;
+    while (child.waitForReadyRead(60000)) {
+        if (child.readAllStandardOutput().contains("painted")) {
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
+    child.waitForFinished(60000);
+    return ms;
+}
+
+void BM_StartUpProcesses(benchmark::State& state) {
+    const Install install;
+    double ours = 1e300, bare = 1e300;
+    for (auto _ : state) {
+        for (int run = 0; run < 5; ++run) {
+            const double program = timedChild(install.program(), "program");
+            const double plain = timedChild(install.program(), "bare");
+            if (program < 0 || plain < 0) {
+                state.SkipWithError("a child never painted");
+                return;
+            }
+            ours = std::min(ours, program);
+            bare = std::min(bare, plain);
+        }
+    }
+    state.counters["program_ms"] = ours;
+    state.counters["bare_qt_ms"] = bare;
+    state.counters["ratio"] = ours / bare;
+}
+BENCHMARK(BM_StartUpProcesses)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void reportPainted() {
+    std::printf("painted\n");
+    std::fflush(stdout);
+}
+
 }  // namespace
+
+int runStartChild(const QString& mode) {
+    if (mode == QLatin1String("bare")) {
+        showBareWindow();
+        reportPainted();
+        return 0;
+    }
+    SetApplicationInfo();
+    AppContext context;
+    Painted painted;
+    return Main(context, [&](frmMain& main) {
+        for (QWidget* w : main.findChildren<QWidget*>()) {
+            w->installEventFilter(&painted);
+        }
+        main.installEventFilter(&painted);
+        auto* poll = new QTimer(&main);
+        QObject::connect(poll, &QTimer::timeout, &main, [&, poll] {
+            if (painted.paints > 0 && !main.statusText().isEmpty()) {
+                poll->stop();
+                reportPainted();
+                main.close();
+            }
+        });
+        poll->start(0);
+    });
+}

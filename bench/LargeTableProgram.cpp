@@ -1,0 +1,49 @@
+#include "LargeTableProgram.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "browser/frmGridView.h"
+#include "core/AppContext.h"
+#include "core/FinderCriteria.h"
+#include "core/HeadCols.h"
+#include "mainwin/frmMain.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("VL0200B1");
+
+}  // namespace
+
+QString LargeTableProgram::file(qint64 rows) {
+    return largeSampleTable(QStringLiteral("tarvo-gridwin-bench"), rows);
+}
+
+LargeTableProgram::LargeTableProgram() {
+    const QString root = m_program.root();
+    execSql(root + QStringLiteral("/Auxil/DD_CDQPXFILE.mdb"),
+            "insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, series) "
+            "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
+    QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
+    QFile::link(file(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
+    // The same layout with few rows, in a folder of its own.
+    QDir().mkpath(root + QStringLiteral("/Data/Small"));
+    QFile::link(file(SmallRows),
+                root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
+    m_program.start();
+    finderCriteria().reset();
+    m_main = std::make_unique<frmMain>();
+    lookups().gHeadCols = {};
+    m_main->resize(1400, 900);
+    m_main->show();
+    m_path = QStringLiteral("D:\\Tarvo02\\Data\\Sector00\\") + kTable + ".mdb";
+}
+
+LargeTableProgram::~LargeTableProgram() = default;
+
+frmGridView* LargeTableProgram::open(bool small) {
+    folders().gCurrentFile =
+        small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
+              : m_path;
+    return ShowGridView();
+}

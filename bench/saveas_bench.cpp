@@ -1,0 +1,162 @@
+// Save As of the large table from its grid window (the real 2,000,000-row table of the sample
+// generator, the default style as displayed, and the raw records), each format that holds that
+// many rows, beside the sqlite3 program writing the same table: `-csv` into a file for the
+// text, dBase and displayed saves, its own copy into a new database file for the raw .mdb. The
+// save is timed from the call the dialog's Save makes until the file is in place; the sqlite3
+// program from its start, with its start alone measured apart. Also the resident memory's
+// growth while the rows are written, and the longest gap of a 5 ms timer meanwhile (how long a
+// click on a menu waits).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+
+#include "LargeTableProgram.h"
+#include "browser/frmGridView.h"
+#include "core/DisplayPrefs.h"
+#include "export/SaveNames.h"
+#include "export/nexasave.h"
+#include "platform/db/Recordset.h"
+
+namespace {
+
+qint64 residentBytes() {
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
+// The large table in its grid window, every row fetched.
+struct SaveWindow {
+    LargeTableProgram program;
+    frmGridView* window = nullptr;
+    SaveWindow() {
+        displayPrefs().FormatFlag = 1;
+        window = program.open();
+        window->rsTable()->recordCount();
+    }
+};
+
+SaveWindow& saveWindow() {
+    return SharedForRun<SaveWindow>();
+}
+
+double runSqlite(const QStringList& arguments, const QString& outputFile = QString()) {
+    QElapsedTimer t;
+    t.start();
+    QProcess cli;
+    if (!outputFile.isEmpty()) {
+        cli.setStandardOutputFile(outputFile);
+    }
+    cli.start(QStringLiteral("sqlite3"), arguments);
+    cli.waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// style 1 as displayed, 2 raw; format by extension.
+void saveLarge(benchmark::State& state, const char* extension, int style) {
+    SaveWindow& w = saveWindow();
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tarvo-bench/saveas-XXXXXX")));
+    const QString source = LargeTableProgram::file();
+    const QString ours = dir.filePath(QStringLiteral("saved.") + QLatin1String(extension));
+    const QString theirs = dir.filePath(QStringLiteral("theirs.") + QLatin1String(extension));
+    double best = 1e300, bestCli = 1e300, bestStart = 1e300, longestGap = 0;
+    qint64 growth = 0;
+    for (auto _ : state) {
+        for (int run = 0; run < 2; ++run) {
+            QFile::remove(ours);
+            saveas::nexasave save;
+            save.DataStyles = style;
+            save.DataFormat = saveas::formatOfExtension(QString::fromLatin1(extension).toUpper());
+            save.MainGrid = w.window->TDBGGridView();
+            save.rsGrid = w.window->rsTable();
+            save.FileName = ours;
+            const qint64 before = residentBytes();
+            qint64 peak = 0;
+            save.progress = [&](qint64, qint64) {
+                peak = std::max(peak, residentBytes() - before);
+            };
+            QElapsedTimer gap;
+            double gapMs = 0;
+            QTimer tick;
+            tick.setInterval(5);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                gapMs = std::max(gapMs, double(gap.nsecsElapsed()) / 1e6);
+                gap.restart();
+            });
+            tick.start();
+            gap.start();
+            QElapsedTimer t;
+            t.start();
+            save.Save();
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            tick.stop();
+            if (save.Cancel) {
+                state.SkipWithError("the save failed");
+                return;
+            }
+            best = std::min(best, ms);
+            growth = std::max(growth, std::max(peak, residentBytes() - before));
+            longestGap = std::max(longestGap, gapMs);
+
+            QFile::remove(theirs);
+            if (style == 2 && QLatin1String(extension) == QLatin1String("mdb")) {
+                bestCli = std::min(
+                    bestCli, runSqlite({source, QStringLiteral("attach '%1' as d; create table "
+                                                               "d.T as select * from VL0200B1")
+                                                    .arg(theirs)}));
+            } else {
+                bestCli = std::min(
+                    bestCli, runSqlite({QStringLiteral("-readonly"), QStringLiteral("-csv"), source,
+                                        QStringLiteral("select * from VL0200B1")},
+                                       theirs));
+            }
+            bestStart = std::min(
+                bestStart, runSqlite({QStringLiteral(":memory:"), QStringLiteral("select 1")}));
+        }
+    }
+    state.counters["ours_ms"] = best;
+    state.counters["sqlite3_ms"] = bestCli;
+    state.counters["sqlite3_start_ms"] = bestStart;
+    state.counters["ratio"] = best / bestCli;
+    state.counters["ratio_less_start"] = best / (bestCli - bestStart);
+    state.counters["rss_growth_MB"] = double(growth) / 1e6;
+    state.counters["longest_gap_ms"] = longestGap;
+    state.counters["file_MB"] = double(QFile(ours).size()) / 1e6;
+}
+
+void BM_SaveLargeShownTxt(benchmark::State& s) {
+    saveLarge(s, "txt", 1);
+}
+void BM_SaveLargeShownMdb(benchmark::State& s) {
+    saveLarge(s, "mdb", 1);
+}
+void BM_SaveLargeShownDbf(benchmark::State& s) {
+    saveLarge(s, "dbf", 1);
+}
+void BM_SaveLargeRawTxt(benchmark::State& s) {
+    saveLarge(s, "txt", 2);
+}
+void BM_SaveLargeRawDbf(benchmark::State& s) {
+    saveLarge(s, "dbf", 2);
+}
+void BM_SaveLargeRawMdb(benchmark::State& s) {
+    saveLarge(s, "mdb", 2);
+}
+BENCHMARK(BM_SaveLargeShownTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLargeShownMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLargeShownDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLargeRawTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLargeRawDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLargeRawMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
