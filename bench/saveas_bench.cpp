@@ -65,6 +65,7 @@ double runSqlite(const QStringList& arguments, const QString& outputFile = QStri
 // style 1 as displayed, 2 raw; format by extension.
 void saveLarge(benchmark::State& state, const char* extension, int style) {
     SaveWindow& w = saveWindow();
+    QDir::temp().mkpath(QStringLiteral("tarvo-bench"));
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tarvo-bench/saveas-XXXXXX")));
     const QString source = LargeTableProgram::file();
     const QString ours = dir.filePath(QStringLiteral("saved.") + QLatin1String(extension));
