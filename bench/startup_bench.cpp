@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "BenchProgram.h"
 #include "core/AppContext.h"
@@ -38,6 +39,31 @@ class Painted : public QObject {
     }
     int paints = 0;
 };
+
+// The child's line at its first paint.
+void reportPainted() {
+    std::printf("painted\n");
+    std::fflush(stdout);
+}
+
+// At the main window's first paint with its status shown: calls `painted`, then closes it.
+void closeAtStatusPainted(frmMain& main, const std::function<void()>& painted) {
+    auto* paints = new Painted;
+    paints->setParent(&main);
+    for (QWidget* w : main.findChildren<QWidget*>()) {
+        w->installEventFilter(paints);
+    }
+    main.installEventFilter(paints);
+    auto* poll = new QTimer(&main);
+    QObject::connect(poll, &QTimer::timeout, &main, [&main, paints, poll, painted] {
+        if (paints->paints > 0 && !main.statusText().isEmpty()) {
+            poll->stop();
+            painted();
+            main.close();
+        }
+    });
+    poll->start(0);
+}
 
 // A bare Qt main window with a status bar, shown until its first paint.
 void showBareWindow() {
@@ -70,21 +96,8 @@ void BM_StartUpToMainWindowWithStatus(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         qint64 elapsed = -1;
-        Painted painted;
         Main(context, [&](frmMain& main) {
-            for (QWidget* w : main.findChildren<QWidget*>()) {
-                w->installEventFilter(&painted);
-            }
-            main.installEventFilter(&painted);
-            auto* poll = new QTimer(&main);
-            QObject::connect(poll, &QTimer::timeout, &main, [&, poll] {
-                if (painted.paints > 0 && !main.statusText().isEmpty()) {
-                    elapsed = clock.nsecsElapsed();
-                    poll->stop();
-                    main.close();
-                }
-            });
-            poll->start(0);
+            closeAtStatusPainted(main, [&] { elapsed = clock.nsecsElapsed(); });
         });
         if (elapsed < 0) {
             state.SkipWithError("the main window never showed its status");
@@ -177,11 +190,6 @@ void BM_StartUpProcesses(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpProcesses)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void reportPainted() {
-    std::printf("painted\n");
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 int runStartChild(const QString& mode) {
@@ -192,20 +200,5 @@ int runStartChild(const QString& mode) {
     }
     SetApplicationInfo();
     AppContext context;
-    Painted painted;
-    return Main(context, [&](frmMain& main) {
-        for (QWidget* w : main.findChildren<QWidget*>()) {
-            w->installEventFilter(&painted);
-        }
-        main.installEventFilter(&painted);
-        auto* poll = new QTimer(&main);
-        QObject::connect(poll, &QTimer::timeout, &main, [&, poll] {
-            if (painted.paints > 0 && !main.statusText().isEmpty()) {
-                poll->stop();
-                reportPainted();
-                main.close();
-            }
-        });
-        poll->start(0);
-    });
+    return Main(context, [](frmMain& main) { closeAtStatusPainted(main, reportPainted); });
 }
