@@ -31,6 +31,7 @@
 #include "mainwin/frmPreferences.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/AfterPaints.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "reference/frmPDFMaps.h"
@@ -302,9 +303,11 @@ void frmMain::mnuFileOpen_Click() {
         folders().gCurrentFile = chosen.fileName;
     }
     setLauncherVisible(false);
-    // The grid window reads the finder's criteria, which the finder's load puts in place.
-    frmDataSet02::load();
+    // The grid window reads the finder's criteria, which the finder's load puts in place; a
+    // finder loaded here fills its search tree once the table window has shown.
+    frmDataSet02& finder = frmDataSet02::loadUnfilled();
     openTableWindow();
+    ui::runAfterPaints(&finder, [&finder] { finder.fillSearch(); });
     m_pendingFile.clear();
 }
 
