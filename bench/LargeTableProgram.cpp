@@ -48,8 +48,7 @@ QString LargeTableProgram::hostFile(bool small) const {
 }
 
 frmGridView* LargeTableProgram::open(bool small) {
-    folders().gCurrentFile =
+    return ShowGridView(
         small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
-              : m_path;
-    return ShowGridView();
+              : m_path);
 }

@@ -290,33 +290,26 @@ void frmMain::Arrange(ArrangeCode how) {
 }
 
 void frmMain::mnuFileOpen_Click() {
-    if (!m_pendingFile.isEmpty()) {
-        folders().gCurrentFile = m_pendingFile;
-    } else {
-        ui::FileDialogRequest request;
-        request.initialFolder = folders().gDataDir;
-        request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
-        const ui::FileDialogResult chosen = ui::showOpen(request);
-        if (chosen.fileName.isEmpty()) {
-            return;
-        }
-        folders().gCurrentFile = chosen.fileName;
+    ui::FileDialogRequest request;
+    request.initialFolder = folders().gDataDir;
+    request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
+    const ui::FileDialogResult chosen = ui::showOpen(request);
+    if (!chosen.fileName.isEmpty()) {
+        openTableWindow(chosen.fileName);
     }
+}
+
+void frmMain::openTableWindow(const QString& file) {
     setLauncherVisible(false);
     // The grid window reads the finder's criteria, which the finder's load puts in place; a
     // finder loaded here fills its search tree once the table window has shown.
     frmDataSet02& finder = frmDataSet02::loadUnfilled();
-    openTableWindow();
-    ui::runAfterPaints(&finder, [&finder] { finder.fillSearch(); });
-    m_pendingFile.clear();
-}
-
-void frmMain::openTableWindow() {
     if (m_tableWindowOpener) {
-        m_tableWindowOpener();
-        return;
+        m_tableWindowOpener(file);
+    } else {
+        ShowGridView(file);
     }
-    ShowGridView();
+    ui::runAfterPaints(&finder, [&finder] { finder.fillSearch(); });
 }
 
 void frmMain::resetFinder() {
@@ -342,9 +335,9 @@ void frmMain::showCompareWindow(const CompareRequest& request) {
 }
 
 void frmMain::mnuFileMRU_Click(int index) {
-    m_pendingFile = mruCaption(index);
-    if (!m_pendingFile.isEmpty()) {
-        mnuFileOpen_Click();
+    const QString file = mruCaption(index);
+    if (!file.isEmpty()) {
+        openTableWindow(file);
     }
 }
 
@@ -352,9 +345,9 @@ void frmMain::dropFiles(const QStringList& hostPaths) {
     for (const QString& host : hostPaths) {
         // The program keeps Windows-style paths; a file outside every drive keeps its own.
         const QString path = fs::windowsPath(host);
-        m_pendingFile = path.isEmpty() ? host : path;
-        if (!m_pendingFile.isEmpty()) {
-            mnuFileOpen_Click();
+        const QString file = path.isEmpty() ? host : path;
+        if (!file.isEmpty()) {
+            openTableWindow(file);
         }
     }
     if (hostPaths.size() > 1) {

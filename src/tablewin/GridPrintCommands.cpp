@@ -1,10 +1,9 @@
-#include "browser/GridPrintCommands.h"
+#include "tablewin/GridPrintCommands.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "browser/PrintPreviewGrid.h"
 #include "core/CheckPrinter.h"
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridPrinter.h"
+#include "tablewin/PrintPreviewGrid.h"
 
 namespace {
 const QString kPrtInfo = QStringLiteral("PrtInfo");
