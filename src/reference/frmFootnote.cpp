@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/DocumentShown.h"
+#include "core/PageText.h"
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
@@ -17,7 +18,6 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
-#include "reference/PageText.h"
 #include "reference/PageView.h"
 #include "reference/RtfText.h"
 
