@@ -1,4 +1,4 @@
-#include "reference/PageView.h"
+#include "pageview/PageView.h"
 
 #include <QDesktopServices>
 #include <QFile>
