@@ -12,15 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "browser/ComputedColumn.h"
 #include "browser/GridCellReference.h"
-#include "browser/GridColumnLoop.h"
-#include "browser/GridLongCommand.h"
-#include "browser/GridRowCount.h"
 #include "browser/GridViewCommands.h"
-#include "browser/GridViewSql.h"
-#include "browser/ShowTableWindow.h"
-#include "browser/frmAvail.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
@@ -38,6 +31,13 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/ComputedColumn.h"
+#include "tablewin/GridColumnLoop.h"
+#include "tablewin/GridLongCommand.h"
+#include "tablewin/GridRowCount.h"
+#include "tablewin/GridViewSql.h"
+#include "tablewin/ShowTableWindow.h"
+#include "tablewin/frmAvail.h"
 
 namespace {
 

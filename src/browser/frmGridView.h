@@ -4,10 +4,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "browser/GridCellPresenter.h"
 #include "browser/GridFilterPane.h"
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
+#include "tablewin/GridCellPresenter.h"
 
 class GridCellReference;
 class GridLongCommand;

@@ -23,11 +23,11 @@
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
+#include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/PageView.h"
 #include "reports/frmCRVFileInfo.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "browser/CommandTable.h"
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
 #include "core/Tarvo2002.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
+#include "tablewin/CommandTable.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "browser/ComputedColumn.h"
-#include "browser/frmAvail.h"
 #include "browser/frmGridView.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
@@ -33,6 +31,8 @@
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
+#include "tablewin/ComputedColumn.h"
+#include "tablewin/frmAvail.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "browser/GridViewSql.h"
+#include "tablewin/GridViewSql.h"
 
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
