@@ -208,7 +208,6 @@ void GridViewCommands::showStop(bool shown) {
 }
 
 void GridViewCommands::mnuFileOpen_Click() {
-    folders().gCurrentFile.clear();
     if (Shell* main = shell()) {
         main->runMenuItem(QStringLiteral("mnuFileOpen"));
     }

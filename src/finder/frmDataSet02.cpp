@@ -103,7 +103,7 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDataSet02"));
     setWindowTitle(
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
-    m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
+    m_gridOpener = [](const QString& file, const QString& caption) { ShowGridView(file, caption); };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };
     m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
     m_fileListReport = [] { frmCRVFileInfo::showReport(QStringLiteral("FILEINFO")); };

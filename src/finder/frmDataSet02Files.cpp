@@ -172,11 +172,11 @@ void frmDataSet02::cmdDataSet_Click(int index) {
             }
             QString path = folders().gDataDir + (folder + QLatin1Char('\\')).trimmed() +
                            name.trimmed() + QStringLiteral(".mdb");
-            folders().gCurrentFile = path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
             finderCriteria().GridTitle = node->text();
             const QString caption = node->text();
             cmdDataSet(0)->setEnabled(false);
-            m_gridOpener(caption);
+            m_gridOpener(path, caption);
             break;
         }
         case 3:
