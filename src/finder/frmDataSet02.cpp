@@ -19,7 +19,6 @@
 #include "browser/frmGridView.h"
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
-#include "finder/SearchTree.h"
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/frmCRVFileInfo.h"
+#include "trees/SearchTree.h"
 
 namespace {
 

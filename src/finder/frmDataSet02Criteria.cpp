@@ -12,7 +12,7 @@
 
 #include "core/CodeAvailability.h"
 #include "finder/Availability.h"
-#include "finder/SearchWhere.h"
+#include "finder/FinderSql.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"

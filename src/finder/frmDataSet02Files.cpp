@@ -12,12 +12,12 @@
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
-#include "finder/SearchTree.h"
 #include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "trees/SearchTree.h"
 
 namespace {
 
