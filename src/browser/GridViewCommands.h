@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "browser/CommandTable.h"
+#include "tablewin/CommandTable.h"
 
 class QMenuBar;
 class QToolBar;
@@ -12,14 +12,6 @@ class frmGridView;
 namespace ui {
 class DataGrid;
 }
-
-// The items of the Information, Window and Help menus that the grid and browse windows share:
-// each runs the main window's item of the same name (the home-page item the main window's
-// home page), so their behaviour lives in one place.
-MenuCommands SharedMenuCommands();
-// The Window menu of `bar` (built from SharedMenuCommands) lists the main window's open
-// windows below its items, as the main window's own Window menu does.
-void AddWindowList(QMenuBar& bar);
 
 // The grid window's toolbar and menu bar, built from its command tables, and the small
 // commands they run; the larger commands have units of their own.

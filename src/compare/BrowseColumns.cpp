@@ -1,7 +1,7 @@
 #include "compare/BrowseColumns.h"
 
-#include "browser/frmSelCol.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/frmSelCol.h"
 
 namespace {
 

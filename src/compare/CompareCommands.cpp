@@ -4,15 +4,15 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "browser/GridViewCommands.h"
-#include "browser/PrintPreviewGrid.h"
-#include "browser/SharedGridCommands.h"
 #include "compare/frmCompare.h"
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/PrintPreviewGrid.h"
+#include "tablewin/SharedGridCommands.h"
+#include "tablewin/SharedMenus.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "browser/CommandTable.h"
+#include "tablewin/CommandTable.h"
 
 class QMenuBar;
 class QToolBar;

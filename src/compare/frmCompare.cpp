@@ -8,15 +8,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "browser/GridColumnLoop.h"
-#include "browser/GridJump.h"
-#include "browser/GridLongCommand.h"
-#include "browser/GridPrefs.h"
-#include "browser/GridRowCount.h"
-#include "browser/GridViewSql.h"
-#include "browser/PrintPreviewGrid.h"
-#include "browser/SharedGridCommands.h"
-#include "browser/ShowTableWindow.h"
 #include "compare/BrowseColumns.h"
 #include "compare/CompareCommands.h"
 #include "core/DisplayPrefs.h"
@@ -32,6 +23,15 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/GridColumnLoop.h"
+#include "tablewin/GridJump.h"
+#include "tablewin/GridLongCommand.h"
+#include "tablewin/GridPrefs.h"
+#include "tablewin/GridRowCount.h"
+#include "tablewin/GridViewSql.h"
+#include "tablewin/PrintPreviewGrid.h"
+#include "tablewin/SharedGridCommands.h"
+#include "tablewin/ShowTableWindow.h"
 
 namespace {
 
@@ -124,8 +124,7 @@ void frmCompare::loadTable() {
     SetFormHelpIDs(this, QStringLiteral("CSH_BROWSE_VIEW"));
 
     // The opener's own file, whatever file was opened since.
-    QString path = m_request.file;
-    if (!OpenDataFile(path, m_cnTable)) {
+    if (!OpenDataFile(m_request.file, m_cnTable)) {
         m_cancelled = true;
         return;
     }

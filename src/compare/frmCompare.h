@@ -4,11 +4,11 @@
 #include <QWidget>
 #include <memory>
 
-#include "browser/GridCellPresenter.h"
 #include "compare/Misc02Tips.h"
 #include "core/CompareRequest.h"
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
+#include "tablewin/GridCellPresenter.h"
 
 class CompareCommands;
 class GridLongCommand;

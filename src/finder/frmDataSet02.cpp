@@ -31,12 +31,12 @@
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
+#include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/PageView.h"
 #include "reports/frmCRVFileInfo.h"
 
 namespace {
@@ -129,7 +129,7 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDataSet02"));
     setWindowTitle(
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
-    m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
+    m_gridOpener = [](const QString& file, const QString& caption) { ShowGridView(file, caption); };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };
     m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
     m_fileListReport = [] { frmCRVFileInfo::showReport(QStringLiteral("FILEINFO")); };
@@ -696,11 +696,11 @@ void frmDataSet02::cmdDataSet_Click(int index) {
             }
             QString path = folders().gDataDir + (folder + QLatin1Char('\\')).trimmed() +
                            name.trimmed() + QStringLiteral(".mdb");
-            folders().gCurrentFile = path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
             finderCriteria().GridTitle = node->text();
             const QString caption = node->text();
             cmdDataSet(0)->setEnabled(false);
-            m_gridOpener(caption);
+            m_gridOpener(path, caption);
             break;
         }
         case 3:

@@ -13,13 +13,13 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "pageview/PageText.h"
+#include "pageview/PageView.h"
+#include "pageview/RtfText.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
-#include "reference/PageText.h"
-#include "reference/PageView.h"
-#include "reference/RtfText.h"
 
 namespace {
 

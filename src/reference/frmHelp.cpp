@@ -19,15 +19,15 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "pageview/PageText.h"
+#include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/tree/FetchBuffer.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/LoadFailures.h"
-#include "reference/PageText.h"
-#include "reference/PageView.h"
+#include "trees/LoadFailures.h"
 
 namespace {
 

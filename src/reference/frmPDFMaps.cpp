@@ -14,13 +14,13 @@
 #include "core/DocPath.h"
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
+#include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/LoadFailures.h"
-#include "reference/PageView.h"
 #include "reference/PdfViewer.h"
 #include "trees/GeoPickTree.h"
+#include "trees/LoadFailures.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "browser/frmAvail.h"
 #include "core/DDConnections.h"
 #include "core/EmpSize.h"
 #include "core/ErrorBox.h"
@@ -23,13 +22,14 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/LoadFailures.h"
 #include "reports/GeoReport.h"
 #include "reports/IndustryReport.h"
 #include "reports/ProductReport.h"
 #include "reports/frmCRView92.h"
+#include "tablewin/frmAvail.h"
 #include "trees/GeoPickTree.h"
 #include "trees/IndustryTree.h"
+#include "trees/LoadFailures.h"
 #include "trees/ProductLineTree.h"
 #include "trees/ShortGeoTree.h"
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "browser/CommandTable.h"
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
 #include "core/Tarvo2002.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
+#include "tablewin/CommandTable.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_F(GridCommandsTest, ExitAndOpen) {
         ScriptedDialogs dialogs;
         dialogs.expectCancel();
         window->commands().button(QStringLiteral("Open"))->trigger();
-        EXPECT_TRUE(folders().gCurrentFile.isEmpty());
+        EXPECT_EQ(gridWindows(), 2);
     }
     lastWindow()->commands().item(QStringLiteral("mnuFileExit"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

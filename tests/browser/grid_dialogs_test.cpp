@@ -7,17 +7,17 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "browser/ComputedColumn.h"
 #include "browser/GridViewCommands.h"
-#include "browser/frmCCol.h"
-#include "browser/frmSelCol.h"
-#include "browser/frmSort.h"
 #include "core/DisplayPrefs.h"
 #include "core/Tarvo2002.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
+#include "tablewin/ComputedColumn.h"
+#include "tablewin/frmCCol.h"
+#include "tablewin/frmSelCol.h"
+#include "tablewin/frmSort.h"
 
 namespace {
 

@@ -15,8 +15,6 @@
 #include <QPdfDocument>
 #endif
 
-#include "browser/GridLongCommand.h"
-#include "browser/GridPrintCommands.h"
 #include "browser/GridViewCommands.h"
 #include "core/Settings.h"
 #include "platform/db/Recordset.h"
@@ -25,6 +23,8 @@
 #include "platform/ui/grid/GridView.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
+#include "tablewin/GridLongCommand.h"
+#include "tablewin/GridPrintCommands.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "browser/ComputedColumn.h"
-#include "browser/frmAvail.h"
 #include "browser/frmGridView.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
@@ -33,6 +31,8 @@
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
+#include "tablewin/ComputedColumn.h"
+#include "tablewin/frmAvail.h"
 
 namespace {
 
@@ -388,6 +388,7 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         ScriptedDialogs dialogs;
         frmGridView* window = open(m_path + QStringLiteral(" "), dialogs);
         ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->FileName(), m_path);
         EXPECT_EQ(folders().gCurrentFile, m_path);
         EXPECT_EQ(m_main->statusText(), m_path);
         // The rows are counted in the background; the status follows the count.
@@ -820,6 +821,7 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().last()->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
+    EXPECT_EQ(window->FileName(), onF);
     EXPECT_EQ(folders().gCurrentFile, onF);
     EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
     EXPECT_GT(window->MaxRow().toLong(), 0);

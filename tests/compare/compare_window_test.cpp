@@ -24,11 +24,7 @@
 #include <QPdfSelection>
 #endif
 
-#include "browser/GridPrintCommands.h"
 #include "browser/GridViewCommands.h"
-#include "browser/frmCCol.h"
-#include "browser/frmSelCol.h"
-#include "browser/frmSort.h"
 #include "compare/CompareCommands.h"
 #include "compare/frmCompare.h"
 #include "core/DisplayPrefs.h"
@@ -43,6 +39,10 @@
 #include "platform/ui/grid/NumberFormat.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
+#include "tablewin/GridPrintCommands.h"
+#include "tablewin/frmCCol.h"
+#include "tablewin/frmSelCol.h"
+#include "tablewin/frmSort.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <QToolBar>
 #include <QXmlStreamReader>
 
-#include "browser/GridLongCommand.h"
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
 #include "core/FinderCriteria.h"
@@ -22,6 +21,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
+#include "tablewin/GridLongCommand.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/LookupCaches.h"
 #include "finder/SearchWhere.h"
 #include "finder/frmDataSet02.h"
+#include "pageview/PageView.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/PageView.h"
 #include "reports/frmCRVFileInfo.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
@@ -174,7 +174,7 @@ TEST(FinderWindow, AvailabilityTabs) {
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
     EXPECT_TRUE(finder->cmdDataSet(1)->isEnabled());
     bool opened = false;
-    finder->setGridOpener([&](const QString&) { opened = true; });
+    finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     finder->ssFileNames_DblClick();
     QTest::keyClick(finder->ssFileNames(), Qt::Key_Return);
     EXPECT_FALSE(opened);
@@ -393,6 +393,7 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
         }
     }
     ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->FileName(), SampleDisc::dataPath("Sector42", "VL0242A1"));
     EXPECT_EQ(grid->windowTitle(), file->text());
     EXPECT_TRUE(grid->SQLString().contains("'04000US06'"));
     EXPECT_TRUE(grid->SQLString().contains("'4231'"));
@@ -435,13 +436,11 @@ TEST(FinderWindow, HostileCatalogueRows) {
     finder->ssFileNames_NodeClick(node);
     EXPECT_TRUE(finder->descriptionPage().endsWith("notfound.htm"));
     bool opened = false;
-    finder->setGridOpener([&](const QString&) { opened = true; });
-    folders().gCurrentFile.clear();
+    finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
     finder->cmdDataSet_Click(0);
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(folders().gCurrentFile.isEmpty());
 
     // The programme with a quote lists its file and is the one offered after a reload.
     clickSearchNode(finder.window, "Q'");
@@ -516,7 +515,11 @@ TEST(FinderWindow, EnterOnAFileOpensIt) {
     Finder finder;
     finder.show();
     QStringList opened;
-    finder->setGridOpener([&](const QString& caption) { opened << caption; });
+    QString openedFile;
+    finder->setGridOpener([&](const QString& file, const QString& caption) {
+        openedFile = file;
+        opened << caption;
+    });
     ui::OnDemandTree& list = *finder->ssFileNames();
     clickNode(*finder->ssSearchTree(), "VL42");
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
@@ -529,7 +532,7 @@ TEST(FinderWindow, EnterOnAFileOpensIt) {
         EXPECT_TRUE(opened.isEmpty());
         QTest::keyClick(&list, key, modifiers);
         EXPECT_EQ(opened, QStringList{list.node("VL0242A1")->text()}) << key;
-        EXPECT_EQ(folders().gCurrentFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
+        EXPECT_EQ(openedFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
     }
     // A planned file: Enter opens nothing.
     opened.clear();
@@ -595,7 +598,7 @@ TEST(FinderWindow, ViewDataOfARowWithoutFolderSaysWhy) {
     Finder finder;
     finder.show();
     bool opened = false;
-    finder->setGridOpener([&](const QString&) { opened = true; });
+    finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     clickNode(*finder->ssSearchTree(), "VL54");
     for (const char* name : {"VL0254Y1", "VL0254Y2"}) {
         clickNode(*finder->ssFileNames(), QLatin1String(name));
@@ -619,7 +622,7 @@ TEST(FinderWindow, DrivenByTheKeyboard) {
     Finder finder;
     finder.show();
     QStringList opened;
-    finder->setGridOpener([&](const QString& caption) { opened << caption; });
+    finder->setGridOpener([&](const QString&, const QString& caption) { opened << caption; });
     ui::OnDemandTree& search = *finder->ssSearchTree();
     ASSERT_EQ(search.selectedNode()->key(), "VL00");
     search.setFocus();

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "browser/PrintPreviewGrid.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
 #include "mainwin/WindowSettings.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
+#include "tablewin/PrintPreviewGrid.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/frmMain.h"
+#include "pageview/PageView.h"
+#include "pageview/RtfText.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
-#include "reference/PageView.h"
-#include "reference/RtfText.h"
 #include "reference/frmFootnote.h"
 #include "support/QStringPrinter.h"
 

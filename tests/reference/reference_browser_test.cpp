@@ -11,9 +11,9 @@
 
 #include "core/NotFoundPage.h"
 #include "core/Tarvo2002.h"
+#include "pageview/PageView.h"
 #include "platform/fs/Drives.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/PageView.h"
 #include "reference/frmHelp.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"

@@ -5,9 +5,9 @@
 
 #include "core/AppContext.h"
 #include "core/NotFoundPage.h"
+#include "pageview/PageView.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reference/PageView.h"
 #include "reference/PdfViewer.h"
 #include "reference/frmPDFMaps.h"
 #include "support/QStringPrinter.h"

@@ -10,7 +10,6 @@
 #include <QSplitter>
 #include <QTimer>
 
-#include "browser/frmAvail.h"
 #include "core/DDConnections.h"
 #include "core/Help.h"
 #include "core/Tarvo2002.h"
@@ -24,6 +23,7 @@
 #include "support/QuickReportDisc.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
+#include "tablewin/frmAvail.h"
 
 namespace {
 

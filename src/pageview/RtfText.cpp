@@ -1,4 +1,4 @@
-#include "reference/RtfText.h"
+#include "pageview/RtfText.h"
 
 #include <QStringDecoder>
 #include <vector>

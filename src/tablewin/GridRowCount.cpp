@@ -1,13 +1,13 @@
-#include "browser/GridRowCount.h"
+#include "tablewin/GridRowCount.h"
 
 #include <algorithm>
 
-#include "browser/GridViewSql.h"
 #include "core/ErrorBox.h"
 #include "core/GridRecordsets.h"
 #include "platform/base/AppError.h"
 #include "platform/db/BackgroundCount.h"
 #include "platform/db/Recordset.h"
+#include "tablewin/GridViewSql.h"
 
 GridRowCount::GridRowCount(QObject* parent) : QObject(parent) {}
 

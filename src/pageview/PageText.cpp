@@ -1,4 +1,4 @@
-#include "reference/PageText.h"
+#include "pageview/PageText.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "browser/CommandTable.h"
+#include "tablewin/CommandTable.h"
 
 #include <QAction>
 #include <QEvent>

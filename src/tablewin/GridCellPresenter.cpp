@@ -1,11 +1,9 @@
-#include "browser/GridCellPresenter.h"
+#include "tablewin/GridCellPresenter.h"
 
 #include <QColor>
 #include <charconv>
 #include <vector>
 
-#include "browser/CellTexts.h"
-#include "browser/ComputedColumn.h"
 #include "core/DictQuery.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
@@ -18,6 +16,8 @@
 #include "platform/db/RowWalk.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/NumberFormat.h"
+#include "tablewin/CellTexts.h"
+#include "tablewin/ComputedColumn.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reference/PageView.h"
+#include "pageview/PageView.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -9,11 +9,11 @@
 
 #include "core/ErrorBox.h"
 #include "core/NotFoundPage.h"
+#include "pageview/PageText.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
-#include "reference/PageText.h"
 
 PageView::PageView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);

@@ -1,4 +1,4 @@
-#include "browser/CellTexts.h"
+#include "tablewin/CellTexts.h"
 
 #include <cmath>
 

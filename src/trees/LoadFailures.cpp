@@ -1,4 +1,4 @@
-#include "reference/LoadFailures.h"
+#include "trees/LoadFailures.h"
 
 #include "core/ErrorBox.h"
 #include "platform/base/AppError.h"

@@ -1,4 +1,4 @@
-#include "browser/frmAvail.h"
+#include "tablewin/frmAvail.h"
 
 #include <QApplication>
 #include <QCloseEvent>

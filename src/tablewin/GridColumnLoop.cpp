@@ -1,4 +1,4 @@
-#include "browser/GridColumnLoop.h"
+#include "tablewin/GridColumnLoop.h"
 
 #include <cmath>
 

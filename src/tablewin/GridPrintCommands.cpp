@@ -1,16 +1,16 @@
-#include "browser/GridPrintCommands.h"
+#include "tablewin/GridPrintCommands.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "browser/PrintPreviewGrid.h"
 #include "core/CheckPrinter.h"
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/PrintPreviewGrid.h"
 
 namespace {
 const QString kPrtInfo = QStringLiteral("PrtInfo");

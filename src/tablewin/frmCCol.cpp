@@ -1,4 +1,4 @@
-#include "browser/frmCCol.h"
+#include "tablewin/frmCCol.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "browser/ComputedColumn.h"
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/ErrorBox.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/ComputedColumn.h"
 
 namespace {
 

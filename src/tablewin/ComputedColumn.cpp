@@ -1,4 +1,4 @@
-#include "browser/ComputedColumn.h"
+#include "tablewin/ComputedColumn.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "browser/GridPrefs.h"
+#include "tablewin/GridPrefs.h"
 
-#include "browser/GridColumnLoop.h"
 #include "core/DisplayPrefs.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/GridColumnLoop.h"
 
 void ApplyGridPrefs(ui::DataGrid& grid, db::Recordset* rows) {
     const DisplayPrefs& prefs = displayPrefs();

@@ -1,15 +1,15 @@
-#include "browser/SharedGridCommands.h"
+#include "tablewin/SharedGridCommands.h"
 
-#include "browser/GridJump.h"
-#include "browser/GridLongCommand.h"
-#include "browser/frmCCol.h"
-#include "browser/frmSort.h"
 #include "core/ErrorBox.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/GridJump.h"
+#include "tablewin/GridLongCommand.h"
+#include "tablewin/frmCCol.h"
+#include "tablewin/frmSort.h"
 
 void CustomizeGridTitle(ui::DataGrid& grid) {
     const QString answer = ui::inputBox(QStringLiteral("Enter a title for the grid."),

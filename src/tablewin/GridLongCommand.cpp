@@ -1,4 +1,4 @@
-#include "browser/GridLongCommand.h"
+#include "tablewin/GridLongCommand.h"
 
 #include <QCoreApplication>
 #include <QTimer>

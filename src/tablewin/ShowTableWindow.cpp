@@ -1,4 +1,4 @@
-#include "browser/ShowTableWindow.h"
+#include "tablewin/ShowTableWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "browser/frmSort.h"
+#include "tablewin/frmSort.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "browser/CellTexts.h"
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
+#include "tablewin/CellTexts.h"
 
 namespace {
 

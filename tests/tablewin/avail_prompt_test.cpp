@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "browser/frmAvail.h"
 #include "core/FinderCriteria.h"
 #include "core/Tarvo2002.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
+#include "tablewin/frmAvail.h"
 
 namespace {
 

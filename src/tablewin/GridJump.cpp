@@ -1,13 +1,13 @@
-#include "browser/GridJump.h"
+#include "tablewin/GridJump.h"
 
 #include <cmath>
 #include <limits>
 
-#include "browser/GridLongCommand.h"
 #include "core/ErrorBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/GridLongCommand.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "browser/PrintPreviewGrid.h"
+#include "tablewin/PrintPreviewGrid.h"
 
 #include "core/Settings.h"
 #include "platform/ui/Dialogs.h"

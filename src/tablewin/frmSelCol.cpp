@@ -1,4 +1,4 @@
-#include "browser/frmSelCol.h"
+#include "tablewin/frmSelCol.h"
 
 #include <QGridLayout>
 #include <QLabel>

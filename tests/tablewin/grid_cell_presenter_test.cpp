@@ -2,12 +2,12 @@
 
 #include <QDir>
 
-#include "browser/ComputedColumn.h"
 #include "core/DisplayPrefs.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridRowWalk.h"
 #include "support/GridWindowFixture.h"
+#include "tablewin/ComputedColumn.h"
 
 namespace {
 
