@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "browser/GridTreeLoad.h"
-#include "browser/GridViewSql.h"
 #include "browser/frmSelRow.h"
 #include "core/ErrorBox.h"
 #include "core/GeoCodes.h"
@@ -18,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "tablewin/GridViewSql.h"
 
 namespace {
 

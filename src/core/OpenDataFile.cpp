@@ -76,7 +76,6 @@ std::optional<OpenedFile> OpenDataFile(const QString& requested, db::Connection&
     // However the open ends (opened, cancelled, refused), nothing is left to wait for.
     const auto idle = qScopeGuard([] { SetStatus(QString(), 0); });
     const QString shortName = DataFileShortName(path);
-    QString currentPath = path;
 
     try {
         if (shortName.isEmpty()) {
@@ -121,7 +120,6 @@ std::optional<OpenedFile> OpenDataFile(const QString& requested, db::Connection&
                     // Silently the next data drive, starting again from the first.
                     const QString letter = folders().gDataDrives.item(driveIndex);
                     path = letter + path.mid(1);
-                    currentPath = path;
                     folders().gDriveLetter = letter;
                     ++driveIndex;
                     ask = false;
@@ -130,7 +128,7 @@ std::optional<OpenedFile> OpenDataFile(const QString& requested, db::Connection&
                 }
                 if (ask) {
                     const ui::Answer answer =
-                        ui::msgBox(QStringLiteral("Can't find: ") + currentPath +
+                        ui::msgBox(QStringLiteral("Can't find: ") + path +
                                        QStringLiteral("\nPlease insert CD number: ") + cdnum,
                                    ui::MsgStyle::RetryCancel, QStringLiteral("File not found."));
                     if (drives > 1) {
