@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "browser/frmGridView.h"
 #include "core/CodeAvailability.h"
 #include "core/DDConnections.h"
 #include "core/DocPath.h"
@@ -37,7 +36,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reports/frmCRVFileInfo.h"
 
 namespace {
 
@@ -129,10 +127,18 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDataSet02"));
     setWindowTitle(
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
-    m_gridOpener = [](const QString& caption) { ShowGridView(caption); };
+    m_gridOpener = [](const QString& caption) {
+        if (Shell* main = shell()) {
+            main->showGridWindow(caption);
+        }
+    };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };
     m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
-    m_fileListReport = [] { frmCRVFileInfo::showReport(QStringLiteral("FILEINFO")); };
+    m_fileListReport = [] {
+        if (Shell* main = shell()) {
+            main->showFileInfoReport(QStringLiteral("FILEINFO"));
+        }
+    };
     m_choosers.fieldItems = [](const QString& opType) { return frmFldItems::Choose(opType); };
 
     auto* layout = new QVBoxLayout(this);
