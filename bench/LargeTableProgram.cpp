@@ -42,8 +42,7 @@ LargeTableProgram::LargeTableProgram() {
 LargeTableProgram::~LargeTableProgram() = default;
 
 frmGridView* LargeTableProgram::open(bool small) {
-    folders().gCurrentFile =
+    return ShowGridView(
         small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
-              : m_path;
-    return ShowGridView();
+              : m_path);
 }

@@ -15,9 +15,9 @@
 #include "core/Shell.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetSql.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "tablewin/GridViewSql.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool stateBased(const QString& code) {
 }
 
 bool isPattern(const ui::TreeNode& node) {
-    return node.dataKey().contains(u'_') || node.dataKey().contains(u'%');
+    return IsFilterPattern(node.dataKey());
 }
 
 bool isOperator(const QString& op) {
@@ -254,67 +254,42 @@ QString GridFilterPane::GetSelectedNodes(const QString& field) {
     SetStatus(QString());
     FilterSlot& slot = m_slots[static_cast<size_t>(m_curTreeIdx)];
     slot.shopText.clear();
-    const bool expand = m_expand->isChecked();
     const QString column = checkedField(field);
     const std::vector<ui::TreeNode*> selected = m_ssGridTree->selectedNodes();
 
-    QString condition;
+    FilterChoice choice;
+    choice.expand = m_expand->isChecked();
+    choice.patterns = field.toUpper() == u"NAICS2002";
+    for (const ui::TreeNode* node : selected) {
+        choice.keys << node->dataKey();
+    }
+    // What the filter list shows for the choice: the plain keys first, then the levels.
     QStringList shops;
-    const QString nullTest =
-        column + QStringLiteral(" is null or ") + column + QStringLiteral(" = ''");
     if (selected.size() == 1 && !isPattern(*selected.front())) {
         const ui::TreeNode& node = *selected.front();
-        if (node.dataKey().isEmpty()) {
-            condition = nullTest;  // the "NA" node stands for Null and empty values
-        } else if (expand) {
-            condition = column + QStringLiteral(" like ") + db::quote(node.dataKey() + u'%');
-        } else {
-            condition = column + QStringLiteral(" = ") + db::quote(node.dataKey());
-        }
-        shops << (expand ? node.text() + u'*' : node.text());
+        shops << (choice.expand ? node.text() + u'*' : node.text());
     } else {
-        QStringList values;
-        bool nullValue = false;
+        int plain = 0;
         for (const ui::TreeNode* node : selected) {
             if (isPattern(*node)) {
                 continue;
             }
-            if (expand && !(values.isEmpty() && !nullValue)) {
+            if (choice.expand && ++plain > 1) {
                 SetStatus(QStringLiteral(
                     "Can't select more then one node if the expand button is pressed"));
             }
-            if (node->dataKey().isEmpty()) {
-                nullValue = true;
-            } else {
-                values << db::quote(node->dataKey());
-            }
-            shops << FormatShopCode(node->dataKey(), field, node->text(), true, expand);
-        }
-        if (!values.isEmpty()) {
-            condition = column + QStringLiteral(" in (") + values.join(QStringLiteral(", ")) + u')';
-        }
-        if (nullValue) {
-            condition += (condition.isEmpty() ? QString() : QStringLiteral(" or ")) + nullTest;
+            shops << FormatShopCode(node->dataKey(), field, node->text(), true, choice.expand);
         }
     }
-    if (field.toUpper() == u"NAICS2002") {
+    if (choice.patterns) {
         for (const ui::TreeNode* node : selected) {
-            if (!isPattern(*node)) {
-                continue;
+            if (isPattern(*node)) {
+                shops << node->text();
             }
-            if (!condition.isEmpty()) {
-                condition += QStringLiteral(" or ");
-            }
-            condition += column + QStringLiteral(" like ") + db::quote(node->dataKey());
-            // The sector ranges ("31-33") belong to the 2-digit level.
-            if (node->dataKey() == u"__") {
-                condition += QStringLiteral(" or ") + column + QStringLiteral(" like '__-__'");
-            }
-            shops << node->text();
         }
     }
     slot.shopText = shops.join(QStringLiteral(", "));
-    return condition.isEmpty() ? QString() : u'(' + condition + u')';
+    return FilterCondition(column, choice);
 }
 
 void GridFilterPane::ssGridTree_NodeClick(ui::TreeNode* node) {
@@ -341,8 +316,7 @@ void GridFilterPane::ssGridTree_NodeClick(ui::TreeNode* node) {
                 const QString column = checkedField(node->code());
                 m_marker = node->code();
                 current.field = category.toUpper();
-                current.filter =
-                    u'(' + column + u' ' + frmSelRow::FldOp() + u' ' + frmSelRow::FldVal() + u')';
+                current.filter = DataItemCondition(column, frmSelRow::FldOp(), frmSelRow::FldVal());
                 current.shopText = u'(' + node->code() + u' ' + frmSelRow::FldOp() + u' ' +
                                    frmSelRow::FldVal() + QStringLiteral(")   *");
             }
@@ -376,9 +350,7 @@ QString GridFilterPane::GetWhereStr() {
             m_lstShop->addItem(s.shopText);
         }
     }
-    return conditions.isEmpty()
-               ? QString()
-               : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    return FilterWhere(conditions);
 }
 
 void GridFilterPane::sscmdReset_Click() {

@@ -207,7 +207,6 @@ void GridViewCommands::showStop(bool shown) {
 }
 
 void GridViewCommands::mnuFileOpen_Click() {
-    folders().gCurrentFile.clear();
     if (Shell* main = shell()) {
         main->runMenuItem(QStringLiteral("mnuFileOpen"));
     }

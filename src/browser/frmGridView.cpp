@@ -66,8 +66,9 @@ void setRowStatusPanel(const QString& text) {
 
 }  // namespace
 
-frmGridView::frmGridView(QWidget* parent)
+frmGridView::frmGridView(QString file, QWidget* parent)
     : QWidget(parent),
+      m_fileName(std::move(file)),
       m_tbGridView(new QToolBar(this)),
       m_menuBar(new QMenuBar(this)),
       m_sssDataView(new QSplitter(Qt::Horizontal, this)),
@@ -146,13 +147,14 @@ void frmGridView::loadTable() {
     setProgress(ProgressLoadStarted);
     SetFormHelpIDs(this, QStringLiteral("CSH_DATA_TABLE_WINDOW"));
 
-    if (!OpenDataFile(folders().gCurrentFile, m_cnTable)) {
+    const std::optional<OpenedFile> opened = OpenDataFile(m_fileName, m_cnTable);
+    if (!opened) {
         m_cancelled = true;
         ui::restorePointer();
         return;
     }
-    m_currentTblName = folders().gCurrentShortName;
-    m_fileName = folders().gCurrentFile;
+    m_fileName = opened->path;
+    m_currentTblName = opened->shortName;
     const QString selectAll = SelectAllFrom(m_cnTable, m_currentTblName);
 
     const FinderCriteria& finder = finderCriteria();
@@ -222,7 +224,7 @@ void frmGridView::loadTable() {
 
     setProgress(ProgressColumnsBuilt);
     SetStatus(QString());
-    SetStatus(folders().gCurrentFile);
+    SetStatus(m_fileName);
     ui::restorePointer();
 }
 
@@ -352,8 +354,8 @@ void frmGridView::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-frmGridView* ShowGridView(const QString& caption) {
-    auto window = std::make_unique<frmGridView>();
+frmGridView* ShowGridView(const QString& file, const QString& caption) {
+    auto window = std::make_unique<frmGridView>(file);
     if (!caption.isEmpty()) {
         window->setWindowTitle(caption);
     }

@@ -37,10 +37,11 @@ class OnDemandTree;
 class frmGridView : public QWidget, public FileFlags {
     Q_OBJECT
   public:
-    explicit frmGridView(QWidget* parent = nullptr);
+    // A window for the data file `file`, opened by Form_Load.
+    explicit frmGridView(QString file, QWidget* parent = nullptr);
     ~frmGridView() override;
 
-    // Opens gCurrentFile and builds the window, reporting its own errors.
+    // Opens the window's file and builds the window, reporting its own errors.
     void Form_Load();
     // The window became the active child: a cancelled load unloads it, otherwise the status
     // bar shows its row position.
@@ -64,7 +65,8 @@ class frmGridView : public QWidget, public FileFlags {
     void setRowHeightFlag(int flag) { m_rowHeightFlag = flag; }
     QString SQLString() const { return m_sqlString; }
     void setSQLString(const QString& sql) { m_sqlString = sql; }
-    // The data file the window opened, and the condition of its initial query (" where ..." or
+    // The data file the window opened (before its load: the one it was given; the path may
+    // move to another data drive), and the condition of its initial query (" where ..." or
     // empty): what the Columns command hands to the browse window.
     QString FileName() const { return m_fileName; }
     QString InitialCondition() const { return m_initialCondition; }
@@ -147,7 +149,7 @@ class frmGridView : public QWidget, public FileFlags {
     GridCellReference* m_reference;
 };
 
-// Opens gCurrentFile in a new grid window: a maximised child of the main window when there is
-// one. `caption` replaces the window's own caption "GridView" when given. Returns the window,
-// or null when its load was cancelled (the window is gone then).
-frmGridView* ShowGridView(const QString& caption = {});
+// Opens the data file `file` in a new grid window: a maximised child of the main window when
+// there is one. `caption` replaces the window's own caption "GridView" when given. Returns the
+// window, or null when its load was cancelled (the window is gone then).
+frmGridView* ShowGridView(const QString& file, const QString& caption = {});

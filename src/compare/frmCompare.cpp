@@ -124,8 +124,7 @@ void frmCompare::loadTable() {
     SetFormHelpIDs(this, QStringLiteral("CSH_BROWSE_VIEW"));
 
     // The opener's own file, whatever file was opened since.
-    QString path = m_request.file;
-    if (!OpenDataFile(path, m_cnTable)) {
+    if (!OpenDataFile(m_request.file, m_cnTable)) {
         m_cancelled = true;
         return;
     }

@@ -67,17 +67,15 @@ void ReinitialiseForDataDrive() {
     InitApplication();
 }
 
-bool OpenDataFile(QString& path, db::Connection& connection,
-                  const std::function<void()>& changeDrive) {
+std::optional<OpenedFile> OpenDataFile(const QString& requested, db::Connection& connection,
+                                       const std::function<void()>& changeDrive) {
     QString cdnum = QStringLiteral("0");
     qsizetype driveIndex = 1;
-    path = path.trimmed();
-    folders().gCurrentFile = path;
+    QString path = requested.trimmed();
     SetStatus(QStringLiteral("Opening DataBase"), 1);
     // However the open ends (opened, cancelled, refused), nothing is left to wait for.
     const auto idle = qScopeGuard([] { SetStatus(QString(), 0); });
     const QString shortName = DataFileShortName(path);
-    QString currentPath = path;
 
     try {
         if (shortName.isEmpty()) {
@@ -96,7 +94,7 @@ bool OpenDataFile(QString& path, db::Connection& connection,
                         QStringLiteral("Please check to make sure the CD is available. "),
                         ui::MsgStyle::RetryCancel, QStringLiteral("CD Drive not ready"));
                     if (answer != ui::Answer::Retry) {
-                        return false;
+                        return std::nullopt;
                     }
                     continue;
                 }
@@ -111,7 +109,7 @@ bool OpenDataFile(QString& path, db::Connection& connection,
                                           " can't be opened.  Please check file and try again."),
                                ui::MsgStyle::OKOnly | ui::MsgStyle::Information,
                                path + QStringLiteral(" can't be opened"));
-                    return false;
+                    return std::nullopt;
                 }
                 if (cdnum == QLatin1String("0")) {
                     throw;
@@ -122,8 +120,6 @@ bool OpenDataFile(QString& path, db::Connection& connection,
                     // Silently the next data drive, starting again from the first.
                     const QString letter = folders().gDataDrives.item(driveIndex);
                     path = letter + path.mid(1);
-                    folders().gCurrentFile = path;
-                    currentPath = path;
                     folders().gDriveLetter = letter;
                     ++driveIndex;
                     ask = false;
@@ -132,29 +128,31 @@ bool OpenDataFile(QString& path, db::Connection& connection,
                 }
                 if (ask) {
                     const ui::Answer answer =
-                        ui::msgBox(QStringLiteral("Can't find: ") + currentPath +
+                        ui::msgBox(QStringLiteral("Can't find: ") + path +
                                        QStringLiteral("\nPlease insert CD number: ") + cdnum,
                                    ui::MsgStyle::RetryCancel, QStringLiteral("File not found."));
                     if (drives > 1) {
                         driveIndex = 1;
                     }
                     if (answer != ui::Answer::Retry) {
-                        return false;
+                        return std::nullopt;
                     }
                 }
                 changeDrive();
             }
         }
+        // The one place the program's notion of the open file is written, for its readers.
+        folders().gCurrentFile = path;
         folders().gCurrentShortName = shortName;
-        AddToMRU(folders().gCurrentFile);
-        return true;
+        AddToMRU(path);
+        return OpenedFile{path, shortName};
     } catch (const AppError& error) {
         connection.close();
         if (error.number() == err::DialogCancelled) {
             SetStatus(QString(), 0);  // the user stopped the reading: nothing to report
-            return false;
+            return std::nullopt;
         }
         ShowError(error);
-        return false;
+        return std::nullopt;
     }
 }

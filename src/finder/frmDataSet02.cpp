@@ -127,9 +127,9 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDataSet02"));
     setWindowTitle(
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
-    m_gridOpener = [](const QString& caption) {
+    m_gridOpener = [](const QString& file, const QString& caption) {
         if (Shell* main = shell()) {
-            main->showGridWindow(caption);
+            main->showGridWindow(file, caption);
         }
     };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };
@@ -702,11 +702,11 @@ void frmDataSet02::cmdDataSet_Click(int index) {
             }
             QString path = folders().gDataDir + (folder + QLatin1Char('\\')).trimmed() +
                            name.trimmed() + QStringLiteral(".mdb");
-            folders().gCurrentFile = path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
             finderCriteria().GridTitle = node->text();
             const QString caption = node->text();
             cmdDataSet(0)->setEnabled(false);
-            m_gridOpener(caption);
+            m_gridOpener(path, caption);
             break;
         }
         case 3:

@@ -69,10 +69,9 @@ class frmDataSet02 : public QWidget {
     void ssFileNames_KeyPress(int key);
 
     void setChoosers(FinderChoosers choosers) { m_choosers = std::move(choosers); }
-    // Opens the file of View Data; by default a new grid window on gCurrentFile.
-    void setGridOpener(std::function<void(const QString& caption)> opener) {
-        m_gridOpener = std::move(opener);
-    }
+    // Opens the file of View Data under its caption; by default a new grid window.
+    using GridOpener = std::function<void(const QString& file, const QString& caption)>;
+    void setGridOpener(GridOpener opener) { m_gridOpener = std::move(opener); }
 
     // "&Print File List": by default the file-list report of the files listed.
     void setFileListReport(std::function<void()> report) { m_fileListReport = std::move(report); }
@@ -117,7 +116,7 @@ class frmDataSet02 : public QWidget {
     void guarded(const std::function<void()>& work);
 
     FinderChoosers m_choosers;
-    std::function<void(const QString& caption)> m_gridOpener;
+    GridOpener m_gridOpener;
     std::function<void()> m_fileListReport;
     bool m_advanced = false;
 

@@ -292,31 +292,24 @@ void frmMain::Arrange(ArrangeCode how) {
 }
 
 void frmMain::mnuFileOpen_Click() {
-    if (!m_pendingFile.isEmpty()) {
-        folders().gCurrentFile = m_pendingFile;
-    } else {
-        ui::FileDialogRequest request;
-        request.initialFolder = folders().gDataDir;
-        request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
-        const ui::FileDialogResult chosen = ui::showOpen(request);
-        if (chosen.fileName.isEmpty()) {
-            return;
-        }
-        folders().gCurrentFile = chosen.fileName;
+    ui::FileDialogRequest request;
+    request.initialFolder = folders().gDataDir;
+    request.filter = QStringLiteral("Access Files (*.MDB)|*.MDB");
+    const ui::FileDialogResult chosen = ui::showOpen(request);
+    if (!chosen.fileName.isEmpty()) {
+        openTableWindow(chosen.fileName);
     }
+}
+
+void frmMain::openTableWindow(const QString& file) {
     setLauncherVisible(false);
     // The grid window reads the finder's criteria, which the finder's load puts in place.
     frmDataSet02::load();
-    openTableWindow();
-    m_pendingFile.clear();
-}
-
-void frmMain::openTableWindow() {
     if (m_tableWindowOpener) {
-        m_tableWindowOpener();
+        m_tableWindowOpener(file);
         return;
     }
-    ShowGridView();
+    ShowGridView(file);
 }
 
 void frmMain::resetFinder() {
@@ -341,8 +334,8 @@ void frmMain::showCompareWindow(const CompareRequest& request) {
     ShowCompare(request);
 }
 
-void frmMain::showGridWindow(const QString& caption) {
-    ShowGridView(caption);
+void frmMain::showGridWindow(const QString& file, const QString& caption) {
+    ShowGridView(file, caption);
 }
 
 void frmMain::showDocumentWindow(bool display) {
@@ -361,9 +354,9 @@ void frmMain::showFileInfoReport(const QString& reportName) {
 }
 
 void frmMain::mnuFileMRU_Click(int index) {
-    m_pendingFile = mruCaption(index);
-    if (!m_pendingFile.isEmpty()) {
-        mnuFileOpen_Click();
+    const QString file = mruCaption(index);
+    if (!file.isEmpty()) {
+        openTableWindow(file);
     }
 }
 
@@ -371,9 +364,9 @@ void frmMain::dropFiles(const QStringList& hostPaths) {
     for (const QString& host : hostPaths) {
         // The program keeps Windows-style paths; a file outside every drive keeps its own.
         const QString path = fs::windowsPath(host);
-        m_pendingFile = path.isEmpty() ? host : path;
-        if (!m_pendingFile.isEmpty()) {
-            mnuFileOpen_Click();
+        const QString file = path.isEmpty() ? host : path;
+        if (!file.isEmpty()) {
+            openTableWindow(file);
         }
     }
     if (hostPaths.size() > 1) {

@@ -39,7 +39,7 @@ class frmMain : public QMainWindow, public Shell {
     void runMenuItem(const QString& name) override;
     bool runPreferences(bool formatEnabled) override;
     void showCompareWindow(const CompareRequest& request) override;
-    void showGridWindow(const QString& caption) override;
+    void showGridWindow(const QString& file, const QString& caption) override;
     void showDocumentWindow(bool display) override;
     void closeDocumentWindow() override;
     void showFileInfoReport(const QString& reportName) override;
@@ -87,7 +87,7 @@ class frmMain : public QMainWindow, public Shell {
     QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule = true) override;
     void Arrange(ArrangeCode how);
 
-    // File Open: the pending file, else the file dialog; then the table's window.
+    // File Open: the file dialog, then the chosen table's window.
     void mnuFileOpen_Click();
     // A recent-file entry opens its path without a dialog; an empty entry does nothing.
     void mnuFileMRU_Click(int index);
@@ -109,9 +109,9 @@ class frmMain : public QMainWindow, public Shell {
     // The shutdown, run when the window is asked to close; never refuses.
     void TerminateProgram();
 
-    // What File Open, the recent files and dropped files run once gCurrentFile is set: a new
-    // grid window unless another opener is given (an empty function restores it).
-    void setTableWindowOpener(std::function<void()> opener) {
+    // What File Open, the recent files and dropped files run on the file chosen: a new grid
+    // window unless another opener is given (an empty function restores it).
+    void setTableWindowOpener(std::function<void(const QString& file)> opener) {
         m_tableWindowOpener = std::move(opener);
     }
 
@@ -125,8 +125,8 @@ class frmMain : public QMainWindow, public Shell {
 
   private:
     void buildStatusBar();
-    // Opens gCurrentFile with the table-window opener.
-    void openTableWindow();
+    // Hides the launcher and opens `file` with the table-window opener.
+    void openTableWindow(const QString& file);
     void childClosed(QObject* subWindow);
 
     QMdiArea* m_mdi;
@@ -141,9 +141,8 @@ class frmMain : public QMainWindow, public Shell {
     QString m_fontSize;
     QFont m_globalFont;
     bool m_terminating = false;
-    QString m_pendingFile;
     int m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
-    std::function<void()> m_tableWindowOpener;
+    std::function<void(const QString& file)> m_tableWindowOpener;
     ReadingProgress m_reading{this};
 };

@@ -74,9 +74,10 @@ db::Connection& ReportDatabase() {
 
 bool OpenReportSource(const QString& dirName, const QString& name, db::Connection& data,
                       const QuickReportRequest& request) {
-    QString path = folders().gDataDir + dirName + name + QStringLiteral(".mdb");
-    return request.changeDrive ? OpenDataFile(path, data, request.changeDrive)
-                               : OpenDataFile(path, data);
+    const QString path = folders().gDataDir + dirName + name + QStringLiteral(".mdb");
+    return (request.changeDrive ? OpenDataFile(path, data, request.changeDrive)
+                                : OpenDataFile(path, data))
+        .has_value();
 }
 
 QuickReportResult RunBuild(const std::function<QuickReportResult()>& build) {

@@ -38,6 +38,72 @@ QString CompareCondition(const db::Connection& connection, const QString& table,
            db::quote(geoType);
 }
 
+bool IsFilterPattern(const QString& key) {
+    return key.contains(u'_') || key.contains(u'%');
+}
+
+QString FilterCondition(const QString& column, const FilterChoice& choice) {
+    const QStringList& keys = choice.keys;
+    QString condition;
+    const QString nullTest =
+        column + QStringLiteral(" is null or ") + column + QStringLiteral(" = ''");
+    if (keys.size() == 1 && !IsFilterPattern(keys.front())) {
+        const QString& key = keys.front();
+        if (key.isEmpty()) {
+            condition = nullTest;  // the "NA" node
+        } else if (choice.expand) {
+            condition = column + QStringLiteral(" like ") + db::quote(key + u'%');
+        } else {
+            condition = column + QStringLiteral(" = ") + db::quote(key);
+        }
+    } else {
+        QStringList values;
+        bool nullValue = false;
+        for (const QString& key : keys) {
+            if (IsFilterPattern(key)) {
+                continue;
+            }
+            if (key.isEmpty()) {
+                nullValue = true;
+            } else {
+                values << db::quote(key);
+            }
+        }
+        if (!values.isEmpty()) {
+            condition = column + QStringLiteral(" in (") + values.join(QStringLiteral(", ")) + u')';
+        }
+        if (nullValue) {
+            condition += (condition.isEmpty() ? QString() : QStringLiteral(" or ")) + nullTest;
+        }
+    }
+    if (choice.patterns) {
+        for (const QString& key : keys) {
+            if (!IsFilterPattern(key)) {
+                continue;
+            }
+            if (!condition.isEmpty()) {
+                condition += QStringLiteral(" or ");
+            }
+            condition += column + QStringLiteral(" like ") + db::quote(key);
+            // The sector ranges ("31-33") belong to the 2-digit level.
+            if (key == u"__") {
+                condition += QStringLiteral(" or ") + column + QStringLiteral(" like '__-__'");
+            }
+        }
+    }
+    return condition.isEmpty() ? QString() : u'(' + condition + u')';
+}
+
+QString DataItemCondition(const QString& column, const QString& op, const QString& number) {
+    return u'(' + column + u' ' + op + u' ' + number + u')';
+}
+
+QString FilterWhere(const QStringList& conditions) {
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+}
+
 QString SelectAllFrom(const db::Connection& connection, const QString& table,
                       const QString& condition) {
     return QStringLiteral("select * from ") + connection.checkedTable(table) + condition;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace db {
@@ -27,6 +28,25 @@ QString CompareCondition(const db::Connection& connection, const QString& table,
 // Every row of the table (checked against the connection) under the condition.
 QString SelectAllFrom(const db::Connection& connection, const QString& table,
                       const QString& condition = {});
+
+// What is chosen in one filter category's tree: the data keys of the chosen nodes, top to
+// bottom. An empty key stands for Null and empty values; a key holding "_" or "%" is a pattern
+// (a whole level of codes).
+struct FilterChoice {
+    QStringList keys;
+    bool expand = false;    // Expand pressed: a single key matches every code it begins
+    bool patterns = false;  // the patterns count (the 2002 industry field), after the others
+};
+// A key holding "_" or "%": a whole level of codes.
+bool IsFilterPattern(const QString& key);
+// The condition of one filter category on `column` (a field already checked against the
+// table): "(...)", or empty when nothing is chosen. Keys go in as quoted literals.
+QString FilterCondition(const QString& column, const FilterChoice& choice);
+// The "Data item by Value" condition: "(<column> <op> <number>)", the operator and number
+// checked by the caller (the number stands unquoted).
+QString DataItemCondition(const QString& column, const QString& op, const QString& number);
+// The WHERE part of the filter conditions in force: " where a and b", or empty for none.
+QString FilterWhere(const QStringList& conditions);
 
 // A field of the table that the filter pane offers as a category, with the stub table its
 // values are titled from.

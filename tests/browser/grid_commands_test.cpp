@@ -156,7 +156,7 @@ TEST_F(GridCommandsTest, ExitAndOpen) {
         ScriptedDialogs dialogs;
         dialogs.expectCancel();
         window->commands().button(QStringLiteral("Open"))->trigger();
-        EXPECT_TRUE(folders().gCurrentFile.isEmpty());
+        EXPECT_EQ(gridWindows(), 2);
     }
     lastWindow()->commands().item(QStringLiteral("mnuFileExit"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -388,6 +388,7 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         ScriptedDialogs dialogs;
         frmGridView* window = open(m_path + QStringLiteral(" "), dialogs);
         ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->FileName(), m_path);
         EXPECT_EQ(folders().gCurrentFile, m_path);
         EXPECT_EQ(m_main->statusText(), m_path);
         // The rows are counted in the background; the status follows the count.
@@ -820,6 +821,7 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().last()->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
+    EXPECT_EQ(window->FileName(), onF);
     EXPECT_EQ(folders().gCurrentFile, onF);
     EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
     EXPECT_GT(window->MaxRow().toLong(), 0);

@@ -45,11 +45,13 @@ TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
     main.LoadMRUMenu();
     ScriptedDialogs dialogs;
     for (int pass = 0; pass < 2; ++pass) {
-        QString given = QStringLiteral("  ") + path + QStringLiteral(" ");
         db::Connection cn;
-        ASSERT_TRUE(OpenDataFile(given, cn));
+        const std::optional<OpenedFile> opened =
+            OpenDataFile(QStringLiteral("  ") + path + QStringLiteral(" "), cn);
+        ASSERT_TRUE(opened);
         EXPECT_TRUE(cn.isOpen());
-        EXPECT_EQ(given, path);
+        EXPECT_EQ(opened->path, path);
+        EXPECT_EQ(opened->shortName, QStringLiteral("VL0242A1"));
         EXPECT_EQ(folders().gCurrentFile, path);
         EXPECT_EQ(folders().gCurrentShortName, QStringLiteral("VL0242A1"));
     }
@@ -111,10 +113,12 @@ TEST(OpenDataFile, MissingFilesOnOneDrive) {
         ReinitCounter reinit;
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(ui::Answer::OK);
-        QString path = SampleDisc::dataPath(c.dbdir, c.shortName);
+        const QString path = SampleDisc::dataPath(c.dbdir, c.shortName);
+        folders().gCurrentFile = QStringLiteral("D:\\earlier.mdb");
         db::Connection cn;
         EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
         EXPECT_FALSE(cn.isOpen());
+        EXPECT_EQ(folders().gCurrentFile, QStringLiteral("D:\\earlier.mdb"));
         ASSERT_EQ(dialogs.shown().size(), 1u);
         if (!c.title.isEmpty()) {
             EXPECT_EQ(dialogs.last().title, c.title);
@@ -153,7 +157,7 @@ TEST(OpenDataFile, OneDriveAsksForTheCd) {
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::Retry);
     dialogs.expectMsgBox(ui::Answer::Cancel);
-    QString path = SampleDisc::dataPath("Sector31", "VL0231X1");
+    const QString path = SampleDisc::dataPath("Sector31", "VL0231X1");
     db::Connection cn;
     EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
@@ -175,12 +179,13 @@ TEST(OpenDataFile, SeveralDrivesAreTriedSilently) {
     disc.start();
     ReinitCounter reinit;
     ScriptedDialogs dialogs;
-    QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
+    const QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
     db::Connection cn;
-    ASSERT_TRUE(OpenDataFile(path, cn, reinit.changeDrive()));
+    const std::optional<OpenedFile> opened = OpenDataFile(path, cn, reinit.changeDrive());
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(reinit.drives(), QStringList({"D", "E", "F"}));
-    EXPECT_EQ(path, onF);
+    EXPECT_EQ(opened->path, onF);
     EXPECT_EQ(folders().gCurrentFile, onF);
     EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
     EXPECT_EQ(folders().gDataDir, QStringLiteral("F:\\Tarvo02\\Data\\"));
@@ -196,7 +201,7 @@ TEST(OpenDataFile, SeveralDrivesThenThePrompt) {
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::Retry);
     dialogs.expectMsgBox(ui::Answer::Cancel);
-    QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
+    const QString path = SampleDisc::dataPath("Sector31", "VL0231X1", "D");
     db::Connection cn;
     EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
@@ -238,7 +243,7 @@ TEST(OpenDataFile, DriveNotReadyRetriesAsItIs) {
     DiscInserter dialogs(mount);
     dialogs.expectMsgBox(ui::Answer::Retry);
     dialogs.expectMsgBox(ui::Answer::OK);  // the file itself is not on the inserted disc
-    QString path = QStringLiteral("G:\\Data\\Sector42\\XX0242A1.mdb");
+    const QString path = QStringLiteral("G:\\Data\\Sector42\\XX0242A1.mdb");
     db::Connection cn;
     EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
     ASSERT_EQ(dialogs.shown().size(), 2u);
@@ -256,7 +261,7 @@ TEST(OpenDataFile, NameWithoutExtension) {
     disc.start();
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
-    QString path = QStringLiteral("D:\\Tarvo02\\Data\\Sector42\\VL0242A1");
+    const QString path = QStringLiteral("D:\\Tarvo02\\Data\\Sector42\\VL0242A1");
     db::Connection cn;
     EXPECT_FALSE(OpenDataFile(path, cn));
     EXPECT_FALSE(cn.isOpen());

@@ -176,7 +176,7 @@ TEST(FinderWindow, AvailabilityTabs) {
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
     EXPECT_TRUE(finder->cmdDataSet(1)->isEnabled());
     bool opened = false;
-    finder->setGridOpener([&](const QString&) { opened = true; });
+    finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     finder->ssFileNames_DblClick();
     QTest::keyClick(finder->ssFileNames(), Qt::Key_Return);
     EXPECT_FALSE(opened);
@@ -391,6 +391,7 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
     auto* grid = main.findChild<frmGridView*>();
     ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->FileName(), SampleDisc::dataPath("Sector42", "VL0242A1"));
     EXPECT_EQ(grid->windowTitle(), file->text());
     EXPECT_TRUE(grid->SQLString().contains("'04000US06'"));
     EXPECT_TRUE(grid->SQLString().contains("'4231'"));
@@ -433,13 +434,11 @@ TEST(FinderWindow, HostileCatalogueRows) {
     finder->ssFileNames_NodeClick(node);
     EXPECT_TRUE(finder->descriptionPage().endsWith("notfound.htm"));
     bool opened = false;
-    finder->setGridOpener([&](const QString&) { opened = true; });
-    folders().gCurrentFile.clear();
+    finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
     finder->cmdDataSet_Click(0);
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(folders().gCurrentFile.isEmpty());
 
     // The programme with a quote lists its file and is the one offered after a reload.
     clickSearchNode(finder.window, "Q'");
@@ -514,7 +513,11 @@ TEST(FinderWindow, EnterOnAFileOpensIt) {
     Finder finder;
     finder.show();
     QStringList opened;
-    finder->setGridOpener([&](const QString& caption) { opened << caption; });
+    QString openedFile;
+    finder->setGridOpener([&](const QString& file, const QString& caption) {
+        openedFile = file;
+        opened << caption;
+    });
     ui::OnDemandTree& list = *finder->ssFileNames();
     clickNode(*finder->ssSearchTree(), "VL42");
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
@@ -527,7 +530,7 @@ TEST(FinderWindow, EnterOnAFileOpensIt) {
         EXPECT_TRUE(opened.isEmpty());
         QTest::keyClick(&list, key, modifiers);
         EXPECT_EQ(opened, QStringList{list.node("VL0242A1")->text()}) << key;
-        EXPECT_EQ(folders().gCurrentFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
+        EXPECT_EQ(openedFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
     }
     // A planned file: Enter opens nothing.
     opened.clear();
@@ -593,7 +596,7 @@ TEST(FinderWindow, ViewDataOfARowWithoutFolderSaysWhy) {
     Finder finder;
     finder.show();
     bool opened = false;
-    finder->setGridOpener([&](const QString&) { opened = true; });
+    finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     clickNode(*finder->ssSearchTree(), "VL54");
     for (const char* name : {"VL0254Y1", "VL0254Y2"}) {
         clickNode(*finder->ssFileNames(), QLatin1String(name));
@@ -617,7 +620,7 @@ TEST(FinderWindow, DrivenByTheKeyboard) {
     Finder finder;
     finder.show();
     QStringList opened;
-    finder->setGridOpener([&](const QString& caption) { opened << caption; });
+    finder->setGridOpener([&](const QString&, const QString& caption) { opened << caption; });
     ui::OnDemandTree& search = *finder->ssSearchTree();
     ASSERT_EQ(search.selectedNode()->key(), "VL00");
     search.setFocus();

@@ -49,8 +49,9 @@ class MainWindowTest : public ::testing::Test {
         QDir(m_dir.path()).mkdir(QStringLiteral("Data"));
         m_main = std::make_unique<frmMain>();
         // The menus alone: the file is reported and listed, as a grid window would.
-        m_main->setTableWindowOpener([] {
-            const QString path = folders().gCurrentFile.trimmed();
+        m_main->setTableWindowOpener([this](const QString& file) {
+            m_opened << file;
+            const QString path = file.trimmed();
             if (fs::fileExists(path)) {
                 AddToMRU(path);
             }
@@ -92,6 +93,7 @@ class MainWindowTest : public ::testing::Test {
 
     QTemporaryDir m_dir;
     std::unique_ptr<frmMain> m_main;
+    QStringList m_opened;  // the files given to the table-window opener
 };
 
 }  // namespace
@@ -254,14 +256,14 @@ TEST_F(MainWindowTest, FileOpenThroughTheDialogAndTheRecentFiles) {
         EXPECT_EQ(dialogs.last().file.initialFolder, folders().gDataDir);
         EXPECT_EQ(dialogs.last().file.filter, QStringLiteral("Access Files (*.MDB)|*.MDB"));
     }
-    EXPECT_TRUE(folders().gCurrentFile.isEmpty());
+    EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_TRUE(m_main->launcherVisible());
 
     for (const QString& path : {first, second}) {
         ScriptedDialogs dialogs;
         dialogs.expectFileOpen(path);
         m_main->menus().item(QStringLiteral("mnuFileOpen"))->trigger();
-        EXPECT_EQ(folders().gCurrentFile, path);
+        EXPECT_EQ(m_opened.last(), path);
         EXPECT_EQ(m_main->statusText(), path);
     }
     EXPECT_FALSE(m_main->launcherVisible());
@@ -273,13 +275,13 @@ TEST_F(MainWindowTest, FileOpenThroughTheDialogAndTheRecentFiles) {
         m_main->mnuFileMRU(1)->trigger();
         EXPECT_TRUE(dialogs.shown().empty());
     }
-    EXPECT_EQ(folders().gCurrentFile, first);
+    EXPECT_EQ(m_opened.last(), first);
     EXPECT_EQ(recentEntries(), QStringList({second, first}));
 
     // An entry whose file has gone is still opened (the table's window reports it).
     QFile::remove(first);
     m_main->mnuFileMRU(1)->trigger();
-    EXPECT_EQ(folders().gCurrentFile, first);
+    EXPECT_EQ(m_opened, QStringList({first, second, first, first}));
     EXPECT_EQ(m_main->statusText(), first);
 }
 
@@ -302,7 +304,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenEachInTurn) {
     // Straight to the panel: the application's drag manager takes part only in real drags.
     static_cast<QObject*>(m_main->picMain())->event(&drop);
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(folders().gCurrentFile, dropped.last());
+    EXPECT_EQ(m_opened, dropped);
     EXPECT_EQ(recentEntries(), QStringList({dropped[2], dropped[1], dropped[0]}));
     EXPECT_FALSE(m_main->launcherVisible());
 }
