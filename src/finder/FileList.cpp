@@ -5,13 +5,13 @@
 #include <climits>
 #include <vector>
 
+#include "core/CatalogueCodes.h"
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/LookupCaches.h"
-#include "finder/SearchTree.h"
-#include "finder/SearchWhere.h"
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
+#include "trees/SearchTree.h"
 
 using ui::TreeNode;
 
@@ -72,38 +72,6 @@ QString ParseNode(const QString& text, const QString& delimiter, short& index) {
         index = last;
     }
     return parts.at(std::max<short>(index, 0)).trimmed();
-}
-
-QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
-                    const FinderCriteria& c) {
-    const QString progressOp =
-        tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>");
-    const QString sectorTerm = sector.isEmpty()
-                                   ? QStringLiteral(" and sector like '%'")
-                                   : QStringLiteral(" and sector = ") + db::quote(sector);
-    const QString where = c.SQLWhere.trimmed();
-    QString condition = QStringLiteral(" where program=") + db::quote(program);
-    QString order;
-    if (tab == AvailTab::All) {
-        if (where.isEmpty() || c.IndCode.isEmpty()) {
-            condition += sectorTerm;
-        }
-        if (!where.isEmpty()) {
-            condition += QStringLiteral(" and ") + where;
-        }
-        order = QStringLiteral(" order by sector, series, cshrtname, progress DESC");
-    } else {
-        condition +=
-            sectorTerm + QStringLiteral(" and progress ") + progressOp + QStringLiteral(" '3'");
-        if (!where.isEmpty()) {
-            condition += QStringLiteral(" and ") + where;
-        }
-        order = QStringLiteral(" order by progress DESC, sector, series, cshrtname");
-    }
-    return QStringLiteral(
-               "Select progress, longname as [File Description], cshrtname as [File Name], "
-               "dbdir, cdnum, series, sector from DD_CDQPXFILE") +
-           condition + order;
 }
 
 QString FileListReportFormula(const QString& program, const QString& sector, AvailTab tab) {

@@ -3,14 +3,12 @@
 #include <QString>
 
 #include "core/FinderCriteria.h"
+#include "finder/FinderSql.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 // The finder's file list: the catalogue's files of one programme or sector node that meet the
 // catalogue condition and the availability tab, under group and series nodes, each file with
 // the picture of its progress.
-
-// The availability tabs.
-enum class AvailTab { All = 0, Available = 1, Planned = 2 };
 
 // Pictures of the finder's image list, 1-based.
 enum class FinderImage { RedX = 1, Info, Sun, Moon, Face, InProgress, Save, Print, Preview, Lt };
@@ -22,9 +20,6 @@ inline const QString kNoFilesText = QStringLiteral("No files found");
 // An empty text raises 9.
 QString ParseNode(const QString& text, const QString& delimiter, short& index);
 
-// The catalogue query of a node's list (program, sector: empty for a programme node).
-QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
-                    const FinderCriteria& criteria);
 // The file-list report's record-selection formula.
 QString FileListReportFormula(const QString& program, const QString& sector, AvailTab tab);
 // "n files available" and the like.

@@ -14,7 +14,7 @@
 #include "core/GridRecordsets.h"
 #include "core/Shell.h"
 #include "finder/ChooserEvents.h"
-#include "platform/db/JetSql.h"
+#include "finder/FinderSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -89,14 +89,7 @@ void frmFldItems::Form_Activate() {
 }
 
 void frmFldItems::FetchFldItemsGrid(const QString& keyword) {
-    const QString sql =
-        QStringLiteral(
-            "Select FLDNAME as [Field Name], LONGNAME as [Fields Description] from "
-            "DD_FIELD where FLDNAME like ") +
-        db::quote(keyword + u'%') +
-        (dataItems(OpType)
-             ? QStringLiteral(" and FLDTYPE = 'D' order by FLDNAME")
-             : QStringLiteral(" and FLDTYPE not in ('D','G','I','O') order by FLDNAME"));
+    const QString sql = FieldItemsSql(keyword, dataItems(OpType));
     m_pendingName.clear();
     m_pendingDescription.clear();
     const long count =

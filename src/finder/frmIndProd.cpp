@@ -18,15 +18,12 @@
 #include "core/GridRecordsets.h"
 #include "core/Tarvo2002.h"
 #include "finder/ChooserEvents.h"
-#include "platform/base/AppError.h"
-#include "platform/db/JetSql.h"
+#include "finder/FinderSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "trees/IndustryTree.h"
-#include "trees/ProductTree.h"
-#include "trees/ValidValueTree.h"
+#include "trees/ChooserTree.h"
 
 namespace {
 
@@ -53,18 +50,6 @@ const Classification* classificationOf(const QString& item) {
         }
     }
     return nullptr;
-}
-
-ui::TreeLoader loaderOf(const Classification& c, const QString& rootText) {
-    const QString table = QLatin1String(c.table);
-    const QString column = QLatin1String(c.column);
-    if (table == u"DD_PRODSERV") {
-        return ProductLoader();
-    }
-    if (table == u"DD_VALIDVAL") {
-        return ValidValueLoader(column, rootText);
-    }
-    return IndustryLoader(column, table, true, rootText, true);
 }
 
 }  // namespace
@@ -204,7 +189,8 @@ void frmIndProd::cboIndDtl_Click() {
         if (m_classification.indProdFlag == 0) {
             m_ssIndProd->setLoadSize(500);  // for the rest of this showing
         }
-        m_ssIndProd->setLoader(loaderOf(*c, item));
+        m_ssIndProd->setLoader(
+            ChooserLoader(QLatin1String(c->table), QLatin1String(c->column), item));
         m_ssIndProd->reloadTopLevel();
         if (ui::TreeNode* first = m_ssIndProd->firstNode()) {
             first->setExpanded(true);
@@ -218,35 +204,8 @@ void frmIndProd::optSearch_Click(int index) {
 }
 
 QString frmIndProd::SynonymStatement(const QString& searchType, const QString& text) const {
-    const QString& t = NaicsFileName();
-    const QString& c = NaicsFldName();
-    // The classification table lives in its own file of the Auxil folder; the database layer
-    // attaches that file by name as a bound parameter, so the folder never becomes SQL.
-    const QString file = folders().gAuxilDir + t;
-    if (file.contains(u']')) {
-        throw AppError(err::InvalidArgument,
-                       QStringLiteral("The dictionary folder cannot be used: ") + file);
-    }
-    QString sql = QStringLiteral("SELECT ") + t +
-                  QStringLiteral(".short_ttl as [Naics Industy], ") + t + u'.' + c +
-                  QStringLiteral(
-                      " as [Naics Code], naicssyn.ndxtext as [Naics Description] "
-                      "FROM naicssyn left JOIN [") +
-                  file + QStringLiteral("].") + t + QStringLiteral(" ON ") + t + u'.' + c +
-                  QStringLiteral(" = NAICSSYN.NAICS ");
-    if (searchType == u"TEXT") {
-        sql += QStringLiteral("where naicssyn.ndxtext like ") + db::quote(text + u'%') +
-               QStringLiteral(" order by naicssyn.ndxtext");
-    } else if (searchType == u"NAICS") {
-        sql += QStringLiteral("where naicssyn.naics like ") + db::quote(text + u'%') +
-               QStringLiteral(" order by naicssyn.naics");
-    } else {
-        // SIC codes are stored behind a one-letter prefix.
-        const QString pattern = !text.isEmpty() && text.at(0).isDigit() ? u'_' + text : text;
-        sql += QStringLiteral("where naicssyn.sic like ") + db::quote(pattern + u'%') +
-               QStringLiteral(" order by naicssyn.sic");
-    }
-    return sql;
+    return SynonymSql(NaicsFileName(), NaicsFldName(), folders().gAuxilDir + NaicsFileName(),
+                      searchType, text);
 }
 
 void frmIndProd::cmdGo_Click() {

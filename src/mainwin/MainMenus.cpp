@@ -21,6 +21,7 @@
 #include "platform/ui/WindowListMenu.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmHelp.h"
+#include "reports/ReportDesigns.h"
 #include "reports/frmCRVFileInfo.h"
 #include "update/frmMainFTP.h"
 
@@ -251,8 +252,7 @@ void MainMenus::mnuIFAQ_Click() {
 }
 
 void MainMenus::mnuIContacts_Click() {
-    frmCRVFileInfo::showReport(QStringLiteral("CONTACTS"),
-                               QStringLiteral("Select * from DD_SURVINSTCOMM"));
+    frmCRVFileInfo::showReport(QStringLiteral("CONTACTS"), kContactsSql);
 }
 
 // The reference browser opens (and shows) itself when its folder is first set; the items that

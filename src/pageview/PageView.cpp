@@ -9,7 +9,7 @@
 
 #include "core/ErrorBox.h"
 #include "core/NotFoundPage.h"
-#include "pageview/PageText.h"
+#include "core/PageText.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"

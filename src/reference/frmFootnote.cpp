@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "core/DocumentShown.h"
+#include "core/PageText.h"
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
-#include "pageview/PageText.h"
 #include "pageview/PageView.h"
 #include "pageview/RtfText.h"
 #include "platform/base/AppError.h"

@@ -1,103 +1,29 @@
 #include "reference/frmHelp.h"
 
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSplitter>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
-#include <optional>
 
 #include "core/ErrorBox.h"
-#include "core/FolderListing.h"
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
-#include "pageview/PageText.h"
 #include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/tree/FetchBuffer.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "trees/HelpTree.h"
 #include "trees/LoadFailures.h"
 
 namespace {
 
 QPointer<frmHelp> g_window;
-
-const QString kPagePatterns = QStringLiteral("*.htm;*.html");
-
-// What a folder of the tree holds: subfolder names and page paths, each in name order.
-struct FolderContents {
-    QStringList folders;
-    QStringList pages;
-};
-
-// The folder's contents, or nothing when it cannot be listed (gone, not a folder, unreadable).
-std::optional<FolderContents> listFolder(const QString& folder) {
-    try {
-        const QFileInfo info(fs::hostPath(folder));
-        if (!info.isDir() || !info.isReadable()) {
-            return std::nullopt;
-        }
-        FolderContents contents;
-        const Collection<QString> subfolders = ListSubfolders(folder);
-        for (qsizetype i = 1; i <= subfolders.count(); ++i) {
-            contents.folders.append(subfolders.item(i));
-        }
-        const Collection<QString> pages = FindFiles(folder, kPagePatterns, false);
-        for (qsizetype i = 1; i <= pages.count(); ++i) {
-            contents.pages.append(pages.item(i));
-        }
-        return contents;
-    } catch (const AppError&) {
-        return std::nullopt;
-    }
-}
-
-QString fileNameOf(const QString& path) {
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    return path.mid(cut + 1);
-}
-
-// The page's HTML title as text; the file name when it has none or cannot be read.
-QString pageTitle(const QString& path) {
-    QFile file;
-    try {
-        file.setFileName(fs::hostPath(path));
-    } catch (const AppError&) {
-        return fileNameOf(path);
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fileNameOf(path);
-    }
-    // The title sits in the head; a page's first 64 KiB hold it, in the page's code page.
-    const QString text = PageText(file.read(64 * 1024));
-    static const QRegularExpression title(
-        QStringLiteral("<title[^>]*>(.*?)</title\\s*>"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = title.match(text);
-    const QString shown =
-        match.hasMatch()
-            ? QTextDocumentFragment::fromHtml(match.captured(1)).toPlainText().simplified()
-            : QString();
-    return shown.isEmpty() ? fileNameOf(path) : shown;
-}
-
-QString joinFolder(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))
-               ? folder + name
-               : folder + QLatin1Char('\\') + name;
-}
 
 QString blankPage() {
     return folders().gAuxilDir + QStringLiteral("Blank.htm");
@@ -183,7 +109,6 @@ frmHelp::frmHelp()
     layout->addWidget(m_tbHelp);
     layout->addWidget(m_sssHelp, 1);
 
-    m_ssHelp->setLoader({nullptr, [this](ui::FetchBuffer& buffer) { ssHelp_Fetch(buffer); }});
     connect(m_ssHelp, &ui::OnDemandTree::nodeClicked, this, &frmHelp::ssHelp_NodeClick);
     ReportLoadFailures(*m_ssHelp);
 }
@@ -222,9 +147,10 @@ void frmHelp::ChangeRootNode() {
     const bool folderMode = !isProgramFolder(m_rootDir);
     SetupDispPanes(folderMode);
     if (!folderMode) {
-        m_wbHelp->navigate(joinFolder(m_rootDir, QStringLiteral("tarvo02.htm")));
+        m_wbHelp->navigate(HelpFolderPath(m_rootDir, QStringLiteral("tarvo02.htm")));
         return;
     }
+    m_ssHelp->setLoader(HelpTreeLoader(m_rootDir));
     m_ssHelp->removeAll();
     try {
         m_ssHelp->reloadTopLevel();
@@ -237,48 +163,6 @@ void frmHelp::ChangeRootNode() {
     }
     m_wbHelp->navigate(blankPage());
     m_ssHelp->show();
-}
-
-void frmHelp::ssHelp_Fetch(ui::FetchBuffer& buffer) {
-    ui::Hourglass busy;
-    ui::TreeNode* parent = buffer.parent();
-    const qreal fontSize = shell() ? std::round(shell()->GlobalFont().pointSizeF()) + 2 : qreal(0);
-    auto styled = [fontSize](ui::TreeNode& node, bool bold) {
-        node.setBold(bold);
-        if (fontSize > 0) {
-            node.setFontSize(fontSize);
-        }
-    };
-    if (parent == nullptr) {
-        const QString text =
-            m_rootDir == folders().gHtmlDir
-                ? QStringLiteral("Tarvo02 Reference Help")
-                : fileNameOf(m_rootDir.endsWith(QLatin1Char('\\')) ? m_rootDir.chopped(1)
-                                                                   : m_rootDir);
-        styled(buffer.add(text, {}, m_rootDir, {}, ui::ExpandState::HasChildren), true);
-        return;
-    }
-    const QString folder = parent->dataKey();
-    const std::optional<FolderContents> contents = listFolder(folder);
-    if (!contents) {
-        ShowNotice(QStringLiteral("The folder ") + folder +
-                   QStringLiteral(" cannot be read; its pages are not shown."));
-        parent->setExpandState(ui::ExpandState::Leaf);
-        return;
-    }
-    for (const QString& name : contents->folders) {
-        const QString path = joinFolder(folder, name);
-        const std::optional<FolderContents> inner = listFolder(path);
-        // An unreadable folder stays openable, so opening it says why it shows nothing.
-        const bool empty = inner && inner->folders.isEmpty() && inner->pages.isEmpty();
-        styled(buffer.add(name, {}, path, {},
-                          empty ? ui::ExpandState::Leaf : ui::ExpandState::HasChildren),
-               true);
-    }
-    for (const QString& page : contents->pages) {
-        // Keyed by the full path, so pages of the same name in other folders all show.
-        styled(buffer.add(pageTitle(page), page, folder, {}, ui::ExpandState::Leaf), false);
-    }
 }
 
 void frmHelp::ssHelp_NodeClick(ui::TreeNode* node) {

@@ -8,7 +8,6 @@ class QSplitter;
 class QToolBar;
 
 namespace ui {
-class FetchBuffer;
 class OnDemandTree;
 class TreeNode;
 }  // namespace ui
@@ -46,7 +45,6 @@ class frmHelp : public QWidget {
     void Form_Load();
     void ChangeRootNode();
     void SetupDispPanes(bool folderMode);
-    void ssHelp_Fetch(ui::FetchBuffer& buffer);
     void closeWindow();
 
     QString m_rootDir;

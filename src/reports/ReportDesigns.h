@@ -12,3 +12,6 @@
 // (the report database, or the Auxil folder's dictionary databases); its title is empty
 // for the caller to set. No value for an unknown key.
 std::optional<report::ReportDesign> DesignFor(const QString& key);
+
+// The statement the contacts report is asked for with; its design reads DD_SURVINSTCOMM whole.
+inline const QString kContactsSql = QStringLiteral("Select * from DD_SURVINSTCOMM");

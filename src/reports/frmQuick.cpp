@@ -27,11 +27,8 @@
 #include "reports/ProductReport.h"
 #include "reports/frmCRView92.h"
 #include "tablewin/frmAvail.h"
-#include "trees/GeoPickTree.h"
-#include "trees/IndustryTree.h"
 #include "trees/LoadFailures.h"
-#include "trees/ProductLineTree.h"
-#include "trees/ShortGeoTree.h"
+#include "trees/QuickTopicTree.h"
 
 namespace {
 
@@ -107,40 +104,6 @@ const std::array<Topic, 8>& topics() {
          Builder::Product},
     }};
     return list;
-}
-
-// The item tree of a topic; caption is the topic as the list shows it.
-ui::TreeLoader topicLoader(int topic, const QString& caption) {
-    const QString naics = QStringLiteral("NAICS2002");
-    const QString naicsTable = QStringLiteral("DD_NAICS2002");
-    const QString products = QStringLiteral("DD_PRODSERV");
-    switch (topic) {
-        case 0:
-            return GeoPickLoader(false);
-        case 1:
-            return ShortGeoLoader(caption);
-        case 2:
-            return IndustryLoader(naics, naicsTable, false, caption, false);
-        case 3:
-            return ReportIndustryLoader(naics, naicsTable, true, true);
-        case 4:
-            return ReportIndustryLoader(naics, naicsTable, false, false);
-        case 5:
-            return ProductLineLoader(products, true);
-        case 6:
-            return ProductLineLoader(products, false);
-        default:
-            return RevenueLineLoader(products);
-    }
-}
-
-// The hourglass while a node's children are prepared.
-ui::TreeLoader withHourglass(ui::TreeLoader loader) {
-    return {[prepare = std::move(loader.prepare)](ui::TreeNode* parent, std::any& state) {
-                ui::Hourglass busy;
-                return prepare(parent, state);
-            },
-            std::move(loader.fetch)};
 }
 
 const QString kMoreInfo = QStringLiteral(
@@ -332,7 +295,7 @@ void frmQuick::cboTopics_Click() {
             break;
         }
         m_cmbTable->setCurrentIndex(0);
-        m_TreeList->setLoader(withHourglass(topicLoader(m_topic, caption)));
+        m_TreeList->setLoader(QuickTopicLoader(m_topic, caption));
         m_TreeList->reloadTopLevel();
         if (ui::TreeNode* root = m_TreeList->firstNode()) {
             root->setExpanded(true);

@@ -11,7 +11,7 @@
 
 #include "browser/frmGridView.h"
 #include "core/LookupCaches.h"
-#include "finder/SearchWhere.h"
+#include "finder/FinderSql.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
 #include "pageview/PageView.h"

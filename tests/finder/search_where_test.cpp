@@ -2,9 +2,10 @@
 
 #include <QStringList>
 
+#include "core/CatalogueCodes.h"
 #include "core/DictQuery.h"
 #include "finder/Availability.h"
-#include "finder/SearchWhere.h"
+#include "finder/FinderSql.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 

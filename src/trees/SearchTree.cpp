@@ -1,10 +1,10 @@
-#include "finder/SearchTree.h"
+#include "trees/SearchTree.h"
 
 #include <QApplication>
 
+#include "core/CatalogueCodes.h"
 #include "core/LookupCaches.h"
 #include "core/Shell.h"
-#include "finder/SearchWhere.h"
 #include "platform/db/JetSql.h"
 #include "trees/TreeRows.h"
 

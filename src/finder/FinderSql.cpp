@@ -1,8 +1,10 @@
-#include "finder/SearchWhere.h"
+#include "finder/FinderSql.h"
 
+#include "core/CatalogueCodes.h"
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/GeoCodes.h"
+#include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
 
 namespace {
@@ -128,60 +130,6 @@ QString GeographyTerm(const QString& geoCode) {
     return flag.isEmpty() ? QString() : QLatin1Char('(') + flag + QStringLiteral("=-1)");
 }
 
-QString CatalogueSector(const QString& sector) {
-    if (sector == QLatin1String("32") || sector == QLatin1String("33")) {
-        return QStringLiteral("31");
-    }
-    if (sector == QLatin1String("45")) {
-        return QStringLiteral("44");
-    }
-    if (sector == QLatin1String("49")) {
-        return QStringLiteral("48");
-    }
-    return sector;
-}
-
-QStringList QuotedListItems(const QString& list) {
-    QStringList items;
-    QString item;
-    bool inQuotes = false;
-    bool any = false;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QChar ch = list.at(i);
-        if (inQuotes) {
-            if (ch == u'\'' && i + 1 < list.size() && list.at(i + 1) == u'\'') {
-                item += ch;
-                ++i;
-            } else if (ch == u'\'') {
-                inQuotes = false;
-            } else {
-                item += ch;
-            }
-        } else if (ch == u'\'') {
-            inQuotes = true;
-            any = true;
-        } else if (ch == u',') {
-            if (any) {
-                items << item;
-            }
-            item.clear();
-            any = false;
-        }
-    }
-    if (any) {
-        items << item;
-    }
-    return items;
-}
-
-QString QuotedList(const QStringList& codes) {
-    QStringList quoted;
-    for (const QString& code : codes) {
-        quoted << db::quote(code);
-    }
-    return quoted.join(u',');
-}
-
 void BuildSearchWhere(FinderCriteria& c) {
     c.SQLWhere.clear();
     QString condition;
@@ -195,4 +143,75 @@ void BuildSearchWhere(FinderCriteria& c) {
         join(condition, QStringLiteral(" (yrhist=-1)"));
     }
     c.SQLWhere = condition;
+}
+
+QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
+                    const FinderCriteria& c) {
+    const QString progressOp =
+        tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>");
+    const QString sectorTerm = sector.isEmpty()
+                                   ? QStringLiteral(" and sector like '%'")
+                                   : QStringLiteral(" and sector = ") + db::quote(sector);
+    const QString where = c.SQLWhere.trimmed();
+    QString condition = QStringLiteral(" where program=") + db::quote(program);
+    QString order;
+    if (tab == AvailTab::All) {
+        if (where.isEmpty() || c.IndCode.isEmpty()) {
+            condition += sectorTerm;
+        }
+        if (!where.isEmpty()) {
+            condition += QStringLiteral(" and ") + where;
+        }
+        order = QStringLiteral(" order by sector, series, cshrtname, progress DESC");
+    } else {
+        condition +=
+            sectorTerm + QStringLiteral(" and progress ") + progressOp + QStringLiteral(" '3'");
+        if (!where.isEmpty()) {
+            condition += QStringLiteral(" and ") + where;
+        }
+        order = QStringLiteral(" order by progress DESC, sector, series, cshrtname");
+    }
+    return QStringLiteral(
+               "Select progress, longname as [File Description], cshrtname as [File Name], "
+               "dbdir, cdnum, series, sector from DD_CDQPXFILE") +
+           condition + order;
+}
+
+QString FieldItemsSql(const QString& keyword, bool dataItems) {
+    return QStringLiteral(
+               "Select FLDNAME as [Field Name], LONGNAME as [Fields Description] from "
+               "DD_FIELD where FLDNAME like ") +
+           db::quote(keyword + u'%') +
+           (dataItems ? QStringLiteral(" and FLDTYPE = 'D' order by FLDNAME")
+                      : QStringLiteral(" and FLDTYPE not in ('D','G','I','O') order by FLDNAME"));
+}
+
+QString SynonymSql(const QString& t, const QString& c, const QString& file,
+                   const QString& searchType, const QString& text) {
+    // The classification table lives in its own file of the Auxil folder; the database layer
+    // attaches that file by name as a bound parameter, so the folder never becomes SQL.
+    if (file.contains(u']')) {
+        throw AppError(err::InvalidArgument,
+                       QStringLiteral("The dictionary folder cannot be used: ") + file);
+    }
+    QString sql = QStringLiteral("SELECT ") + t +
+                  QStringLiteral(".short_ttl as [Naics Industy], ") + t + u'.' + c +
+                  QStringLiteral(
+                      " as [Naics Code], naicssyn.ndxtext as [Naics Description] "
+                      "FROM naicssyn left JOIN [") +
+                  file + QStringLiteral("].") + t + QStringLiteral(" ON ") + t + u'.' + c +
+                  QStringLiteral(" = NAICSSYN.NAICS ");
+    if (searchType == u"TEXT") {
+        sql += QStringLiteral("where naicssyn.ndxtext like ") + db::quote(text + u'%') +
+               QStringLiteral(" order by naicssyn.ndxtext");
+    } else if (searchType == u"NAICS") {
+        sql += QStringLiteral("where naicssyn.naics like ") + db::quote(text + u'%') +
+               QStringLiteral(" order by naicssyn.naics");
+    } else {
+        // SIC codes are stored behind a one-letter prefix.
+        const QString pattern = !text.isEmpty() && text.at(0).isDigit() ? u'_' + text : text;
+        sql += QStringLiteral("where naicssyn.sic like ") + db::quote(pattern + u'%') +
+               QStringLiteral(" order by naicssyn.sic");
+    }
+    return sql;
 }

@@ -1,4 +1,4 @@
-#include "pageview/PageText.h"
+#include "core/PageText.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
