@@ -41,6 +41,12 @@ LargeTableProgram::LargeTableProgram() {
 
 LargeTableProgram::~LargeTableProgram() = default;
 
+QString LargeTableProgram::hostFile(bool small) const {
+    return m_program.root() +
+           (small ? QStringLiteral("/Data/Small/") : QStringLiteral("/Data/Sector00/")) + kTable +
+           QStringLiteral(".mdb");
+}
+
 frmGridView* LargeTableProgram::open(bool small) {
     return ShowGridView(
         small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))

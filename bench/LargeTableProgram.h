@@ -23,6 +23,8 @@ class LargeTableProgram {
 
     // The table opened in a grid window as File > Open opens it.
     frmGridView* open(bool small = false);
+    // The table's file on the data drive, as a host path.
+    QString hostFile(bool small = false) const;
     frmMain& main() { return *m_main; }
 
   private:

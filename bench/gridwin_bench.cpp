@@ -11,7 +11,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -28,8 +32,11 @@
 #include "core/AppContext.h"
 #include "core/FinderCriteria.h"
 #include "core/HeadCols.h"
+#include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
 #include "platform/db/Recordset.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/ScriptedResponder.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridView.h"
 #include "platform/ui/tree/OnDemandTree.h"
@@ -223,6 +230,137 @@ void BM_EnterToFirstRowsPainted(benchmark::State& state) {
 BENCHMARK(BM_EnterToFirstRowsPainted)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// The grid window opened last; null when none is open.
+frmGridView* lastGridWindow(frmMain& main) {
+    frmGridView* last = nullptr;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
+        if (auto* grid = qobject_cast<frmGridView*>(sub->widget())) {
+            last = grid;
+        }
+    }
+    return last;
+}
+
+// The File > Open dialog as the user meets it: Qt's own file dialog on the table's folder with
+// the file chosen; the clock starts when Enter is sent to its file name box.
+class EnterInOpenDialog : public ui::ScriptedResponder {
+  public:
+    EnterInOpenDialog(QString hostFile, QElapsedTimer& clock)
+        : m_file(std::move(hostFile)), m_clock(clock) {}
+
+    ui::FileDialogResult showOpen(const ui::FileDialogRequest& request) override {
+        QFileDialog dialog(QApplication::activeWindow(), request.title,
+                           QFileInfo(m_file).absolutePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.selectFile(QFileInfo(m_file).fileName());
+        QTimer::singleShot(0, &dialog, [&dialog, this] {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QWidget* target = name ? static_cast<QWidget*>(name) : &dialog;
+            m_clock.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+        });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        return {fs::windowsPath(dialog.selectedFiles().constFirst()), request.filterIndex};
+    }
+
+  private:
+    QString m_file;
+    QElapsedTimer& m_clock;
+};
+
+// Notes the clock's time at the first paint of a widget that `ready` accepts.
+class PaintClock : public QObject {
+  public:
+    PaintClock(QWidget* widget, const QElapsedTimer& clock, std::function<bool()> ready)
+        : m_clock(clock), m_ready(std::move(ready)) {
+        widget->installEventFilter(this);
+    }
+    double ms = -1;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (ms < 0 && event->type() == QEvent::Paint && m_ready()) {
+            ms = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+        }
+        return false;
+    }
+
+  private:
+    const QElapsedTimer& m_clock;
+    std::function<bool()> m_ready;
+};
+
+// Enter in File > Open (Qt's file dialog) to the grid's first rows painted (iteration time,
+// counter rows_ms) and to the status painted with the final count "1 of <rows>" (count_ms):
+// the large table (first argument 0) beside the 1,000-row table (1); with the second
+// argument 1 the finder is closed before every open, so each is a first open of the session
+// as far as the finder goes (the dictionary's caches stay warm after the first; its figures
+// are first_rows_ms and first_count_ms).
+void BM_OpenDialogEnterToPainted(benchmark::State& state) {
+    Program& p = program();
+    const bool small = state.range(0) == 1;
+    const bool firstOpen = state.range(1) == 1;
+    const QString status = QStringLiteral("1 of ") +
+                           QString::number(small ? LargeTableProgram::SmallRows : rowCount());
+    QLabel* panel = p.main().panel(QStringLiteral("pnlRecs"));
+    double rowsSum = 0, countSum = 0, firstRows = -1, firstCount = -1;
+    int runs = 0;
+    for (auto _ : state) {
+        if (firstOpen) {
+            if (frmDataSet02* finder = frmDataSet02::instance()) {
+                finder->parentWidget()->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        QElapsedTimer clock;
+        PaintClock countPainted(panel, clock, [&] { return panel->text() == status; });
+        std::unique_ptr<PaintClock> rowsPainted;
+        {
+            EnterInOpenDialog dialog(p.hostFile(small), clock);
+            p.main().mnuFileOpen_Click();
+        }
+        frmGridView* window = lastGridWindow(p.main());
+        if (!window) {
+            state.SkipWithError("the table did not open");
+            return;
+        }
+        rowsPainted = std::make_unique<PaintClock>(window->TDBGGridView()->view().viewport(), clock,
+                                                   [] { return true; });
+        while (rowsPainted->ms < 0 || countPainted.ms < 0) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (clock.elapsed() > 20000) {
+                state.SkipWithError("the window never showed its rows and count");
+                return;
+            }
+        }
+        state.SetIterationTime(rowsPainted->ms / 1e3);
+        if (runs == 0) {
+            firstRows = rowsPainted->ms;
+            firstCount = countPainted.ms;
+        }
+        rowsSum += rowsPainted->ms;
+        countSum += countPainted.ms;
+        ++runs;
+        while (window->rsTable()->isFetching()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        close(window);
+    }
+    state.counters["rows_ms"] = rowsSum / runs;
+    state.counters["count_ms"] = countSum / runs;
+    state.counters["first_rows_ms"] = firstRows;
+    state.counters["first_count_ms"] = firstCount;
+}
+BENCHMARK(BM_OpenDialogEnterToPainted)
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QToolBar>
 
 #include "browser/frmGridView.h"
@@ -42,7 +43,11 @@
 #include "tablewin/frmSort.h"
 
 GridViewCommands::GridViewCommands(frmGridView& window, QToolBar& toolbar, QMenuBar& menus)
-    : QObject(&window), m_window(window), m_toolbar(toolbar), m_menus(menus) {
+    : QObject(&window),
+      m_window(window),
+      m_toolbar(toolbar),
+      m_menus(menus),
+      m_printer(DefaultPrinter) {
     m_tools = toolTable();
     buildToolbar(m_toolbar, m_tools);
     buildMenuBar(m_menus, menuTable());
@@ -281,8 +286,14 @@ void GridViewCommands::mnuFileSaveAs_Click() {
     saveas::SaveGridAs(request);
 }
 
+// The print runs as the window's long command: its events run between rows, Stop ends it and a
+// close waits for it.
 void GridViewCommands::mnuFilePrint_Click() {
-    PrintGrid(*m_window.TDBGGridView());
+    GridLongCommand& command = m_window.longCommand();
+    command.run([this, &command] {
+        const CommandsDisabled others(m_toolbar, m_menus, button(QStringLiteral("Stop")));
+        PrintGrid(*m_window.TDBGGridView(), m_printer, [&command] { return command.step(); });
+    });
 }
 
 void GridViewCommands::mnuFGFirst_Click() {

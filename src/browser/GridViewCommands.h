@@ -2,10 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "tablewin/CommandTable.h"
 
 class QMenuBar;
+class QPrinter;
 class QToolBar;
 class frmGridView;
 
@@ -58,6 +61,10 @@ class GridViewCommands : public QObject {
     // Pressed, GridSep hides the filter pane; released, shows it 3000 twips wide.
     void gridSepClicked();
     void stopClicked();
+    // Where Print prints: the default printer; tests print to a file.
+    void setPrinter(std::function<std::unique_ptr<QPrinter>()> printer) {
+        m_printer = std::move(printer);
+    }
 
   private:
     ToolCommands toolTable();
@@ -68,4 +75,5 @@ class GridViewCommands : public QObject {
     QToolBar& m_toolbar;
     QMenuBar& m_menus;
     ToolCommands m_tools;
+    std::function<std::unique_ptr<QPrinter>()> m_printer;
 };

@@ -93,18 +93,42 @@ frmDataSet02* frmDataSet02::instance() {
 
 frmDataSet02& frmDataSet02::load() {
     if (g_instance) {
+        g_instance->fillSearch();
         return *g_instance;
     }
+    return make(false);
+}
+
+frmDataSet02& frmDataSet02::loadUnfilled() {
+    return g_instance ? *g_instance : make(true);
+}
+
+void frmDataSet02::fillSearch() {
+    if (m_unfilled) {
+        m_unfilled = false;
+        Form_Load();
+    }
+}
+
+frmDataSet02& frmDataSet02::make(bool unfilled) {
     auto* window = new frmDataSet02;
     window->setAttribute(Qt::WA_DeleteOnClose);
     g_instance = window;
-    window->Form_Load();
+    if (unfilled) {
+        // What the load does to the criteria, which the window in front reads.
+        finderCriteria().finderLoaded = true;
+        finderCriteria().reset();
+        window->m_unfilled = true;
+    } else {
+        window->Form_Load();
+    }
     Shell* main = shell();
     if (main && main->mdiArea()) {
         QMdiSubWindow* sub = main->showChildWindow(window, true);
         QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, window,
                          [window, sub](QMdiSubWindow* active) {
                              if (active == sub) {
+                                 window->fillSearch();
                                  window->Form_Activate();
                              }
                          });

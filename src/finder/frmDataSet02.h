@@ -45,6 +45,12 @@ class frmDataSet02 : public QWidget {
     // The loaded finder; creates it and runs its load when there is none. With a main window
     // the finder becomes its child window (not yet shown).
     static frmDataSet02& load();
+    // The same, except that a finder made here puts its criteria in place at once and fills
+    // its search tree and file list only in fillSearch(): a window opening in front of it
+    // shows first.
+    static frmDataSet02& loadUnfilled();
+    // Fills the search tree and file list of a finder loaded unfilled; nothing otherwise.
+    void fillSearch();
     // Loads the finder when needed and shows it at the front.
     static frmDataSet02& showFinder();
 
@@ -100,6 +106,8 @@ class frmDataSet02 : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A new finder, its load run or (unfilled) left to fillSearch().
+    static frmDataSet02& make(bool unfilled);
     explicit frmDataSet02(QWidget* parent = nullptr);
     void buildCriteriaPane(QWidget* pane);
     QWidget* buildFilePane();
@@ -119,6 +127,7 @@ class frmDataSet02 : public QWidget {
     GridOpener m_gridOpener;
     std::function<void()> m_fileListReport;
     bool m_advanced = false;
+    bool m_unfilled = false;  // loaded by loadUnfilled(), fillSearch() still to come
 
     QSplitter* m_sssDataSet;
     QFrame* m_sssAdvSearch;

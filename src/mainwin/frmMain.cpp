@@ -32,6 +32,7 @@
 #include "mainwin/frmPreferences.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/AfterPaints.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "reference/frmFootnote.h"
@@ -303,13 +304,15 @@ void frmMain::mnuFileOpen_Click() {
 
 void frmMain::openTableWindow(const QString& file) {
     setLauncherVisible(false);
-    // The grid window reads the finder's criteria, which the finder's load puts in place.
-    frmDataSet02::load();
+    // The grid window reads the finder's criteria, which the finder's load puts in place; a
+    // finder loaded here fills its search tree once the table window has shown.
+    frmDataSet02& finder = frmDataSet02::loadUnfilled();
     if (m_tableWindowOpener) {
         m_tableWindowOpener(file);
-        return;
+    } else {
+        ShowGridView(file);
     }
-    ShowGridView(file);
+    ui::runAfterPaints(&finder, [&finder] { finder.fillSearch(); });
 }
 
 void frmMain::resetFinder() {

@@ -130,7 +130,8 @@ CommandsDisabled::CommandsDisabled(const QToolBar& toolbar, const QMenuBar& bar,
     QList<QAction*> actions = toolbar.actions();
     actions += bar.findChildren<QAction*>();
     for (QAction* action : actions) {
-        if (action != keep && action->isEnabled()) {
+        // The menus themselves still open (their items disabled): the window answers.
+        if (action != keep && action->isEnabled() && !action->menu()) {
             action->setEnabled(false);
             m_disabled.emplace_back(action);
         }

@@ -56,7 +56,7 @@ void buildMenuBar(QMenuBar& bar, const MenuCommands& commands);
 QAction* menuItem(const QMenuBar& bar, const QString& name);
 
 // While it lives, every enabled button of `toolbar` and item of `bar` except `keep` is
-// disabled, their shortcuts with them; its end enables them again.
+// disabled, their shortcuts with them (the menus still open); its end enables them again.
 class CommandsDisabled {
   public:
     CommandsDisabled(const QToolBar& toolbar, const QMenuBar& bar, const QAction* keep);

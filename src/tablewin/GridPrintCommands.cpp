@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPrinter.h"
 #include "tablewin/PrintPreviewGrid.h"
 
 namespace {
@@ -38,24 +39,30 @@ void GridPageSetup(ui::DataGrid& grid) {
     PutPrintInfo(grid);
 }
 
-int PrintGridOn(ui::DataGrid& grid, QPrinter& printer) {
+int PrintGridOn(ui::DataGrid& grid, QPrinter& printer, const std::function<bool()>& keepGoing) {
     LoadPrintSettings(grid);
     const bool selected = grid.selectedRowCount() > 0;
     SetStatus(selected ? QStringLiteral("Printing selected rows") : QStringLiteral("Printing grid"),
               1);
-    const int pages = grid.print(printer, selected);
+    const int pages = ui::GridPrinter(grid, selected, keepGoing).print(printer);
     SetStatus(QString(), 0);
     return pages;
 }
 
-void PrintGrid(ui::DataGrid& grid) {
+std::unique_ptr<QPrinter> DefaultPrinter() {
+    if (!CheckPrinter()) {
+        return nullptr;
+    }
+    return std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+}
+
+void PrintGrid(ui::DataGrid& grid, const std::function<std::unique_ptr<QPrinter>()>& printer,
+               const std::function<bool()>& keepGoing) {
     ui::Hourglass busy;
     try {
-        if (!CheckPrinter()) {
-            return;
+        if (const std::unique_ptr<QPrinter> device = printer()) {
+            PrintGridOn(grid, *device, keepGoing);
         }
-        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        PrintGridOn(grid, printer);
     } catch (...) {
         SetStatus(QString(), 0);
         ShowError();

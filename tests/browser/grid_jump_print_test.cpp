@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -247,4 +249,73 @@ TEST_F(GridJumpPrintTest, PrintAndPageSetup) {
         EXPECT_EQ(dialogs.last().title, QStringLiteral("Printer Error"));
         EXPECT_FALSE(m_main->statusText().startsWith(QStringLiteral("Printing")));
     }
+}
+
+// Print runs as the window's long command: while pages print, Stop shows, the other commands
+// wait and the File menu opens on a click; Stop ends the print early, and a close during a
+// print stops it and closes the window after it.
+TEST_F(GridJumpPrintTest, PrintAnswersAndStops) {
+    frmGridView* window = openTable(20'000);
+    ASSERT_NE(window, nullptr);
+    window->rsTable()->recordCount();
+    QTemporaryDir dir;
+    int printers = 0;
+    window->commands().setPrinter([&] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.filePath(QStringLiteral("%1.pdf").arg(++printers)));
+        return printer;
+    });
+    QAction* stop = window->commands().button(QStringLiteral("Stop"));
+    QAction* print = window->commands().button(QStringLiteral("Print"));
+    QMenuBar* bar = m_main->menuBar();
+    QAction* file = nullptr;
+    for (QAction* menu : bar->actions()) {
+        if (menu->text() == QStringLiteral("&File")) {
+            file = menu;
+        }
+    }
+    ASSERT_NE(file, nullptr);
+
+    bool stopShown = false, printWaits = false, menuOpened = false;
+    QString status;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!stopShown) {
+            stopShown = stop->isVisible();
+            printWaits = !print->isEnabled();
+            status = m_main->statusText();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        } else if (file->menu()->isVisible()) {
+            menuOpened = true;
+            QTest::keyClick(file->menu(), Qt::Key_Escape);
+            during.stop();
+            stop->trigger();
+        }
+    });
+    during.start(0);
+    print->trigger();
+    during.stop();
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(printWaits);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Printing grid"))) << status.toStdString();
+    EXPECT_TRUE(menuOpened);
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_FALSE(m_main->statusText().startsWith(QStringLiteral("Printing")));
+#ifdef TARVO02_HAVE_QTPDF
+    // Stopped: at most the pages painted before Stop, not the whole table.
+    QPdfDocument stopped;
+    if (stopped.load(dir.filePath(QStringLiteral("1.pdf"))) == QPdfDocument::Error::None) {
+        EXPECT_LT(stopped.pageCount(), 100);
+    }
+#endif
+
+    // A close during the print: the print stops, then the window closes.
+    QTimer::singleShot(0, window, [&] { window->commands().mnuFileClose_Click(); });
+    print->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(lastWindow(), nullptr);
+    EXPECT_EQ(printers, 2);
 }

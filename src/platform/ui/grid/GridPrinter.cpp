@@ -20,6 +20,9 @@ namespace {
 // Dots per inch of the page layout; painting scales it to the device.
 constexpr int LayoutDpi = 1200;
 
+// How long a print works between two turns of the window's events.
+constexpr int EventsEveryMs = 25;
+
 // Fonts in layout dots: their metrics are then the same whatever device paints them.
 QFont layoutFont(QFont font, const CaptionStyle* style = nullptr) {
     double points = font.pointSizeF();
@@ -44,8 +47,9 @@ QString footerText(QString footer, int page, int pages) {
 
 }  // namespace
 
-GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly)
-    : m_grid(grid), m_selectedOnly(selectedOnly) {
+GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<bool()> keepGoing)
+    : m_grid(grid), m_selectedOnly(selectedOnly), m_keepGoing(std::move(keepGoing)) {
+    m_sinceEvents.start();
     const GridPrintSettings& settings = grid.printSettings();
     m_pageLayout = settings.pageLayout();
     const QRectF area = m_pageLayout.paintRect(QPageLayout::Inch);
@@ -166,7 +170,7 @@ void GridPrinter::fitFigures() {
                 metrics.horizontalAdvance(m_grid.displayText(row, index)) + 2 * m_pad + 1;
             m_columns[c].width = qMax(m_columns[c].width, needed);
         }
-        return true;
+        return goOn();
     });
 }
 
@@ -210,7 +214,21 @@ std::vector<GridPrinter::Cell> GridPrinter::readRow(qint64 row) const {
     return cells;
 }
 
+bool GridPrinter::goOn() {
+    if (m_stopped) {
+        return false;
+    }
+    if (m_keepGoing && m_sinceEvents.elapsed() >= EventsEveryMs) {
+        m_stopped = !m_keepGoing();
+        m_sinceEvents.restart();
+    }
+    return !m_stopped;
+}
+
 int GridPrinter::print(QPagedPaintDevice& device) {
+    if (m_stopped) {
+        return 0;  // stopped while the widths were measured: nothing printed
+    }
     device.setPageLayout(m_pageLayout);
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -238,9 +256,10 @@ int GridPrinter::print(QPagedPaintDevice& device) {
         if (static_cast<qint64>(block.size()) == capacity(firstBlock)) {
             flush();
         }
-        return true;
+        return goOn();
     });
-    if (!block.empty() || pageNumber == 0) {
+    // A stop ends the print after the last whole page.
+    if (!m_stopped && (!block.empty() || pageNumber == 0)) {
         flush();
     }
     painter.end();

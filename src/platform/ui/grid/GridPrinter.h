@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPageLayout>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,13 +26,16 @@ class DataGrid;
 // Pages are laid out at one fixed resolution, so a preview and a print count the same pages;
 // rows are read one page at a time, so a long table prints in constant memory and a preview
 // paints any page without reading the pages before it.
+// A long print hands out the window's events: `keepGoing` is called every few milliseconds
+// while rows are read (for the widths and the pages), and its false stops the print.
 class GridPrinter {
   public:
-    GridPrinter(const DataGrid& grid, bool selectedOnly);
+    GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<bool()> keepGoing = {});
 
-    // Sets the device's page layout from the grid's settings and prints every page; returns
-    // the pages printed.
+    // Sets the device's page layout from the grid's settings and prints every page, or those
+    // up to a stop; returns the pages printed.
     int print(QPagedPaintDevice& device);
+    bool stopped() const { return m_stopped; }
 
     int pageCount() const { return m_pages; }
     QPageLayout pageLayout() const { return m_pageLayout; }
@@ -56,6 +61,8 @@ class GridPrinter {
     qint64 capacity(bool firstBlock) const;
     int topHeight(bool firstBlock) const;
     std::vector<Cell> readRow(qint64 row) const;
+    // Calls keepGoing when its time has come; false once the print is stopped.
+    bool goOn();
     void fitFigures();
     // Positions in m_columns a band's pages print: the locked columns, then the band's own.
     std::vector<size_t> bandColumns(size_t band) const;
@@ -81,6 +88,9 @@ class GridPrinter {
     std::vector<std::pair<size_t, size_t>> m_bands;  // [first, end) of m_columns
     qint64 m_rows = 0;
     int m_pages = 1;
+    std::function<bool()> m_keepGoing;
+    QElapsedTimer m_sinceEvents;
+    bool m_stopped = false;
 };
 
 }  // namespace ui
