@@ -9,9 +9,9 @@
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
-#include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/GridViewSql.h"
 
 namespace {
 
@@ -68,10 +68,9 @@ std::optional<ReferenceText> FootnoteReference(const QString& field, const QStri
         return std::nullopt;
     }
     QString footnote;
-    FirstRow(
-        ddConnections().gConnDDFootnotes,
-        QStringLiteral("select lngtext from footnote where prodline = ") + db::quote(value),
-        [&footnote](const DictRow& row) { footnote = TextOf(row(QStringLiteral("lngtext"))); });
+    FirstRow(ddConnections().gConnDDFootnotes, FootnoteSql(value), [&footnote](const DictRow& row) {
+        footnote = TextOf(row(QStringLiteral("lngtext")));
+    });
     if (footnote.isEmpty()) {
         return std::nullopt;
     }

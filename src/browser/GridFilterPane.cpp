@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "browser/GridTreeLoad.h"
 #include "browser/frmSelRow.h"
 #include "core/ErrorBox.h"
 #include "core/GeoCodes.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "tablewin/GridViewSql.h"
+#include "trees/GridTree.h"
 
 namespace {
 

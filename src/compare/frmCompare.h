@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "compare/Misc02Tips.h"
 #include "core/CompareRequest.h"
 #include "core/FileFlags.h"
+#include "core/Misc02Tips.h"
 #include "platform/db/Connection.h"
 #include "tablewin/GridCellPresenter.h"
 

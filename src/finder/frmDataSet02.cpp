@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,32 +16,22 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "core/CodeAvailability.h"
-#include "core/DDConnections.h"
-#include "core/DocPath.h"
 #include "core/ErrorBox.h"
-#include "core/Settings.h"
 #include "core/Shell.h"
-#include "core/Tarvo2002.h"
-#include "finder/Availability.h"
-#include "trees/SearchTree.h"
-#include "finder/FinderSql.h"
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
 #include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "trees/SearchTree.h"
 
 namespace {
 
 frmDataSet02* g_instance = nullptr;
 
-constexpr int kExpandedTwips = 2500;
-constexpr int kCollapsedMarginTwips = 75;
 const QColor kLabelBack(255, 255, 255);
 const QColor kCountBack(0x80, 0x80, 0xFF);  // &H00FF8080& is blue-green-red
 
@@ -54,21 +43,6 @@ QFont sansSerif(double points, bool bold = false) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
-}
-
-// A folder and short name from the catalogue that keep the file inside the Data folder.
-bool staysInDataFolder(const QString& folder, const QString& name) {
-    if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) ||
-        name.contains(QLatin1Char(':')) || name == QLatin1String("..")) {
-        return false;
-    }
-    if (folder.contains(QLatin1Char(':'))) {
-        return false;
-    }
-    const QStringList parts =
-        QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
-    return std::none_of(parts.begin(), parts.end(),
-                        [](const QString& p) { return p.trimmed() == QLatin1String(".."); });
 }
 
 QList<QIcon> finderImages(const QStyle& style) {
@@ -410,339 +384,6 @@ void frmDataSet02::Form_Activate() {
         const int rest = std::max(0, right[0] + right[1] - fileHeight);
         m_rightSplitter->setSizes({fileHeight, rest, right[2]});
         showCriteriaPane(false);
-    }
-}
-
-int frmDataSet02::criteriaPaneHeight() const {
-    return m_sssDataSet->sizes().value(0);
-}
-
-void frmDataSet02::ToggleSearch(const QString& searchType) {
-    const QString type = searchType.toUpper();
-    if (type == QLatin1String("BASIC")) {
-        m_cmdSearch->setText(QStringLiteral("Advance Search -->"));
-        m_advanced = false;
-        showCriteriaPane(false);
-    } else if (type == QLatin1String("ADVANCE") || type == QLatin1String("ADVAN")) {
-        m_cmdSearch->setText(QStringLiteral("Basic Search -->"));
-        m_advanced = true;
-        showCriteriaPane(true);
-    }
-}
-
-void frmDataSet02::showCriteriaPane(bool expanded) {
-    for (QWidget* w : m_criteriaRows) {
-        w->setVisible(expanded);
-    }
-    const int height = expanded ? std::max(ui::twipsToPixels(kExpandedTwips, *this),
-                                           m_sssAdvSearch->sizeHint().height())
-                                : m_cmdSearch->sizeHint().height() +
-                                      ui::twipsToPixels(kCollapsedMarginTwips, *this);
-    const QList<int> sizes = m_sssDataSet->sizes();
-    const int total = std::max(sizes.value(0) + sizes.value(1), height + 1);
-    m_sssDataSet->setSizes({height, total - height});
-}
-
-bool frmDataSet02::eventFilter(QObject* watched, QEvent* event) {
-    // A click on the criteria frame's background collapses it.
-    if (watched == m_sssAdvSearch && event->type() == QEvent::MouseButtonPress) {
-        ToggleSearch(QStringLiteral("BASIC"));
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-int frmDataSet02::criteriaRowsShown() const {
-    return static_cast<int>(std::count_if(m_criteriaRows.begin(), m_criteriaRows.end(),
-                                          [](QWidget* w) { return !w->isHidden(); }));
-}
-
-void frmDataSet02::SelectDefaultNode() {
-    if (m_ssSearchTree->selectedNode()) {
-        return;
-    }
-    ui::TreeNode* node = m_ssSearchTree->node(m_ssSearchTree->nodeCount() > 1 ? 2 : 1);
-    if (!node) {
-        return;
-    }
-    m_ssSearchTree->setSelectedNode(node);
-    node->setExpanded(true);
-    m_ssSearchTree->ensureNodeVisible(*node);
-}
-
-void frmDataSet02::RefreshCriteria(bool preferVL) {
-    const FinderCriteria& c = finderCriteria();
-    m_lblGeo->setText(LabelText(c.GeoCodeLabel));
-    m_lblIndProd->setText(LabelText(c.IndCodeLabel));
-    m_lblDataItems->setText(LabelText(c.DataItemLabel));
-    m_lblFldType->setText(LabelText(c.DataTypeLabel));
-    m_ssSearchTree->reloadTopLevel();
-    m_lblDataSetCnt->update();
-    // At load and reset the default programme is VL wherever it sorts.
-    ui::TreeNode* vl = preferVL ? m_ssSearchTree->node(QStringLiteral("VL")) : nullptr;
-    if (vl && vl->level() == 1) {
-        m_ssSearchTree->setSelectedNode(vl);
-        vl->setExpanded(true);
-        m_ssSearchTree->ensureNodeVisible(*vl);
-    }
-    SelectDefaultNode();
-}
-
-void frmDataSet02::sscmdReset_Click() {
-    ui::Hourglass busy;
-    m_sstabAvail->setCurrentIndex(0);
-    finderCriteria().reset();
-    {
-        const QSignalBlocker block(m_sschkHistory);
-        m_sschkHistory->setChecked(false);
-    }
-    setFileButtons(false, false);
-    ToggleSearch(QStringLiteral("BASIC"));
-    RefreshCriteria(true);
-    if (m_ssSearchTree->nodeCount() > 2) {
-        if (ui::TreeNode* sector = m_ssSearchTree->node(QStringLiteral("VL00"))) {
-            m_ssSearchTree->setSelectedNode(sector);
-            DoNodeClick();
-        }
-    }
-}
-
-void frmDataSet02::setFileButtons(bool view, bool others) {
-    cmdDataSet(0)->setEnabled(view);
-    cmdDataSet(1)->setEnabled(others);
-    cmdDataSet(2)->setEnabled(others);
-}
-
-void frmDataSet02::afterChooser() {
-    BuildSearchWhere(finderCriteria());
-    RefreshCriteria(false);
-    DoNodeClick();
-}
-
-void frmDataSet02::sscmdGeo_Click() {
-    guarded([this] {
-        if (!m_choosers.geography || !m_choosers.geography()) {
-            return;  // a cancelled chooser changes nothing
-        }
-        afterChooser();
-    });
-}
-
-void frmDataSet02::sscmdIndProd_Click() {
-    guarded([this] {
-        if (!m_choosers.industryOrProduct) {
-            return;
-        }
-        const std::optional<IndProdChoice> choice = m_choosers.industryOrProduct();
-        if (!choice) {
-            return;
-        }
-        FinderCriteria& c = finderCriteria();
-        c.IndProdFlag = choice->indProdFlag;
-        const AvailabilityParts r = CutAvailability(
-            GetCodeAvailability(c.IndCode, choice->naicsFileName, choice->naicsFldName));
-        c.NaicsLevel = r.level;
-        c.ProgCode = r.programmes;
-        if (!c.IndCode.isEmpty() && c.IndProdFlag != 0) {
-            c.Sector = r.industrySector;
-            c.NaicsFileName = choice->naicsFileName.mid(3);
-            c.NaicsFldName = choice->naicsFldName;
-        } else {
-            c.Sector = r.productSectors;
-        }
-        c.ChosenSector = c.Sector;
-        afterChooser();
-    });
-}
-
-void frmDataSet02::sscmdFldType_Click() {
-    guarded([this] {
-        if (!m_choosers.fieldItems || !m_choosers.fieldItems(QStringLiteral("OTHER"))) {
-            return;
-        }
-        FinderCriteria& c = finderCriteria();
-        if (!c.dataType.isEmpty()) {
-            c.ProgCode = CutAvailability(GetCodeAvailability(c.dataType, QStringLiteral("DD_FIELD"),
-                                                             QStringLiteral("Fldname")))
-                             .programmes;
-        }
-        afterChooser();
-    });
-}
-
-void frmDataSet02::sscmdDataItem_Click() {
-    guarded([this] {
-        if (!m_choosers.fieldItems || !m_choosers.fieldItems(QStringLiteral("DATA"))) {
-            return;
-        }
-        FinderCriteria& c = finderCriteria();
-        if (!c.DataItem.isEmpty()) {
-            c.ProgCode = CutAvailability(GetCodeAvailability(c.DataItem, QStringLiteral("DD_FIELD"),
-                                                             QStringLiteral("Fldname")))
-                             .programmes;
-        }
-        afterChooser();
-    });
-}
-
-void frmDataSet02::sschkHistory_Click(int value) {
-    guarded([this, value] {
-        finderCriteria().HistFlag = value != 0 ? -1 : 0;
-        BuildSearchWhere(finderCriteria());
-        RefreshCriteria(false);
-    });
-}
-
-AvailTab frmDataSet02::activeTab() const {
-    return static_cast<AvailTab>(m_sstabAvail->currentIndex());
-}
-
-void frmDataSet02::DoNodeClick() {
-    ui::TreeNode* node = m_ssSearchTree->selectedNode();
-    if (!node) {
-        return;
-    }
-    ui::Hourglass busy;
-    if (node->dataKey() == kNoMatchKey) {
-        // Nothing matches: the list says so and no criterion changes.
-        m_lblDataSetCnt->setText(ShowNoMatch(*m_ssFileNames, activeTab()));
-    } else if (node->level() == 1 || node->level() == 2) {
-        try {
-            m_lblDataSetCnt->setText(LoadFileNames(*m_ssFileNames, node->text(), node->dataKey(),
-                                                   node->level(), activeTab(), finderCriteria()));
-        } catch (const AppError& e) {
-            // The count is that of the list shown, however far the build came.
-            m_lblDataSetCnt->setText(FileCountCaption(FilesListed(*m_ssFileNames), activeTab()));
-            if (e.number() == err::InvalidArgument) {
-                ui::msgBox(QStringLiteral("bad function call in LoadFileNames.  Check Series DB\n"
-                                          "DD_PUBSER"),
-                           ui::MsgStyle::OKOnly, kAppTitle);
-            } else {
-                ShowError(e);
-            }
-        }
-    }
-    ShowFileDescription(node->dataKey());
-}
-
-void frmDataSet02::sstabAvail_Click(int previousTab) {
-    guarded([this] { DoNodeClick(); });
-    const QString before = m_sstabAvail->tabText(previousTab);
-    if (before.startsWith(QLatin1Char('<'))) {
-        m_sstabAvail->setTabText(previousTab, before.mid(1, before.size() - 2));
-    }
-    const int active = m_sstabAvail->currentIndex();
-    m_sstabAvail->setTabText(active,
-                             QLatin1Char('<') + m_sstabAvail->tabText(active) + QLatin1Char('>'));
-}
-
-void frmDataSet02::ShowFileDescription(const QString& id) {
-    // A help database that failed to open was reported then.
-    if (id.isEmpty() || !ddConnections().gConnHelpFile) {
-        return;
-    }
-    guarded([this, id] {
-        const qsizetype slash = id.indexOf(QLatin1Char('\\'));
-        const QString key = slash < 0 ? id : id.mid(slash + 1);
-        const QString message = QStringLiteral("Can't find file description for: ") + key;
-        m_wbFileDesc->navigate(GetDocPath(HtmlFileQuery(key), ddConnections().gConnHelpFile,
-                                          folders().gHtmlDir, message));
-    });
-}
-
-QString frmDataSet02::descriptionPage() const {
-    return m_wbFileDesc->page();
-}
-
-void frmDataSet02::tbFileDesc_ButtonClick(const QString& key) {
-    const QString command = key.toUpper();
-    if (command == QLatin1String("SAVE") || command == QLatin1String("PRINT") ||
-        command == QLatin1String("PRINTPREVIEW") || command == QLatin1String("PREVIEW")) {
-        m_wbFileDesc->command(command);
-    } else {
-        ui::msgBox(QStringLiteral("nothing"), ui::MsgStyle::OKOnly, kAppTitle);
-    }
-}
-
-void frmDataSet02::ssFileNames_NodeClick(ui::TreeNode* node) {
-    setFileButtons(false, false);
-    if (!node) {
-        return;
-    }
-    ShowFileDescription(node->key());
-    switch (static_cast<FinderImage>(node->image())) {
-        case FinderImage::Face:
-        case FinderImage::InProgress:
-            setFileButtons(true, true);
-            break;
-        case FinderImage::RedX:
-            setFileButtons(false, true);
-            break;
-        default:
-            break;
-    }
-}
-
-void frmDataSet02::ssFileNames_DblClick() {
-    if (cmdDataSet(0)->isEnabled()) {
-        guarded([this] { cmdDataSet_Click(0); });
-    }
-}
-
-void frmDataSet02::ssFileNames_KeyPress(int key) {
-    // Return from the main keyboard, Enter from the keypad.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cmdDataSet(0)->isEnabled()) {
-        guarded([this] { cmdDataSet_Click(0); });
-    }
-}
-
-void frmDataSet02::cmdDataSet_Click(int index) {
-    switch (index) {
-        case 0: {
-            const ui::TreeNode* node = m_ssFileNames->selectedNode();
-            if (!node) {
-                return;
-            }
-            const QString folder = node->code();
-            const QString name = node->key();
-            // A row of the catalogue without its folder or name, or one that leads out of the
-            // Data folder, names no file to open: the user is told why nothing opens.
-            if (name.trimmed().isEmpty()) {
-                ui::msgBox(QStringLiteral("The catalogue gives no file name for \"") +
-                               node->text() + QStringLiteral("\", so it cannot be opened."),
-                           ui::MsgStyle::OKOnly, kAppTitle);
-                return;
-            }
-            if (folder.trimmed().isEmpty()) {
-                ui::msgBox(QStringLiteral("The catalogue names no folder for the file \"") + name +
-                               QStringLiteral("\", so it cannot be opened."),
-                           ui::MsgStyle::OKOnly, kAppTitle);
-                return;
-            }
-            if (!staysInDataFolder(folder, name)) {
-                ui::msgBox(QStringLiteral("The catalogue names no valid place for the file \"") +
-                               name + QStringLiteral("\"."),
-                           ui::MsgStyle::OKOnly, kAppTitle);
-                return;
-            }
-            QString path = folders().gDataDir + (folder + QLatin1Char('\\')).trimmed() +
-                           name.trimmed() + QStringLiteral(".mdb");
-            path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-            finderCriteria().GridTitle = node->text();
-            const QString caption = node->text();
-            cmdDataSet(0)->setEnabled(false);
-            m_gridOpener(path, caption);
-            break;
-        }
-        case 3:
-            if (m_fileListReport) {
-                m_fileListReport();
-            }
-            break;
-        case 4:
-            SetStatus(QStringLiteral("Help"));
-            break;
-        default:
-            break;
     }
 }
 

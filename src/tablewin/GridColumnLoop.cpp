@@ -11,9 +11,9 @@
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
-#include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "tablewin/GridViewSql.h"
 
 namespace {
 
@@ -48,35 +48,28 @@ FieldDescription describeField(const QString& name, bool dictionarySwitches) {
     if (!dictionarySwitches) {
         d.showColumn = true;
     }
-    FirstRow(ddConnections().gConnDDField,
-             QStringLiteral("Select stubfile, stubcolhead, longname, colhead, no_decimal, "
-                            "fldtype, flagfld, showrow, showcol, showstub from DD_FIELD where "
-                            "fldname = ") +
-                 db::quote(name),
-             [&](const DictRow& row) {
-                 d.stubTable = TextOf(row(QStringLiteral("stubfile")));
-                 d.stubHeading = TextOf(row(QStringLiteral("stubcolhead")));
-                 d.heading = headingOf(row(QStringLiteral("colhead")), name);
-                 d.longHeading = headingOf(row(QStringLiteral("longname")), name);
-                 d.type = TextOf(row(QStringLiteral("fldtype")));
-                 d.flagField = TextOf(row(QStringLiteral("flagfld")));
-                 d.decimals = TextOf(row(QStringLiteral("no_decimal")));
-                 if (!dictionarySwitches) {
-                     return;
-                 }
-                 d.showCategory = switchOf(row(QStringLiteral("showrow")));
-                 d.showColumn = switchOf(row(QStringLiteral("showcol")));
-                 d.showStub = switchOf(row(QStringLiteral("showstub")));
-             });
+    FirstRow(ddConnections().gConnDDField, FieldDescriptionSql(name), [&](const DictRow& row) {
+        d.stubTable = TextOf(row(QStringLiteral("stubfile")));
+        d.stubHeading = TextOf(row(QStringLiteral("stubcolhead")));
+        d.heading = headingOf(row(QStringLiteral("colhead")), name);
+        d.longHeading = headingOf(row(QStringLiteral("longname")), name);
+        d.type = TextOf(row(QStringLiteral("fldtype")));
+        d.flagField = TextOf(row(QStringLiteral("flagfld")));
+        d.decimals = TextOf(row(QStringLiteral("no_decimal")));
+        if (!dictionarySwitches) {
+            return;
+        }
+        d.showCategory = switchOf(row(QStringLiteral("showrow")));
+        d.showColumn = switchOf(row(QStringLiteral("showcol")));
+        d.showStub = switchOf(row(QStringLiteral("showstub")));
+    });
     return d;
 }
 
 // The table's own headings and switches for a field, when the format preference is on.
 void applyOverride(FieldDescription& d, const QString& table, const QString& name, bool formatted) {
     bool overridden = false;
-    FirstRow(ddConnections().gConnDDCDQpxFileFld,
-             QStringLiteral("Select * from DD_CDQPXFILEFLD where cshrtname = ") + db::quote(table) +
-                 QStringLiteral(" and fldname = ") + db::quote(name),
+    FirstRow(ddConnections().gConnDDCDQpxFileFld, TableFieldSql(table, name),
              [&](const DictRow& row) {
                  overridden = true;
                  if (!formatted) {

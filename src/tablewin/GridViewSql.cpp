@@ -132,3 +132,25 @@ std::vector<FilterField> FilterFields(const QString& shortName) {
         });
     return fields;
 }
+
+QString FieldDescriptionSql(const QString& fieldName) {
+    return QStringLiteral(
+               "Select stubfile, stubcolhead, longname, colhead, no_decimal, fldtype, flagfld, "
+               "showrow, showcol, showstub from DD_FIELD where fldname = ") +
+           db::quote(fieldName);
+}
+
+QString TableFieldSql(const QString& shortName, const QString& fieldName) {
+    return QStringLiteral("Select * from DD_CDQPXFILEFLD where cshrtname = ") +
+           db::quote(shortName) + QStringLiteral(" and fldname = ") + db::quote(fieldName);
+}
+
+QString TableFieldHeadingSql(const QString& shortName, const QString& fieldName) {
+    return QStringLiteral("select colhead from DD_CDQPXFILEFLD where cshrtname = ") +
+           db::quote(shortName) + QStringLiteral(" and fldname = ") + db::quote(fieldName);
+}
+
+QString FootnoteSql(const QString& productLine) {
+    return QStringLiteral("select lngtext from footnote where prodline = ") +
+           db::quote(productLine);
+}

@@ -57,3 +57,13 @@ struct FilterField {
 // The table's filter fields in catalogue order: its DD_CDQPXFILEFLD rows whose field is
 // shown there or in DD_FIELD.
 std::vector<FilterField> FilterFields(const QString& shortName);
+
+// Single-row dictionary reads of the table windows; names go in as quoted literals.
+// A field's description in DD_FIELD: headings, type, stub table, decimals and switches.
+QString FieldDescriptionSql(const QString& fieldName);
+// A table's own row for a field in the file catalogue (DD_CDQPXFILEFLD), every column.
+QString TableFieldSql(const QString& shortName, const QString& fieldName);
+// The heading the file catalogue gives a table's field.
+QString TableFieldHeadingSql(const QString& shortName, const QString& fieldName);
+// The text of a product line's footnote, on the footnotes connection.
+QString FootnoteSql(const QString& productLine);

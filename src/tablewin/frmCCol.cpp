@@ -16,12 +16,12 @@
 #include "core/LookupCaches.h"
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
-#include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "tablewin/ComputedColumn.h"
+#include "tablewin/GridViewSql.h"
 
 namespace {
 
@@ -84,9 +84,7 @@ QString DecimalsOf(const QString& item) {
 
 QString GetFldDesc(const QString& table, const QString& field) {
     QString heading = QStringLiteral("No Description Found");
-    FirstRow(ddConnections().gConnDDCDQpxFileFld,
-             QStringLiteral("select colhead from DD_CDQPXFILEFLD where cshrtname = ") +
-                 db::quote(table) + QStringLiteral(" and fldname = ") + db::quote(field),
+    FirstRow(ddConnections().gConnDDCDQpxFileFld, TableFieldHeadingSql(table, field),
              [&heading](const DictRow& row) { heading = TextOf(row(QStringLiteral("colhead"))); });
     return heading;
 }

@@ -128,6 +128,10 @@ QString FileNameOnly(const QString& path) {
     return path.mid(cut + 1);
 }
 
+QString JoinRemote(const QString& directory, const QString& name) {
+    return directory.endsWith(u'/') ? directory + name : directory + u'/' + name;
+}
+
 double LeadingNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral(R"(^\s*([-+]?\d*\.?\d+))"));
     const auto m = re.match(text);

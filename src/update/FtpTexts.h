@@ -24,6 +24,8 @@ qint64 ConvertFileSize(const QString& text);
 
 // The text after the last "/" or "\"; the whole text when it has neither.
 QString FileNameOnly(const QString& path);
+// The remote path of `name` in `directory`.
+QString JoinRemote(const QString& directory, const QString& name);
 
 // The number at the start of the text, blanks skipped (a sign and decimals allowed); 0 when
 // there is none.

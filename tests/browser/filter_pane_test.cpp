@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "browser/GridFilterPane.h"
-#include "browser/GridTreeLoad.h"
 #include "browser/frmGridView.h"
 #include "browser/frmSelRow.h"
 #include "core/LookupCaches.h"
@@ -25,6 +24,7 @@
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
+#include "trees/GridGeoTree.h"
 
 // Geography and industry fields take their fixed slots wherever they come; the others fill
 // the free slots in order, and a field past the last free slot is refused without taking one.

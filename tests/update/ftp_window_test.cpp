@@ -24,6 +24,7 @@
 #include "support/FileBytes.h"
 #include "support/FtpServer.h"
 #include "support/ScriptedDialogs.h"
+#include "update/FtpListView.h"
 #include "update/TextViewer.h"
 #include "update/frmMainFTP.h"
 
@@ -89,13 +90,13 @@ class FtpWindowBase : public testing::Test {
 TEST_F(FtpWindowBase, SettingsAreCheckedBeforeUse) {
     {
         frmMainFTP w;  // no "SetFTP" section at all
-        EXPECT_EQ(w.Host, QStringLiteral("ftp.harnwick.example"));
-        EXPECT_EQ(w.Username, QStringLiteral("anonymous"));
-        EXPECT_TRUE(w.Password.contains(u'@'));
-        EXPECT_EQ(w.Port, 21);
-        EXPECT_TRUE(w.PASV);
-        EXPECT_EQ(w.Timeout, 60);
-        EXPECT_EQ(w.AvgSpeedRate, 125000);
+        EXPECT_EQ(w.site().Host, QStringLiteral("ftp.harnwick.example"));
+        EXPECT_EQ(w.site().Username, QStringLiteral("anonymous"));
+        EXPECT_TRUE(w.site().Password.contains(u'@'));
+        EXPECT_EQ(w.site().Port, 21);
+        EXPECT_TRUE(w.site().PASV);
+        EXPECT_EQ(w.site().Timeout, 60);
+        EXPECT_EQ(w.site().AvgSpeedRate, 125000);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvo02"));
         EXPECT_TRUE(w.fraConnect()->isVisibleTo(&w));
         EXPECT_FALSE(w.cmdAbort()->isEnabled());
@@ -107,23 +108,23 @@ TEST_F(FtpWindowBase, SettingsAreCheckedBeforeUse) {
     const struct {
         const char* key;
         const char* value;
-        int frmMainFTP::*field;
+        int FtpSite::*field;
         int expected;
     } cases[] = {
-        {"Port", "0", &frmMainFTP::Port, 21},
-        {"Port", "70000", &frmMainFTP::Port, 21},
-        {"Port", "not a number", &frmMainFTP::Port, 21},
-        {"Port", "2121", &frmMainFTP::Port, 2121},
-        {"MinDataPort", "40000", &frmMainFTP::MaxDataPort, 40000},  // with MaxDataPort 100
-        {"MinDataPort", "0", &frmMainFTP::MinDataPort, 1},
-        {"Timeout", "5000", &frmMainFTP::Timeout, 5000},
-        {"Timeout", "0", &frmMainFTP::Timeout, 60},
+        {"Port", "0", &FtpSite::Port, 21},
+        {"Port", "70000", &FtpSite::Port, 21},
+        {"Port", "not a number", &FtpSite::Port, 21},
+        {"Port", "2121", &FtpSite::Port, 2121},
+        {"MinDataPort", "40000", &FtpSite::MaxDataPort, 40000},  // with MaxDataPort 100
+        {"MinDataPort", "0", &FtpSite::MinDataPort, 1},
+        {"Timeout", "5000", &FtpSite::Timeout, 5000},
+        {"Timeout", "0", &FtpSite::Timeout, 60},
     };
     setFtp(QStringLiteral("MaxDataPort"), QStringLiteral("100"));
     for (const auto& c : cases) {
         setFtp(QLatin1String(c.key), QLatin1String(c.value));
         frmMainFTP w;
-        EXPECT_EQ(w.*(c.field), c.expected) << c.key << "=" << c.value;
+        EXPECT_EQ(w.site().*(c.field), c.expected) << c.key << "=" << c.value;
         w.reject();
         registry::deleteSetting(QStringLiteral("Tarvo02"), QStringLiteral("SetFTP"),
                                 QLatin1String(c.key));
@@ -134,10 +135,10 @@ TEST_F(FtpWindowBase, SettingsAreCheckedBeforeUse) {
     setFtp(QStringLiteral("ManualPort"), QStringLiteral("True"));
     setFtp(QStringLiteral("Timeout"), QStringLiteral("5000"));
     frmMainFTP w;
-    EXPECT_TRUE(w.PASV);
-    EXPECT_FALSE(w.ManualPort);
+    EXPECT_TRUE(w.site().PASV);
+    EXPECT_FALSE(w.site().ManualPort);
     w.SetFtpProperties();
-    EXPECT_EQ(w.Timeout, 60);
+    EXPECT_EQ(w.site().Timeout, 60);
     EXPECT_EQ(w.Ftp1().settings().timeoutMs, 60000);
     EXPECT_TRUE(w.Ftp1().settings().passive);
     w.reject();
@@ -236,13 +237,14 @@ TEST_F(FtpWindowTest, AnonymousLoginListsAndWalksFolders) {
     const QStringList texts = rowTexts(w);
     ASSERT_EQ(texts.size(), 5);
     EXPECT_EQ(texts[0], QString());
-    EXPECT_EQ(frmMainFTP::iconKey(w.lvwListing()->topLevelItem(0)), QStringLiteral("Cdup"));
+    EXPECT_EQ(FtpListView::iconKey(w.lvwListing()->topLevelItem(0)), QStringLiteral("Cdup"));
     EXPECT_EQ(texts[1], QStringLiteral("sub"));
-    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("sub"))), QStringLiteral("FolderClose"));
-    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("notes.txt"))), QStringLiteral("TextFile"));
+    EXPECT_EQ(FtpListView::iconKey(row(w, QStringLiteral("sub"))), QStringLiteral("FolderClose"));
+    EXPECT_EQ(FtpListView::iconKey(row(w, QStringLiteral("notes.txt"))),
+              QStringLiteral("TextFile"));
     EXPECT_EQ(row(w, QStringLiteral("notes.txt"))->text(1), QStringLiteral("5 bytes"));
     EXPECT_EQ(row(w, QStringLiteral("kilo.zip"))->text(1), QStringLiteral("1.0 KB"));
-    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("latest"))), QStringLiteral("Link"));
+    EXPECT_EQ(FtpListView::iconKey(row(w, QStringLiteral("latest"))), QStringLiteral("Link"));
     EXPECT_TRUE(w.lvwListing()->selectedItems().isEmpty());
 
     // The Actions menu: the up entry offers the four items of a connection only.
@@ -285,7 +287,7 @@ TEST_F(FtpWindowTest, AnonymousLoginListsAndWalksFolders) {
     // A link is probed first, then entered.
     select(w, row(w, QStringLiteral("latest")));
     ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
-    EXPECT_EQ(frmMainFTP::iconKey(row(w, QStringLiteral("latest"))), QStringLiteral("FolderLink"));
+    EXPECT_EQ(FtpListView::iconKey(row(w, QStringLiteral("latest"))), QStringLiteral("FolderLink"));
     EXPECT_EQ(w.Ftp1().remoteDirectory(), QStringLiteral("/"));
     ASSERT_TRUE(run(w, [&] { w.OpenSelectedRow(); }));
     EXPECT_EQ(w.CurrentDir(), QStringLiteral("/sub"));
@@ -307,7 +309,7 @@ TEST_F(FtpWindowTest, UserLoginWithATraceThatNeverHoldsThePassword) {
     ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
     EXPECT_EQ(w.Ftp1().state(), ftp::State::Connected);
     // A refused folder silently becomes the one the server started in.
-    EXPECT_EQ(w.RemoteDir, QStringLiteral("/"));
+    EXPECT_EQ(w.site().RemoteDir, QStringLiteral("/"));
     EXPECT_EQ(w.CurrentDir(), QStringLiteral("/"));
     w.reject();
 
@@ -354,7 +356,7 @@ TEST_F(FtpWindowTest, TickedFilesDownloadIntoTheUpdateFolderWithProgress) {
     tick(row(w, QStringLiteral("small.txt")));
     tick(row(w, QStringLiteral("..\\evil.txt")));
     tick(w.lvwListing()->topLevelItem(0));  // the up entry never stops the downloads
-    EXPECT_EQ(w.SelFileCnt, 4);
+    EXPECT_EQ(w.lvwListing()->selectedFileCount(), 4);
     EXPECT_EQ(w.GetFileCnt(), 3);
     EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: 4 file selected.")));
 
@@ -368,8 +370,8 @@ TEST_F(FtpWindowTest, TickedFilesDownloadIntoTheUpdateFolderWithProgress) {
     EXPECT_TRUE(w.cmdStart()->isVisibleTo(&w));
     EXPECT_FALSE(progress.isEmpty());
     EXPECT_EQ(w.Progress()->value(), 0);
-    EXPECT_TRUE(w.Overwrite);
-    EXPECT_EQ(w.TransferType, 1);
+    EXPECT_TRUE(w.transfers().current().Overwrite);
+    EXPECT_EQ(w.transfers().current().TransferType, 1);
     w.reject();
 }
 

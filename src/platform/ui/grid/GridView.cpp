@@ -1,6 +1,5 @@
 #include "platform/ui/grid/GridView.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,16 +11,6 @@
 namespace ui {
 
 namespace {
-
-QItemSelectionModel::SelectionFlags commandFor(Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::ShiftModifier) {
-        return QItemSelectionModel::SelectCurrent;
-    }
-    if (modifiers & Qt::ControlModifier) {
-        return QItemSelectionModel::Toggle;
-    }
-    return QItemSelectionModel::ClearAndSelect;
-}
 
 // A rectangle drawn as an empty heading section.
 void paintSection(QWidget& widget, QPainter& painter, const QRect& rect, bool sunken) {
@@ -60,7 +49,9 @@ class GridView::Selectors : public QWidget {
             return;
         }
         m_pressed = true;
-        m_view.selectRowsTo(row, true, event->modifiers());
+        if (m_view.selectRowsTo(row, true, event->modifiers())) {
+            m_lastRow = row;
+        }
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
@@ -68,7 +59,9 @@ class GridView::Selectors : public QWidget {
         }
         const int row = m_view.rowAtClamped(event->position().toPoint().y());
         if (row >= 0 && row != m_lastRow) {
-            m_view.selectRowsTo(row, false, event->modifiers());
+            if (m_view.selectRowsTo(row, false, event->modifiers())) {
+                m_lastRow = row;
+            }
         }
     }
     void mouseReleaseEvent(QMouseEvent*) override {
@@ -77,7 +70,6 @@ class GridView::Selectors : public QWidget {
     }
 
   private:
-    friend class GridView;
     GridView& m_view;
     bool m_pressed = false;
     int m_lastRow = -1;
@@ -313,81 +305,6 @@ QModelIndex GridView::indexAt(const QPoint& point) const {
                                               : QModelIndex();
 }
 
-// The next shown column in visual order from `from` on, stepping by `step`; -1 for none.
-int GridView::firstShownVisual(int from, int step) const {
-    for (int visual = from; visual >= 0 && visual < m_header->count(); visual += step) {
-        if (!m_header->isSectionHidden(m_header->logicalIndex(visual))) {
-            return visual;
-        }
-    }
-    return -1;
-}
-
-QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-    const int rows = rowCount();
-    const int lastVisual = firstShownVisual(m_header->count() - 1, -1);
-    const int firstVisual = firstShownVisual(0, 1);
-    if (!model() || rows == 0 || firstVisual < 0) {
-        return {};
-    }
-    const QModelIndex current = currentIndex();
-    if (!current.isValid()) {
-        return model()->index(topRow(), m_header->logicalIndex(firstVisual), rootIndex());
-    }
-    int row = current.row();
-    int visual = m_header->visualIndex(current.column());
-    const int page = fullyVisibleRows();
-    switch (cursorAction) {
-        case MoveUp:
-            row = qMax(0, row - 1);
-            break;
-        case MoveDown:
-            row = qMin(rows - 1, row + 1);
-            break;
-        case MovePageUp:
-            row = qMax(0, row - page);
-            break;
-        case MovePageDown:
-            row = qMin(rows - 1, row + page);
-            break;
-        case MoveHome:
-            visual = firstVisual;
-            if (modifiers & Qt::ControlModifier) {
-                row = 0;
-            }
-            break;
-        case MoveEnd:
-            visual = lastVisual;
-            if (modifiers & Qt::ControlModifier) {
-                row = rows - 1;
-            }
-            break;
-        case MoveLeft:
-        case MovePrevious: {
-            const int previous = firstShownVisual(visual - 1, -1);
-            if (previous >= 0) {
-                visual = previous;
-            } else if (cursorAction == MovePrevious && row > 0) {
-                --row;
-                visual = lastVisual;
-            }
-            break;
-        }
-        case MoveRight:
-        case MoveNext: {
-            const int next = firstShownVisual(visual + 1, 1);
-            if (next >= 0) {
-                visual = next;
-            } else if (cursorAction == MoveNext && row + 1 < rows) {
-                ++row;
-                visual = firstVisual;
-            }
-            break;
-        }
-    }
-    return model()->index(row, m_header->logicalIndex(visual), rootIndex());
-}
-
 int GridView::horizontalOffset() const {
     return m_header->offset();
 }
@@ -398,41 +315,6 @@ int GridView::verticalOffset() const {
 
 bool GridView::isIndexHidden(const QModelIndex& index) const {
     return isColumnHidden(index.column());
-}
-
-void GridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
-    if (!selectionModel() || !model()) {
-        return;
-    }
-    const QRect area = rect.normalized();
-    const int top = rowAtClamped(area.top());
-    const int bottom = rowAtClamped(area.bottom());
-    const int left = visualColumnAtClamped(area.left());
-    const int right = visualColumnAtClamped(area.right());
-    if (top < 0 || left < 0 || right < 0) {
-        return;
-    }
-    // Columns moved out of their order make one range per run of adjacent columns.
-    QItemSelection selection;
-    int runFirst = -1;
-    int runLast = -1;
-    const auto closeRun = [&] {
-        if (runFirst >= 0) {
-            selection.append(QItemSelectionRange(model()->index(top, runFirst, rootIndex()),
-                                                 model()->index(bottom, runLast, rootIndex())));
-        }
-    };
-    for (int visual = qMin(left, right); visual <= qMax(left, right); ++visual) {
-        const int logical = m_header->logicalIndex(visual);
-        if (runFirst >= 0 && logical == runLast + 1) {
-            runLast = logical;
-            continue;
-        }
-        closeRun();
-        runFirst = runLast = logical;
-    }
-    closeRun();
-    selectionModel()->select(selection, command);
 }
 
 QRegion GridView::visualRegionForSelection(const QItemSelection& selection) const {
@@ -448,56 +330,6 @@ void GridView::selectionChanged(const QItemSelection& selected, const QItemSelec
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QAbstractItemView::currentChanged(current, previous);
     accessibleCurrentMoved(*this, current);
-}
-
-// A record selector pressed (anchor) or dragged over: the rows from the anchor to `row`, as
-// the modifiers say.
-void GridView::selectRowsTo(int row, bool anchor, Qt::KeyboardModifiers modifiers) {
-    QItemSelectionModel* selection = selectionModel();
-    if (!selection || row < 0 || row >= rowCount() || model()->columnCount(rootIndex()) == 0) {
-        return;
-    }
-    m_selectors->m_lastRow = row;
-    const QModelIndex index = model()->index(row, qMax(0, columnAt(0)), rootIndex());
-    QItemSelectionModel::SelectionFlags command = commandFor(modifiers);
-    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    if ((anchor && !(command & QItemSelectionModel::Current)) || m_rowAnchor < 0 ||
-        m_rowAnchor >= rowCount()) {
-        m_rowAnchor = row;
-    }
-    if (command & QItemSelectionModel::Toggle) {
-        // A Ctrl drag selects or clears as its first row did.
-        if (anchor) {
-            m_ctrlDragFlag = selection->isRowSelected(row, rootIndex())
-                                 ? QItemSelectionModel::Deselect
-                                 : QItemSelectionModel::Select;
-        }
-        command &= ~QItemSelectionModel::Toggle;
-        command |= m_ctrlDragFlag;
-        if (!anchor) {
-            command |= QItemSelectionModel::Current;
-        }
-    }
-    const int last = model()->columnCount(rootIndex()) - 1;
-    selection->select(QItemSelection(model()->index(qMin(m_rowAnchor, row), 0, rootIndex()),
-                                     model()->index(qMax(m_rowAnchor, row), last, rootIndex())),
-                      command | QItemSelectionModel::Rows);
-    emit recordSelectorsUsed();
-}
-
-void GridView::selectColumn(int logical) {
-    QItemSelectionModel* selection = selectionModel();
-    const int rows = rowCount();
-    if (!selection || rows == 0 || logical < 0) {
-        return;
-    }
-    const QModelIndex index = model()->index(topRow(), logical, rootIndex());
-    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    const QItemSelectionModel::SelectionFlags command =
-        commandFor(QGuiApplication::keyboardModifiers()) & ~QItemSelectionModel::Current;
-    selection->select(QItemSelection(model()->index(0, logical, rootIndex()),
-                                     model()->index(rows - 1, logical, rootIndex())),
-                      command | QItemSelectionModel::Columns);
 }
 
 void GridView::rowsInserted(const QModelIndex& parent, int start, int end) {

@@ -93,7 +93,7 @@ class GridView : public QAbstractItemView {
     // The visual column at a viewport x, clamped to the shown columns; -1 for none.
     int visualColumnAtClamped(int x) const;
     int firstShownVisual(int from, int step) const;
-    void selectRowsTo(int row, bool anchor, Qt::KeyboardModifiers modifiers);
+    bool selectRowsTo(int row, bool anchor, Qt::KeyboardModifiers modifiers);
     void selectColumn(int logical);
     void rowsChanged();
 

@@ -1,52 +1,18 @@
-#include "browser/GridTreeLoad.h"
+#include "trees/GridGeoTree.h"
 
-#include <memory>
-#include <vector>
-
-#include "core/DDConnections.h"
-#include "core/DictQuery.h"
 #include "core/ErrorBox.h"
 #include "core/GeoCodes.h"
-#include "core/HashMod.h"
-#include "core/Tarvo2002.h"
+#include "core/LookupCaches.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
-#include "trees/TreeRows.h"
 
 using ui::ExpandState;
 using ui::FetchBuffer;
 using ui::TreeNode;
 
 namespace {
-
-// ---- shared --------------------------------------------------------------------------------
-
-TreeRows openTableRows(const db::Connection& cn, const QString& sql) {
-    auto rows = std::make_shared<db::Recordset>();
-    rows->open(sql, cn, db::CursorType::Static, db::LockType::ReadOnly);
-    return rows;
-}
-
-// Whether the query gives a row; the query asks for one at most.
-bool anyRow(const db::Connection& cn, const QString& sql) {
-    db::Recordset rows;
-    rows.open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
-    return !rows.eof();
-}
-
-// A loader error while the user opens a node ends that request with the error box.
-template <typename Step>
-void reported(Step&& step) {
-    try {
-        step();
-    } catch (const AppError& error) {
-        ShowError(error);
-    }
-}
-
-// ---- geography -----------------------------------------------------------------------------
 
 const QString kGeoRoot = QStringLiteral("GEO_ID");
 const QString kMetroNode = QStringLiteral("MSA");
@@ -114,10 +80,10 @@ void addLevelGroup(FetchBuffer& buffer, const GridTreeSource& source, const QStr
             GetGeoChildSQL(key, parent.parent() ? parent.parent()->dataKey() : QString());
         const bool any =
             condition != u"NONE" &&
-            anyRow(*source.connection, QStringLiteral("select 1 from ") +
-                                           source.connection->checkedTable(source.table) +
-                                           QStringLiteral(" where ") + condition +
-                                           QStringLiteral(" limit 1"));
+            AnyTableRow(*source.connection, QStringLiteral("select 1 from ") +
+                                                source.connection->checkedTable(source.table) +
+                                                QStringLiteral(" where ") + condition +
+                                                QStringLiteral(" limit 1"));
         addGeoNode(buffer, typeTitle(level), key, key,
                    any ? ExpandState::HasChildren : ExpandState::Leaf, GeoNode::Group);
     } catch (const AppError& error) {
@@ -184,7 +150,7 @@ bool geoPrepare(const TreeNode* parent, std::any& state, const GridTreeSource& s
     }
     const db::Connection& cn = *source.connection;
     return KeepRows(
-        state, openTableRows(cn, QStringLiteral("select distinct GEOTYPE, GEO_ID from ") +
+        state, OpenTableRows(cn, QStringLiteral("select distinct GEOTYPE, GEO_ID from ") +
                                      cn.checkedTable(source.table) + QStringLiteral(" where ") +
                                      condition + QStringLiteral(" order by GEO_ID")));
 }
@@ -242,182 +208,6 @@ void geoFetch(FetchBuffer& buffer, const GridTreeSource& source) {
     }
 }
 
-// ---- coded values --------------------------------------------------------------------------
-
-bool valuePrepare(const TreeNode* parent, std::any& state, const GridTreeSource& source) {
-    if (!parent) {
-        return KeepRows(state, nullptr);
-    }
-    const db::Connection& cn = *source.connection;
-    const QString field = cn.checkedField(source.table, source.field);
-    return KeepRows(state, openTableRows(cn, QStringLiteral("select distinct ") + field +
-                                                 QStringLiteral(" as value from ") +
-                                                 cn.checkedTable(source.table)));
-}
-
-void valueFetch(FetchBuffer& buffer, const GridTreeSource& source) {
-    if (!buffer.parent()) {
-        if (!buffer.startNode()) {
-            buffer.add(source.caption, {}, source.field, {}, ExpandState::HasChildren);
-            LoadFieldValueList(source.field, source.flags.Sector, source.stubTable);
-        }
-        return;
-    }
-    db::Recordset* rows = PreparedRows(buffer);
-    if (!rows) {
-        return;
-    }
-    // Few values: the whole list in one request.
-    StartRows(buffer, *rows);
-    while (!OffRows(*rows)) {
-        const QString value = RowText(*rows, QStringLiteral("value"));
-        buffer.add(FieldValueTitle(value).value_or(value), {}, value, value, ExpandState::Leaf);
-        StepRows(buffer, *rows);
-    }
-}
-
-// ---- industry ------------------------------------------------------------------------------
-
-// The codes prepared for one node, with where the last request stopped.
-struct IndustryCodes {
-    std::vector<QString> codes;
-    qsizetype next = 0;
-    int length = 0;  // the level's code length, settled by the first request
-};
-using IndustryRows = std::shared_ptr<IndustryCodes>;
-
-const DDConnection& naicsConnection(const QString& stubTable) {
-    return stubTable.toUpper() == u"DD_NAICS1997" ? ddConnections().gConnDDNaics1997
-                                                  : ddConnections().gConnDDNaics2002;
-}
-
-std::vector<QString> dictionaryCodes(const GridTreeSource& source, const QString& condition) {
-    const DDConnection& conn = naicsConnection(source.stubTable);
-    db::Connection& dict = OpenConnection(conn);
-    const QString field = dict.checkedField(source.stubTable, source.field);
-    std::vector<QString> codes;
-    ForEachRow(conn,
-               QStringLiteral("select ") + field + QStringLiteral(" as code from ") +
-                   dict.checkedTable(source.stubTable) + QStringLiteral(" where ") + condition +
-                   QStringLiteral(" order by ") + field,
-               [&](const DictRow& row) { codes.push_back(TextOf(row(QStringLiteral("code")))); });
-    return codes;
-}
-
-// One indexed look-up of the table: whether any row carries the code.
-bool tableHasCode(const GridTreeSource& source, const QString& code) {
-    const db::Connection& cn = *source.connection;
-    return anyRow(cn, QStringLiteral("select 1 from ") + cn.checkedTable(source.table) +
-                          QStringLiteral(" where ") + cn.checkedField(source.table, source.field) +
-                          QStringLiteral(" = ") + db::quote(code) + QStringLiteral(" limit 1"));
-}
-
-// The first industry level the table carries: the smallest flagged of 2, 3, 4 and 6.
-QString firstLevel(const FileFlags& f) {
-    if (f.HasNAICS2) {
-        return QStringLiteral("2");
-    }
-    if (f.HasNAICS3) {
-        return QStringLiteral("3");
-    }
-    if (f.HasNAICS4) {
-        return QStringLiteral("4");
-    }
-    if (f.HasNAICS6) {
-        return QStringLiteral("6");
-    }
-    return QStringLiteral("2");
-}
-
-bool naicsPrepare(const TreeNode* parent, std::any& state, const GridTreeSource& source) {
-    if (!parent) {
-        state.reset();
-        return true;
-    }
-    auto rows = std::make_shared<IndustryCodes>();
-    if (parent->level() == 1) {
-        // The dictionary's codes of the level that occur in the table, each one look-up.
-        for (QString& code : dictionaryCodes(
-                 source, QStringLiteral("indlevel = ") + db::quote(firstLevel(source.flags)))) {
-            if (tableHasCode(source, code.trimmed())) {
-                rows->codes.push_back(std::move(code));
-            }
-        }
-    } else {
-        rows->codes =
-            dictionaryCodes(source, QStringLiteral("parent = ") + db::quote(parent->dataKey()));
-    }
-    const bool any = !rows->codes.empty();
-    state = std::move(rows);
-    return any;
-}
-
-// Expandable when one of the code's dictionary children has rows in the table.
-bool naicsHasChildren(const GridTreeSource& source, const QString& code) {
-    for (const QString& child :
-         dictionaryCodes(source, QStringLiteral("parent = ") + db::quote(code))) {
-        if (tableHasCode(source, child.trimmed())) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool eligible(const GridTreeSource& source, const QString& code, int length) {
-    const QString table = source.table.toUpper();
-    return (table.size() >= 6 && table[5] == u'X') || table == u"V9795A1" || code.contains(u'-') ||
-           code.size() == length;
-}
-
-void naicsFetch(FetchBuffer& buffer, const GridTreeSource& source) {
-    if (!buffer.parent()) {
-        if (!buffer.startNode()) {
-            buffer.add(source.caption, {}, source.field, {}, ExpandState::AskOnExpand);
-        }
-        return;
-    }
-    auto* held = std::any_cast<IndustryRows>(&buffer.state());
-    if (!held || !*held) {
-        return;
-    }
-    IndustryCodes& rows = **held;
-    const auto size = static_cast<qsizetype>(rows.codes.size());
-    if (!buffer.startNode()) {
-        rows.next = buffer.backwards() ? size - 1 : 0;
-        if (rows.next < 0 || rows.next >= size) {
-            return;
-        }
-        const QString first = rows.codes[static_cast<size_t>(rows.next)].trimmed();
-        rows.length = first.contains(u'-') ? 2 : static_cast<int>(first.size());
-        // Whole-level nodes head the first level, once.
-        if (rows.length == 2 && buffer.parent()->level() == 1) {
-            const short flags[] = {source.flags.HasNAICS2, source.flags.HasNAICS3,
-                                   source.flags.HasNAICS4, source.flags.HasNAICS5,
-                                   source.flags.HasNAICS6};
-            for (size_t i = 0; i < std::size(kWholeLevels); ++i) {
-                if (flags[i]) {
-                    const QString pattern(kWholeLevels[i].digits, u'_');
-                    buffer.add(QLatin1String(kWholeLevels[i].text), {}, pattern, pattern,
-                               ExpandState::Leaf);
-                }
-            }
-        }
-    }
-    const int step = buffer.backwards() ? -1 : 1;
-    int n = 0;
-    while (n < buffer.count() && rows.next >= 0 && rows.next < size) {
-        const QString code = rows.codes[static_cast<size_t>(rows.next)].trimmed();
-        rows.next += step;
-        if (!eligible(source, code, rows.length)) {
-            continue;
-        }
-        const QString title = lookups().gNaicsTitles.value(code);
-        buffer.add(title.isEmpty() ? code : code + u' ' + title, {}, code, code,
-                   naicsHasChildren(source, code) ? ExpandState::HasChildren : ExpandState::Leaf);
-        ++n;
-    }
-}
-
 bool isOneOf(const QString& table, std::initializer_list<const char*> names) {
     for (const char* name : names) {
         if (table == QLatin1String(name)) {
@@ -425,14 +215,6 @@ bool isOneOf(const QString& table, std::initializer_list<const char*> names) {
         }
     }
     return false;
-}
-
-template <typename Prepare, typename Fetch>
-ui::TreeLoader makeLoader(const GridTreeSource& source, Prepare prepare, Fetch fetch) {
-    return {[source, prepare](TreeNode* parent, std::any& state) {
-                return prepare(parent, state, source);
-            },
-            [source, fetch](FetchBuffer& buffer) { reported([&] { fetch(buffer, source); }); }};
 }
 
 }  // namespace
@@ -508,16 +290,6 @@ QString GetGeoChildSQL(const QString& key, const QString& parentKey) {
     return none;
 }
 
-std::optional<ui::TreeLoader> GridTreeLoader(const GridTreeSource& source) {
-    const QString table = source.stubTable.toUpper();
-    if (table == u"DD_GEOREF") {
-        return makeLoader(source, geoPrepare, geoFetch);
-    }
-    if (table == u"DD_VALIDVAL" || table == u"DD_FOOTNOTES") {
-        return makeLoader(source, valuePrepare, valueFetch);
-    }
-    if (table == u"DD_NAICS2002" || table == u"DD_NAICS1997") {
-        return makeLoader(source, naicsPrepare, naicsFetch);
-    }
-    return std::nullopt;
+ui::TreeLoader GridGeoLoader(const GridTreeSource& source) {
+    return MakeGridTreeLoader(source, geoPrepare, geoFetch);
 }

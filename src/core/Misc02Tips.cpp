@@ -1,4 +1,4 @@
-#include "compare/Misc02Tips.h"
+#include "core/Misc02Tips.h"
 
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"

@@ -1,0 +1,276 @@
+// The grid's columns, their display order, the panes of its splits and the column widths.
+#include "platform/ui/grid/DataGrid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "platform/base/AppError.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/grid/GridDelegate.h"
+#include "platform/ui/grid/GridHeader.h"
+#include "platform/ui/grid/GridView.h"
+
+namespace ui {
+
+int DataGrid::columnCount() const {
+    return m_model->gridColumnCount();
+}
+
+GridColumn& DataGrid::column(int index) {
+    return m_model->gridColumn(index);
+}
+
+const GridColumn& DataGrid::column(int index) const {
+    return m_model->gridColumn(index);
+}
+
+GridColumn& DataGrid::column(const QString& caption) {
+    GridColumn* found = m_model->findColumn(caption);
+    if (!found) {
+        throw AppError(err::InvalidArgument);
+    }
+    return *found;
+}
+
+GridColumn* DataGrid::findColumn(const QString& caption) {
+    return m_model->findColumn(caption);
+}
+
+GridColumn& DataGrid::addColumn(int position) {
+    return m_model->addGridColumn(position);
+}
+
+void DataGrid::removeColumn(int position) {
+    const GridColumn& removed = m_model->gridColumn(position);
+    for (const auto& split : m_splits) {
+        split->forget(&removed);
+    }
+    std::erase(m_displayOrder, &removed);
+    m_userSized.erase(&removed);
+    m_model->removeGridColumn(position);
+}
+
+void DataGrid::setDisplayPosition(int column, int position) {
+    m_model->gridColumn(column);  // range check
+    QHeaderView* header = m_view->horizontalHeader();
+    header->moveSection(header->visualIndex(column), qBound(0, position, columnCount() - 1));
+    m_displayOrder.clear();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        m_displayOrder.push_back(&m_model->gridColumn(header->logicalIndex(visual)));
+    }
+}
+
+int DataGrid::displayPosition(int column) const {
+    m_model->gridColumn(column);  // range check
+    return m_view->horizontalHeader()->visualIndex(column);
+}
+
+// A model reset gives the headers their natural order again.
+void DataGrid::applyDisplayOrder() {
+    QHeaderView* header = m_view->horizontalHeader();
+    int position = 0;
+    for (const GridColumn* wanted : m_displayOrder) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (&m_model->gridColumn(c) == wanted) {
+                header->moveSection(header->visualIndex(c), position++);
+                break;
+            }
+        }
+    }
+}
+
+GridSplit& DataGrid::split(int index) {
+    if (index < 0 || index >= splitCount()) {
+        throw AppError(err::SubscriptOutOfRange);
+    }
+    return *m_splits[static_cast<size_t>(index)];
+}
+
+GridSplit& DataGrid::insertSplit(int position) {
+    position = qBound(0, position, splitCount());
+    auto* view = new GridView(this);
+    view->setModel(m_model);
+    setUpView(view);
+    auto split = std::unique_ptr<GridSplit>(new GridSplit(*this, view, false));
+    // A new pane starts with the columns of the grid's own.
+    for (int c = 0; c < columnCount(); ++c) {
+        const GridColumn& column = m_model->gridColumn(c);
+        if (column.isVisible()) {
+            split->m_shown.insert(&column);
+        }
+        if (column.allowSizing()) {
+            split->m_sizable.insert(&column);
+        }
+    }
+    GridSplit& added = *split;
+    m_splits.insert(m_splits.begin() + position, std::move(split));
+    m_panes->insertWidget(position, view);
+    for (int c = 0; c < columnCount(); ++c) {
+        added.applyColumn(c);
+    }
+    view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
+    layoutSplits();
+    return added;
+}
+
+GridSplit* DataGrid::splitOf(QObject* viewport) const {
+    for (const auto& split : m_splits) {
+        if (split->view().viewport() == viewport ||
+            split->view().horizontalHeader()->viewport() == viewport) {
+            return split.get();
+        }
+    }
+    return nullptr;
+}
+
+// Panes side by side share one heading height, the tallest pane's, so that a row of one
+// stands beside the same row of the others.
+void DataGrid::levelHeadings() {
+    int tallest = 0;
+    for (const auto& split : m_splits) {
+        tallest = qMax(tallest, split->view().headingHeightHint());
+    }
+    for (const auto& split : m_splits) {
+        split->view().setHeadingHeight(m_splits.size() > 1 ? tallest : 0);
+    }
+}
+
+void DataGrid::layoutSplits() {
+    for (size_t i = 0; i < m_splits.size(); ++i) {
+        GridSplit& split = *m_splits[i];
+        GridView& view = split.view();
+        // Panes side by side show their horizontal bars alike: a bar in one pane alone would
+        // make its rows' area shorter than the others' and their last rows stand apart.
+        view.setHorizontalScrollBarPolicy(
+            m_splits.size() > 1 && m_horizontalBar == Qt::ScrollBarAsNeeded ? Qt::ScrollBarAlwaysOn
+                                                                            : m_horizontalBar);
+        // One vertical scroll bar, at the right edge.
+        view.setVerticalScrollBarPolicy(i + 1 == m_splits.size() ? m_verticalBar
+                                                                 : Qt::ScrollBarAlwaysOff);
+        view.setRecordSelectorsVisible(split.recordSelectors());
+        int fixed = -1;
+        if (split.sizeMode() == SplitSizeMode::Exact) {
+            fixed = twipsToPixels(split.size(), dpi());
+        } else if (split.sizeMode() == SplitSizeMode::NumberOfColumns) {
+            fixed = 2 * view.frameWidth() + view.recordSelectorWidth();
+            const QHeaderView* header = view.horizontalHeader();
+            int taken = 0;
+            for (int visual = 0; visual < header->count() && taken < split.size(); ++visual) {
+                const int logical = header->logicalIndex(visual);
+                if (!header->isSectionHidden(logical)) {
+                    fixed += header->sectionSize(logical);
+                    ++taken;
+                }
+            }
+        }
+        if (fixed >= 0) {
+            view.setFixedWidth(fixed);
+            m_panes->setStretch(static_cast<int>(i), 0);
+        } else {
+            view.setMinimumWidth(0);
+            view.setMaximumWidth(QWIDGETSIZE_MAX);
+            m_panes->setStretch(static_cast<int>(i), qMax(1, split.size()));
+        }
+    }
+    levelHeadings();
+}
+
+int DataGrid::dpi() const {
+    return logicalDpiX();
+}
+
+void DataGrid::applyColumnLayout(int column) {
+    if (column < 0 || column >= columnCount()) {
+        return;
+    }
+    m_applyingLayout = true;
+    for (const auto& split : m_splits) {
+        split->applyColumn(column);
+    }
+    m_applyingLayout = false;
+    if (m_splits.size() > 1) {
+        layoutSplits();
+    }
+}
+
+void DataGrid::applyAllColumns() {
+    for (int c = 0; c < columnCount(); ++c) {
+        applyColumnLayout(c);
+    }
+    applyDisplayOrder();
+}
+
+// Columns of numbers (values, computed values, row numbers) are at least as wide as their
+// widest text in the rows on screen, their width in twips being the least: a number that does
+// not fit would lose digits. Only the rows shown are read, never the whole table, and a column
+// only ever widens, so it does not jump about while the user scrolls.
+void DataGrid::fitColumnsToRowsShown() {
+    m_fitQueued = false;
+    const qint64 arrived = m_model->arrivedRows();
+    bool widened = false;
+    for (const auto& split : m_splits) {
+        GridView& view = split->view();
+        const int top = view.rowAt(0);
+        if (top < 0 || top >= arrived) {
+            continue;
+        }
+        const int lastShown = view.rowAt(view.viewport()->height() - 1);
+        const qint64 bottom = qMin<qint64>(lastShown < 0 ? arrived - 1 : lastShown, arrived - 1);
+        const int margin =
+            2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 1;
+        QFont bold = view.font();
+        bold.setBold(true);
+        const QFontMetrics plainMetrics(view.font());
+        const QFontMetrics boldMetrics(bold);
+        for (int c = 0; c < columnCount(); ++c) {
+            const GridColumn& column = m_model->gridColumn(c);
+            if (!column.showsFigures() || view.isColumnHidden(c) || m_userSized.contains(&column)) {
+                continue;
+            }
+            int needed = 0;
+            for (qint64 row = top; row <= bottom; ++row) {
+                const QString text = m_model->cellText(row, c);
+                const QFontMetrics& metrics =
+                    m_model->cellStyle(row, c).bold ? boldMetrics : plainMetrics;
+                needed = qMax(needed, metrics.horizontalAdvance(text) + margin);
+            }
+            if (needed > view.columnWidth(c)) {
+                m_applyingLayout = true;  // the twips width stays the one set
+                view.horizontalHeader()->resizeSection(c, needed);
+                m_applyingLayout = false;
+                widened = true;
+            }
+        }
+    }
+    if (widened && m_splits.size() > 1) {
+        layoutSplits();  // a pane as wide as its columns follows them
+    }
+}
+
+void DataGrid::onSectionResized(GridView& view, int column, int newSize) {
+    if (m_applyingLayout || newSize <= 0 || column < 0 || column >= columnCount()) {
+        return;
+    }
+    // Dragged narrower than its heading's widest word: back to that width, whose own resize
+    // comes here again.
+    const auto* header = static_cast<const GridHeader*>(view.horizontalHeader());
+    if (newSize < header->captionWidth(column)) {
+        view.horizontalHeader()->resizeSection(column, header->captionWidth(column));
+        return;
+    }
+    // The user dragged the heading's edge: keep the width the column reports in twips. A size
+    // that the column's own width gives (a pane laying the column out) leaves the twips as set,
+    // which the round trip through pixels would not.
+    GridColumn& sized = m_model->gridColumn(column);
+    if (twipsToPixels(sized.width(), dpi()) == newSize) {
+        return;
+    }
+    m_applyingLayout = true;
+    sized.setWidth(pixelsToTwips(newSize, dpi()));
+    m_applyingLayout = false;
+    m_userSized.insert(&sized);  // the user's width, not widened to the rows shown
+}
+
+}  // namespace ui

@@ -1,0 +1,184 @@
+// Moves of the current cell by keyboard, and the selections of cells, rows and columns.
+#include "platform/ui/grid/GridView.h"
+
+#include <QGuiApplication>
+
+#include "platform/ui/grid/GridHeader.h"
+
+namespace ui {
+
+namespace {
+
+QItemSelectionModel::SelectionFlags commandFor(Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::ShiftModifier) {
+        return QItemSelectionModel::SelectCurrent;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        return QItemSelectionModel::Toggle;
+    }
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+}  // namespace
+
+// The next shown column in visual order from `from` on, stepping by `step`; -1 for none.
+int GridView::firstShownVisual(int from, int step) const {
+    for (int visual = from; visual >= 0 && visual < m_header->count(); visual += step) {
+        if (!m_header->isSectionHidden(m_header->logicalIndex(visual))) {
+            return visual;
+        }
+    }
+    return -1;
+}
+
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const int rows = rowCount();
+    const int lastVisual = firstShownVisual(m_header->count() - 1, -1);
+    const int firstVisual = firstShownVisual(0, 1);
+    if (!model() || rows == 0 || firstVisual < 0) {
+        return {};
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        return model()->index(topRow(), m_header->logicalIndex(firstVisual), rootIndex());
+    }
+    int row = current.row();
+    int visual = m_header->visualIndex(current.column());
+    const int page = fullyVisibleRows();
+    switch (cursorAction) {
+        case MoveUp:
+            row = qMax(0, row - 1);
+            break;
+        case MoveDown:
+            row = qMin(rows - 1, row + 1);
+            break;
+        case MovePageUp:
+            row = qMax(0, row - page);
+            break;
+        case MovePageDown:
+            row = qMin(rows - 1, row + page);
+            break;
+        case MoveHome:
+            visual = firstVisual;
+            if (modifiers & Qt::ControlModifier) {
+                row = 0;
+            }
+            break;
+        case MoveEnd:
+            visual = lastVisual;
+            if (modifiers & Qt::ControlModifier) {
+                row = rows - 1;
+            }
+            break;
+        case MoveLeft:
+        case MovePrevious: {
+            const int previous = firstShownVisual(visual - 1, -1);
+            if (previous >= 0) {
+                visual = previous;
+            } else if (cursorAction == MovePrevious && row > 0) {
+                --row;
+                visual = lastVisual;
+            }
+            break;
+        }
+        case MoveRight:
+        case MoveNext: {
+            const int next = firstShownVisual(visual + 1, 1);
+            if (next >= 0) {
+                visual = next;
+            } else if (cursorAction == MoveNext && row + 1 < rows) {
+                ++row;
+                visual = firstVisual;
+            }
+            break;
+        }
+    }
+    return model()->index(row, m_header->logicalIndex(visual), rootIndex());
+}
+
+void GridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    if (!selectionModel() || !model()) {
+        return;
+    }
+    const QRect area = rect.normalized();
+    const int top = rowAtClamped(area.top());
+    const int bottom = rowAtClamped(area.bottom());
+    const int left = visualColumnAtClamped(area.left());
+    const int right = visualColumnAtClamped(area.right());
+    if (top < 0 || left < 0 || right < 0) {
+        return;
+    }
+    // Columns moved out of their order make one range per run of adjacent columns.
+    QItemSelection selection;
+    int runFirst = -1;
+    int runLast = -1;
+    const auto closeRun = [&] {
+        if (runFirst >= 0) {
+            selection.append(QItemSelectionRange(model()->index(top, runFirst, rootIndex()),
+                                                 model()->index(bottom, runLast, rootIndex())));
+        }
+    };
+    for (int visual = qMin(left, right); visual <= qMax(left, right); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (runFirst >= 0 && logical == runLast + 1) {
+            runLast = logical;
+            continue;
+        }
+        closeRun();
+        runFirst = runLast = logical;
+    }
+    closeRun();
+    selectionModel()->select(selection, command);
+}
+
+// A record selector pressed (anchor) or dragged over: the rows from the anchor to `row`, as
+// the modifiers say; false when there was nothing to select.
+bool GridView::selectRowsTo(int row, bool anchor, Qt::KeyboardModifiers modifiers) {
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || row < 0 || row >= rowCount() || model()->columnCount(rootIndex()) == 0) {
+        return false;
+    }
+    const QModelIndex index = model()->index(row, qMax(0, columnAt(0)), rootIndex());
+    QItemSelectionModel::SelectionFlags command = commandFor(modifiers);
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if ((anchor && !(command & QItemSelectionModel::Current)) || m_rowAnchor < 0 ||
+        m_rowAnchor >= rowCount()) {
+        m_rowAnchor = row;
+    }
+    if (command & QItemSelectionModel::Toggle) {
+        // A Ctrl drag selects or clears as its first row did.
+        if (anchor) {
+            m_ctrlDragFlag = selection->isRowSelected(row, rootIndex())
+                                 ? QItemSelectionModel::Deselect
+                                 : QItemSelectionModel::Select;
+        }
+        command &= ~QItemSelectionModel::Toggle;
+        command |= m_ctrlDragFlag;
+        if (!anchor) {
+            command |= QItemSelectionModel::Current;
+        }
+    }
+    const int last = model()->columnCount(rootIndex()) - 1;
+    selection->select(QItemSelection(model()->index(qMin(m_rowAnchor, row), 0, rootIndex()),
+                                     model()->index(qMax(m_rowAnchor, row), last, rootIndex())),
+                      command | QItemSelectionModel::Rows);
+    emit recordSelectorsUsed();
+    return true;
+}
+
+void GridView::selectColumn(int logical) {
+    QItemSelectionModel* selection = selectionModel();
+    const int rows = rowCount();
+    if (!selection || rows == 0 || logical < 0) {
+        return;
+    }
+    const QModelIndex index = model()->index(topRow(), logical, rootIndex());
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    const QItemSelectionModel::SelectionFlags command =
+        commandFor(QGuiApplication::keyboardModifiers()) & ~QItemSelectionModel::Current;
+    selection->select(QItemSelection(model()->index(0, logical, rootIndex()),
+                                     model()->index(rows - 1, logical, rootIndex())),
+                      command | QItemSelectionModel::Columns);
+}
+
+}  // namespace ui

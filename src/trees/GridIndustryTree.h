@@ -1,0 +1,19 @@
+#pragma once
+
+#include "trees/GridTreeRows.h"
+
+// The grid window's industry filter tree (stub tables DD_NAICS2002, DD_NAICS1997): the
+// dictionary's codes that occur in the table, from the first level the table carries down,
+// headed by a whole-level node for each code length the table's flags name.
+ui::TreeLoader GridIndustryLoader(const GridTreeSource& source);
+
+// The whole-level nodes of the industry tree: caption and LIKE pattern per code length.
+struct WholeLevel {
+    int digits;
+    const char* text;
+};
+inline constexpr WholeLevel kWholeLevels[] = {
+    {2, "All Sectors (2-digit)"},         {3, "All Subsectors (3-digit)"},
+    {4, "All Industry Groups (4-digit)"}, {5, "All Industries (5-digit)"},
+    {6, "All US Industries (6-digit)"},
+};
