@@ -70,7 +70,7 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
     const QString source = LargeTableProgram::file();
     const QString ours = dir.filePath(QStringLiteral("saved.") + QLatin1String(extension));
     const QString theirs = dir.filePath(QStringLiteral("theirs.") + QLatin1String(extension));
-    double best = 1e300, bestCli = 1e300, bestStart = 1e300, longestGap = 0;
+    double best = 1e300, bestCli = 1e300, bestStart = 1e300, longestGap = 0, longestGapEnd = 0;
     qint64 growth = 0;
     for (auto _ : state) {
         for (int run = 0; run < 2; ++run) {
@@ -87,27 +87,39 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
                 peak = std::max(peak, residentBytes() - before);
             };
             QElapsedTimer gap;
-            double gapMs = 0;
+            QElapsedTimer t;
+            double gapMs = 0, gapEnd = 0;
             QTimer tick;
             tick.setInterval(5);
             QObject::connect(&tick, &QTimer::timeout, [&] {
-                gapMs = std::max(gapMs, double(gap.nsecsElapsed()) / 1e6);
+                const double ms = double(gap.nsecsElapsed()) / 1e6;
+                if (ms > gapMs) {
+                    gapMs = ms;
+                    gapEnd = double(t.nsecsElapsed()) / 1e6;
+                }
                 gap.restart();
             });
             tick.start();
             gap.start();
-            QElapsedTimer t;
             t.start();
             save.Save();
             const double ms = double(t.nsecsElapsed()) / 1e6;
             tick.stop();
+            // A gap still open when the save returned.
+            if (double(gap.nsecsElapsed()) / 1e6 > gapMs) {
+                gapMs = double(gap.nsecsElapsed()) / 1e6;
+                gapEnd = ms;
+            }
             if (save.Cancel) {
                 state.SkipWithError("the save failed");
                 return;
             }
             best = std::min(best, ms);
             growth = std::max(growth, std::max(peak, residentBytes() - before));
-            longestGap = std::max(longestGap, gapMs);
+            if (gapMs > longestGap) {
+                longestGap = gapMs;
+                longestGapEnd = gapEnd;
+            }
 
             QFile::remove(theirs);
             if (style == 2 && QLatin1String(extension) == QLatin1String("mdb")) {
@@ -132,6 +144,8 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
     state.counters["ratio_less_start"] = best / (bestCli - bestStart);
     state.counters["rss_growth_MB"] = double(growth) / 1e6;
     state.counters["longest_gap_ms"] = longestGap;
+    // Where the longest gap ended, from the start of the save (the save's length is ours_ms).
+    state.counters["gap_end_ms"] = longestGapEnd;
     state.counters["file_MB"] = double(QFile(ours).size()) / 1e6;
 }
 

@@ -1,11 +1,9 @@
 #include "export/DatabaseTableWriter.h"
 
-#include <QFile>
 #include <QSet>
 
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
-#include "platform/db/ScratchFolder.h"
 
 namespace saveas {
 
@@ -15,18 +13,17 @@ DatabaseTableWriter::DatabaseTableWriter(QString tableName, QList<db::FieldDef> 
 DatabaseTableWriter::~DatabaseTableWriter() = default;
 
 void DatabaseTableWriter::begin(QIODevice&, const output::OutputTable&) {
-    // Under the layer's own folder, so a crash leaves nothing in the shared temporary folder.
-    m_scratchDir =
-        std::make_unique<QTemporaryDir>(db::scratchFolder() + QStringLiteral("/save-XXXXXX"));
-    if (!m_scratchDir->isValid()) {
-        throw AppError(err::PathFileAccess, QStringLiteral("Cannot create a scratch database: %1")
-                                                .arg(m_scratchDir->errorString()));
-    }
-    m_scratch = m_scratchDir->filePath(QStringLiteral("save.db"));
-    db::createDatabase(m_scratch);
-    db::createTable(m_scratch, m_table, m_fields);
-    m_db = db::sqlite::openFile(m_scratch, false, m_scratch);
-    // The scratch file is private and thrown away on failure: no journal, no syncs.
+    throw AppError(err::InvalidArgument,
+                   QStringLiteral("A database is written by name, not through a device."));
+}
+
+void DatabaseTableWriter::beginAt(const QString& path, const output::OutputTable&) {
+    m_db = db::sqlite::openEmptyFile(path);
+    // SQLite writes nothing until the first change; the table's own check needs a database.
+    db::sqlite::exec(m_db.get(), QStringLiteral("PRAGMA user_version = 1"));
+    db::createTable(path, m_table, m_fields);
+    // The file is the pipeline's temporary one, thrown away on failure and synced once at the
+    // end: no journal, no syncs of the engine's own.
     db::sqlite::exec(m_db.get(), QStringLiteral("PRAGMA journal_mode = OFF; "
                                                 "PRAGMA synchronous = OFF; BEGIN"));
     QStringList marks;
@@ -54,20 +51,10 @@ void DatabaseTableWriter::textRow(QIODevice&, output::TextRow cells) {
     m_insert.reset();
 }
 
-void DatabaseTableWriter::end(QIODevice& out) {
+void DatabaseTableWriter::end(QIODevice&) {
     m_insert = {};
     db::sqlite::exec(m_db.get(), QStringLiteral("COMMIT"));
     m_db.reset();
-    QFile scratch(m_scratch);
-    if (!scratch.open(QIODevice::ReadOnly)) {
-        throw AppError(err::PathFileAccess, scratch.errorString());
-    }
-    QByteArray chunk;
-    while (!(chunk = scratch.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            return;  // the pipeline reports the device's error
-        }
-    }
 }
 
 QStringList uniqueColumnNames(const QStringList& names, int maxLength) {

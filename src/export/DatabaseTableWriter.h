@@ -2,8 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "platform/db/Database.h"
 #include "platform/db/Sqlite.h"
@@ -11,16 +9,18 @@
 
 namespace saveas {
 
-// A database file of ours holding one table, as an output format. The rows go into a private
-// scratch database inside one transaction; end() streams the finished file into the output,
-// so the pipeline's temporary file and rename apply to a database as to any other format.
-// The scratch folder is removed with the writer.
+// A database file of ours holding one table, as an output format. The engine writes the
+// pipeline's temporary file by name, the rows inside one transaction that end() commits, so
+// the pipeline's rename (and its removal on failure) apply to a database as to any other
+// format.
 class DatabaseTableWriter : public output::RowWriter {
   public:
     // `fields` are the table's columns in row order, their names unique.
     DatabaseTableWriter(QString tableName, QList<db::FieldDef> fields);
     ~DatabaseTableWriter() override;
 
+    bool writesByName() const override { return true; }
+    void beginAt(const QString& path, const output::OutputTable& table) override;
     void begin(QIODevice& out, const output::OutputTable& table) override;
     void row(QIODevice& out, const output::OutputRow& cells) override;
     void textRow(QIODevice& out, output::TextRow cells) override;
@@ -29,8 +29,6 @@ class DatabaseTableWriter : public output::RowWriter {
   private:
     QString m_table;
     QList<db::FieldDef> m_fields;
-    std::unique_ptr<QTemporaryDir> m_scratchDir;
-    QString m_scratch;
     db::sqlite::Handle m_db;
     db::sqlite::Statement m_insert;
 };

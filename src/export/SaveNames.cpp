@@ -1,10 +1,21 @@
 #include "export/SaveNames.h"
 
 #include "platform/base/AppError.h"
+#include "platform/convert/Variable.h"
 
 namespace saveas {
 
 namespace {
+
+// The formats Save As writes: a file's extension, the format, and the conversion layer's code
+// of it (none for the database, which is written by the save itself).
+const struct {
+    const char* extension;
+    DataFormat format;
+    int conversion;
+} Formats[] = {{"TXT", Text, convert::format::Text},   {"MDB", JetDatabase, -1},
+               {"XLS", Excel, convert::format::Excel}, {"DBF", DBase, convert::format::DBase},
+               {"WK1", Lotus, convert::format::Lotus}, {"WB1", Quattro, convert::format::Quattro}};
 
 qsizetype fileStart(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/'))) + 1;
@@ -23,17 +34,21 @@ QString extensionOf(const QString& path) {
 }
 
 DataFormat formatOfExtension(const QString& extension) {
-    static const struct {
-        const char* extension;
-        DataFormat format;
-    } formats[] = {{"TXT", Text},  {"MDB", JetDatabase}, {"XLS", Excel},
-                   {"DBF", DBase}, {"WK1", Lotus},       {"WB1", Quattro}};
-    for (const auto& entry : formats) {
+    for (const auto& entry : Formats) {
         if (extension == QLatin1String(entry.extension)) {
             return entry.format;
         }
     }
     return Unset;
+}
+
+int conversionCodeOf(int format) {
+    for (const auto& entry : Formats) {
+        if (entry.format == format && entry.conversion >= 0) {
+            return entry.conversion;
+        }
+    }
+    return convert::format::Lotus;
 }
 
 QString tableNameOf(const QString& path) {

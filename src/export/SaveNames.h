@@ -22,6 +22,9 @@ QString fileNamePart(const QString& path);
 QString extensionOf(const QString& path);
 // The format of an upper-cased extension: TXT, MDB, XLS, DBF, WK1, WB1; Unset otherwise.
 DataFormat formatOfExtension(const QString& extension);
+// The conversion layer's code of a format written through it; the worksheet (.wk1) for a
+// format none claims.
+int conversionCodeOf(int format);
 // The file part cut before its first "." ("a.b.mdb" gives "a"); AppError 5 when it holds no
 // ".", since no table name can be taken from it.
 QString tableNameOf(const QString& path);

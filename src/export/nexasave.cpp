@@ -18,51 +18,6 @@ namespace saveas {
 
 namespace {
 
-// The conversion layer's code of a target format; 0 (the worksheet) for any other.
-int libraryCode(int format) {
-    switch (format) {
-        case Text:
-            return 18;
-        case Excel:
-            return 7;
-        case DBase:
-            return 6;
-        case Quattro:
-            return 11;
-        default:
-            return 0;
-    }
-}
-
-// A walk that ends early, keeping what it gave, once `stop` says so.
-class StoppableWalk : public output::RowWalk {
-  public:
-    StoppableWalk(output::RowWalk& rows, std::function<bool()> stop)
-        : m_rows(rows), m_stop(std::move(stop)) {}
-    output::OutputTable table() const override { return m_rows.table(); }
-    qint64 rowCount() const override { return m_rows.rowCount(); }
-    bool walk(const Visitor& visit) override {
-        return m_rows.walk([&](const output::OutputRow& row) {
-            m_stopped = m_stop();
-            return !m_stopped && visit(row);
-        });
-    }
-    bool hasTextRows() const override { return m_rows.hasTextRows(); }
-    bool walkTexts(const TextVisitor& visit) override {
-        return m_rows.walkTexts([&](output::TextRow row) {
-            m_stopped = m_stop();
-            return !m_stopped && visit(row);
-        });
-    }
-    // The walk ended at a stop, before a row it had.
-    bool stopped() const { return m_stopped; }
-
-  private:
-    output::RowWalk& m_rows;
-    std::function<bool()> m_stop;
-    bool m_stopped = false;
-};
-
 // The raw copy's fields: the source's, named in upper case.
 QList<db::FieldDef> rawFields(const output::OutputTable& table) {
     QStringList names;
@@ -106,11 +61,9 @@ void nexasave::Save() {
             // is seen before anything is written.
             QCoreApplication::processEvents();
             // Stop keeps the rows written so far, in every format.
-            StoppableWalk walk(rows, [this] { return Cancel; });
             RowsSaved = DataFormat == JetDatabase
-                            ? writeDatabase(walk, tableName, rows.fields(), pump)
-                            : writeConverted(walk, pump);
-            Stopped = Stopped || walk.stopped();
+                            ? writeDatabase(rows, tableName, rows.fields(), pump)
+                            : writeConverted(rows, pump);
         } else {
             if (!rsGrid) {
                 throw AppError(err::InvalidArgument);
@@ -122,10 +75,8 @@ void nexasave::Save() {
                 layout.addField(field.name, FieldType(field.type), QString::number(field.size));
             }
             QCoreApplication::processEvents();
-            StoppableWalk walk(records, [this] { return Cancel; });
-            RowsSaved = DataFormat == JetDatabase ? writeRawDatabase(walk, fields, pump)
-                                                  : writeConverted(walk, pump);
-            Stopped = Stopped || walk.stopped();
+            RowsSaved = DataFormat == JetDatabase ? writeRawDatabase(records, fields, pump)
+                                                  : writeConverted(records, pump);
         }
         Cancel = !RowsSaved || Stopped;
         if (RowsSaved && RecordLayout) {
@@ -144,12 +95,14 @@ std::optional<qint64> nexasave::writeDatabase(output::RowWalk& walk, const QStri
     options.displayPath = FileName;
     options.progress = pump;
     options.onStop = output::OnStop::KeepRows;
+    options.stopRequested = [this] { return Cancel; };
     DatabaseTableWriter writer(table, fields);
     const output::OutputResult result =
         output::writeRows(fs::hostPath(FileName), walk, writer, options);
     if (result.outcome == output::OutputResult::Outcome::Failed) {
         throw *result.error;
     }
+    Stopped = Stopped || result.outcome == output::OutputResult::Outcome::Stopped;
     return result.rows;
 }
 
@@ -189,8 +142,9 @@ std::optional<qint64> nexasave::writeConverted(output::RowWalk& walk, const Prog
     convert::ExportOptions options;
     options.displayPath = FileName;
     options.progress = pump;
+    options.stopRequested = [this] { return Cancel; };
     const convert::ExportResult result =
-        convert::exportRows(walk, fs::hostPath(FileName), libraryCode(DataFormat), options);
+        convert::exportRows(walk, fs::hostPath(FileName), conversionCodeOf(DataFormat), options);
     if (!result.ok) {
         // The conversion's own message, not the error box.
         ui::msgBox(result.failure);
@@ -199,6 +153,7 @@ std::optional<qint64> nexasave::writeConverted(output::RowWalk& walk, const Prog
     if (!result.notice.isEmpty()) {
         ui::msgBox(result.notice);
     }
+    Stopped = Stopped || result.stopped;
     return result.rows;
 }
 

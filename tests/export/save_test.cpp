@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <memory>
 
 #include "export/HtmlXmlSave.h"
@@ -309,21 +312,33 @@ TEST_F(SaveClass, ConversionFormatsGoThroughTheSameRoutes) {
                   layoutLine("AMOUNT", "dbDouble", 15, "8") +
                   layoutLine("FLAG", "dbBoolean", 15, "2"));
 
-    // A stop while the texts go to a text file keeps the rows so far.
+    // A stop while the texts go to a text file, or to a dBase file (whose rows are all read
+    // once before the first is written), keeps the rows so far; no other file is left.
     saveas::nexasave* running = nullptr;
-    makeGrid(500, [&running](qint64 id) {
-        if (id == 50 && running) {
-            running->Cancel = true;
-        }
-    });
-    auto shown = saver(QStringLiteral("shown.txt"), 1);
-    running = &shown;
-    shown.Save();
-    EXPECT_TRUE(shown.Cancel);
-    EXPECT_TRUE(shown.Stopped);
-    EXPECT_EQ(shown.RowsSaved, 50);
+    for (const char* name : {"shown.txt", "shown.dbf"}) {
+        SCOPED_TRACE(name);
+        makeGrid(500, [&running](qint64 id) {
+            if (id == 50 && running) {
+                running->Cancel = true;
+            }
+        });
+        auto shown = saver(QString::fromLatin1(name), 1);
+        running = &shown;
+        shown.Save();
+        running = nullptr;
+        EXPECT_TRUE(shown.Cancel);
+        EXPECT_TRUE(shown.Stopped);
+        EXPECT_EQ(shown.RowsSaved, 50);
+    }
     const QByteArray text = readAll(fx.path(QStringLiteral("shown.txt")));
     EXPECT_EQ(text.count('\n'), 50) << text.left(200).toStdString();
+    const QJsonArray dbf = readBack(QStringLiteral("dbf"),
+                                    fx.path(QStringLiteral("shown.dbf")))[QStringLiteral("rows")]
+                               .toArray();
+    ASSERT_EQ(dbf.size(), 50);
+    EXPECT_EQ(dbf[49].toArray()[0].toString(), QStringLiteral("Name 49"));
+    EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"shown.dbf", "shown.rl", "shown.txt", "src.mdb", "x.csv", "x.rl"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/convert/ConvertWriter.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <cmath>
 
@@ -60,6 +61,36 @@ char cp850Byte(char16_t c) {
 }
 
 }  // namespace
+
+QString ConvertWriter::textOf(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        return {};
+    }
+    if (value.typeId() == QMetaType::QDateTime) {
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (value.typeId() == QMetaType::Double) {
+        // Plain digits as a person writes them ("2500000000", "0.1"); an exponent only for
+        // the very large and very small, as the usual conversion to text does.
+        const double number = value.toDouble();
+        const double size = std::fabs(number);
+        if (number == 0 || (size >= 1e-5 && size < 1e15)) {
+            return QString::number(number, 'f', QLocale::FloatingPointShortest);
+        }
+    }
+    return value.toString();
+}
+
+void ConvertWriter::row(QIODevice& out, const output::OutputRow& cells) {
+    std::vector<QByteArray> texts(cells.size());
+    std::vector<QByteArrayView> views(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const QString text = textOf(cells[c]);
+        texts[c] = text.toUtf8();
+        views[c] = text.isNull() ? QByteArrayView() : QByteArrayView(texts[c]);
+    }
+    textRow(out, views);
+}
 
 QString ConvertWriter::fitted(const QString& text, int maxChars) {
     if (text.size() <= maxChars) {

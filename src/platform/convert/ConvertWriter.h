@@ -23,14 +23,12 @@ class ConvertWriter : public output::RowWriter {
     // Characters outside the format's character set, written as "?".
     qint64 replacedChars() const { return m_replacedChars; }
 
-    // A format whose header needs what every row holds (dBase widths) is shown each row once
-    // before any is written: measuresRows true, then measure for each row, then begin's rows.
-    virtual bool measuresRows() const { return false; }
-    virtual void measure(const output::OutputRow&) {}
-    virtual void measureText(output::TextRow cells) { measure(output::valuesOf(cells)); }
-    // After the last row measured: throws AppError when the rows need more than the format
-    // holds, before anything is written.
-    virtual void measured() {}
+    // Every value goes out as text, made by the conversion's rule: a Null is a null text, a date
+    // and time "yyyy-MM-dd HH:mm:ss", a number in plain digits where a person would write them.
+    static QString textOf(const QVariant& value);
+    output::TextOf textOfValues() const override { return textOf; }
+    // The values as texts by that rule, through textRow.
+    void row(QIODevice& out, const output::OutputRow& cells) override;
 
   protected:
     const std::vector<Variable>& variables() const { return m_vars; }

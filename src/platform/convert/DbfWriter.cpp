@@ -20,6 +20,22 @@ constexpr qint64 MaxFileSize = 2147483647;
 // Records go to the file in blocks of about this size.
 constexpr qsizetype BlockSize = 64 * 1024;
 
+// A whole number in the digits its fixed notation has: an optional "-", then digits without a
+// leading zero (or a lone "0"), few enough to be exact. Such a text goes out as it is.
+bool plainWhole(QByteArrayView text) {
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 18 || (digits.size() > 1 && digits[0] == '0') ||
+        (digits.size() != text.size() && digits == "0")) {
+        return false;
+    }
+    return std::all_of(digits.begin(), digits.end(), [](char b) { return b >= '0' && b <= '9'; });
+}
+
+// A cell's text as the value the conversion's checks read.
+QVariant valueOf(QByteArrayView text) {
+    return text.isNull() ? QVariant() : QVariant(QString::fromUtf8(text));
+}
+
 }  // namespace
 
 std::vector<QByteArray> DbfWriter::fieldNames(const std::vector<Variable>& variables) {
@@ -48,10 +64,8 @@ std::vector<QByteArray> DbfWriter::fieldNames(const std::vector<Variable>& varia
     return names;
 }
 
-void DbfWriter::begin(QIODevice&, const output::OutputTable&) {
-    m_fields.clear();
-    m_allText = true;
-    for (const Variable& var : variables()) {
+DbfWriter::DbfWriter(std::vector<Variable> variables) : ConvertWriter(std::move(variables)) {
+    for (const Variable& var : this->variables()) {
         Field field;
         if (var.type == vartype::Number) {
             field.type = 'N';
@@ -60,27 +74,30 @@ void DbfWriter::begin(QIODevice&, const output::OutputTable&) {
             field.type = 'D';
             field.width = 8;
         }
-        m_allText = m_allText && field.type == 'C';
         m_fields.push_back(field);
     }
-    m_laidOut = false;
+}
+
+void DbfWriter::begin(QIODevice&, const output::OutputTable&) {
     m_headerWritten = false;
-    m_measuredRows = 0;
     m_rows = 0;
     m_buffer.clear();
     m_buffer.reserve(BlockSize + 4096);
 }
 
-std::optional<QByteArray> DbfWriter::numberText(const QVariant& value, size_t column) const {
-    const std::optional<QString> number = fixedNumberOf(value, int(column));
+std::optional<QByteArray> DbfWriter::numberText(QByteArrayView text, size_t column) const {
+    if (plainWhole(text)) {
+        return text.toByteArray();
+    }
+    const std::optional<QString> number = fixedNumberOf(valueOf(text), int(column));
     if (!number) {
         return std::nullopt;
     }
     return number->toLatin1();
 }
 
-QByteArray DbfWriter::dateText(const QVariant& value, size_t column) const {
-    const QString text = value.toString().trimmed();
+QByteArray DbfWriter::dateText(QByteArrayView cell, size_t column) const {
+    const QString text = QString::fromUtf8(cell).trimmed();
     if (text.isEmpty()) {
         return {};
     }
@@ -93,12 +110,14 @@ QByteArray DbfWriter::dateText(const QVariant& value, size_t column) const {
     return date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
 }
 
-void DbfWriter::measure(const output::OutputRow& cells) {
+void DbfWriter::measure(output::TextRow cells) {
     for (size_t c = 0; c < m_fields.size(); ++c) {
         Field& field = m_fields[c];
-        const QVariant value = c < cells.size() ? cells[c] : QVariant();
+        const QByteArrayView text = c < cells.size() ? cells[c] : QByteArrayView();
         if (field.type == 'N') {
-            if (const std::optional<QByteArray> bytes = numberText(value, c)) {
+            if (plainWhole(text)) {
+                field.integerDigits = std::max(field.integerDigits, int(text.size()));
+            } else if (const std::optional<QByteArray> bytes = numberText(text, c)) {
                 const qsizetype point = bytes->indexOf('.');
                 field.integerDigits =
                     std::max(field.integerDigits, int(point < 0 ? bytes->size() : point));
@@ -107,34 +126,15 @@ void DbfWriter::measure(const output::OutputRow& cells) {
                 }
             }
         } else if (field.type == 'D') {
-            dateText(value, c);
+            dateText(text, c);
         } else {
-            // One byte a character: a pair of surrogates is one "?".
-            const QString text = value.toString();
-            qsizetype characters = text.size();
-            for (const QChar ch : text) {
-                characters -= ch.isLowSurrogate() ? 1 : 0;
+            // One byte a character: count the bytes that start a UTF-8 sequence.
+            qsizetype characters = 0;
+            for (const char b : text) {
+                characters += (quint8(b) & 0xC0) != 0x80 ? 1 : 0;
             }
             field.width = std::max(field.width, int(std::min<qsizetype>(characters, MaxCharWidth)));
         }
-    }
-    ++m_measuredRows;
-}
-
-void DbfWriter::measureText(output::TextRow cells) {
-    if (!m_allText) {
-        ConvertWriter::measureText(cells);
-        return;
-    }
-    for (size_t c = 0; c < m_fields.size(); ++c) {
-        const QByteArrayView text = c < cells.size() ? cells[c] : QByteArrayView();
-        // One byte a character: count the bytes that start a UTF-8 sequence.
-        qsizetype characters = 0;
-        for (const char b : text) {
-            characters += (quint8(b) & 0xC0) != 0x80 ? 1 : 0;
-        }
-        Field& field = m_fields[c];
-        field.width = std::max(field.width, int(std::min<qsizetype>(characters, MaxCharWidth)));
     }
     ++m_measuredRows;
 }
@@ -214,27 +214,34 @@ void DbfWriter::writeHeader(QIODevice& out) {
     out.write(header);
     m_headerWritten = true;
     m_record.fill(' ', m_recordLength);
+    m_offsets.clear();
+    int offset = 1;
+    for (const Field& field : m_fields) {
+        m_offsets.push_back(offset);
+        offset += field.width;
+    }
 }
 
-// Puts a cell's bytes into the record being built; a cell wider than its field (rows that
-// changed between the passes) is cut.
-void DbfWriter::place(size_t column, QByteArrayView value) {
-    int offset = 1;
-    for (size_t c = 0; c < column; ++c) {
-        offset += m_fields[c].width;
-    }
+// Puts a number's text in fixed notation into its field, right-aligned with the field's
+// decimals; a number wider than its field (rows that changed between the passes) fills it
+// with "*".
+void DbfWriter::placeNumber(size_t column, QByteArrayView number) {
     const Field& field = m_fields[column];
-    if (field.type == 'N') {
-        if (value.size() > field.width) {
-            m_record.replace(offset, field.width, QByteArray(field.width, '*'));
-            return;
-        }
-        m_record.replace(offset + field.width - value.size(), value.size(), value.data(),
-                         value.size());
-    } else {
-        const qsizetype size = std::min<qsizetype>(value.size(), field.width);
-        m_record.replace(offset, size, value.data(), size);
+    const qsizetype point = number.indexOf('.');
+    const int has = point < 0 ? 0 : int(number.size() - point - 1);
+    const bool addPoint = point < 0 && field.decimals > 0;
+    const qsizetype size = number.size() + (addPoint ? 1 : 0) + std::max(0, field.decimals - has);
+    char* at = m_record.data() + m_offsets[column];
+    if (size > field.width) {
+        std::fill(at, at + field.width, '*');
+        return;
     }
+    at += field.width - size;
+    at = std::copy(number.begin(), number.end(), at);
+    if (addPoint) {
+        *at++ = '.';
+    }
+    std::fill(at, at + std::max(0, field.decimals - has), '0');
 }
 
 void DbfWriter::finishRecord(QIODevice& out) {
@@ -251,57 +258,33 @@ void DbfWriter::flush(QIODevice& out) {
     m_buffer.resize(0);  // keeps the block's memory
 }
 
-void DbfWriter::row(QIODevice& out, const output::OutputRow& cells) {
+void DbfWriter::textRow(QIODevice& out, output::TextRow cells) {
     if (!m_headerWritten) {
         writeHeader(out);
     }
     for (size_t c = 0; c < m_fields.size(); ++c) {
         const Field& field = m_fields[c];
-        const QVariant value = c < cells.size() ? cells[c] : QVariant();
-        if (field.type == 'N') {
-            std::optional<QByteArray> bytes = numberText(value, c);
-            if (!bytes) {
-                continue;
-            }
-            if (field.decimals > 0) {
-                const qsizetype point = bytes->indexOf('.');
-                const int has = point < 0 ? 0 : int(bytes->size() - point - 1);
-                if (point < 0) {
-                    bytes->append('.');
-                }
-                bytes->append(QByteArray(field.decimals - has, '0'));
-            }
-            place(c, *bytes);
-        } else if (field.type == 'D') {
-            place(c, dateText(value, c));
-        } else {
-            place(c, singleByte(value.toString(), field.width));
-        }
-    }
-    finishRecord(out);
-}
-
-void DbfWriter::textRow(QIODevice& out, output::TextRow cells) {
-    if (!m_allText) {
-        ConvertWriter::textRow(out, cells);
-        return;
-    }
-    if (!m_headerWritten) {
-        writeHeader(out);
-    }
-    int offset = 1;
-    for (size_t c = 0; c < m_fields.size(); ++c) {
-        const int width = m_fields[c].width;
         const QByteArrayView text = c < cells.size() ? cells[c] : QByteArrayView();
-        const bool ascii =
-            std::all_of(text.begin(), text.end(), [](char b) { return (quint8(b) & 0x80) == 0; });
-        if (ascii && text.size() <= width) {
-            std::copy(text.begin(), text.end(), m_record.begin() + offset);
+        char* at = m_record.data() + m_offsets[c];
+        if (field.type == 'N') {
+            if (plainWhole(text)) {
+                placeNumber(c, text);
+            } else if (const std::optional<QByteArray> number = numberText(text, c)) {
+                placeNumber(c, *number);
+            }
+        } else if (field.type == 'D') {
+            const QByteArray date = dateText(text, c);
+            std::copy(date.begin(), date.end(), at);
         } else {
-            const QByteArray bytes = singleByte(QString::fromUtf8(text), width);
-            std::copy(bytes.begin(), bytes.end(), m_record.begin() + offset);
+            const bool ascii = std::all_of(text.begin(), text.end(),
+                                           [](char b) { return (quint8(b) & 0x80) == 0; });
+            if (ascii && text.size() <= field.width) {
+                std::copy(text.begin(), text.end(), at);
+            } else {
+                const QByteArray bytes = singleByte(QString::fromUtf8(text), field.width);
+                std::copy(bytes.begin(), bytes.end(), at);
+            }
         }
-        offset += width;
     }
     finishRecord(out);
 }

@@ -13,22 +13,21 @@ namespace convert {
 // 254 characters, numbers numeric fields as wide as the widest value and with the decimals the
 // values need, dates date fields. The header holds the field widths, which only the values
 // decide: they come from a first pass over the rows (measure), so nothing is held while the
-// rows are written. A text field is as wide as its widest value.
+// rows are written (the rows are measured before begin). A text field is as wide as its widest
+// value.
 class DbfWriter : public ConvertWriter {
   public:
-    using ConvertWriter::ConvertWriter;
+    explicit DbfWriter(std::vector<Variable> variables);
 
     // The date the header names as the last update (today unless set).
     void setDate(QDate date) { m_date = date; }
 
     void begin(QIODevice& out, const output::OutputTable& table) override;
-    void row(QIODevice& out, const output::OutputRow& cells) override;
     void textRow(QIODevice& out, output::TextRow cells) override;
     void end(QIODevice& out) override;
 
     bool measuresRows() const override { return true; }
-    void measure(const output::OutputRow& cells) override;
-    void measureText(output::TextRow cells) override;
+    void measure(output::TextRow cells) override;
     void measured() override;
 
     // The field names a dictionary gets, in order.
@@ -41,22 +40,23 @@ class DbfWriter : public ConvertWriter {
         int integerDigits = 1;  // numbers: the widest part before the point, sign included
         int decimals = 0;
     };
-    // A number cell's text in fixed notation, or nothing for Null.
-    std::optional<QByteArray> numberText(const QVariant& value, size_t column) const;
-    QByteArray dateText(const QVariant& value, size_t column) const;
+    // A number cell's text in fixed notation, or nothing for Null or an empty text.
+    std::optional<QByteArray> numberText(QByteArrayView text, size_t column) const;
+    // A date cell as "yyyyMMdd", empty for an empty text.
+    QByteArray dateText(QByteArrayView text, size_t column) const;
     qint64 headerLength() const;
     void writeHeader(QIODevice& out);
-    void place(size_t column, QByteArrayView value);
+    void placeNumber(size_t column, QByteArrayView number);
     void finishRecord(QIODevice& out);
     void flush(QIODevice& out);
 
     std::vector<Field> m_fields;
-    bool m_allText = true;
     bool m_laidOut = false;
     bool m_headerWritten = false;
     qint64 m_measuredRows = 0;
     quint32 m_rows = 0;
     int m_recordLength = 1;
+    std::vector<int> m_offsets;  // of each field in the record
     QByteArray m_record;
     QByteArray m_buffer;  // records, written in blocks
     QDate m_date;

@@ -1,12 +1,11 @@
 #include "platform/convert/Export.h"
 
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QLocale>
-#include <cmath>
-#include <limits>
 
-#include "platform/convert/Environment.h"
+#include "platform/base/AppError.h"
+#include "platform/convert/ConvertWriter.h"
+#include "platform/convert/Formats.h"
+#include "platform/output/OutputPipeline.h"
 #include "platform/output/RowWalk.h"
 #include "platform/output/TextLoss.h"
 
@@ -14,116 +13,120 @@ namespace convert {
 
 namespace {
 
-constexpr qint64 ProgressCheckRows = 256;
-constexpr qint64 ProgressIntervalMs = 25;
-
-// A value as text the way the platform converts it; Null gives a null text.
-QString textOf(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        return {};
-    }
-    if (value.typeId() == QMetaType::QDateTime) {
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    if (value.typeId() == QMetaType::Double) {
-        // Plain digits as a person writes them ("2500000000", "0.1"); an exponent only for
-        // the very large and very small, as the usual conversion to text does.
-        const double number = value.toDouble();
-        const double size = std::fabs(number);
-        if (number == 0 || (size >= 1e-5 && size < 1e15)) {
-            return QString::number(number, 'f', QLocale::FloatingPointShortest);
-        }
-    }
-    return value.toString();
+QString count(qint64 n) {
+    return QLocale(QLocale::English).toString(n);
 }
+
+// A format's writer as the conversion's calls see it: the format's row limit for rows whose number
+// was not known at the start, and the call and status a failure belongs to.
+class Calls : public output::RowWriter {
+  public:
+    Calls(ConvertWriter& writer, int maxRows) : m_writer(writer), m_maxRows(maxRows) {}
+
+    // The call that failed, with its status.
+    const char* step = "OpenOutFile error. ";
+    int status = status::WriteFailed;
+
+    output::TextOf textOfValues() const override { return m_writer.textOfValues(); }
+    bool measuresRows() const override { return m_writer.measuresRows(); }
+    void measure(output::TextRow cells) override {
+        at("WriteRecord error. ");
+        m_writer.measure(cells);
+    }
+    void measured() override {
+        at("OpenOutFile error. ", status::TooLarge);
+        m_writer.measured();
+    }
+    void begin(QIODevice& out, const output::OutputTable& table) override {
+        at("OpenOutFile error. ");
+        m_writer.begin(out, table);
+        at("WriteRecord error. ");
+    }
+    void row(QIODevice& out, const output::OutputRow& cells) override {
+        counted();
+        m_writer.row(out, cells);
+    }
+    void textRow(QIODevice& out, output::TextRow cells) override {
+        counted();
+        m_writer.textRow(out, cells);
+    }
+    void end(QIODevice& out) override {
+        at("CloseFiles error. ");
+        m_writer.end(out);
+    }
+
+  private:
+    void at(const char* call, int failure = status::WriteFailed) {
+        step = call;
+        status = failure;
+    }
+    void counted() {
+        if (m_maxRows >= 0 && m_rows >= m_maxRows) {
+            status = status::TooLarge;
+            throw AppError(
+                err::InvalidArgument,
+                QStringLiteral("The format holds at most %1 rows.").arg(count(m_maxRows)));
+        }
+        ++m_rows;
+    }
+
+    ConvertWriter& m_writer;
+    int m_maxRows;
+    qint64 m_rows = 0;
+};
 
 }  // namespace
 
 ExportResult exportRows(output::RowWalk& walk, const QString& hostPath, int formatCode,
                         const ExportOptions& options) {
     ExportResult result;
-    Environment env;
-    const auto failed = [&](const char* step, int status) {
+    const auto failed = [&](const char* step, const QString& message, int status) {
         result.ok = false;
-        result.failure = QLatin1String(step) + env.copyErrorMsg() + QStringLiteral(" (") +
+        result.failure = QLatin1String(step) + message + QStringLiteral(" (") +
                          QString::number(status) + QLatin1Char(')');
         return result;
     };
-
+    // The dictionary: one variable per column, then the format's limits, before a file exists.
     const output::OutputTable table = walk.table();
-    const int count = int(table.columns.size());
-    int status = env.initUserDict(count);
-    if (status < 0) {
-        return failed("InitUserDict error. ", status);
+    std::vector<Variable> variables;
+    for (const output::OutputColumn& column : table.columns) {
+        variables.push_back(variableOf(column));
     }
-    for (int i = 0; i < count; ++i) {
-        const Variable var = variableOf(table.columns[size_t(i)]);
-        status = env.addUserVar(i, var.name, var.type, var.width, var.decimals);
-        if (status < 0) {
-            return failed("AddUserVar error. ", status);
-        }
+    const Format* format = formatOf(formatCode);
+    if (!format) {
+        return failed("OpenOutFile error. ",
+                      QStringLiteral("There is no format with the code %1.").arg(formatCode),
+                      status::BadFormat);
     }
-    const qint64 total = walk.rowCount();
-    status = env.openOutFile(formatCode, hostPath, options.displayPath, total);
-    if (status < 0) {
-        return failed("OpenOutFile error. ", status);
+    const QString title = QLatin1String(format->title);
+    if (format->columns >= 0 && qint64(variables.size()) > format->columns) {
+        return failed("OpenOutFile error. ",
+                      QStringLiteral("%1 holds at most %2 columns; this table has %3.")
+                          .arg(title, count(format->columns), count(qint64(variables.size()))),
+                      status::TooLarge);
     }
-    QElapsedTimer clock;
-    clock.start();
-    // One pass over the rows: each row's values set, then `record` (measure or write), at
-    // most `limit` rows. The rows done, or -1 once `record` failed (status says why).
-    const auto pass = [&](int (Environment::*record)(), qint64 limit) {
-        qint64 done = 0;
-        const auto recorded = [&] {
-            status = (env.*record)();
-            if (status < 0) {
-                return false;
-            }
-            ++done;
-            if (options.progress && done % ProgressCheckRows == 0 &&
-                clock.elapsed() >= ProgressIntervalMs) {
-                options.progress(done, total);
-                clock.restart();
-            }
-            return done < limit;
-        };
-        walk.walkAsText(textOf, [&](output::TextRow row) {
-            for (int j = 0; j < count; ++j) {
-                env.setVarFromUtf8(j, size_t(j) < row.size() ? row[size_t(j)] : QByteArrayView());
-            }
-            return recorded();
-        });
-        return status < 0 ? qint64(-1) : done;
-    };
-    qint64 limit = std::numeric_limits<qint64>::max();
-    if (env.measuresRecords()) {
-        limit = pass(&Environment::measureRecord, limit);
-        if (limit < 0) {
-            return failed("WriteRecord error. ", status);
-        }
-        status = env.endMeasure();
-        if (status < 0) {
-            return failed("OpenOutFile error. ", status);
-        }
+    const qint64 expectedRows = walk.rowCount();
+    if (format->rows >= 0 && expectedRows > format->rows) {
+        return failed("OpenOutFile error. ",
+                      QStringLiteral("%1 holds at most %2 rows; this table has %3.")
+                          .arg(title, count(format->rows), count(expectedRows)),
+                      status::TooLarge);
     }
-    if (limit > 0) {
-        result.rows = pass(&Environment::writeRecord, limit);
+    const std::unique_ptr<ConvertWriter> writer = format->writer(std::move(variables));
+    Calls calls(*writer, format->rows);
+    output::OutputOptions pipeline;
+    pipeline.displayPath = options.displayPath;
+    pipeline.progress = options.progress;
+    pipeline.stopRequested = options.stopRequested;
+    pipeline.onStop = output::OnStop::KeepRows;
+    const output::OutputResult written = output::writeRows(hostPath, walk, calls, pipeline);
+    if (written.error) {
+        return failed(calls.step, written.error->description(), calls.status);
     }
-    if (status < 0) {
-        return failed("WriteRecord error. ", status);
-    }
-    status = env.closeFiles();
-    if (status < 0) {
-        return failed("CloseFiles error. ", status);
-    }
-    status = env.closeEnvironment();
-    if (status < 0) {
-        return failed("CloseEnvironment error. ", status);
-    }
-    if (options.progress) {
-        options.progress(result.rows, result.rows);
-    }
-    result.notice = output::lossNotice(env.cutCells(), env.replacedChars(), QStringLiteral("?"));
+    result.rows = written.rows;
+    result.stopped = written.outcome == output::OutputResult::Outcome::Stopped;
+    result.notice =
+        output::lossNotice(writer->cutCells(), writer->replacedChars(), QStringLiteral("?"));
     return result;
 }
 

@@ -15,6 +15,9 @@ struct ExportOptions {
     QString displayPath;
     // Rows written and rows in all (-1 when unknown), a few times a second and at the end.
     std::function<void(qint64 done, qint64 total)> progress;
+    // Asked before every row; true ends the rows there, and the file is closed with the rows
+    // written so far.
+    std::function<bool()> stopRequested;
 };
 
 struct ExportResult {
@@ -26,14 +29,16 @@ struct ExportResult {
     // empty when everything was kept.
     QString notice;
     qint64 rows = 0;
+    // The rows ended at a stop.
+    bool stopped = false;
 };
 
 // Writes the walk's rows to hostPath in the format with that code through the conversion
 // layer's calls, in order: a dictionary of one variable per column (named as the column, of
 // the kind its field holds, as wide as its size), the output file, one record per row with
 // every value as text, then closing. No heading line or row of names is written. The first
-// failing call ends the export; the target then keeps its old content. Runs on the walk's
-// thread.
+// failing call ends the export; the target then keeps its old content. The rows go through
+// the output pipeline (output::writeRows), on the walk's thread.
 ExportResult exportRows(output::RowWalk& walk, const QString& hostPath, int formatCode,
                         const ExportOptions& options = {});
 

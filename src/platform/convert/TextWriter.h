@@ -12,7 +12,6 @@ class TextWriter : public ConvertWriter {
     using ConvertWriter::ConvertWriter;
 
     void begin(QIODevice& out, const output::OutputTable& table) override;
-    void row(QIODevice& out, const output::OutputRow& cells) override;
     void textRow(QIODevice& out, output::TextRow cells) override;
     void end(QIODevice& out) override;
 

@@ -33,18 +33,4 @@ Variable variableOf(const output::OutputColumn& column) {
     return var;
 }
 
-FormatLimits limitsOf(int formatCode) {
-    switch (formatCode) {
-        case format::Lotus:
-        case format::Quattro:
-            return {8192, 256};
-        case format::Excel:
-            return {65536, 256};
-        case format::DBase:
-            return {-1, 255};
-        default:
-            return {};
-    }
-}
-
 }  // namespace convert

@@ -37,11 +37,4 @@ struct Variable {
 // is text), the width is the field's defined size.
 Variable variableOf(const output::OutputColumn& column);
 
-// The largest number of rows and columns a format holds (-1: no limit of its own).
-struct FormatLimits {
-    int rows = -1;
-    int columns = -1;
-};
-FormatLimits limitsOf(int formatCode);
-
 }  // namespace convert

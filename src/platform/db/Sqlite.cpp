@@ -183,6 +183,14 @@ Handle createFile(const QString& hostPath) {
         throw AppError(err::ProviderFailure,
                        QStringLiteral("Database '%1' already exists.").arg(hostPath));
     }
+    return openEmptyFile(hostPath);
+}
+
+Handle openEmptyFile(const QString& hostPath) {
+    if (QFileInfo(hostPath).size() > 0) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("Database '%1' already exists.").arg(hostPath));
+    }
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(hostPath.toUtf8().constData(), &raw,

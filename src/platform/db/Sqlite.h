@@ -34,6 +34,9 @@ Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPa
 Handle openToCopyFrom(const QString& hostPath, const QString& displayPath);
 // Creates a new empty database file (an existing file is an error).
 Handle createFile(const QString& hostPath);
+// The same in an empty file made for it (an output's temporary file); a file that holds
+// anything is an error.
+Handle openEmptyFile(const QString& hostPath);
 // A private scratch database in a temporary file that SQLite removes on close.
 Handle openScratch();
 

@@ -1,8 +1,11 @@
 #include "platform/output/OutputPipeline.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <optional>
 
 #include "platform/output/OutputFile.h"
+#include "platform/output/RowSpool.h"
 #include "platform/output/RowWalk.h"
 #include "platform/output/RowWriter.h"
 
@@ -16,6 +19,66 @@ namespace {
 constexpr qint64 ProgressCheckRows = 256;
 constexpr qint64 ProgressIntervalMs = 25;
 
+// Stop, progress and the device's health between rows, for one pass over the rows.
+class Pace {
+  public:
+    Pace(const OutputOptions& options, OutputFile& file, qint64 total)
+        : m_options(options), m_file(file), m_total(total) {
+        m_clock.start();
+    }
+
+    // Before a row: false when the output must stop here.
+    bool mayGoOn() const {
+        return !m_stoppable || !(m_options.stopRequested && m_options.stopRequested());
+    }
+    // The rest of an output that stopped already is written whatever Stop says.
+    void ignoreStop() { m_stoppable = false; }
+    // After a row: false when the device failed.
+    bool done() {
+        ++m_rows;
+        if (m_rows % ProgressCheckRows != 0) {
+            return true;
+        }
+        // A full disk shows here, not only at the end of a long output.
+        if (m_file.failed()) {
+            m_failed = true;
+            return false;
+        }
+        if (m_options.progress && m_clock.elapsed() >= ProgressIntervalMs) {
+            m_options.progress(m_rows, m_total);
+            m_clock.restart();
+        }
+        return true;
+    }
+    qint64 rows() const { return m_rows; }
+    bool failed() const { return m_failed; }
+
+  private:
+    const OutputOptions& m_options;
+    OutputFile& m_file;
+    qint64 m_total;
+    qint64 m_rows = 0;
+    bool m_stoppable = true;
+    bool m_failed = false;
+    QElapsedTimer m_clock;
+};
+
+// Walks the rows as texts, the writer's rule making the values' texts when it has one.
+bool walkTexts(RowWalk& walk, const RowWriter& writer, const RowWalk::TextVisitor& texts) {
+    const TextOf textOf = writer.textOfValues();
+    return textOf ? walk.walkAsText(textOf, texts) : walk.walkTexts(texts);
+}
+
+// Walks the rows in the form the writer takes: texts for a writer of texts or from a walk of
+// texts, values otherwise. False when a visitor ended the walk.
+bool walkFor(RowWalk& walk, const RowWriter& writer, const RowWalk::TextVisitor& texts,
+             const RowWalk::Visitor& values) {
+    if (writer.textOfValues() || walk.hasTextRows()) {
+        return walkTexts(walk, writer, texts);
+    }
+    return walk.walk(values);
+}
+
 }  // namespace
 
 OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer,
@@ -25,42 +88,59 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
         OutputFile file(hostPath, options.displayPath);
         QIODevice& out = file.device();
         const qint64 total = walk.rowCount();
-        writer.begin(out, walk.table());
-        QElapsedTimer clock;
-        clock.start();
-        bool failed = false;
-        // After each row: false when the output must end here.
-        const auto written = [&] {
-            ++result.rows;
-            if (result.rows % ProgressCheckRows == 0) {
-                // A full disk shows here, not only at the end of a long output.
-                if (file.failed()) {
-                    failed = true;
+        const OutputTable table = walk.table();
+        std::optional<RowSpool> spool;
+        bool finished = true;
+        if (writer.measuresRows()) {
+            // The first pass measures and keeps the rows; the second writes them from there.
+            spool.emplace(QFileInfo(hostPath).absolutePath(),
+                          options.displayPath.isEmpty() ? hostPath : options.displayPath);
+            Pace pace(options, file, total);
+            finished = walkTexts(walk, writer, [&](TextRow row) {
+                if (!pace.mayGoOn()) {
                     return false;
                 }
-                if (options.progress && clock.elapsed() >= ProgressIntervalMs) {
-                    options.progress(result.rows, total);
-                    clock.restart();
-                }
+                writer.measure(row);
+                spool->append(row);
+                return pace.done();
+            });
+            if (!finished && options.onStop == OnStop::Discard) {
+                result.outcome = OutputResult::Outcome::Stopped;
+                return result;  // the file discards itself
             }
-            return true;
-        };
-        const auto stopped = [&] { return options.stopRequested && options.stopRequested(); };
-        const bool finished = walk.hasTextRows() ? walk.walkTexts([&](TextRow row) {
-            if (stopped()) {
+            writer.measured();
+        }
+        if (writer.writesByName()) {
+            writer.beginAt(file.temporaryPath(), table);
+        } else {
+            writer.begin(out, table);
+        }
+        Pace pace(options, file, total);
+        const auto text = [&](TextRow row) {
+            if (!pace.mayGoOn()) {
                 return false;
             }
             writer.textRow(out, row);
-            return written();
-        })
-                                                 : walk.walk([&](const OutputRow& row) {
-                                                       if (stopped()) {
-                                                           return false;
-                                                       }
-                                                       writer.row(out, row);
-                                                       return written();
-                                                   });
-        if (failed) {
+            return pace.done();
+        };
+        const auto value = [&](const OutputRow& row) {
+            if (!pace.mayGoOn()) {
+                return false;
+            }
+            writer.row(out, row);
+            return pace.done();
+        };
+        if (spool) {
+            // The rows measured before a stop are written whole; a stop now ends them here.
+            if (!finished) {
+                pace.ignoreStop();
+            }
+            finished = spool->replay(text) && finished;
+        } else {
+            finished = walkFor(walk, writer, text, value);
+        }
+        result.rows = pace.rows();
+        if (pace.failed()) {
             throw file.deviceError();
         }
         if (!finished) {

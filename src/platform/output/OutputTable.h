@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <Qt>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,9 @@ using OutputRow = std::vector<QVariant>;
 // One row of texts in column order as UTF-8, valid while the row is visited: the form of walks
 // whose every cell is a text (a grid as displayed), read without a variant or string a cell.
 using TextRow = std::span<const QByteArrayView>;
+
+// A value as text, for outputs that write each value as text: a null text for a Null.
+using TextOf = std::function<QString(const QVariant& value)>;
 
 // A text row as values, for writers that take values only.
 OutputRow valuesOf(TextRow cells);

@@ -31,7 +31,7 @@ class RowWalk {
     // The rows with every value as text, for outputs that write each value as text: a Null
     // cell is a null view, any other through textOf, except what a walk can read as text
     // directly (a stored text, a whole number's digits), which gives the same.
-    using TextOf = std::function<QString(const QVariant& value)>;
+    using TextOf = output::TextOf;
     virtual bool walkAsText(const TextOf& textOf, const TextVisitor& visit);
 };
 

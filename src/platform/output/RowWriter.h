@@ -20,6 +20,24 @@ class RowWriter {
     // bytes take them as they are.
     virtual void textRow(QIODevice& out, TextRow cells) { row(out, valuesOf(cells)); }
     virtual void end(QIODevice& out) = 0;
+
+    // A writer that writes every value as text gives its rule here: the pipeline then hands it
+    // every row through textRow, the values the walk cannot give as text made by this rule.
+    virtual TextOf textOfValues() const { return {}; }
+
+    // A format whose header needs what every row holds (dBase widths) is shown each row once
+    // through measure, as text, before begin; measured() then throws AppError when the rows
+    // need more than the format holds, before anything is written. The pipeline keeps the rows
+    // of that first pass in a temporary file and writes them from there, so the source is read
+    // once and no row is held in memory.
+    virtual bool measuresRows() const { return false; }
+    virtual void measure(TextRow) {}
+    virtual void measured() {}
+
+    // A format written by name (a database the engine fills): the pipeline calls beginAt with
+    // its temporary file instead of begin; row, textRow and end get a closed device.
+    virtual bool writesByName() const { return false; }
+    virtual void beginAt(const QString&, const OutputTable&) {}
 };
 
 }  // namespace output

@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "platform/convert/Environment.h"
 #include "platform/convert/Export.h"
 #include "platform/convert/Variable.h"
 #include "platform/db/FieldType.h"
@@ -354,17 +353,4 @@ TEST(ConvertVariables, EachFieldKindGetsTheCodeOfItsData) {
         EXPECT_EQ(var.width, 9);
         EXPECT_EQ(var.name, QStringLiteral("F"));
     }
-}
-
-// The calls out of their order fail with a status and a message, never a crash.
-TEST(ConvertEnvironment, CallsOutOfOrderFail) {
-    convert::Environment env;
-    EXPECT_EQ(env.writeRecord(), convert::status::OutOfSequence);
-    EXPECT_EQ(env.closeFiles(), convert::status::OutOfSequence);
-    ASSERT_EQ(env.initUserDict(1), convert::status::Ok);
-    EXPECT_EQ(env.addUserVar(1, QStringLiteral("X"), 2, 5, 0), convert::status::BadVariable);
-    EXPECT_EQ(env.addUserVar(0, QStringLiteral("X"), 3, 5, 0), convert::status::BadVariable);
-    EXPECT_FALSE(env.copyErrorMsg().isEmpty());
-    EXPECT_EQ(env.closeEnvironment(), convert::status::Ok);
-    EXPECT_EQ(env.closeEnvironment(), convert::status::OutOfSequence);
 }
