@@ -3,13 +3,14 @@
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/DocPath.h"
+#include "core/DocumentShown.h"
 #include "core/ErrorBox.h"
 #include "core/LookupCaches.h"
+#include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
-#include "reference/frmFootnote.h"
 #include "tablewin/GridViewSql.h"
 
 namespace {
@@ -19,6 +20,19 @@ bool plainFileName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
            !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) &&
            !name.contains(QLatin1Char(':'));
+}
+
+// Shows `text` in the footnote window; a text without a title keeps the window's title.
+void ShowDocument(const ReferenceText& text) {
+    DocumentShown& shown = documentShown();
+    shown.DispCanvas = text.canvas;
+    if (text.title) {
+        shown.DispTitle = *text.title;
+    }
+    shown.DispFile = text.file;
+    if (Shell* main = shell()) {
+        main->showDocumentWindow(true);
+    }
 }
 
 }  // namespace
@@ -102,14 +116,11 @@ void GridCellReference::rightClick(QPoint position) {
         }
         if (const std::optional<ReferenceText> text =
                 RightClickReference(cell->first, cell->second)) {
-            frmFootnote::setDispCanvas(text->canvas);
-            if (text->title) {  // a code without a title keeps the window's title
-                frmFootnote::setDispTitle(*text->title);
-            }
-            frmFootnote::setDispFile(text->file);
+            ShowDocument(*text);
+        } else if (Shell* main = shell()) {
+            // Another column shows the window as it was left.
+            main->showDocumentWindow(false);
         }
-        // Another column shows the window as it was left.
-        frmFootnote::showWindow();
     } catch (const AppError& error) {
         ShowError(error);
     }
@@ -122,14 +133,11 @@ void GridCellReference::pointerOver(QPoint position) {
             (cell->first != QLatin1String("NPC") && cell->first != QLatin1String("MATFUEL"))) {
             return;
         }
-        if (frmFootnote::DispTitle() == QStringLiteral("Footnote: ") + cell->second) {
+        if (documentShown().DispTitle == QStringLiteral("Footnote: ") + cell->second) {
             return;  // that footnote is already in the window
         }
         if (std::optional<ReferenceText> text = FootnoteReference(cell->first, cell->second)) {
-            frmFootnote::setDispCanvas(text->canvas);
-            frmFootnote::setDispTitle(*text->title);
-            frmFootnote::setDispFile(text->file);
-            frmFootnote::showWindow();
+            ShowDocument(*text);
         }
     } catch (const AppError&) {
         // A table without footnotes shows none.

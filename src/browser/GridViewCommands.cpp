@@ -30,7 +30,6 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridColumn.h"
-#include "reference/frmFootnote.h"
 #include "tablewin/GridJump.h"
 #include "tablewin/GridLongCommand.h"
 #include "tablewin/GridPrefs.h"
@@ -383,7 +382,9 @@ void GridViewCommands::mnuFSelectCol_Click() {
 void GridViewCommands::footnoteClicked() {
     // Releasing the button closes the footnote window; pressing it opens nothing.
     if (!button(QStringLiteral("Footnote"))->isChecked()) {
-        frmFootnote::unload();
+        if (Shell* main = shell()) {
+            main->closeDocumentWindow();
+        }
     }
 }
 

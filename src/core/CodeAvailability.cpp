@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/CatalogueCodes.h"
 #include "core/DictQuery.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -50,21 +51,6 @@ bool flagSet(const QVariant& v) {
 QString levelText(const QVariant& v) {
     const QString text = v.isNull() ? QString() : v.toString().trimmed();
     return text.size() == 1 ? text : QStringLiteral("0");
-}
-
-// Industry codes of a multi-code sector report the sector's first code.
-QString industrySector(const QString& code) {
-    const QString two = code.left(2);
-    if (two == QLatin1String("32") || two == QLatin1String("33")) {
-        return QStringLiteral("31");
-    }
-    if (two == QLatin1String("45")) {
-        return QStringLiteral("44");
-    }
-    if (two == QLatin1String("49")) {
-        return QStringLiteral("48");
-    }
-    return two;
 }
 
 }  // namespace
@@ -130,7 +116,8 @@ QString CodeAvailabilityText(AvailabilityTable table, const QString& code,
     }
     addIf("ADV", "'VL'");
     addIf("BDG", "'VL'");
-    return industrySector(code) + levelText(field(QStringLiteral("INDLEVEL"))) +
+    // Industry codes of a multi-code sector report the sector's first code.
+    return CatalogueSector(code.left(2)) + levelText(field(QStringLiteral("INDLEVEL"))) +
            programmes.join(QLatin1Char(',')) + QLatin1Char('!');
 }
 

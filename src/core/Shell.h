@@ -63,6 +63,17 @@ class Shell {
     // Opens a new browse and compare window as a child window (the grid windows' Compare and
     // Columns commands).
     virtual void showCompareWindow(const CompareRequest& /*request*/) {}
+    // Opens the data file `file` in a new grid window, captioned `caption` when given (the
+    // finder's View Data).
+    virtual void showGridWindow(const QString& /*file*/, const QString& /*caption*/) {}
+    // The footnote and document window, which shows documentShown(). With `display` it takes up
+    // what documentShown() holds now (AppError 75 for a text file that cannot be read); then it
+    // shows and comes to the front, created when needed.
+    virtual void showDocumentWindow(bool /*display*/) {}
+    // Closes the footnote and document window when it is open.
+    virtual void closeDocumentWindow() {}
+    // The file information report of that report name ("FILEINFO": the data file list).
+    virtual void showFileInfoReport(const QString& /*reportName*/) {}
 };
 
 // The registered main window, or null.

@@ -16,7 +16,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "browser/frmGridView.h"
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
 #include "finder/frmFldItems.h"
@@ -27,7 +26,6 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
-#include "reports/frmCRVFileInfo.h"
 #include "trees/SearchTree.h"
 
 namespace {
@@ -127,10 +125,18 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDataSet02"));
     setWindowTitle(
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
-    m_gridOpener = [](const QString& file, const QString& caption) { ShowGridView(file, caption); };
+    m_gridOpener = [](const QString& file, const QString& caption) {
+        if (Shell* main = shell()) {
+            main->showGridWindow(file, caption);
+        }
+    };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };
     m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
-    m_fileListReport = [] { frmCRVFileInfo::showReport(QStringLiteral("FILEINFO")); };
+    m_fileListReport = [] {
+        if (Shell* main = shell()) {
+            main->showFileInfoReport(QStringLiteral("FILEINFO"));
+        }
+    };
     m_choosers.fieldItems = [](const QString& opType) { return frmFldItems::Choose(opType); };
 
     auto* layout = new QVBoxLayout(this);

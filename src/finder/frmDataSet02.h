@@ -118,6 +118,8 @@ class frmDataSet02 : public QWidget {
     void showCriteriaPane(bool expanded);
     void ShowFileDescription(const QString& id);
     void afterChooser();
+    // The field chooser of `opType`; a chosen `code` of the criteria narrows the programmes.
+    void chooseFieldItems(const QString& opType, QString FinderCriteria::*code);
     void setFileButtons(bool view, bool others);
     AvailTab activeTab() const;
     // Runs a handler; a failure is reported and the window stays usable.

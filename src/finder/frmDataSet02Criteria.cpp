@@ -165,14 +165,14 @@ void frmDataSet02::sscmdIndProd_Click() {
     });
 }
 
-void frmDataSet02::sscmdFldType_Click() {
-    guarded([this] {
-        if (!m_choosers.fieldItems || !m_choosers.fieldItems(QStringLiteral("OTHER"))) {
+void frmDataSet02::chooseFieldItems(const QString& opType, QString FinderCriteria::*code) {
+    guarded([this, opType, code] {
+        if (!m_choosers.fieldItems || !m_choosers.fieldItems(opType)) {
             return;
         }
         FinderCriteria& c = finderCriteria();
-        if (!c.dataType.isEmpty()) {
-            c.ProgCode = CutAvailability(GetCodeAvailability(c.dataType, QStringLiteral("DD_FIELD"),
+        if (!(c.*code).isEmpty()) {
+            c.ProgCode = CutAvailability(GetCodeAvailability(c.*code, QStringLiteral("DD_FIELD"),
                                                              QStringLiteral("Fldname")))
                              .programmes;
         }
@@ -180,19 +180,12 @@ void frmDataSet02::sscmdFldType_Click() {
     });
 }
 
+void frmDataSet02::sscmdFldType_Click() {
+    chooseFieldItems(QStringLiteral("OTHER"), &FinderCriteria::dataType);
+}
+
 void frmDataSet02::sscmdDataItem_Click() {
-    guarded([this] {
-        if (!m_choosers.fieldItems || !m_choosers.fieldItems(QStringLiteral("DATA"))) {
-            return;
-        }
-        FinderCriteria& c = finderCriteria();
-        if (!c.DataItem.isEmpty()) {
-            c.ProgCode = CutAvailability(GetCodeAvailability(c.DataItem, QStringLiteral("DD_FIELD"),
-                                                             QStringLiteral("Fldname")))
-                             .programmes;
-        }
-        afterChooser();
-    });
+    chooseFieldItems(QStringLiteral("DATA"), &FinderCriteria::DataItem);
 }
 
 void frmDataSet02::sschkHistory_Click(int value) {

@@ -18,6 +18,7 @@
 #include "core/DDConnections.h"
 #include "core/DataDrives.h"
 #include "core/DisplayPrefs.h"
+#include "core/DocumentShown.h"
 #include "core/ErrorBox.h"
 #include "core/HeadCols.h"
 #include "core/LoadedWindows.h"
@@ -34,7 +35,9 @@
 #include "platform/ui/AfterPaints.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
+#include "reference/frmFootnote.h"
 #include "reference/frmPDFMaps.h"
+#include "reports/frmCRVFileInfo.h"
 #include "reports/frmQuick.h"
 
 namespace {
@@ -332,6 +335,25 @@ bool frmMain::runPreferences(bool formatEnabled) {
 
 void frmMain::showCompareWindow(const CompareRequest& request) {
     ShowCompare(request);
+}
+
+void frmMain::showGridWindow(const QString& file, const QString& caption) {
+    ShowGridView(file, caption);
+}
+
+void frmMain::showDocumentWindow(bool display) {
+    if (display) {
+        frmFootnote::setDispFile(documentShown().DispFile);
+    }
+    frmFootnote::showWindow();
+}
+
+void frmMain::closeDocumentWindow() {
+    frmFootnote::unload();
+}
+
+void frmMain::showFileInfoReport(const QString& reportName) {
+    frmCRVFileInfo::showReport(reportName);
 }
 
 void frmMain::mnuFileMRU_Click(int index) {

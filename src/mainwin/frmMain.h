@@ -39,6 +39,10 @@ class frmMain : public QMainWindow, public Shell {
     void runMenuItem(const QString& name) override;
     bool runPreferences(bool formatEnabled) override;
     void showCompareWindow(const CompareRequest& request) override;
+    void showGridWindow(const QString& file, const QString& caption) override;
+    void showDocumentWindow(bool display) override;
+    void closeDocumentWindow() override;
+    void showFileInfoReport(const QString& reportName) override;
 
     // Panel "pnlStatus".
     void showStatusText(const QString& text) override;

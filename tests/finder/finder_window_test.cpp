@@ -13,6 +13,7 @@
 #include "core/LookupCaches.h"
 #include "finder/FinderSql.h"
 #include "finder/frmDataSet02.h"
+#include "mainwin/frmMain.h"
 #include "pageview/PageView.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/tree/OnDemandTree.h"
@@ -100,6 +101,7 @@ constexpr int kRedX = 1;
 TEST(FinderWindow, LoadSelectsVLAllSectors) {
     SampleDisc disc;
     disc.start();
+    frmMain main;  // the report opens through the main window
     Finder finder;
     const FinderCriteria& c = finderCriteria();
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), (QStringList{"IA", "KS", "PL", "VL", "ZQ"}));
@@ -369,6 +371,7 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
     SampleDisc disc;
     disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
     disc.start();
+    frmMain main;  // the grid window opens through the main window
     Finder finder;
     FinderCriteria& c = finderCriteria();
     c.GeoCode = QStringLiteral("04000US06");
@@ -386,12 +389,7 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
     EXPECT_EQ(folders().gCurrentFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
     EXPECT_EQ(c.GridTitle, file->text());
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
-    frmGridView* grid = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* g = qobject_cast<frmGridView*>(w)) {
-            grid = g;
-        }
-    }
+    auto* grid = main.findChild<frmGridView*>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->FileName(), SampleDisc::dataPath("Sector42", "VL0242A1"));
     EXPECT_EQ(grid->windowTitle(), file->text());
