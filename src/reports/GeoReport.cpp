@@ -5,17 +5,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
+#include "reports/QuickReportSql.h"
 #include "reports/ReportLookups.h"
 #include "reports/ReportRow.h"
 #include "reports/ReportTable.h"
 
 namespace {
-
-// The industry detail of a table: codes up to `length` characters, and the hyphenated sector
-// ranges (31-33) at every level.
-QString levelCondition() {
-    return QStringLiteral("(length(\"NAICS2002\") <= ? OR substr(\"NAICS2002\", 3, 1) = '-')");
-}
 
 QuickReportResult build(const QuickReportRequest& request) {
     QuickReportResult result;
@@ -30,37 +25,10 @@ QuickReportResult build(const QuickReportRequest& request) {
         result.outcome = QuickReportResult::NotOpened;
         return result;
     }
-    const QString table = data.checkedTable(name);
-    QString sql;
-    QVariantList parameters{request.nodeCode};
-    if (kestrum) {
-        sql = QStringLiteral(
-                  "SELECT \"NAICS2002\", \"OPTAX\", \"RACE_GROUP\", \"FIRMS\" AS fldData1, "
-                  "\"RCPTOT\" AS fldData2, \"FIRMSE\" AS fldData3, \"RCPTOTE\" AS fldData4, "
-                  "\"EMP\" AS fldData5, \"FIRMS_F\" AS flgData1, \"RCPTOT_F\" AS flgData2, "
-                  "\"FIRMSE_F\" AS flgData3, \"RCPTOTE_F\" AS flgData4, \"EMP_F\" AS flgData5 "
-                  "FROM %1 WHERE \"GEO_ID\" = ? AND ")
-                  .arg(table);
-        if (request.tableIndex <= 0) {
-            sql += QStringLiteral("\"NAICS2002\" = '00'");
-        } else {
-            sql += levelCondition();
-            parameters << request.tableIndex + 1;
-        }
-        sql += QStringLiteral(" ORDER BY \"NAICS2002\", \"RACE_GROUP\"");
-    } else {
-        sql = QStringLiteral(
-                  "SELECT \"NAICS2002\", \"OPTAX\", \"ESTAB\" AS fldData1, \"EMP\" AS fldData2, "
-                  "\"PAYANT\" AS fldData3, \"RCPTOT\" AS fldData4, \"ESTAB_F\" AS flgData1, "
-                  "\"EMP_F\" AS flgData2, \"PAYANT_F\" AS flgData3, \"RCPTOT_F\" AS flgData4 "
-                  "FROM %1 WHERE \"GEO_ID\" = ? AND \"OPTAX\" IN ('00', 'A') AND ")
-                  .arg(table) +
-              levelCondition() + QStringLiteral(" ORDER BY \"NAICS2002\"");
-        // The fourth table goes from four-digit groups straight to six-digit industries.
-        parameters << (request.tableIndex >= 3 ? 6 : std::max(request.tableIndex, 0) + 2);
-    }
+    const ReportQuery query =
+        GeoReportQuery(data.checkedTable(name), kestrum, request.tableIndex, request.nodeCode);
     db::Recordset source;
-    source.openForwardOnly(sql, parameters, data);
+    source.openForwardOnly(query.sql, query.parameters, data);
 
     AreaLookup area;
     const QByteArray geography = request.nodeText.toUtf8();

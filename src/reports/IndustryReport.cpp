@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
+#include "reports/QuickReportSql.h"
 #include "reports/ReportLookups.h"
 #include "reports/ReportRow.h"
 #include "reports/ReportTable.h"
@@ -32,25 +33,9 @@ QuickReportResult build(const QuickReportRequest& request) {
         return result;
     }
     const QString code = industryCode(request.nodeText);
-    const QString table = data.checkedTable(name);
-    const QString sql =
-        kestrum ? QStringLiteral(
-                      "SELECT \"GEO_ID\", \"RACE_GROUP\", \"FIRMS\" AS fldData1, "
-                      "\"RCPTOT\" AS fldData2, \"FIRMSE\" AS fldData3, \"RCPTOTE\" AS fldData4, "
-                      "\"EMP\" AS fldData5, \"FIRMS_F\" AS flgData1, \"RCPTOT_F\" AS flgData2, "
-                      "\"FIRMSE_F\" AS flgData3, \"RCPTOTE_F\" AS flgData4, \"EMP_F\" AS flgData5 "
-                      "FROM %1 WHERE \"GEOTYPE\" IN ('01', '02') AND \"NAICS2002\" = ? "
-                      "AND \"ST\" < '60' ORDER BY \"GEO_ID\", \"RACE_GROUP\"")
-                      .arg(table)
-                : QStringLiteral(
-                      "SELECT \"GEO_ID\", \"ESTAB\" AS fldData1, \"EMP\" AS fldData2, "
-                      "\"PAYANT\" AS fldData3, \"RCPTOT\" AS fldData4, \"ESTAB_F\" AS flgData1, "
-                      "\"EMP_F\" AS flgData2, \"PAYANT_F\" AS flgData3, \"RCPTOT_F\" AS flgData4 "
-                      "FROM %1 WHERE \"GEOTYPE\" IN ('01', '02') AND \"NAICS2002\" = ? "
-                      "ORDER BY \"GEO_ID\"")
-                      .arg(table);
+    const ReportQuery query = IndustryReportQuery(data.checkedTable(name), kestrum, code);
     db::Recordset source;
-    source.openForwardOnly(sql, {code}, data);
+    source.openForwardOnly(query.sql, query.parameters, data);
 
     const LookupCaches& caches = lookups();
     TitleLookup groupTitle(caches.gRaceGroupTitles);

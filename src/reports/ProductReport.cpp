@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
+#include "reports/QuickReportSql.h"
 #include "reports/ReportLookups.h"
 #include "reports/ReportRow.h"
 #include "reports/ReportTable.h"
@@ -20,28 +21,11 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
         result.outcome = QuickReportResult::NotOpened;
         return result;
     }
-    const QString table = data.checkedTable(name);
     const bool manufacturing = request.CRRptName.toUpper() == QLatin1String("MANMINRPT");
-    QString sql =
-        manufacturing
-            ? QStringLiteral(
-                  "SELECT \"GEO_ID\", \"NAICS2002\", \"PSCODE\", \"COMPANY\" AS fldData1, "
-                  "\"COMPANY_F\" AS flgData1, \"PRODQSHP\" AS fldData2, \"PRODQSHP_F\" AS "
-                  "flgData2, \"PRODVAL\" AS fldData3, \"PRODVAL_F\" AS flgData3 FROM %1 WHERE ")
-            : QStringLiteral(
-                  "SELECT \"GEO_ID\", \"NAICS2002\", \"PSCODE\", \"ESTAB\" AS fldData1, "
-                  "\"ESTAB_F\" AS flgData1, \"RCPTOT\" AS fldData2, \"RCPTOT_F\" AS flgData2 "
-                  "FROM %1 WHERE ");
-    sql = sql.arg(table);
-    sql += prodByInd ? QStringLiteral("\"NAICS2002\" = ?") : QStringLiteral("\"PSCODE\" = ?");
-    if (request.tableIndex == 0) {
-        sql += QStringLiteral(" AND \"GEOTYPE\" = '01'");
-    } else if (request.tableIndex == 1) {
-        // The nation and the states, without the island areas (state codes 60 and above).
-        sql += QStringLiteral(" AND \"GEOTYPE\" IN ('01', '02') AND \"ST\" < '60'");
-    }
+    const ReportQuery query = ProductReportQuery(data.checkedTable(name), manufacturing, prodByInd,
+                                                 request.tableIndex, request.nodeCode);
     db::Recordset source;
-    source.openForwardOnly(sql, {request.nodeCode}, data);
+    source.openForwardOnly(query.sql, query.parameters, data);
 
     const LookupCaches& caches = lookups();
     TitleLookup naicsTitle(caches.gNaicsTitles);
