@@ -112,6 +112,7 @@ std::optional<qint64> nexasave::writeRawDatabase(output::RowWalk& walk,
     const QString table = rawTableNameOf(FileName);
     output::OutputOptions options;
     options.displayPath = FileName;
+    options.progress = pump;
     // A plain table is copied inside the engine; any other recordset row by row. The engine's
     // copy is one statement: a Stop interrupts it and gives the copy up.
     const output::OutputResult copied = output::writeFile(

@@ -306,6 +306,7 @@ std::optional<bool> GridCellPresenter::walkTexts(
     }
 
     QByteArray line;
+    QByteArray key;  // a code with its storage class, for the titles known
     std::vector<qsizetype> ends(plans.size());
     std::vector<QByteArrayView> cells(plans.size());
     // A cell through the events, as the grid makes it.
@@ -357,8 +358,7 @@ std::optional<bool> GridCellPresenter::walkTexts(
                     break;
                 case ColumnText::Kind::Titles: {
                     const QByteArrayView code = walk.utf8(plan.field);
-                    QByteArray key;
-                    key.reserve(code.size() + 1);
+                    key.resize(0);  // keeps its memory from row to row
                     key.append(char('0' + walk.storageClass(plan.field))).append(code);
                     const auto known = plan.titles.constFind(key);
                     if (known != plan.titles.cend()) {

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 
 #include "platform/base/AppError.h"
 
@@ -94,32 +96,32 @@ AppError OutputFile::deviceError() const {
     return writeError(err::PathFileAccess, m_display, m_file.errorString());
 }
 
-void OutputFile::commit() {
+void OutputFile::commit(const std::function<void()>& waiting, int intervalMs) {
     if (!m_open) {
         throw writeError(err::PathFileAccess, m_display, QStringLiteral("Already closed"));
     }
     const QByteArray temporary = QFile::encodeName(m_temporary);
-    if (m_file.isOpen()) {
-        if (!m_file.flush() || failed()) {
-            throw deviceError();
-        }
-        if (::fsync(m_file.handle()) != 0) {
-            throw errnoError(errno, m_display);
-        }
-        m_file.close();
-    } else {
-        // Written by name (temporaryPath): synced through a descriptor of our own.
-        const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            throw errnoError(errno, m_display);
-        }
-        const int synced = ::fsync(fd);
-        const int error = errno;
-        ::close(fd);
-        if (synced != 0) {
-            throw errnoError(error, m_display);
+    if (m_file.isOpen() && (!m_file.flush() || failed())) {
+        throw deviceError();
+    }
+    // Synced through a descriptor of our own, also for a file written by name (temporaryPath).
+    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw errnoError(errno, m_display);
+    }
+    std::future<int> sync = std::async(waiting ? std::launch::async : std::launch::deferred,
+                                       [fd] { return ::fsync(fd) == 0 ? 0 : errno; });
+    if (waiting) {
+        while (sync.wait_for(std::chrono::milliseconds(intervalMs)) != std::future_status::ready) {
+            waiting();
         }
     }
+    const int error = sync.get();
+    ::close(fd);
+    if (error != 0) {
+        throw errnoError(error, m_display);
+    }
+    m_file.close();
     struct stat old {};
     if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
         ::chmod(temporary.constData(), old.st_mode & 07777);

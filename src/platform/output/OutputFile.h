@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 
 class AppError;
 
@@ -25,8 +26,10 @@ class OutputFile {
     // The temporary file, for writers that open it by name (a database); closed first.
     QString temporaryPath();
     // Flushes to disk (also a file written by name) and renames the file over the target, with the
-    // permissions the target had (a new target gets the user's default ones).
-    void commit();
+    // permissions the target had (a new target gets the user's default ones). The wait for the
+    // disk runs on a thread of its own when `waiting` is given, which is called meanwhile about
+    // every `intervalMs` on the calling thread (a window's events run there).
+    void commit(const std::function<void()>& waiting = {}, int intervalMs = 0);
     void discard();
     // The write error of the device so far, if any.
     bool failed() const { return m_file.error() != QFileDevice::NoError; }

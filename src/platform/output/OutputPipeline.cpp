@@ -16,7 +16,7 @@ namespace {
 // The clock is read once per this many rows, and progress shown at most this often: a
 // progress bar repainted per row would cost more than the rows, and a save on the window's
 // thread answers a click within this time.
-constexpr qint64 ProgressCheckRows = 256;
+constexpr qint64 ProgressCheckRows = 64;
 constexpr qint64 ProgressIntervalMs = 25;
 
 // Stop, progress and the device's health between rows, for one pass over the rows.
@@ -77,6 +77,15 @@ bool walkFor(RowWalk& walk, const RowWriter& writer, const RowWalk::TextVisitor&
         return walkTexts(walk, writer, texts);
     }
     return walk.walk(values);
+}
+
+// A large file's wait for the disk can outlast a click's: progress goes on meanwhile.
+void commit(OutputFile& file, const OutputOptions& options, qint64 done, qint64 total) {
+    if (!options.progress) {
+        file.commit();
+        return;
+    }
+    file.commit([&] { options.progress(done, total); }, int(ProgressIntervalMs));
 }
 
 }  // namespace
@@ -153,7 +162,7 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
         if (file.failed()) {
             throw file.deviceError();
         }
-        file.commit();
+        commit(file, options, result.rows, finished ? result.rows : total);
         if (options.progress) {
             options.progress(result.rows, finished ? result.rows : total);
         }
@@ -176,7 +185,7 @@ OutputResult writeFile(const QString& hostPath,
             return result;  // the file discards itself
         }
         result.rows = *rows;
-        file.commit();
+        commit(file, options, result.rows, result.rows);
     } catch (const AppError& error) {
         result.outcome = OutputResult::Outcome::Failed;
         result.error = error;

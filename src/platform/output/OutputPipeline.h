@@ -47,7 +47,8 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
 // itself): `fill` writes the temporary file at the path it is given and returns the rows
 // written, or nothing to give up (the result is then Stopped and the target untouched). The
 // file is synced and renamed over the target when fill returned rows; an AppError from fill
-// ends the output as Failed. Only displayPath of the options is used.
+// ends the output as Failed. Of the options, displayPath is used, and progress is called with the
+// rows while the file is synced.
 OutputResult writeFile(const QString& hostPath,
                        const std::function<std::optional<qint64>(const QString& path)>& fill,
                        const OutputOptions& options = {});
