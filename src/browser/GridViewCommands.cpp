@@ -257,10 +257,14 @@ void GridViewCommands::mnuFileSaveAs_Click() {
 // The print runs as the window's long command: its events run between rows, Stop ends it and a
 // close waits for it.
 void GridViewCommands::mnuFilePrint_Click() {
+    std::shared_ptr<QPrinter> printer = m_printer();
+    if (!printer) {
+        return;  // no printer: the user has been told
+    }
     GridLongCommand& command = m_window.longCommand();
-    command.run([this, &command] {
+    command.run([this, &command, printer] {
         const CommandsDisabled others(m_toolbar, m_menus, button(QStringLiteral("Stop")));
-        PrintGrid(m_window.grid(), m_printer, [&command] { return command.step(); });
+        PrintGrid(m_window.grid(), *printer, [&command] { return command.step(); });
     });
 }
 
