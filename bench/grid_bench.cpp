@@ -24,6 +24,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPreview.h"
 
 namespace {
 
@@ -409,6 +410,18 @@ void BM_Grid_PrintPdf(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_Grid_PrintPdf)->Apply(outputSizes);
+
+// Print preview: the preview opened (pages laid out, the figure columns fitted over every row)
+// and its first and last pages painted at the screen's resolution.
+void BM_Grid_PreviewFirstAndLastPage(benchmark::State& state) {
+    gridOutput(state, [](ui::DataGrid& grid, benchmark::State& s) {
+        ui::GridPreview preview(grid, false);
+        benchmark::DoNotOptimize(preview.renderPage(0, 96));
+        benchmark::DoNotOptimize(preview.renderPage(preview.pageCount() - 1, 96));
+        s.counters["pages"] = preview.pageCount();
+    });
+}
+BENCHMARK(BM_Grid_PreviewFirstAndLastPage)->Apply(outputSizes);
 
 // Plain Qt has no table printing of its own: the same page loop over the SQL model's rows.
 void BM_Plain_PrintPdf(benchmark::State& state) {

@@ -102,12 +102,7 @@ void CompareCommands::setToolTips(bool on) {
 }
 
 void CompareCommands::mnuFileProperties_Click() {
-    Shell* main = shell();
-    // The columns are built: the format choice cannot change for this window.
-    if (main && main->runPreferences(false)) {
-        m_window.SetPrefs(*m_window.TDBGCompare(), QStringLiteral("1"));
-    }
-    m_window.TDBGCompare()->redraw();
+    ChangeGridPreferences(m_window);
 }
 
 void CompareCommands::mnuFilePrintPreview_Click() {
@@ -117,31 +112,25 @@ void CompareCommands::mnuFilePrintPreview_Click() {
 }
 
 void CompareCommands::mnuFTitle_Click() {
-    CustomizeGridTitle(*m_window.TDBGCompare());
+    CustomizeGridTitle(m_window);
 }
 
 void CompareCommands::mnuFCCol_Click() {
-    if (db::Recordset* rows = m_window.rsTable()) {
-        CreateGridColumn(&m_window, *m_window.TDBGCompare(), m_window.CurrentTblName(), *rows);
-    }
+    CreateGridColumn(m_window);
 }
 
 void CompareCommands::mnuFSort_Click() {
-    if (db::Recordset* rows = m_window.rsTable()) {
-        SortGridRows(&m_window, m_window.longCommand(), *rows, m_window.rsClone());
-    }
+    SortGridRows(m_window);
 }
 
 void CompareCommands::mnuFGFirst_Click() {
-    m_window.GotoRec(1);
+    GotoGridRow(m_window, 1);
 }
 
 void CompareCommands::mnuFGRec_Click() {
-    if (const qint32 row = AskRowNumber(); row >= 0) {
-        m_window.GotoRec(row);
-    }
+    GotoAskedRow(m_window);
 }
 
 void CompareCommands::mnuFGLast_Click() {
-    m_window.GotoRec(0);
+    GotoGridRow(m_window, 0);
 }

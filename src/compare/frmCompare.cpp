@@ -196,12 +196,7 @@ void frmCompare::GetPrintInfo(ui::DataGrid& grid) {
 }
 
 void frmCompare::GotoRec(qint32 RecNum) {
-    if (!m_rsTable) {
-        return;
-    }
-    RunGotoRec(*m_longCommand,
-               {*m_rsTable, *m_grid, [this] { return Counting(); }, [this] { return MaxRow(); }},
-               RecNum);
+    GotoGridRow(*this, RecNum);
 }
 
 void frmCompare::SetCols() {

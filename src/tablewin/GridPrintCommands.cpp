@@ -56,13 +56,10 @@ std::unique_ptr<QPrinter> DefaultPrinter() {
     return std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
 }
 
-void PrintGrid(ui::DataGrid& grid, const std::function<std::unique_ptr<QPrinter>()>& printer,
-               const std::function<bool()>& keepGoing) {
+void PrintGrid(ui::DataGrid& grid, QPrinter& printer, const std::function<bool()>& keepGoing) {
     ui::Hourglass busy;
     try {
-        if (const std::unique_ptr<QPrinter> device = printer()) {
-            PrintGridOn(grid, *device, keepGoing);
-        }
+        PrintGridOn(grid, printer, keepGoing);
     } catch (...) {
         SetStatus(QString(), 0);
         ShowError();

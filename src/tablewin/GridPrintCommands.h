@@ -17,11 +17,9 @@ void PutPrintInfo(const ui::DataGrid& grid);
 void GridPageSetup(ui::DataGrid& grid);
 // The default printer; null, with the user told how to install one, when there is none.
 std::unique_ptr<QPrinter> DefaultPrinter();
-// Prints the selected rows, or all rows when none is selected, on the printer `printer` gives
-// (null: nothing prints) with the stored settings. `keepGoing`, called every few milliseconds,
-// hands out the window's events; its false stops the print after the page in hand. Reports
-// its own errors.
-void PrintGrid(ui::DataGrid& grid, const std::function<std::unique_ptr<QPrinter>()>& printer,
-               const std::function<bool()>& keepGoing = {});
+// Prints the selected rows, or all rows when none is selected, on `printer` with the stored
+// settings. `keepGoing`, called every few milliseconds, hands out the window's events; its
+// false stops the print after the page in hand. Reports its own errors.
+void PrintGrid(ui::DataGrid& grid, QPrinter& printer, const std::function<bool()>& keepGoing = {});
 // The same on a given printer (a PDF file, in tests); returns the pages printed.
 int PrintGridOn(ui::DataGrid& grid, QPrinter& printer, const std::function<bool()>& keepGoing = {});

@@ -162,12 +162,17 @@ void GridPrinter::fitFigures() {
     }
     const QFontMetrics plain(m_cellFont);
     const QFontMetrics bold(m_boldFont);
+    const int widest = std::max(plain.maxWidth(), bold.maxWidth());
     m_grid.forEachRow(m_selectedOnly, [&](qint64 row) {
         for (size_t c : figures) {
             const int index = m_columns[c].index;
+            const QString text = m_grid.displayText(row, index);
+            // A text that fits even at the widest character's advance is not measured.
+            if (static_cast<int>(text.size()) * widest + 2 * m_pad + 1 <= m_columns[c].width) {
+                continue;
+            }
             const QFontMetrics& metrics = m_grid.model().cellStyle(row, index).bold ? bold : plain;
-            const int needed =
-                metrics.horizontalAdvance(m_grid.displayText(row, index)) + 2 * m_pad + 1;
+            const int needed = metrics.horizontalAdvance(text) + 2 * m_pad + 1;
             m_columns[c].width = qMax(m_columns[c].width, needed);
         }
         return goOn();
@@ -343,6 +348,8 @@ void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlo
         y += m_headingHeight;
     }
     const int top = y;
+    const int widest =
+        std::max(QFontMetrics(m_cellFont).maxWidth(), QFontMetrics(m_boldFont).maxWidth());
     painter.setFont(m_cellFont);
     painter.setPen(QPen(Qt::black, 0));
     for (size_t r = 0; r < block.size(); ++r) {
@@ -371,8 +378,10 @@ void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlo
                 // A text wider than its cell is cut at its end with a visible "…": cut at its
                 // aligned side, a right-aligned number would silently lose its first digits.
                 const int room = column.width - 2 * m_pad;
+                // Measured only when it may not fit at the widest character's advance.
+                const bool fits = static_cast<int>(cell.text.size()) * widest <= room;
                 const QFontMetrics metrics = painter.fontMetrics();
-                const QString text = metrics.horizontalAdvance(cell.text) > room
+                const QString text = !fits && metrics.horizontalAdvance(cell.text) > room
                                          ? metrics.elidedText(cell.text, Qt::ElideRight, room)
                                          : cell.text;
                 painter.drawText(QRect(x + m_pad, y, room, m_rowHeight),
