@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "compare/frmCompare.h"
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +12,7 @@
 #include "tablewin/PrintPreviewGrid.h"
 #include "tablewin/SharedGridCommands.h"
 #include "tablewin/SharedMenus.h"
+#include "tablewin/TableWindow.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ std::function<void()> sayWord(const char* word) {
 
 }  // namespace
 
-CompareCommands::CompareCommands(frmCompare& window, QToolBar& toolbar, QMenuBar& menus)
-    : QObject(&window), m_window(window), m_toolbar(toolbar), m_menus(menus) {
+CompareCommands::CompareCommands(TableWindow& window, QToolBar& toolbar, QMenuBar& menus)
+    : QObject(&window.widget()), m_window(window), m_toolbar(toolbar), m_menus(menus) {
     m_tools = toolTable();
     buildToolbar(m_toolbar, m_tools);
     // Buttons without an action here (the filter pane's and the map's) stay, greyed.
@@ -107,8 +107,8 @@ void CompareCommands::mnuFileProperties_Click() {
 
 void CompareCommands::mnuFilePrintPreview_Click() {
     ui::Hourglass busy;
-    m_window.GetPrintInfo(*m_window.TDBGCompare());
-    PrintPreviewGrid(*m_window.TDBGCompare());
+    LoadPrintSettings(m_window.grid());
+    PrintPreviewGrid(m_window.grid());
 }
 
 void CompareCommands::mnuFTitle_Click() {

@@ -29,7 +29,6 @@
 #include "tablewin/GridPrefs.h"
 #include "tablewin/GridRowCount.h"
 #include "tablewin/GridViewSql.h"
-#include "tablewin/PrintPreviewGrid.h"
 #include "tablewin/SharedGridCommands.h"
 #include "tablewin/ShowTableWindow.h"
 
@@ -189,10 +188,6 @@ void frmCompare::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
     } catch (const AppError&) {
         // Preferences never stop the window: what cannot be applied stays as it was.
     }
-}
-
-void frmCompare::GetPrintInfo(ui::DataGrid& grid) {
-    LoadPrintSettings(grid);
 }
 
 void frmCompare::GotoRec(qint32 RecNum) {

@@ -60,8 +60,6 @@ class frmCompare : public QWidget, public FileFlags, public TableWindow {
     // The display preferences on `grid` (this window's grid) and the toolbar's tips.
     // `HeadType` has no effect. Shows no message.
     void SetPrefs(ui::DataGrid& grid, const QString& HeadType) override;
-    // The stored print settings ("PrtInfo") on `grid`, repeating headings on every page.
-    void GetPrintInfo(ui::DataGrid& grid);
     // Moves the current row: 0 the last, 1 the first, n row n (no further than MaxRow).
     void GotoRec(qint32 RecNum);
     // Applies the column choice of the request to the grid.
