@@ -86,6 +86,8 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
             save.progress = [&](qint64, qint64) {
                 peak = std::max(peak, residentBytes() - before);
             };
+            // The window is on screen before its Save As is chosen.
+            QCoreApplication::processEvents();
             QElapsedTimer gap;
             QElapsedTimer t;
             double gapMs = 0, gapEnd = 0;

@@ -10,7 +10,6 @@
 #include <QPrinter>
 #include <QToolBar>
 
-#include "browser/frmGridView.h"
 #include "core/CompareRequest.h"
 #include "core/DictQuery.h"
 #include "core/DisplayPrefs.h"
@@ -42,8 +41,8 @@
 #include "tablewin/frmSelCol.h"
 #include "tablewin/frmSort.h"
 
-GridViewCommands::GridViewCommands(frmGridView& window, QToolBar& toolbar, QMenuBar& menus)
-    : QObject(&window),
+GridViewCommands::GridViewCommands(GridViewHost& window, QToolBar& toolbar, QMenuBar& menus)
+    : QObject(&window.widget()),
       m_window(window),
       m_toolbar(toolbar),
       m_menus(menus),
@@ -69,14 +68,7 @@ ToolCommands GridViewCommands::toolTable() {
          true,
          [this] { gridSepClicked(); }},
         // Shown and read by the filter pane.
-        {"Expand",
-         "Expand",
-         "Expand",
-         {},
-         true,
-         false,
-         nullptr,
-         m_window.filterPane()->expandAction()},
+        {"Expand", "Expand", "Expand", {}, true, false, nullptr, m_window.expandAction()},
         {"Footnote",
          "Footnote",
          "Toggle Footnotes Description Window",
@@ -153,7 +145,7 @@ void GridViewCommands::SetPrefs(ui::DataGrid& grid) {
         const DisplayPrefs& prefs = displayPrefs();
         m_window.setFootNotes(0);
         if (const Shell* main = shell()) {
-            ApplyFormFont(&m_window, main->GlobalFont());
+            ApplyFormFont(&m_window.widget(), main->GlobalFont());
         }
         setToolTips(m_toolbar, m_tools, prefs.ToolTipsFlag == 1);
         ApplyGridPrefs(grid, m_window.rsTable());
@@ -172,17 +164,6 @@ void GridViewCommands::SetGridButtons() {
     ui::restorePointer();
 }
 
-void GridViewCommands::GotoRec(qint32 RecNum) {
-    db::Recordset* rows = m_window.rsTable();
-    if (!rows || !rows->isOpen()) {
-        return;
-    }
-    RunGotoRec(m_window.longCommand(),
-               {*rows, *m_window.TDBGGridView(), [this] { return m_window.Counting(); },
-                [this] { return m_window.MaxRow(); }},
-               RecNum);
-}
-
 bool GridViewCommands::followColumns() {
     for (const char* key : {"Compare", "Footnote", "Expand"}) {
         if (QAction* hidden = button(QLatin1String(key))) {
@@ -191,7 +172,7 @@ bool GridViewCommands::followColumns() {
     }
     item(QStringLiteral("mnuFCompare"))->setVisible(false);
     bool productLines = false;
-    const ui::DataGrid& grid = *m_window.TDBGGridView();
+    const ui::DataGrid& grid = m_window.grid();
     for (int i = 0; i < grid.columnCount(); ++i) {
         const QString field = grid.column(i).dataField();
         if (field == QLatin1String("Geography") || field == QLatin1String("GEO_ID")) {
@@ -219,54 +200,41 @@ void GridViewCommands::mnuFileOpen_Click() {
 
 void GridViewCommands::mnuFileClose_Click() {
     // Inside the frame the window closes with its frame.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(m_window.parentWidget())) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(m_window.widget().parentWidget())) {
         frame->close();
     } else {
-        m_window.close();
+        m_window.widget().close();
     }
 }
 
 void GridViewCommands::mnuFileProperties_Click() {
-    Shell* main = shell();
-    // The format choice cannot change while grid windows are open.
-    if (main && main->runPreferences(false)) {
-        m_window.SetPrefs(*m_window.TDBGGridView(), QStringLiteral("1"));
-    }
-    m_window.TDBGGridView()->redraw();
+    ChangeGridPreferences(m_window);
 }
 
 void GridViewCommands::mnuFTitle_Click() {
-    CustomizeGridTitle(*m_window.TDBGGridView());
+    CustomizeGridTitle(m_window);
 }
 
 void GridViewCommands::mnuFSort_Click() {
-    db::Recordset* rows = m_window.rsTable();
-    if (!rows) {
-        return;
-    }
-    SortGridRows(&m_window, m_window.longCommand(), *rows, m_window.rsTableClone());
+    SortGridRows(m_window);
 }
 
 void GridViewCommands::mnuFCCol_Click() {
-    db::Recordset* rows = m_window.rsTable();
-    if (!rows) {
-        return;
-    }
-    CreateGridColumn(&m_window, *m_window.TDBGGridView(), m_window.CurrentTblName(), *rows);
+    CreateGridColumn(m_window);
 }
 
 void GridViewCommands::mnuFilePageSetup_Click() {
-    GridPageSetup(*m_window.TDBGGridView());
+    GridPageSetup(m_window.grid());
 }
 
 void GridViewCommands::mnuFilePrintPreview_Click() {
-    PrintPreviewGrid(*m_window.TDBGGridView());
+    PrintPreviewGrid(m_window.grid());
 }
 
 void GridViewCommands::mnuFileSaveAs_Click() {
     saveas::GridSaveRequest request;
-    request.window = &m_window;
-    request.grid = m_window.TDBGGridView();
+    request.window = &m_window.widget();
+    request.grid = &m_window.grid();
     request.records = m_window.rsTable();
     // The count may still be running; the save needs it for its progress only.
     request.rowCount = m_window.Counting() ? -1 : m_window.MaxRow().toLongLong();
@@ -296,22 +264,20 @@ void GridViewCommands::mnuFilePrint_Click() {
     GridLongCommand& command = m_window.longCommand();
     command.run([this, &command, printer] {
         const CommandsDisabled others(m_toolbar, m_menus, button(QStringLiteral("Stop")));
-        PrintGrid(*m_window.TDBGGridView(), *printer, [&command] { return command.step(); });
+        PrintGrid(m_window.grid(), *printer, [&command] { return command.step(); });
     });
 }
 
 void GridViewCommands::mnuFGFirst_Click() {
-    m_window.GotoRec(1);
+    GotoGridRow(m_window, 1);
 }
 
 void GridViewCommands::mnuFGLast_Click() {
-    m_window.GotoRec(0);
+    GotoGridRow(m_window, 0);
 }
 
 void GridViewCommands::mnuFGRec_Click() {
-    if (const qint32 row = AskRowNumber(); row >= 0) {
-        m_window.GotoRec(row);
-    }
+    GotoAskedRow(m_window);
 }
 
 void GridViewCommands::mnuFCompare_Click() {
@@ -340,9 +306,9 @@ void GridViewCommands::mnuFCompare_Click() {
 }
 
 void GridViewCommands::mnuFSelectCol_Click() {
-    frmSelCol chooser(&m_window);
+    frmSelCol chooser(&m_window.widget());
     try {
-        const ui::DataGrid& grid = *m_window.TDBGGridView();
+        const ui::DataGrid& grid = m_window.grid();
         for (int i = 0; i < grid.columnCount(); ++i) {
             const ui::GridColumn& column = grid.column(i);
             const QString caption = frmSelCol::EntryText(column.caption());
@@ -370,7 +336,7 @@ void GridViewCommands::mnuFSelectCol_Click() {
     request.file = m_window.FileName();
     request.table = m_window.CurrentTblName();
     request.condition = m_window.InitialCondition();
-    request.caption = QStringLiteral("Browse View - ") + m_window.windowTitle();
+    request.caption = QStringLiteral("Browse View - ") + m_window.widget().windowTitle();
     request.columnChoice = true;
     for (int i = 0; i < chooser.lsttmp()->count(); ++i) {
         request.chosenColumns << chooser.lsttmp()->item(i)->text();
@@ -394,7 +360,7 @@ void GridViewCommands::footnoteClicked() {
 
 void GridViewCommands::gridSepClicked() {
     const bool pressed = button(QStringLiteral("GridSep"))->isChecked();
-    ShowTreePane(pressed ? 0 : kTreePaneTwips, &m_window);
+    ShowTreePane(pressed ? 0 : kTreePaneTwips, &m_window.widget());
 }
 
 void GridViewCommands::stopClicked() {

@@ -6,22 +6,44 @@
 #include <memory>
 
 #include "tablewin/CommandTable.h"
+#include "tablewin/TableWindow.h"
 
+class QAction;
+class QComboBox;
 class QMenuBar;
 class QPrinter;
 class QToolBar;
-class frmGridView;
 
+namespace db {
+class Connection;
+}
 namespace ui {
 class DataGrid;
 }
+
+// What the grid window's own commands need of it beyond what every table window gives.
+class GridViewHost : public TableWindow {
+  public:
+    // The data file the window opened, its connection, and the condition of its initial query
+    // (" where ..." or empty).
+    virtual QString FileName() const = 0;
+    virtual db::Connection& cnTable() = 0;
+    virtual QString InitialCondition() const = 0;
+    // -1: product-line cells are coloured and show their footnotes; 0: not.
+    virtual void setFootNotes(short on) = 0;
+    // The filter pane's Expand button and category box.
+    virtual QAction* expandAction() const = 0;
+    virtual QComboBox* cboCategory() const = 0;
+    // Stop also ends a row count still running.
+    virtual void setStopRequested(bool stop) = 0;
+};
 
 // The grid window's toolbar and menu bar, built from its command tables, and the small
 // commands they run; the larger commands have units of their own.
 class GridViewCommands : public QObject {
     Q_OBJECT
   public:
-    GridViewCommands(frmGridView& window, QToolBar& toolbar, QMenuBar& menus);
+    GridViewCommands(GridViewHost& window, QToolBar& toolbar, QMenuBar& menus);
 
     const ToolCommands& toolCommands() const { return m_tools; }
     QAction* button(const QString& key) const;
@@ -33,8 +55,6 @@ class GridViewCommands : public QObject {
     // The window's SetGridButtons: Compare for a geography column, Footnote and footnote
     // colouring for a product-line column, Expand hidden.
     void SetGridButtons();
-    // The window's GotoRec, run as its long command.
-    void GotoRec(qint32 RecNum);
     // The Stop button, shown while a long command runs.
     void showStop(bool shown);
 
@@ -71,7 +91,7 @@ class GridViewCommands : public QObject {
     bool followColumns();
     MenuCommands menuTable();
 
-    frmGridView& m_window;
+    GridViewHost& m_window;
     QToolBar& m_toolbar;
     QMenuBar& m_menus;
     ToolCommands m_tools;

@@ -36,6 +36,7 @@
 #include "tablewin/GridLongCommand.h"
 #include "tablewin/GridRowCount.h"
 #include "tablewin/GridViewSql.h"
+#include "tablewin/SharedGridCommands.h"
 #include "tablewin/ShowTableWindow.h"
 #include "tablewin/frmAvail.h"
 
@@ -318,8 +319,12 @@ void frmGridView::SetGridButtons() {
     m_commands->SetGridButtons();
 }
 
+QAction* frmGridView::expandAction() const {
+    return m_filterPane->expandAction();
+}
+
 void frmGridView::GotoRec(qint32 RecNum) {
-    m_commands->GotoRec(RecNum);
+    GotoGridRow(*this, RecNum);
 }
 
 void frmGridView::showRowStatus() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "browser/GridFilterPane.h"
+#include "browser/GridViewCommands.h"
 #include "core/FileFlags.h"
 #include "platform/db/Connection.h"
 #include "tablewin/GridCellPresenter.h"
@@ -34,7 +35,7 @@ class OnDemandTree;
 // filter pane. A new window per table; its load (Form_Load) opens the file and builds
 // everything, and a cancelled or failed open leaves it in the cancelled state, to be unloaded
 // at its first activation. The FileFlags are its public catalogue properties.
-class frmGridView : public QWidget, public FileFlags {
+class frmGridView : public QWidget, public FileFlags, public GridViewHost {
     Q_OBJECT
   public:
     // A window for the data file `file`, opened by Form_Load.
@@ -52,15 +53,15 @@ class frmGridView : public QWidget, public FileFlags {
     // The toolbar's Stop; long commands check it between their steps.
     bool StopRequested() const { return m_stopRequested; }
     // Stop also ends a row count still running (MaxRow then stays empty).
-    void setStopRequested(bool stop);
+    void setStopRequested(bool stop) override;
 
-    QString CurrentTblName() const { return m_currentTblName; }
+    QString CurrentTblName() const override { return m_currentTblName; }
     // The rows of the window's query, as text. They are counted in the background while the
     // rows arrive; reading MaxRow waits for the count (the window's own displays never do).
-    QString MaxRow() const;
-    bool Counting() const;
+    QString MaxRow() const override;
+    bool Counting() const override;
     short FootNotes() const { return m_cells->footNotes(); }
-    void setFootNotes(short on) { m_cells->setFootNotes(on); }
+    void setFootNotes(short on) override { m_cells->setFootNotes(on); }
     int RowHeightFlag() const { return m_rowHeightFlag; }
     void setRowHeightFlag(int flag) { m_rowHeightFlag = flag; }
     QString SQLString() const { return m_sqlString; }
@@ -68,12 +69,12 @@ class frmGridView : public QWidget, public FileFlags {
     // The data file the window opened (before its load: the one it was given; the path may
     // move to another data drive), and the condition of its initial query (" where ..." or
     // empty): what the Columns command hands to the browse window.
-    QString FileName() const { return m_fileName; }
-    QString InitialCondition() const { return m_initialCondition; }
+    QString FileName() const override { return m_fileName; }
+    QString InitialCondition() const override { return m_initialCondition; }
 
     // Applies the display preferences to `grid` (this window's grid): fonts, shading, grid
     // lines, cell tips, the row-number column, merging. `HeadType` has no effect.
-    void SetPrefs(ui::DataGrid& grid, const QString& HeadType);
+    void SetPrefs(ui::DataGrid& grid, const QString& HeadType) override;
     // Follows the grid's columns: Compare for a geography column, Footnote and footnote
     // colouring for a product-line column; Expand hidden.
     void SetGridButtons();
@@ -94,24 +95,28 @@ class frmGridView : public QWidget, public FileFlags {
     QString strShopText(int slot) const { return m_filterPane->slot(slot).shopText; }
     int curTreeIdx() const { return m_filterPane->curTreeIdx(); }
 
-    db::Connection& cnTable() { return m_cnTable; }
-    db::Recordset* rsTable() const { return m_rsTable.get(); }
+    db::Connection& cnTable() override { return m_cnTable; }
+    db::Recordset* rsTable() const override { return m_rsTable.get(); }
     db::Recordset* rsTableClone() const { return m_rsTableClone.get(); }
+    db::Recordset* rsClone() const override { return m_rsTableClone.get(); }
 
     QToolBar* tbGridView() const { return m_tbGridView; }
     QMenuBar* menuBar() const { return m_menuBar; }
     GridViewCommands& commands() const { return *m_commands; }
-    GridLongCommand& longCommand() const { return *m_longCommand; }
+    GridLongCommand& longCommand() const override { return *m_longCommand; }
     GridCellReference& cellReference() const { return *m_reference; }
     QSplitter* sssDataView() const { return m_sssDataView; }
     GridFilterPane* filterPane() const { return m_filterPane; }
     QLabel* lblHeader() const { return m_filterPane->lblHeader(); }
-    QComboBox* cboCategory() const { return m_filterPane->cboCategory(); }
+    QComboBox* cboCategory() const override { return m_filterPane->cboCategory(); }
     ui::OnDemandTree* ssGridTree() const { return m_filterPane->ssGridTree(); }
     QPushButton* sscmdReset() const { return m_filterPane->sscmdReset(); }
     QListWidget* lstShop() const { return m_filterPane->lstShop(); }
     QPushButton* cmdArrow() const { return m_filterPane->cmdArrow(); }
     ui::DataGrid* TDBGGridView() const { return m_grid; }
+    QWidget& widget() override { return *this; }
+    ui::DataGrid& grid() const override { return *m_grid; }
+    QAction* expandAction() const override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "compare/frmCompare.h"
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +12,7 @@
 #include "tablewin/PrintPreviewGrid.h"
 #include "tablewin/SharedGridCommands.h"
 #include "tablewin/SharedMenus.h"
+#include "tablewin/TableWindow.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ std::function<void()> sayWord(const char* word) {
 
 }  // namespace
 
-CompareCommands::CompareCommands(frmCompare& window, QToolBar& toolbar, QMenuBar& menus)
-    : QObject(&window), m_window(window), m_toolbar(toolbar), m_menus(menus) {
+CompareCommands::CompareCommands(TableWindow& window, QToolBar& toolbar, QMenuBar& menus)
+    : QObject(&window.widget()), m_window(window), m_toolbar(toolbar), m_menus(menus) {
     m_tools = toolTable();
     buildToolbar(m_toolbar, m_tools);
     // Buttons without an action here (the filter pane's and the map's) stay, greyed.
@@ -102,46 +102,35 @@ void CompareCommands::setToolTips(bool on) {
 }
 
 void CompareCommands::mnuFileProperties_Click() {
-    Shell* main = shell();
-    // The columns are built: the format choice cannot change for this window.
-    if (main && main->runPreferences(false)) {
-        m_window.SetPrefs(*m_window.TDBGCompare(), QStringLiteral("1"));
-    }
-    m_window.TDBGCompare()->redraw();
+    ChangeGridPreferences(m_window);
 }
 
 void CompareCommands::mnuFilePrintPreview_Click() {
     ui::Hourglass busy;
-    m_window.GetPrintInfo(*m_window.TDBGCompare());
-    PrintPreviewGrid(*m_window.TDBGCompare());
+    LoadPrintSettings(m_window.grid());
+    PrintPreviewGrid(m_window.grid());
 }
 
 void CompareCommands::mnuFTitle_Click() {
-    CustomizeGridTitle(*m_window.TDBGCompare());
+    CustomizeGridTitle(m_window);
 }
 
 void CompareCommands::mnuFCCol_Click() {
-    if (db::Recordset* rows = m_window.rsTable()) {
-        CreateGridColumn(&m_window, *m_window.TDBGCompare(), m_window.CurrentTblName(), *rows);
-    }
+    CreateGridColumn(m_window);
 }
 
 void CompareCommands::mnuFSort_Click() {
-    if (db::Recordset* rows = m_window.rsTable()) {
-        SortGridRows(&m_window, m_window.longCommand(), *rows, m_window.rsClone());
-    }
+    SortGridRows(m_window);
 }
 
 void CompareCommands::mnuFGFirst_Click() {
-    m_window.GotoRec(1);
+    GotoGridRow(m_window, 1);
 }
 
 void CompareCommands::mnuFGRec_Click() {
-    if (const qint32 row = AskRowNumber(); row >= 0) {
-        m_window.GotoRec(row);
-    }
+    GotoAskedRow(m_window);
 }
 
 void CompareCommands::mnuFGLast_Click() {
-    m_window.GotoRec(0);
+    GotoGridRow(m_window, 0);
 }

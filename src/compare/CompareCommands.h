@@ -6,7 +6,7 @@
 
 class QMenuBar;
 class QToolBar;
-class frmCompare;
+class TableWindow;
 
 // The browse and compare window's toolbar and menu bar and the commands behind them:
 // preferences, print preview, title, computed columns, sort, go-to, the reference material
@@ -14,7 +14,7 @@ class frmCompare;
 class CompareCommands : public QObject {
     Q_OBJECT
   public:
-    CompareCommands(frmCompare& window, QToolBar& toolbar, QMenuBar& menus);
+    CompareCommands(TableWindow& window, QToolBar& toolbar, QMenuBar& menus);
 
     const ToolCommands& toolCommands() const { return m_tools; }
     QAction* button(const QString& key) const;
@@ -36,7 +36,7 @@ class CompareCommands : public QObject {
     ToolCommands toolTable();
     MenuCommands menuTable();
 
-    frmCompare& m_window;
+    TableWindow& m_window;
     QToolBar& m_toolbar;
     QMenuBar& m_menus;
     ToolCommands m_tools;

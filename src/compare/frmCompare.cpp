@@ -29,7 +29,6 @@
 #include "tablewin/GridPrefs.h"
 #include "tablewin/GridRowCount.h"
 #include "tablewin/GridViewSql.h"
-#include "tablewin/PrintPreviewGrid.h"
 #include "tablewin/SharedGridCommands.h"
 #include "tablewin/ShowTableWindow.h"
 
@@ -191,17 +190,8 @@ void frmCompare::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {
     }
 }
 
-void frmCompare::GetPrintInfo(ui::DataGrid& grid) {
-    LoadPrintSettings(grid);
-}
-
 void frmCompare::GotoRec(qint32 RecNum) {
-    if (!m_rsTable) {
-        return;
-    }
-    RunGotoRec(*m_longCommand,
-               {*m_rsTable, *m_grid, [this] { return Counting(); }, [this] { return MaxRow(); }},
-               RecNum);
+    GotoGridRow(*this, RecNum);
 }
 
 void frmCompare::SetCols() {

@@ -9,6 +9,7 @@
 #include "core/Misc02Tips.h"
 #include "platform/db/Connection.h"
 #include "tablewin/GridCellPresenter.h"
+#include "tablewin/TableWindow.h"
 
 class CompareCommands;
 class GridLongCommand;
@@ -31,7 +32,7 @@ class DataGrid;
 // load; the rows arrive in the background and are counted meanwhile. A failed load leaves it
 // cancelled, to be unloaded at its first activation. The FileFlags are its public catalogue
 // properties.
-class frmCompare : public QWidget, public FileFlags {
+class frmCompare : public QWidget, public FileFlags, public TableWindow {
     Q_OBJECT
   public:
     explicit frmCompare(CompareRequest request, QWidget* parent = nullptr);
@@ -44,10 +45,10 @@ class frmCompare : public QWidget, public FileFlags {
     void Form_Activate();
 
     bool Cancelled() const { return m_cancelled; }
-    QString CurrentTblName() const { return m_currentTblName; }
+    QString CurrentTblName() const override { return m_currentTblName; }
     // The rows the query selects, as text; waits for a count still running.
-    QString MaxRow() const;
-    bool Counting() const;
+    QString MaxRow() const override;
+    bool Counting() const override;
     short FootNotes() const { return m_cells->footNotes(); }
     void setFootNotes(short on) { m_cells->setFootNotes(on); }
     int RowHeightFlag() const { return m_rowHeightFlag; }
@@ -58,22 +59,22 @@ class frmCompare : public QWidget, public FileFlags {
 
     // The display preferences on `grid` (this window's grid) and the toolbar's tips.
     // `HeadType` has no effect. Shows no message.
-    void SetPrefs(ui::DataGrid& grid, const QString& HeadType);
-    // The stored print settings ("PrtInfo") on `grid`, repeating headings on every page.
-    void GetPrintInfo(ui::DataGrid& grid);
+    void SetPrefs(ui::DataGrid& grid, const QString& HeadType) override;
     // Moves the current row: 0 the last, 1 the first, n row n (no further than MaxRow).
     void GotoRec(qint32 RecNum);
     // Applies the column choice of the request to the grid.
     void SetCols();
 
-    db::Recordset* rsTable() const { return m_rsTable.get(); }
-    db::Recordset* rsClone() const { return m_rsClone.get(); }
+    db::Recordset* rsTable() const override { return m_rsTable.get(); }
+    db::Recordset* rsClone() const override { return m_rsClone.get(); }
     ui::DataGrid* TDBGCompare() const { return m_grid; }
+    QWidget& widget() override { return *this; }
+    ui::DataGrid& grid() const override { return *m_grid; }
     QToolBar* tbGridView() const { return m_tbGridView; }
     QMenuBar* menuBar() const { return m_menuBar; }
     QSplitter* sssDataView() const { return m_sssDataView; }
     CompareCommands& commands() const { return *m_commands; }
-    GridLongCommand& longCommand() const { return *m_longCommand; }
+    GridLongCommand& longCommand() const override { return *m_longCommand; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

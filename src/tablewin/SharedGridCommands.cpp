@@ -1,6 +1,7 @@
 #include "tablewin/SharedGridCommands.h"
 
 #include "core/ErrorBox.h"
+#include "core/Shell.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
@@ -8,10 +9,20 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "tablewin/GridJump.h"
 #include "tablewin/GridLongCommand.h"
+#include "tablewin/TableWindow.h"
 #include "tablewin/frmCCol.h"
 #include "tablewin/frmSort.h"
 
-void CustomizeGridTitle(ui::DataGrid& grid) {
+void ChangeGridPreferences(TableWindow& window) {
+    Shell* main = shell();
+    if (main && main->runPreferences(false)) {
+        window.SetPrefs(window.grid(), QStringLiteral("1"));
+    }
+    window.grid().redraw();
+}
+
+void CustomizeGridTitle(TableWindow& window) {
+    ui::DataGrid& grid = window.grid();
     const QString answer = ui::inputBox(QStringLiteral("Enter a title for the grid."),
                                         QStringLiteral("Customize Title"), grid.caption());
     if (!answer.isEmpty()) {
@@ -19,21 +30,25 @@ void CustomizeGridTitle(ui::DataGrid& grid) {
     }
 }
 
-void SortGridRows(QWidget* parent, GridLongCommand& command, db::Recordset& rows,
-                  db::Recordset* clone) {
-    frmSort dialog(parent);
-    dialog.setRsGrid(clone);
+void SortGridRows(TableWindow& window) {
+    db::Recordset* rows = window.rsTable();
+    if (!rows) {
+        return;
+    }
+    frmSort dialog(&window.widget());
+    dialog.setRsGrid(window.rsClone());
     ui::runModal(dialog);
     const QString key = dialog.SortKey().trimmed();
     if (dialog.Cancelled() || key.isEmpty()) {
         return;
     }
-    command.run([&command, &rows, key] {
+    GridLongCommand& command = window.longCommand();
+    command.run([&command, rows, key] {
         try {
-            rows.beginSort(key);  // the filter stays: only the order of the rows changes
-            while (rows.isSorting()) {
+            rows->beginSort(key);  // the filter stays: only the order of the rows changes
+            while (rows->isSorting()) {
                 if (!command.step(true)) {
-                    rows.cancelSort();
+                    rows->cancelSort();
                     break;
                 }
             }
@@ -43,30 +58,27 @@ void SortGridRows(QWidget* parent, GridLongCommand& command, db::Recordset& rows
     });
 }
 
-void CreateGridColumn(QWidget* parent, ui::DataGrid& grid, const QString& table,
-                      db::Recordset& rows) {
-    frmCCol dialog(parent);
-    dialog.setGrid(&grid);
-    dialog.setTableName(table);
-    if (dialog.setRsGrid(rows)) {
+void CreateGridColumn(TableWindow& window) {
+    db::Recordset* rows = window.rsTable();
+    if (!rows) {
+        return;
+    }
+    frmCCol dialog(&window.widget());
+    dialog.setGrid(&window.grid());
+    dialog.setTableName(window.CurrentTblName());
+    if (dialog.setRsGrid(*rows)) {
         ui::runModal(dialog);
     }
 }
 
-qint32 AskRowNumber() {
-    const QString answer = ui::inputBox(QStringLiteral("Enter row number to move to:"),
-                                        QStringLiteral("Jump to Record"), QStringLiteral("1"));
-    if (const std::optional<qint32> row = RowNumberAnswer(answer)) {
-        return *row;
-    }
-    ui::msgBox(QStringLiteral("Type in the record number"));
-    return -1;
-}
-
-void RunGotoRec(GridLongCommand& command, const JumpRows& rows, qint32 RecNum) {
-    if (!rows.rs.isOpen()) {
+void GotoGridRow(TableWindow& window, qint32 RecNum) {
+    db::Recordset* rs = window.rsTable();
+    if (!rs || !rs->isOpen()) {
         return;
     }
+    GridLongCommand& command = window.longCommand();
+    const JumpRows rows{*rs, window.grid(), [&window] { return window.Counting(); },
+                        [&window] { return window.MaxRow(); }};
     command.run([&command, rows, RecNum] {
         try {
             JumpToRow(rows, command, RecNum);
@@ -75,4 +87,14 @@ void RunGotoRec(GridLongCommand& command, const JumpRows& rows, qint32 RecNum) {
             ShowError(error);
         }
     });
+}
+
+void GotoAskedRow(TableWindow& window) {
+    const QString answer = ui::inputBox(QStringLiteral("Enter row number to move to:"),
+                                        QStringLiteral("Jump to Record"), QStringLiteral("1"));
+    if (const std::optional<qint32> row = RowNumberAnswer(answer)) {
+        GotoGridRow(window, *row);
+    } else {
+        ui::msgBox(QStringLiteral("Type in the record number"));
+    }
 }
