@@ -2,9 +2,9 @@
 // main window with a status bar, in one run: as processes (what the user waits for, from the
 // process's start to the line the child prints at that paint; both children are this benchmark
 // program, so both load the same libraries), and in-process. The program starts in-process through
-// Main() on a copy of the build's dictionary (the start compacts the report database), with
-// settings in a temporary folder; the clock runs from the call until the first paint of the main
-// window after its status line has its text.
+// Main() on a copy of the build's dictionary (the report database is compacted after the
+// first paint, outside the clock), with settings in a temporary folder; the clock runs from the
+// call until the first paint of the main window after its status line has its text.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -28,16 +27,17 @@
 
 namespace {
 
-// Counts the paints of a window and everything in it.
+// Counts the paints of a window and everything in it; `first`, when set, runs at the first.
 class Painted : public QObject {
   public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
+        if (event->type() == QEvent::Paint && paints++ == 0 && first) {
+            first();
         }
         return false;
     }
     int paints = 0;
+    std::function<void()> first;
 };
 
 // The child's line at its first paint.
@@ -47,22 +47,26 @@ void reportPainted() {
 }
 
 // At the main window's first paint with its status shown: calls `painted`, then closes it.
+// The call is queued at normal priority from that paint, so it comes once the paint is done and
+// before the work the window leaves until after its first paint.
 void closeAtStatusPainted(frmMain& main, const std::function<void()>& painted) {
     auto* paints = new Painted;
     paints->setParent(&main);
+    paints->first = [&main, painted] {
+        QMetaObject::invokeMethod(
+            &main,
+            [&main, painted] {
+                if (!main.statusText().isEmpty()) {
+                    painted();
+                    main.close();
+                }
+            },
+            Qt::QueuedConnection);
+    };
     for (QWidget* w : main.findChildren<QWidget*>()) {
         w->installEventFilter(paints);
     }
     main.installEventFilter(paints);
-    auto* poll = new QTimer(&main);
-    QObject::connect(poll, &QTimer::timeout, &main, [&main, paints, poll, painted] {
-        if (paints->paints > 0 && !main.statusText().isEmpty()) {
-            poll->stop();
-            painted();
-            main.close();
-        }
-    });
-    poll->start(0);
 }
 
 // A bare Qt main window with a status bar, shown until its first paint.
