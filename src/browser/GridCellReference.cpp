@@ -5,6 +5,7 @@
 #include "core/DocPath.h"
 #include "core/DocumentShown.h"
 #include "core/ErrorBox.h"
+#include "core/HashMod.h"
 #include "core/LookupCaches.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
@@ -41,7 +42,7 @@ std::optional<ReferenceText> RightClickReference(const QString& field, const QSt
     const QString upper = field.toUpper();
     if (upper == QLatin1String("GEO_ID")) {
         ReferenceText text{QStringLiteral("TEXT"), std::nullopt, QString()};
-        if (const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(value)) {
+        if (const std::optional<GeoRecClass> record = GeoRecords().Item(value)) {
             text.title = QStringLiteral("Geography: ") + record->ID_Title3;
             // A name that would lead out of the folder names no file.
             if (plainFileName(record->ID_TextDef)) {

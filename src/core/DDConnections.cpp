@@ -109,9 +109,18 @@ void OpenReportDatabase() {
     }
 }
 
-void OpenDDConnections() {
+void OpenDDConnections(ReportConnection report) {
     for (const DictDatabase& d : kDatabases) {
+        if (report == ReportConnection::Later && d.conn == &DDConnections::gConnQuickRpt) {
+            continue;
+        }
         openInto(ddConnections().*d.conn, QLatin1String(d.file), d.writable, d.option);
+    }
+}
+
+void OpenReportConnection() {
+    if (!IsOpen(ddConnections().gConnQuickRpt)) {
+        openInto(ddConnections().gConnQuickRpt, QStringLiteral("QuickRpt"), true);
     }
 }
 

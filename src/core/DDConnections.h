@@ -47,8 +47,12 @@ QString ReportDatabasePath();
 // after start-up could not open it); raises what the open raised.
 void OpenReportDatabase();
 
-// Opens the 18 connections above gConnDDSurvInstPar, in their order, from gAuxilDir.
-void OpenDDConnections();
+// Opens the 18 connections above gConnDDSurvInstPar, in their order, from gAuxilDir; with
+// Later the report database's is left to OpenReportConnection (after its compaction).
+enum class ReportConnection { Now, Later };
+void OpenDDConnections(ReportConnection report = ReportConnection::Now);
+// Opens the report database's connection as OpenDDConnections does, unless it is open.
+void OpenReportConnection();
 // Opens gConnDDSurvInstPar and a fresh gConnDDPubSer in place of the earlier one.
 void OpenDDStartupConnections();
 // Closes and releases gConnDDSurvInstPar.

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
 
 #include "core/DictQuery.h"
 #include "core/ErrorBox.h"
@@ -33,6 +34,7 @@ void NewLookupCaches() {
     lookups().gDataFieldNames = {};
     lookups().gGeoTypeTitles = {};
     lookups().gGeoRecs = {};
+    lookups().gGeoRecsPending = false;
     lookups().gNaicsTitles = {};
     lookups().gFieldValues = {};
     lookups().gProdTitles = {};
@@ -81,6 +83,17 @@ void LoadGeoRecords() {
                      }
                  }
              });
+}
+
+const GeoRecCols& GeoRecords() {
+    if (std::exchange(lookups().gGeoRecsPending, false)) {
+        try {
+            LoadGeoRecords();
+        } catch (const AppError& e) {
+            ShowError(e);
+        }
+    }
+    return lookups().gGeoRecs;
 }
 
 void LoadSectorTitles() {

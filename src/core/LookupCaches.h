@@ -26,6 +26,7 @@ using EmpSizeTable = std::array<std::array<QString, 15>, 3>;
 struct LookupCaches {
     Collection<QString> gNaicsTitles;      // NAICS 2002 code -> long title
     GeoRecCols gGeoRecs;                   // GEO_ID -> record (none in the TARVOTRQ mode)
+    bool gGeoRecsPending = false;          // start-up left them to load after the first paint
     Collection<QString> gSectorTitles;     // sector code -> sector name
     Collection<QString> gSeriesTitles;     // series code -> series title
     Collection<QString> gProgTitles;       // programme code -> survey name

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
+#include <utility>
 
 #include "core/AppHelpFile.h"
 #include "core/DDConnections.h"
@@ -87,7 +88,7 @@ void SetStartModeFolders(const QString& commandLine) {
     folders().gProgramHelpDir = dataRoot + QStringLiteral("Help\\Program\\");
 }
 
-void InitApplication() {
+void StartApplication() {
     ui::setBusyPointer();
     const QString commandLine = CommandLine();
     const StartMode& mode = startModeFor(commandLine);
@@ -117,17 +118,14 @@ void InitApplication() {
     });
     runStep([] { setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp")); });
     runStep([] { finderCriteria().setStartDefaults(); });
-    runStep(CompactQuickReportDB);
     runStep([] {
         AttachDDTable(QStringLiteral("DD_FIELD"), QStringLiteral("DD_VALIDVAL"),
                       QStringLiteral("DD_VALIDVAL"));
     });
-    runStep(OpenDDConnections);
+    runStep([] { OpenDDConnections(ReportConnection::Later); });
     runStep(OpenDDStartupConnections);
     runStep(LoadSymbolArrays);
-    if (mode.loadGeoRecords) {
-        runStep(LoadGeoRecords);
-    }
+    lookups().gGeoRecsPending = mode.loadGeoRecords;
     for (void (*load)() :
          {LoadGeoTypeTitles, LoadProdTitles, LoadNaicsTitles, LoadSectorTitles, LoadSeriesTitles,
           LoadProgTitles, LoadSymbolTitles, LoadUnitTitles, LoadRaceGroupTitles}) {
@@ -148,6 +146,23 @@ void InitApplication() {
         fs::copyFile(seal, folders().gTempDir + QStringLiteral("hwk_seal.png"));
     });
     ui::restorePointer();
+}
+
+void FinishStartUp() {
+    const ui::Hourglass busy;
+    // The compaction needs the report database closed, so its connection opens afterwards.
+    runStep(CompactQuickReportDB);
+    runStep(OpenReportConnection);
+    runStep([] {
+        if (std::exchange(lookups().gGeoRecsPending, false)) {
+            LoadGeoRecords();
+        }
+    });
+}
+
+void InitApplication() {
+    StartApplication();
+    FinishStartUp();
 }
 
 bool CheckPrevInstance(InstanceChannel& channel) {

@@ -64,6 +64,11 @@ bool CheckPrevInstance(InstanceChannel& channel);
 
 // Folders, finder defaults, data-dictionary upkeep and connections, lookup caches, launcher
 // picture and the seal copy. A failing step is reported and the next one still runs.
+// StartApplication is what the main window's first paint needs; FinishStartUp the rest (the
+// report database's compaction and connection, the geography records), which the main window
+// runs once it has painted. InitApplication runs both, as a change of data drive does.
+void StartApplication();
+void FinishStartUp();
 void InitApplication();
 
 // Lets pending window events run. While the main window is not yet shown only the splash

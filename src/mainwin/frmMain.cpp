@@ -110,7 +110,9 @@ bool frmMain::Form_Load() {
     if (!FindDataDrives()) {
         return false;
     }
-    InitApplication();
+    StartApplication();
+    // What the first paint does not need waits until the status has been painted.
+    ui::runAfterFirstPaint(m_pnlStatus, FinishStartUp);
     LoadWindowSettings(*this);
     LoadMRUMenu();
     ReportSettingsProblem();

@@ -57,7 +57,7 @@ void ShowGeoMap(const QString& geoId) {
     if (!IsPlainGeoId(geoId)) {
         return;
     }
-    const GeoRecClass rec = lookups().gGeoRecs.Item(geoId).value_or(GeoRecClass{});
+    const GeoRecClass rec = GeoRecords().Item(geoId).value_or(GeoRecClass{});
     frmDispMap* window = frmDispMap::instance();
 
     const QString textId = rec.ID_TextDef;

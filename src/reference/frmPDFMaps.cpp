@@ -13,6 +13,7 @@
 #include "core/AppContext.h"
 #include "core/DocPath.h"
 #include "core/ErrorBox.h"
+#include "core/HashMod.h"
 #include "core/Shell.h"
 #include "pageview/PageView.h"
 #include "platform/base/AppError.h"
@@ -162,7 +163,7 @@ void frmPDFMaps::ChangeMap(QString& geoId, bool stripLast) {
     if (stripLast) {
         geoId.chop(1);
     }
-    const GeoRecClass record = lookups().gGeoRecs.Item(geoId).value_or(GeoRecClass{});
+    const GeoRecClass record = GeoRecords().Item(geoId).value_or(GeoRecClass{});
     const QString mapPath = folders().gMapsDir + record.ID_MapDef + QStringLiteral(".pdf");
     SetStatus(mapPath);
     // A missing or unreachable map leaves the pane blank; the description still shows.

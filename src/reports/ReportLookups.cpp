@@ -1,5 +1,6 @@
 #include "reports/ReportLookups.h"
 
+#include "core/HashMod.h"
 #include "core/LookupCaches.h"
 #include "platform/db/RowWalk.h"
 #include "reports/ReportRow.h"
@@ -21,7 +22,7 @@ const QByteArray* TitleLookup::operator()(const db::RowWalk& walk, int column) {
 
 const AreaTexts& AreaLookup::operator()(QByteArrayView geoId) {
     return m_seen.get(geoId, [&] {
-        const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(QString::fromUtf8(geoId));
+        const std::optional<GeoRecClass> record = GeoRecords().Item(QString::fromUtf8(geoId));
         if (!record) {
             const QByteArray none("No title");
             return AreaTexts{none, none, QByteArray("Not Available")};

@@ -170,7 +170,7 @@ void GridCellPresenter::formatText(int column, QString& value) {
     try {
         const QString field = m_grid.column(column).dataField().toUpper();
         if (field == QLatin1String("GEO_ID")) {
-            if (const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(value)) {
+            if (const std::optional<GeoRecClass> record = GeoRecords().Item(value)) {
                 value = record->ID_Title1;
             }
         } else if (field == QLatin1String("NAICS2002")) {

@@ -2,6 +2,7 @@
 
 #include "core/ErrorBox.h"
 #include "core/GeoCodes.h"
+#include "core/HashMod.h"
 #include "core/LookupCaches.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -34,7 +35,7 @@ bool hasGroups(const QString& head) {
 }
 
 QString geoTitle(const QString& geoId, bool longTitle) {
-    const std::optional<GeoRecClass> record = lookups().gGeoRecs.Item(geoId);
+    const std::optional<GeoRecClass> record = GeoRecords().Item(geoId);
     if (!record) {
         return geoId;
     }

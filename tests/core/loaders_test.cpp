@@ -173,6 +173,20 @@ TEST_F(Loaders, GeographyRecordsWithSentinel) {
     EXPECT_EQ(lookups().gGeoRecs.Item(QStringLiteral("0"))->ID_Title1, "No title");
 }
 
+// Records start-up left pending load on their first use, once.
+TEST_F(Loaders, PendingGeographyRecordsLoadOnFirstUse) {
+    replaceTable(
+        "DD_GEOREF",
+        {"create table DD_GEOREF (GEO_ID text, TITLE1 text, TITLE2 text, TITLE3 text, "
+         "TEXTDEF text, MAPDEF text, POP2002 integer, POP1997 integer)",
+         "insert into DD_GEOREF values ('04000US06', 'California', '', '', '', '', 0, 0)"});
+    OpenDDConnections();
+    lookups().gGeoRecsPending = true;
+    EXPECT_EQ(GeoRecords().Item(QStringLiteral("04000US06"))->ID_Title1, "California");
+    EXPECT_FALSE(lookups().gGeoRecsPending);
+    EXPECT_EQ(GeoRecords().Count(), 2);
+}
+
 TEST(Populations, FormattedWithGroupsAndZeroEmpty) {
     EXPECT_EQ(FormatPopulation(QVariant()), "");
     EXPECT_EQ(FormatPopulation(0), "");

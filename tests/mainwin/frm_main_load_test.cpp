@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/DDConnections.h"
+#include "core/LookupCaches.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/frmMain.h"
 #include "platform/fs/Drives.h"
@@ -73,6 +75,17 @@ TEST(frmMainLoad, StartOnADiscShowsTheStoredRecentFiles) {
         EXPECT_FALSE(main.mnuFileMRU(2)->isVisible());
         EXPECT_EQ(main.GridFont(), QStringLiteral("MS Sans Serif"));
         EXPECT_EQ(main.statusText(), QStringLiteral("Harnwick D:\\Tarvo02\\"));
+        EXPECT_FALSE(ui::isBusyPointer());
+
+        // The report database (compacted first) and the geography records wait for the
+        // window's first paint.
+        EXPECT_FALSE(IsOpen(ddConnections().gConnQuickRpt));
+        EXPECT_TRUE(lookups().gGeoRecsPending);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitFor([] { return IsOpen(ddConnections().gConnQuickRpt); }));
+        EXPECT_FALSE(lookups().gGeoRecsPending);
+        EXPECT_GT(lookups().gGeoRecs.Count(), 0);
+        EXPECT_TRUE(dialogs.shown().empty());
         EXPECT_FALSE(ui::isBusyPointer());
         CloseDDConnections();
     }

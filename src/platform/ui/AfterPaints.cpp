@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
 
 namespace ui {
 
@@ -28,11 +29,36 @@ class PostedWork : public QObject {
     std::function<void()> m_work;
 };
 
+// Waits for its widget's first paint, hands its work on, then goes.
+class FirstPaint : public QObject {
+  public:
+    FirstPaint(QWidget* widget, std::function<void()> work)
+        : QObject(widget), m_work(std::move(work)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            runAfterPaints(watched, std::move(m_work));
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_work;
+};
+
 }  // namespace
 
 void runAfterPaints(QObject* context, std::function<void()> work) {
     QCoreApplication::postEvent(new PostedWork(context, std::move(work)), new QEvent(QEvent::User),
                                 Qt::LowEventPriority);
+}
+
+void runAfterFirstPaint(QWidget* widget, std::function<void()> work) {
+    new FirstPaint(widget, std::move(work));
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace ui {
 
@@ -10,5 +11,9 @@ namespace ui {
 // priority Qt posts its update requests with, so a window shown before the call paints first.
 // Dropped when `context` is destroyed before it runs.
 void runAfterPaints(QObject* context, std::function<void()> work);
+
+// Runs `work` as above once `widget` has first painted. Dropped when `widget` is destroyed
+// before that.
+void runAfterFirstPaint(QWidget* widget, std::function<void()> work);
 
 }  // namespace ui
