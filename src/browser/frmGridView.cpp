@@ -53,12 +53,6 @@ constexpr int ProgressActivating = 99;
 // Loaded windows when the main window and the closing one are all that is left.
 constexpr size_t MainAndClosingWindow = 2;
 
-void setProgress(int value) {
-    if (Shell* main = shell()) {
-        main->setProgress(value);
-    }
-}
-
 void setRowStatusPanel(const QString& text) {
     if (Shell* main = shell()) {
         main->showRecordsText(text);
@@ -145,7 +139,7 @@ void frmGridView::Form_Load() {
 
 void frmGridView::loadTable() {
     ui::setBusyPointer();
-    setProgress(ProgressLoadStarted);
+    showProgress(ProgressLoadStarted);
     SetFormHelpIDs(this, QStringLiteral("CSH_DATA_TABLE_WINDOW"));
 
     const std::optional<OpenedFile> opened = OpenDataFile(m_fileName, m_cnTable);
@@ -216,14 +210,14 @@ void frmGridView::loadTable() {
     InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program);  // 0 while counting
     ColumnLoopHooks hooks;
     hooks.addCategory = [this](const QString& heading) { m_filterPane->addCategory(heading); };
-    hooks.progress = setProgress;
+    hooks.progress = [](int percent) { showProgress(percent); };
     m_cells->setFlagFields(BuildGridColumns(*m_grid, *m_rsTable, m_currentTblName, Sector, hooks));
     if (displayPrefs().FormatFlag != 0) {
         m_filterPane->addCategory(kDataItemByValue);
     }
     m_grid->rebind();
 
-    setProgress(ProgressColumnsBuilt);
+    showProgress(ProgressColumnsBuilt);
     SetStatus(QString());
     SetStatus(m_fileName);
     ui::restorePointer();
@@ -300,15 +294,15 @@ void frmGridView::LoadTreeFlds() {
 
 void frmGridView::Form_Activate() {
     if (m_cancelled) {
-        setProgress(ProgressHidden);
+        showProgress(ProgressHidden);
         close();
         return;
     }
     SetPrefs(*m_grid, QStringLiteral("1"));
     SetGridButtons();
-    setProgress(ProgressActivating);
+    showProgress(ProgressActivating);
     showRowStatus();
-    setProgress(ProgressHidden);
+    showProgress(ProgressHidden);
 }
 
 void frmGridView::SetPrefs(ui::DataGrid& grid, const QString& /*HeadType*/) {

@@ -51,12 +51,6 @@ const QStringList StyledFields = {QStringLiteral("NAICS"), QStringLiteral("NPC")
 // The field whose one-character codes a value or computed column explains in misc02.
 const QString ValueFlagsField = QStringLiteral("TARVF");
 
-void setProgress(int value) {
-    if (Shell* main = shell()) {
-        main->setProgress(value);
-    }
-}
-
 }  // namespace
 
 frmCompare::frmCompare(CompareRequest request, QWidget* parent)
@@ -119,7 +113,7 @@ void frmCompare::Form_Load() {
 
 void frmCompare::loadTable() {
     ui::setBusyPointer();
-    setProgress(ProgressLoadStarted);
+    showProgress(ProgressLoadStarted);
     SetFormHelpIDs(this, QStringLiteral("CSH_BROWSE_VIEW"));
 
     // The opener's own file, whatever file was opened since.
@@ -139,7 +133,7 @@ void frmCompare::loadTable() {
     LoadFileFlags(*this, m_currentTblName);
     InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program);  // 0 while counting
     ColumnLoopHooks hooks;
-    hooks.progress = setProgress;
+    hooks.progress = [](int percent) { showProgress(percent); };
     ColumnLoopRules rules;
     rules.dictionarySwitches = false;
     rules.valueColumnAlways = true;
@@ -148,25 +142,25 @@ void frmCompare::loadTable() {
         BuildGridColumns(*m_grid, *m_rsTable, m_currentTblName, Sector, hooks, rules));
     m_grid->rebind();
 
-    setProgress(ProgressColumnsBuilt);
+    showProgress(ProgressColumnsBuilt);
     SetStatus(QString());
 }
 
 void frmCompare::Form_Activate() {
     SetPrefs(*m_grid, QStringLiteral("1"));
-    setProgress(ProgressActivating);
+    showProgress(ProgressActivating);
     if (m_choicePending && folders().gColSelPending) {
         SetCols();
         folders().gColSelPending = false;
     }
     m_choicePending = false;
     if (m_cancelled) {
-        setProgress(ProgressHidden);
+        showProgress(ProgressHidden);
         close();
         return;
     }
     showRowStatus();
-    setProgress(ProgressHidden);
+    showProgress(ProgressHidden);
 }
 
 QString frmCompare::MaxRow() const {

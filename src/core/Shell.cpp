@@ -1,5 +1,7 @@
 #include "core/Shell.h"
 
+#include <algorithm>
+
 #include "core/AppContext.h"
 
 Shell* shell() {
@@ -10,4 +12,16 @@ Shell* installShell(Shell* main) {
     Shell* previous = appContext().shell;
     appContext().shell = main;
     return previous;
+}
+
+void showProgress(int percent) {
+    if (Shell* main = shell()) {
+        main->setProgress(percent);
+    }
+}
+
+void showProgress(qint64 done, qint64 total) {
+    if (total > 0) {
+        showProgress(int(std::clamp<qint64>(done * 100 / total, 1, 100)));
+    }
 }

@@ -80,3 +80,8 @@ class Shell {
 Shell* shell();
 // Registers `main` (null: none); returns the one registered before.
 Shell* installShell(Shell* main);
+
+// The main window's progress bar at `percent` (0 hides it); nothing without a main window.
+void showProgress(int percent);
+// The bar at `done` of `total`, at least 1 % so that work begun shows; nothing for no total.
+void showProgress(qint64 done, qint64 total);

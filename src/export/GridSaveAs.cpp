@@ -6,6 +6,7 @@
 
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
+#include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "core/TreePane.h"
 #include "export/HtmlXmlSave.h"
@@ -62,6 +63,7 @@ bool isShownFile(const QString& target, const QString& shownFile) {
 
 void finish(const GridSaveRequest& request, int paneWidth) {
     ShowTreePane(paneWidth, request.window);
+    showProgress(0);
     SetStatus(QString(), 0);
     ui::restorePointer();
 }
@@ -80,7 +82,8 @@ void saveThroughClass(const GridSaveRequest& request, const QString& file,
     save.RecordLayout = displayPrefs().LayoutFlag != 0;
     save.NumberOfRows = static_cast<int>(request.rowCount - 1);
     const auto stopped = [&] { return request.stopRequested && request.stopRequested(); };
-    save.progress = [&](qint64, qint64) {
+    save.progress = [&](qint64 done, qint64 total) {
+        showProgress(done, total);
         if (stopped()) {
             save.Cancel = true;
         }

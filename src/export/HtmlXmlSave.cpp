@@ -1,7 +1,6 @@
 #include "export/HtmlXmlSave.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
@@ -22,26 +21,18 @@ namespace {
 
 // The window repaints and shows how far the save is, but takes no clicks or keys: with no
 // Stop, nothing the user does may reach the grid or its recordset until the save returns.
-void showProgress(qint64 done, qint64 total) {
-    if (Shell* main = shell(); main && total > 0) {
-        main->setProgress(int(std::clamp<qint64>(done * 100 / total, 1, 100)));
-    }
+void progressOf(qint64 done, qint64 total) {
+    showProgress(done, total);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void hideProgress() {
-    if (Shell* main = shell()) {
-        main->setProgress(0);
-    }
 }
 
 void writeOrThrow(const QString& path, output::RowWalk& walk, output::RowWriter& writer) {
     output::OutputOptions options;
     options.displayPath = path;
-    options.progress = showProgress;
+    options.progress = progressOf;
     const output::OutputResult result =
         output::writeRows(fs::hostPath(path), walk, writer, options);
-    hideProgress();
+    showProgress(0);
     if (result.error) {
         throw *result.error;
     }

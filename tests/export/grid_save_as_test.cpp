@@ -296,8 +296,9 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
 }
 
 // A long raw save, started with Ctrl+S: while it runs only Stop is offered (Ctrl+S and the
-// toolbar's other buttons open nothing), the toolbar's Stop ends the save and the row count
-// still running, the file keeps the rows written before the stop, and the message says so.
+// toolbar's other buttons open nothing) and the main window's bar shows how far it is, the
+// toolbar's Stop ends the save and the row count still running, the file keeps the rows
+// written before the stop, the message says so and the bar is gone.
 TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     frmGridView* window = openSlowTable();
     ASSERT_NE(window, nullptr);
@@ -309,6 +310,7 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     dialogs.expectFileSave(file);
     dialogs.expectMsgBox(ui::Answer::OK);
     int passes = 0;
+    int progressWhileSaving = 0;
     QStringList enabledWhileSaving;
     QTimer watcher;
     watcher.setInterval(0);
@@ -327,6 +329,7 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
             clickButton(window, "Sort");
             clickButton(window, "Save");
         } else if (passes == 3) {  // some rows are written by now
+            progressWhileSaving = m_main->Progress();
             clickButton(window, "Stop");
         }
     });
@@ -335,6 +338,8 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     watcher.stop();
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
+    EXPECT_GT(progressWhileSaving, 0);
+    EXPECT_EQ(m_main->Progress(), 0);
     EXPECT_FALSE(window->Counting());
     EXPECT_FALSE(window->longCommand().running());
     EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
