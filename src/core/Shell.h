@@ -5,6 +5,7 @@
 #include <vector>
 
 struct CompareRequest;
+class QImage;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -26,8 +27,8 @@ class Shell {
     // Panel "pnlProgress": 0 hides it, 1 to 100 show the bar, other values change nothing.
     virtual void setProgress(int value) = 0;
 
-    // The launcher panel's picture; AppError 53 when the file is missing.
-    virtual void setLauncherPicture(const QString& path) = 0;
+    // The launcher panel's picture.
+    virtual void setLauncherPicture(const QImage& picture) = 0;
     virtual void setLauncherVisible(bool visible) = 0;
 
     // The caption of recent-file entry `index` (0..7) as the menu shows it.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QWidget>
+#include <future>
 #include <utility>
 
 #include "core/AppHelpFile.h"
@@ -26,6 +28,7 @@
 namespace {
 
 const QString kFixedProgramFolder = QStringLiteral("c:\\tarvo02\\");
+constexpr long kInvalidPicture = 481;
 
 // One step of InitApplication: its failure is reported and the next step still runs, so one
 // bad dictionary row cannot leave the program half set up. A missing file is no failure.
@@ -103,6 +106,13 @@ void StartApplication() {
         folders().gAppPath = fs::withBackslash(folder);
     });
     runStep([&] { SetStartModeFolders(commandLine); });
+    // The launcher's picture is decoded beside the steps below; the first paint shows it.
+    const QString picturePath = folders().gAuxilDir + mode.launcherPicture;
+    std::future<QImage> picture;
+    runStep([&] {
+        picture = std::async(std::launch::async,
+                             [file = fs::hostPath(picturePath)] { return QImage(file); });
+    });
     runStep([] {
         folders().gTempDir = GetTempFolder();
         if (folders().gTempDir.isEmpty()) {
@@ -134,8 +144,15 @@ void StartApplication() {
     runStep(LoadFieldHeadings);
     runStep(CloseSurvInstParConnection);
     runStep([&] {
+        const QImage decoded = picture.valid() ? picture.get() : QImage();
         if (Shell* main = shell()) {
-            main->setLauncherPicture(folders().gAuxilDir + mode.launcherPicture);
+            if (!fs::fileExists(picturePath)) {
+                throw AppError(err::FileNotFound);
+            }
+            if (decoded.isNull()) {
+                throw AppError(kInvalidPicture, QStringLiteral("Invalid picture"));
+            }
+            main->setLauncherPicture(decoded);
         }
     });
     runStep([] {

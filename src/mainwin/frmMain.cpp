@@ -43,7 +43,6 @@
 namespace {
 
 const QColor kBackground(192, 192, 255);
-constexpr long kInvalidPicture = 481;
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -175,15 +174,8 @@ void frmMain::LoadMRUMenu() {
     }
 }
 
-void frmMain::setLauncherPicture(const QString& path) {
-    if (!fs::fileExists(path)) {
-        throw AppError(err::FileNotFound);
-    }
-    QPixmap picture;
-    if (!picture.load(fs::hostPath(path))) {
-        throw AppError(kInvalidPicture, QStringLiteral("Invalid picture"));
-    }
-    m_picMain->setPicture(picture);
+void frmMain::setLauncherPicture(const QImage& picture) {
+    m_picMain->setPicture(QPixmap::fromImage(picture));
 }
 
 void frmMain::bringToFront() {

@@ -73,7 +73,7 @@ class frmMain : public QMainWindow, public Shell {
     void LoadMRUMenu() override;
 
     // The launcher panel's picture; AppError 53 when the file is missing.
-    void setLauncherPicture(const QString& path) override;
+    void setLauncherPicture(const QImage& picture) override;
     Launcher* picMain() const { return m_picMain; }
     bool launcherVisible() const;
     void setLauncherVisible(bool visible) override;

@@ -16,7 +16,7 @@ class RecordedStatus : public Shell {
     QString statusText() const override { return m_text; }
     void showRecordsText(const QString&) override {}
     void setProgress(int) override {}
-    void setLauncherPicture(const QString&) override {}
+    void setLauncherPicture(const QImage&) override {}
     void setLauncherVisible(bool) override {}
     QString mruCaption(int) const override { return QString(); }
     void LoadMRUMenu() override {}
