@@ -110,8 +110,13 @@ bool frmMain::Form_Load() {
         return false;
     }
     StartApplication();
-    // What the first paint does not need waits until the status has been painted.
-    ui::runAfterFirstPaint(m_pnlStatus, FinishStartUp);
+    // What the first paint does not need waits until the status has been painted. An error
+    // box there sets the idle status; the start's own status line stays, as when it came first.
+    ui::runAfterFirstPaint(m_pnlStatus, [this] {
+        const QString status = statusText();
+        FinishStartUp();
+        showStatusText(status);
+    });
     LoadWindowSettings(*this);
     LoadMRUMenu();
     ReportSettingsProblem();
