@@ -360,6 +360,7 @@ frmGridView* ShowGridView(const QString& file, const QString& caption) {
     }
     frmGridView* grid = window.get();
     return static_cast<frmGridView*>(ShowTableWindow(
-        std::move(window), {[grid] { grid->Form_Load(); }, [grid] { return grid->Cancelled(); },
-                            [grid] { grid->Form_Activate(); }}));
+        std::move(window),
+        {[grid] { grid->Form_Load(); }, [grid] { return grid->Cancelled(); },
+         [grid] { grid->Form_Activate(); }, [grid] { return grid->TDBGGridView(); }}));
 }

@@ -236,5 +236,5 @@ frmCompare* ShowCompare(const CompareRequest& request) {
     return static_cast<frmCompare*>(ShowTableWindow(
         std::move(window),
         {[compare] { compare->Form_Load(); }, [compare] { return compare->Cancelled(); },
-         [compare] { compare->Form_Activate(); }}));
+         [compare] { compare->Form_Activate(); }, [compare] { return compare->TDBGCompare(); }}));
 }

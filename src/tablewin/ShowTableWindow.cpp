@@ -46,5 +46,8 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
         shown->show();
         steps.activate();
     }
+    if (QWidget* keys = steps.keys ? steps.keys() : nullptr) {
+        keys->setFocus(Qt::OtherFocusReason);
+    }
     return shown;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include "browser/GridViewCommands.h"
@@ -76,6 +78,27 @@ TEST_F(GridCommandsTest, ToolbarFollowsTheTable) {
         EXPECT_EQ(shownButtons(*window), c.buttons);
         EXPECT_EQ(window->FootNotes(), c.footNotes);
         EXPECT_EQ(window->commands().item(QStringLiteral("mnuFCompare"))->isVisible(), true);
+    }
+}
+
+// Right after File > Open the arrow keys move in the grid: the file dialog leaves the keys
+// with the new window's grid, for the first and for a second table.
+TEST_F(GridCommandsTest, ArrowKeysMoveTheGridRightAfterOpening) {
+    for (const char* table : {"VL0242A1", "VL0244H1"}) {
+        SCOPED_TRACE(table);
+        frmGridView* window = openTable(table[5] == '2' ? "Sector42" : "Sector44", table);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_TRUE(window->TDBGGridView()->isAncestorOf(keys) || keys == window->TDBGGridView());
+        std::cerr << "FOCUS " << keys->metaObject()->className() << " "
+                  << keys->objectName().toStdString() << " parent "
+                  << (keys->parentWidget() ? keys->parentWidget()->metaObject()->className() : "")
+                  << std::endl;
+        const qint64 before = window->TDBGGridView()->currentRow();
+        QTest::keyClick(keys, Qt::Key_Down);
+        EXPECT_EQ(window->TDBGGridView()->currentRow(), before + 1);
     }
 }
 

@@ -31,6 +31,7 @@ DataGrid::DataGrid(QWidget* parent)
     m_panes->setContentsMargins(0, 0, 0, 0);
     m_panes->setSpacing(2);
     m_panes->addWidget(m_view);
+    setFocusProxy(m_view);  // focus given to the grid lands where the keys are handled
 
     m_view->setModel(m_model);
     setUpView(m_view);
