@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmPreferences.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/CommandTable.h"
@@ -82,7 +84,8 @@ TEST_F(GridCommandsTest, ToolbarFollowsTheTable) {
 }
 
 // Right after File > Open the arrow keys move in the grid: the file dialog leaves the keys
-// with the new window's grid, for the first and for a second table.
+// with the new window's grid, for the first and for a second table, and the first Right goes
+// to the second column shown (the current cell starts on the first one shown).
 TEST_F(GridCommandsTest, ArrowKeysMoveTheGridRightAfterOpening) {
     for (const char* table : {"VL0242A1", "VL0244H1"}) {
         SCOPED_TRACE(table);
@@ -99,6 +102,13 @@ TEST_F(GridCommandsTest, ArrowKeysMoveTheGridRightAfterOpening) {
         const qint64 before = window->TDBGGridView()->currentRow();
         QTest::keyClick(keys, Qt::Key_Down);
         EXPECT_EQ(window->TDBGGridView()->currentRow(), before + 1);
+        QTest::keyClick(keys, Qt::Key_Right);
+        const QHeaderView& heading = *window->TDBGGridView()->view().horizontalHeader();
+        int shownBefore = 0;
+        for (int v = 0; v < heading.visualIndex(window->TDBGGridView()->currentColumn()); ++v) {
+            shownBefore += heading.isSectionHidden(heading.logicalIndex(v)) ? 0 : 1;
+        }
+        EXPECT_EQ(shownBefore, 1);
     }
 }
 

@@ -271,7 +271,7 @@ void DataGrid::setCurrentRow(qint64 row) {
     if (row < 0 || row >= rowCount()) {
         return;
     }
-    const int column = qMax(0, currentColumn());
+    const int column = columnForRowMove();
     m_view->setCurrentIndex(m_model->index(static_cast<int>(row), column));
     m_view->scrollTo(m_model->index(static_cast<int>(row), column));
 }
@@ -287,7 +287,7 @@ void DataGrid::syncCurrentRow() {
     }
     // Marked as a move by keyboard marks it: the current cell, the only one selected. The row
     // may be unchanged but scrolled out of sight; it comes to the top, never to an edge.
-    const QModelIndex index = m_model->index(static_cast<int>(row), qMax(0, currentColumn()));
+    const QModelIndex index = m_model->index(static_cast<int>(row), columnForRowMove());
     m_syncingCurrent = true;
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_syncingCurrent = false;
@@ -296,6 +296,20 @@ void DataGrid::syncCurrentRow() {
 
 int DataGrid::currentColumn() const {
     return m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+}
+
+int DataGrid::columnForRowMove() const {
+    if (const int current = currentColumn(); current >= 0) {
+        return current;
+    }
+    const QHeaderView& heading = *m_view->horizontalHeader();
+    for (int shown = 0; shown < heading.count(); ++shown) {
+        const int column = heading.logicalIndex(shown);
+        if (!m_view->isColumnHidden(column)) {
+            return column;
+        }
+    }
+    return 0;
 }
 
 Bookmark DataGrid::bookmark(qint64 row) const {
@@ -373,7 +387,7 @@ void DataGrid::onSourceCurrentChanged(qint64 row) {
         return;
     }
     m_syncingCurrent = true;
-    const QModelIndex index = m_model->index(static_cast<int>(row), qMax(0, currentColumn()));
+    const QModelIndex index = m_model->index(static_cast<int>(row), columnForRowMove());
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_view->scrollTo(index);
     m_syncingCurrent = false;

@@ -171,6 +171,8 @@ class DataGrid : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The current column, else the first one shown: where a row change puts the current cell.
+    int columnForRowMove() const;
     friend class GridSplit;
     void setUpView(GridView* view);
     void layoutSplits();
