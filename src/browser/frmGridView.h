@@ -97,7 +97,6 @@ class frmGridView : public QWidget, public FileFlags, public GridViewHost {
 
     db::Connection& cnTable() override { return m_cnTable; }
     db::Recordset* rsTable() const override { return m_rsTable.get(); }
-    db::Recordset* rsTableClone() const { return m_rsTableClone.get(); }
     db::Recordset* rsClone() const override { return m_rsTableClone.get(); }
 
     QToolBar* tbGridView() const { return m_tbGridView; }

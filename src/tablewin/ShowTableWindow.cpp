@@ -20,9 +20,7 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
     steps.load();
     if (steps.cancelled()) {
         // Never shown: it goes as its first activation would take it.
-        if (main) {
-            main->setProgress(0);
-        }
+        showProgress(0);
         if (sub) {
             delete sub;
             // The area would activate its first window: the user goes back to where he was.

@@ -492,7 +492,7 @@ TEST_F(GridViewTest, ColumnsFromTheDictionary) {
     EXPECT_FALSE(grid.column(at("Establishments flag")).isVisible());
 
     auto number = [&](const char* field) {
-        db::Recordset& rs = *window->rsTableClone();
+        db::Recordset& rs = *window->rsClone();
         rs.setBookmark(window->rsTable()->bookmarkAt(0));
         return rs.field(QString::fromLatin1(field)).value().toLongLong();
     };
@@ -593,7 +593,7 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
     computed.setCaption(QStringLiteral("Establishments per 1000 employees"));
     setComputedFormula(computed, {"ESTAB", "/", "EMP", "1000"});
     computed.setVisible(true);
-    db::Recordset& clone = *window->rsTableClone();
+    db::Recordset& clone = *window->rsClone();
     clone.setBookmark(rs.bookmarkAt(rows[0]));
     const double emp = clone.field("EMP").value().toDouble();
     EXPECT_EQ(cell(*window, computed.index(), rows[0]),
@@ -629,7 +629,7 @@ TEST_F(GridViewTest, AValueWhoseFlagFieldIsMissingShowsTheValue) {
     ASSERT_NE(window, nullptr);
     const int estab =
         columnsCaptioned(*window->TDBGGridView(), QStringLiteral("Establishments")).first();
-    db::Recordset& clone = *window->rsTableClone();
+    db::Recordset& clone = *window->rsClone();
     clone.setBookmark(window->rsTable()->bookmarkAt(0));
     const qint64 value = clone.field("ESTAB").value().toLongLong();
     EXPECT_EQ(cell(*window, estab, 0), QLocale(QLocale::English).toString(value));

@@ -88,7 +88,7 @@ TEST_F(GridCellPresenterTest, RowNumbersAndComputedColumnsInAnotherOrder) {
                                QStringLiteral("1000")});
     ratio.setVisible(true);
     window->rsTable()->setSort(QStringLiteral("EMP DESC, GEO_ID"));
-    window->rsTableClone()->setSort(QStringLiteral("EMP DESC, GEO_ID"));
+    window->rsClone()->setSort(QStringLiteral("EMP DESC, GEO_ID"));
     grid.rebind();
     expectSameTexts(*window, "sorted");
 }

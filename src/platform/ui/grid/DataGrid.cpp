@@ -302,14 +302,8 @@ int DataGrid::columnForRowMove() const {
     if (const int current = currentColumn(); current >= 0) {
         return current;
     }
-    const QHeaderView& heading = *m_view->horizontalHeader();
-    for (int shown = 0; shown < heading.count(); ++shown) {
-        const int column = heading.logicalIndex(shown);
-        if (!m_view->isColumnHidden(column)) {
-            return column;
-        }
-    }
-    return 0;
+    const int first = m_view->firstShownVisual(0, 1);
+    return first < 0 ? 0 : m_view->horizontalHeader()->logicalIndex(first);
 }
 
 Bookmark DataGrid::bookmark(qint64 row) const {

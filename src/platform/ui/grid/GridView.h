@@ -58,6 +58,8 @@ class GridView : public QAbstractItemView {
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
+    // The next shown column in visual order from `from` on, stepping by `step`; -1 for none.
+    int firstShownVisual(int from, int step) const;
 
   signals:
     // A record selector was pressed or dragged over; its rows are selected by then.
@@ -92,7 +94,6 @@ class GridView : public QAbstractItemView {
     int rowAtClamped(int y) const;
     // The visual column at a viewport x, clamped to the shown columns; -1 for none.
     int visualColumnAtClamped(int x) const;
-    int firstShownVisual(int from, int step) const;
     bool selectRowsTo(int row, bool anchor, Qt::KeyboardModifiers modifiers);
     void selectColumn(int logical);
     void rowsChanged();

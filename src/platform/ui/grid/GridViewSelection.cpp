@@ -21,7 +21,6 @@ QItemSelectionModel::SelectionFlags commandFor(Qt::KeyboardModifiers modifiers) 
 
 }  // namespace
 
-// The next shown column in visual order from `from` on, stepping by `step`; -1 for none.
 int GridView::firstShownVisual(int from, int step) const {
     for (int visual = from; visual >= 0 && visual < m_header->count(); visual += step) {
         if (!m_header->isSectionHidden(m_header->logicalIndex(visual))) {
