@@ -85,13 +85,17 @@ void LoadGeoRecords() {
              });
 }
 
-const GeoRecCols& GeoRecords() {
+void LoadPendingGeoRecords() {
     if (std::exchange(lookups().gGeoRecsPending, false)) {
-        try {
-            LoadGeoRecords();
-        } catch (const AppError& e) {
-            ShowError(e);
-        }
+        LoadGeoRecords();
+    }
+}
+
+const GeoRecCols& GeoRecords() {
+    try {
+        LoadPendingGeoRecords();
+    } catch (const AppError& e) {
+        ShowError(e);
     }
     return lookups().gGeoRecs;
 }

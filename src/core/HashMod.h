@@ -15,6 +15,8 @@ void NewLookupCaches();
 // leaves its cache empty; a failing query raises AppError to the caller.
 void LoadNaicsTitles();
 void LoadGeoRecords();
+// Loads the geography records when start-up left them pending; raises as LoadGeoRecords.
+void LoadPendingGeoRecords();
 // The geography records: those start-up left pending are loaded first (a failure reported).
 const GeoRecCols& GeoRecords();
 void LoadSectorTitles();  // reports nothing: a failing query leaves the cache empty

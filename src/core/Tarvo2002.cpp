@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QWidget>
 #include <future>
-#include <utility>
 
 #include "core/AppHelpFile.h"
 #include "core/DDConnections.h"
@@ -170,11 +169,7 @@ void FinishStartUp() {
     // The compaction needs the report database closed, so its connection opens afterwards.
     runStep(CompactQuickReportDB);
     runStep(OpenReportConnection);
-    runStep([] {
-        if (std::exchange(lookups().gGeoRecsPending, false)) {
-            LoadGeoRecords();
-        }
-    });
+    runStep(LoadPendingGeoRecords);
 }
 
 void InitApplication() {
