@@ -25,6 +25,24 @@ void execSql(const QString& file, const char* sql);
 // "<folderName>-<rows>" of the temporary folder; made when it is not there, else reused.
 QString largeSampleTable(const QString& folderName, qint64 rows);
 
+// A figure of /proc/self/status in megabytes ("VmRSS:", "VmHWM:"); -1 when unreadable.
+double statusMb(const char* key);
+
+// Sets the peak resident set ("VmHWM:") to the current one, where the kernel allows.
+void resetPeakResident();
+
+// The process's real growth over a stretch of work: the peak resident set (reset at the start,
+// where the kernel allows) less the resident set at the start. The allocator keeps what an
+// earlier run freed, so a sample of the heap or of the resident set alone can read 0.
+class ResidentGrowth {
+  public:
+    ResidentGrowth();
+    double mb() const;
+
+  private:
+    double m_startMb;
+};
+
 // A temporary data drive D: with the data marker and a copy of the build's dictionary, mapped
 // in the drive table while it lives (C: is the file system's root).
 class BenchDisc {

@@ -26,6 +26,11 @@ LargeTableProgram::LargeTableProgram() {
             "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
     QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
     QFile::link(file(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
+    // The sample disc's own tables beside it (the ZIP table among them).
+    const QDir sample(buildDir() + QStringLiteral("/disc/Data/Sector00"));
+    for (const QString& name : sample.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        QFile::link(sample.filePath(name), root + QStringLiteral("/Data/Sector00/") + name);
+    }
     // The same layout with few rows, in a folder of its own.
     QDir().mkpath(root + QStringLiteral("/Data/Small"));
     QFile::link(file(SmallRows),
@@ -45,6 +50,14 @@ QString LargeTableProgram::hostFile(bool small) const {
     return m_program.root() +
            (small ? QStringLiteral("/Data/Small/") : QStringLiteral("/Data/Sector00/")) + kTable +
            QStringLiteral(".mdb");
+}
+
+QString LargeTableProgram::hostFile(const QString& table) const {
+    return m_program.root() + QStringLiteral("/Data/Sector00/") + table + QStringLiteral(".mdb");
+}
+
+frmGridView* LargeTableProgram::openSample(const QString& table) {
+    return ShowGridView(QString(m_path).replace(kTable, table));
 }
 
 frmGridView* LargeTableProgram::open(bool small) {

@@ -68,6 +68,9 @@ frmDataSet02* frmDataSet02::instance() {
 frmDataSet02& frmDataSet02::load() {
     if (g_instance) {
         g_instance->fillSearch();
+        if (!g_instance->isPlaced()) {
+            g_instance->place();
+        }
         return *g_instance;
     }
     return make(false);
@@ -93,22 +96,42 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
         finderCriteria().finderLoaded = true;
         finderCriteria().reset();
         window->m_unfilled = true;
-    } else {
-        window->Form_Load();
+        return *window;  // placed by placeBehind(), once the window in front has shown
     }
+    window->Form_Load();
+    window->place();
+    return *window;
+}
+
+void frmDataSet02::place() {
     Shell* main = shell();
     if (main && main->mdiArea()) {
-        QMdiSubWindow* sub = main->showChildWindow(window, true);
-        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, window,
-                         [window, sub](QMdiSubWindow* active) {
+        QMdiSubWindow* sub = main->showChildWindow(this, true);
+        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, this,
+                         [this, sub](QMdiSubWindow* active) {
                              if (active == sub) {
-                                 window->fillSearch();
-                                 window->Form_Activate();
+                                 fillSearch();
+                                 Form_Activate();
                              }
                          });
-        window->Form_Activate();
+        Form_Activate();
     }
-    return *window;
+}
+
+bool frmDataSet02::isPlaced() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
+}
+
+void frmDataSet02::placeBehind() {
+    if (isPlaced()) {
+        return;
+    }
+    Shell* main = shell();
+    QMdiSubWindow* front = main && main->mdiArea() ? main->mdiArea()->activeSubWindow() : nullptr;
+    place();
+    if (front) {
+        main->mdiArea()->setActiveSubWindow(front);
+    }
 }
 
 frmDataSet02& frmDataSet02::showFinder() {

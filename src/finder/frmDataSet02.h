@@ -48,7 +48,10 @@ class frmDataSet02 : public QWidget {
     // The same, except that a finder made here puts its criteria in place at once and fills
     // its search tree and file list only in fillSearch(): a window opening in front of it
     // shows first.
+    // It stays out of the main window until placeBehind().
     static frmDataSet02& loadUnfilled();
+    // A finder loaded unfilled becomes the main window's child window behind the active one.
+    void placeBehind();
     // Fills the search tree and file list of a finder loaded unfilled; nothing otherwise.
     void fillSearch();
     // Loads the finder when needed and shows it at the front.
@@ -108,6 +111,9 @@ class frmDataSet02 : public QWidget {
   private:
     // A new finder, its load run or (unfilled) left to fillSearch().
     static frmDataSet02& make(bool unfilled);
+    // Becomes the main window's child window, shown.
+    void place();
+    bool isPlaced() const;
     explicit frmDataSet02(QWidget* parent = nullptr);
     void buildCriteriaPane(QWidget* pane);
     QWidget* buildFilePane();

@@ -311,6 +311,8 @@ void frmMain::openTableWindow(const QString& file) {
     } else {
         ShowGridView(file);
     }
+    // Behind the table window, which is thus the first thing painted.
+    finder.placeBehind();
     ui::runAfterPaints(&finder, [&finder] { finder.fillSearch(); });
 }
 
