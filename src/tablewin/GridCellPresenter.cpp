@@ -416,10 +416,10 @@ std::optional<bool> GridCellPresenter::walkTexts(
                 case ColumnText::Kind::Value: {
                     const int storage = walk.storageClass(plan.field);
                     const int type = walk.type(plan.field);
-                    const QByteArrayView flag = plan.kind == ColumnText::Kind::Value &&
-                                                        plan.flag >= 0
-                                                    ? walk.utf8(plan.flag)
-                                                    : QByteArrayView();
+                    const QByteArrayView flag =
+                        plan.kind == ColumnText::Kind::Value && plan.flag >= 0
+                            ? walk.utf8(plan.flag)
+                            : QByteArrayView();
                     if (!isBlank(flag) && !flagShowsValue(flag)) {
                         // The flag's text stands for the value: one per flag.
                         const std::string_view key(flag.data(), size_t(flag.size()));

@@ -198,8 +198,7 @@ void GridPrinter::fitFigures(const std::function<bool()>& more) {
                 const int index = m_columns[c].index;
                 const QString text = m_grid.displayText(row, index);
                 // A text that fits even at the widest character's advance is not measured.
-                if (static_cast<int>(text.size()) * widest + 2 * m_pad + 1 <=
-                    m_columns[c].width) {
+                if (static_cast<int>(text.size()) * widest + 2 * m_pad + 1 <= m_columns[c].width) {
                     continue;
                 }
                 const QFontMetrics& metrics =

@@ -272,11 +272,10 @@ TEST(GridPreviewOfALongTable, PaintsALatePageWithoutReadingThePagesBeforeIt) {
 TEST(GridPreviewOfALongTable, ShowsItsFirstPageBeforeEveryRowIsMeasuredThenThePrintsLayout) {
     // Six columns of figures; only the last row's figures are wide enough to need a second band.
     constexpr qint64 Rows = 300'000;
-    GridFakeSource source({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                           QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F")},
-                          Rows, [](qint64 id, int) {
-                              return QVariant(id == Rows - 1 ? 1e15 : double(id % 1000));
-                          });
+    GridFakeSource source(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+         QStringLiteral("E"), QStringLiteral("F")},
+        Rows, [](qint64 id, int) { return QVariant(id == Rows - 1 ? 1e15 : double(id % 1000)); });
     ui::DataGrid grid;
     grid.setDataSource(&source);
     for (int c = 0; c < grid.columnCount(); ++c) {
