@@ -68,9 +68,7 @@ frmDataSet02* frmDataSet02::instance() {
 frmDataSet02& frmDataSet02::load() {
     if (g_instance) {
         g_instance->fillSearch();
-        if (!g_instance->isPlaced()) {
-            g_instance->place();
-        }
+        g_instance->placeBehind();
         return *g_instance;
     }
     return make(false);
@@ -96,10 +94,14 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
         finderCriteria().finderLoaded = true;
         finderCriteria().reset();
         window->m_unfilled = true;
-        return *window;  // placed by placeBehind(), once the window in front has shown
+    } else {
+        window->Form_Load();
     }
-    window->Form_Load();
     window->place();
+    if (unfilled && window->isPlaced()) {
+        // In the window list from now, shown by placeBehind() once the window in front is.
+        window->parentWidget()->hide();
+    }
     return *window;
 }
 
@@ -109,7 +111,7 @@ void frmDataSet02::place() {
         QMdiSubWindow* sub = main->showChildWindow(this, true);
         QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, this,
                          [this, sub](QMdiSubWindow* active) {
-                             if (active == sub) {
+                             if (active == sub && !m_placingBehind) {
                                  fillSearch();
                                  Form_Activate();
                              }
@@ -123,15 +125,18 @@ bool frmDataSet02::isPlaced() const {
 }
 
 void frmDataSet02::placeBehind() {
-    if (isPlaced()) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->isHidden()) {
         return;
     }
-    Shell* main = shell();
-    QMdiSubWindow* front = main && main->mdiArea() ? main->mdiArea()->activeSubWindow() : nullptr;
-    place();
-    if (front) {
-        main->mdiArea()->setActiveSubWindow(front);
+    QMdiArea* area = sub->mdiArea();
+    QMdiSubWindow* front = area ? area->activeSubWindow() : nullptr;
+    m_placingBehind = true;
+    sub->showMaximized();
+    if (front && front != sub) {
+        area->setActiveSubWindow(front);
     }
+    m_placingBehind = false;
 }
 
 frmDataSet02& frmDataSet02::showFinder() {

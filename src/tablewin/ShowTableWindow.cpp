@@ -39,6 +39,9 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
                                  activate();
                              }
                          });
+        // At the area's size before it shows: with no maximised window beside it, the area
+        // would paint it once at its normal size first.
+        sub->resize(main->mdiArea()->viewport()->size());
         sub->showMaximized();
     } else {
         shown->show();
