@@ -153,7 +153,8 @@ void GridCellPresenter::unboundColumnFetch(qint64 bookmark, int column, QVariant
         const auto known = m_flagFields.constFind(field.toUpper());
         const QString flagField =
             known != m_flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
-        const QString text = TextOf(row.field(field).value());
+        const db::Field stored = row.field(field);
+        const QString text = FieldValueText(stored.value(), stored.type());
         QString flag;
         try {
             flag = flagField.isEmpty() ? QString() : TextOf(row.field(flagField).value());
@@ -315,7 +316,7 @@ std::optional<bool> GridCellPresenter::walkTexts(
         if (plan.kind == ColumnText::Kind::Events && !m_grid.column(plan.column).isBound()) {
             unboundColumnFetch(walk.bookmark(), plan.column, value);
         } else if (plan.kind == ColumnText::Kind::Value) {
-            value = OverlayFlag(TextOf(walk.value(plan.field)),
+            value = OverlayFlag(FieldValueText(walk.value(plan.field), walk.type(plan.field)),
                                 plan.flag >= 0 ? TextOf(walk.value(plan.flag)) : QString());
         } else if (plan.kind == ColumnText::Kind::RowNumber) {
             value = walk.row() + 1;
@@ -336,7 +337,8 @@ std::optional<bool> GridCellPresenter::walkTexts(
             return true;
         }
         if (storage == SQLITE_FLOAT && plan.format && isFractionType(type)) {
-            plan.format->appendUtf8(line, walk.real(plan.field));
+            const double value = walk.real(plan.field);
+            plan.format->appendUtf8(line, type == db::type::Single ? SingleValue(value) : value);
             return true;
         }
         return false;

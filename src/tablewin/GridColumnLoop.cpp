@@ -25,6 +25,7 @@ struct FieldDescription {
     QString type = QStringLiteral("F");
     QString flagField;
     QString decimals = QStringLiteral("0");
+    bool described = false;  // the dictionary has a row for the field
     bool showColumn = false;
     bool showCategory = false;
     bool showStub = false;
@@ -49,6 +50,7 @@ FieldDescription describeField(const QString& name, bool dictionarySwitches) {
         d.showColumn = true;
     }
     FirstRow(ddConnections().gConnDDField, FieldDescriptionSql(name), [&](const DictRow& row) {
+        d.described = true;
         d.stubTable = TextOf(row(QStringLiteral("stubfile")));
         d.stubHeading = TextOf(row(QStringLiteral("stubcolhead")));
         d.heading = headingOf(row(QStringLiteral("colhead")), name);
@@ -156,7 +158,9 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
             ui::GridColumn& value = grid.addColumn(position++);
             value.setCaption(d.heading);
             value.setAlignment(ui::GridAlignment::Right);
-            value.setNumberFormat(ValueColumnFormat(d.decimals));
+            // A fraction the dictionary does not know keeps the decimals it has.
+            const bool ownDecimals = !d.described && field.type() != db::type::Integer;
+            value.setNumberFormat(ownDecimals ? QString() : ValueColumnFormat(d.decimals));
             value.setWidth(1250);
             value.setVisible(true);
             value.setTag(name);
@@ -166,7 +170,8 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
         } else {
             first.setAlignment(ui::GridAlignment::Left);
             first.setVerticalCentre(true);
-            first.setWidth(1500);
+            // A date with its time is wider than a code.
+            first.setWidth(field.type() == db::type::Date ? 2200 : 1500);
             first.setVisible(d.showColumn);
             first.setAllowSizing(d.showColumn);
         }

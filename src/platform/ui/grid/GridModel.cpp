@@ -1,5 +1,7 @@
 #include "platform/ui/grid/GridModel.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <exception>
 
 #include "platform/base/AppError.h"
@@ -16,8 +18,34 @@ constexpr qsizetype RememberedBookmarks = 4096;
 // (which reads the next column) format each cell once.
 constexpr qsizetype CachedRows = 512;
 
+// A value its column has no format for: a date in the desktop's short form, with its time only
+// when it has one; binary data (a picture, an OLE object) as its size; anything else as its text.
 QString plainText(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
+    if (value.isNull()) {
+        return {};
+    }
+    const QLocale locale;
+    switch (value.typeId()) {
+        case QMetaType::QDateTime: {
+            const QDateTime at = value.toDateTime();
+            QString text = locale.toString(at.date(), QLocale::ShortFormat);
+            if (at.time() != QTime(0, 0)) {
+                QString clock = locale.timeFormat(QLocale::ShortFormat);
+                if (at.time().second() != 0 && !clock.contains(QLatin1Char('s'))) {
+                    clock.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+                }
+                text += QLatin1Char(' ') + locale.toString(at.time(), clock);
+            }
+            return text;
+        }
+        case QMetaType::QDate:
+            return locale.toString(value.toDate(), QLocale::ShortFormat);
+        case QMetaType::QByteArray:
+            return QStringLiteral("(binary, %1 bytes)")
+                .arg(locale.toString(value.toByteArray().size()));
+        default:
+            return value.toString();
+    }
 }
 
 }  // namespace
