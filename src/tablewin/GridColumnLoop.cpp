@@ -1,5 +1,8 @@
 #include "tablewin/GridColumnLoop.h"
 
+#include <QDateTime>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "core/DDConnections.h"
@@ -12,7 +15,9 @@
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridModel.h"
 #include "tablewin/GridViewSql.h"
 
 namespace {
@@ -100,6 +105,23 @@ void applyOverride(FieldDescription& d, const QString& table, const QString& nam
     }
 }
 
+// The width a field's widest shown value needs: a date with its time, or the placeholder of
+// binary data in a long field; 0 for other fields.
+int widestTextTwips(const ui::DataGrid& grid, int type) {
+    QVariant widest;
+    if (type == db::type::Date) {
+        widest = QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59));
+    } else if (type == db::type::Memo) {
+        widest = QByteArray(99999, '\0');
+    } else {
+        return 0;
+    }
+    constexpr int Margins = 12;  // pixels of the cell's frame and padding
+    return ui::pixelsToTwips(
+        QFontMetrics(grid.font()).horizontalAdvance(ui::valueText(widest)) + Margins,
+        grid.logicalDpiX());
+}
+
 bool isNumericType(int type) {
     return type == db::type::Integer || type == db::type::Single || type == db::type::Double;
 }
@@ -170,8 +192,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
         } else {
             first.setAlignment(ui::GridAlignment::Left);
             first.setVerticalCentre(true);
-            // A date with its time is wider than a code.
-            first.setWidth(field.type() == db::type::Date ? 2200 : 1500);
+            first.setWidth(std::max(1500, widestTextTwips(grid, field.type())));
             first.setVisible(d.showColumn);
             first.setAllowSizing(d.showColumn);
         }

@@ -359,6 +359,13 @@ TEST_F(GridViewTest, AGenuineJet4FileOpensUnderItsTableName) {
         EXPECT_EQ(cell(*window, id[0], r), expected[r][0]);
         EXPECT_EQ(cell(*window, text[0], r), expected[r][5]);
     }
+    // Dates in the desktop's short form, also those far from today.
+    const QList<int> dates = columnsCaptioned(grid, QStringLiteral("DateTimeCol"));
+    ASSERT_EQ(dates.size(), 1);
+    EXPECT_EQ(cell(*window, dates[0], 0),
+              QLocale().toString(QDate(2021, 12, 2), QLocale::ShortFormat));
+    EXPECT_EQ(cell(*window, dates[0], 3),
+              QLocale().toString(QDate(632, 1, 1), QLocale::ShortFormat));
 }
 
 // A table that the Jet reader cannot read gives one error box naming it.
@@ -441,11 +448,13 @@ TEST_F(GridViewTest, JetValuesTheDictionaryDoesNotKnowReadAsStored) {
             EXPECT_EQ(cell(*window, columns[0], r), field.value()[r]) << r;
         }
     }
+    // A date with its time and the placeholder of binary data fit their columns.
     const QFontMetrics metrics(grid.font());
-    const QList<int> ordered = columnsCaptioned(grid, QStringLiteral("ORDERED"));
-    EXPECT_LE(metrics.horizontalAdvance(expected["ORDERED"][1]) + 8,
-              ui::twipsToPixels(grid.column(ordered[0]).width(), grid))
-        << "a date with its time fits its column";
+    for (const auto& [field, row] : {std::pair{"ORDERED", 1}, std::pair{"PICTURE", 0}}) {
+        EXPECT_LE(metrics.horizontalAdvance(expected[field][row]) + 8,
+                  ui::twipsToPixels(grid.column(columnsCaptioned(grid, field)[0]).width(), grid))
+            << field;
+    }
 
     displayPrefs().FormatFlag = 1;
     QTemporaryDir out;

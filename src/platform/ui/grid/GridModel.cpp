@@ -18,9 +18,9 @@ constexpr qsizetype RememberedBookmarks = 4096;
 // (which reads the next column) format each cell once.
 constexpr qsizetype CachedRows = 512;
 
-// A value its column has no format for: a date in the desktop's short form, with its time only
-// when it has one; binary data (a picture, an OLE object) as its size; anything else as its text.
-QString plainText(const QVariant& value) {
+}  // namespace
+
+QString valueText(const QVariant& value) {
     if (value.isNull()) {
         return {};
     }
@@ -47,8 +47,6 @@ QString plainText(const QVariant& value) {
             return value.toString();
     }
 }
-
-}  // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -238,12 +236,12 @@ QString GridModel::textOfValue(int column, const QVariant& value, Bookmark bookm
     }
     const GridColumn& col = *m_columns[static_cast<size_t>(column)];
     if (col.numberFormat() == GridColumn::FormatTextEvent) {
-        QString text = plainText(value);
+        QString text = valueText(value);
         if (m_events.formatText && bookmark != NoBookmark) {
             try {
                 m_events.formatText(column, text, bookmark);
             } catch (const std::exception&) {
-                return plainText(value);
+                return valueText(value);
             }
         }
         return text;
@@ -254,7 +252,7 @@ QString GridModel::textOfValue(int column, const QVariant& value, Bookmark bookm
     if (!col.numberFormat().isEmpty()) {
         return col.m_numberFormat.format(value);
     }
-    return plainText(value);
+    return valueText(value);
 }
 
 GridModel::CachedRow& GridModel::cached(qint64 row) const {
