@@ -116,10 +116,12 @@ int widestTextTwips(const ui::DataGrid& grid, int type) {
     } else {
         return 0;
     }
-    constexpr int Margins = 12;  // pixels of the cell's frame and padding
-    return ui::pixelsToTwips(
-        QFontMetrics(grid.font()).horizontalAdvance(ui::valueText(widest)) + Margins,
-        grid.logicalDpiX());
+    // Room for the cell's frame and padding, and for the window's own font, applied later,
+    // being a little larger.
+    constexpr int Margins = 16;
+    constexpr double Slack = 1.2;
+    const int text = QFontMetrics(grid.gridFont()).horizontalAdvance(ui::valueText(widest));
+    return ui::pixelsToTwips(int(text * Slack) + Margins, grid.logicalDpiX());
 }
 
 bool isNumericType(int type) {

@@ -449,7 +449,7 @@ TEST_F(GridViewTest, JetValuesTheDictionaryDoesNotKnowReadAsStored) {
         }
     }
     // A date with its time and the placeholder of binary data fit their columns.
-    const QFontMetrics metrics(grid.font());
+    const QFontMetrics metrics(grid.gridFont());
     for (const auto& [field, row] : {std::pair{"ORDERED", 1}, std::pair{"PICTURE", 0}}) {
         EXPECT_LE(metrics.horizontalAdvance(expected[field][row]) + 8,
                   ui::twipsToPixels(grid.column(columnsCaptioned(grid, field)[0]).width(), grid))
