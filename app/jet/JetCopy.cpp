@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTimeZone>
 #include <cmath>
@@ -78,37 +77,9 @@ struct Plan {
     int boundLength = 0;
 };
 
-// The kinds of column libmdb reads; it converts no other.
-bool isKnownKind(int type) {
-    switch (type) {
-        case MDB_BOOL:
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT:
-        case MDB_MONEY:
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-        case MDB_DATETIME:
-        case MDB_BINARY:
-        case MDB_TEXT:
-        case MDB_OLE:
-        case MDB_MEMO:
-        case MDB_REPID:
-        case MDB_NUMERIC:
-        case MDB_COMPLEX:
-            return true;
-        default:
-            return false;
-    }
-}
-
 Plan planFor(MdbHandle* mdb, MdbColumn* c) {
     using namespace db::type;
     constexpr int LongSize = 536870910;
-    if (!isKnownKind(c->col_type)) {
-        // libmdb would complain on every row.
-        throw TableFailed{QStringLiteral("a column is of a kind this program cannot read")};
-    }
     Plan p;
     p.column = c;
     switch (c->col_type) {
@@ -152,12 +123,15 @@ Plan planFor(MdbHandle* mdb, MdbColumn* c) {
         case MDB_BINARY:
             p.read = Read::Bytes, p.code = Memo, p.size = LongSize;
             break;
-        default: {
+        case MDB_TEXT: {
             // Jet 4 gives a text column's size in bytes of UCS-2.
             const int chars = IS_JET3(mdb) ? c->col_size : c->col_size / 2;
             p.read = Read::Text, p.code = Text, p.size = chars > 0 ? chars : 255;
             break;
         }
+        default:
+            // A kind libmdb cannot convert: it would complain on every row.
+            throw TableFailed{QStringLiteral("a column is of a kind this program cannot read")};
     }
     return p;
 }
@@ -227,12 +201,15 @@ class NullMask {
     bool m_ok = false;
 };
 
+qint64 fileSize(MdbHandle* mdb) {
+    struct stat info {};
+    return fstat(fileno(mdb->f->stream), &info) == 0 ? info.st_size : 0;
+}
+
 // Whether a table's pages go on past the end of the file: libmdb reads no rows there and says
 // nothing, so a file cut short would give a table cut short.
 bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
-    struct stat info {};
-    const qint64 size = fstat(fileno(mdb->f->stream), &info) == 0 ? info.st_size : 0;
-    const qint64 pages = mdb->fmt->pg_size > 0 ? size / mdb->fmt->pg_size : 0;
+    const qint64 pages = mdb->fmt->pg_size > 0 ? fileSize(mdb) / mdb->fmt->pg_size : 0;
     // The page of the row that holds the map: past the end, the map reads as no pages at all.
     if (mdb_read_pg(mdb, table->entry->table_pg) > 0 &&
         qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset)) >> 8) >= pages) {
@@ -543,27 +520,11 @@ TableDef catalogueTable(MdbHandle* mdb) {
     return TableDef(mdb_read_table(&objects));
 }
 
-// Whether the catalogue's columns are of kinds libmdb converts: a definition that runs on past
-// the end of a cut file reads as nonsense, and libmdb would go round its rows complaining.
-bool catalogueReadable(MdbHandle* mdb) {
-    TableDef table = catalogueTable(mdb);
-    if (!table || !mdb_read_columns(table.get()) || table->num_cols == 0) {
-        return false;
-    }
-    for (unsigned i = 0; i < table->num_cols; ++i) {
-        if (!isKnownKind(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->col_type)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Why the list of tables may miss some: the file ends inside a page, or the catalogue's pages
 // go on past its end (libmdb then ends the list early without a word).
-QString catalogueCutShort(MdbHandle* mdb, const QString& jetHostPath) {
-    const qint64 size = QFileInfo(jetHostPath).size();
+QString catalogueCutShort(MdbHandle* mdb) {
     const qint64 pageSize = mdb->fmt->pg_size;
-    if (pageSize <= 0 || size % pageSize != 0) {
+    if (pageSize <= 0 || fileSize(mdb) % pageSize != 0) {
         return QStringLiteral("the file is cut short");
     }
     TableDef table = catalogueTable(mdb);
@@ -584,8 +545,7 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
     mdb_set_bind_size(mdb.get(), MDB_BIND_SIZE);
     mdb_set_boolean_fmt_numbers(mdb.get());
     // Every Jet file lists its own system tables: an empty list is one that could not be read.
-    if (!catalogueReadable(mdb.get()) || !mdb_read_catalog(mdb.get(), MDB_TABLE) ||
-        mdb->num_catalog == 0) {
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE) || mdb->num_catalog == 0) {
         refuse(displayPath, QStringLiteral("its list of tables cannot be read"));
     }
     std::vector<MdbCatalogEntry*> tables;
@@ -596,7 +556,7 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
         }
     }
     Copied copied;
-    copied.incomplete = catalogueCutShort(mdb.get(), jetHostPath);
+    copied.incomplete = catalogueCutShort(mdb.get());
     db::sqlite::createFile(targetHostPath);
     std::vector<LeftOut>& leftOut = copied.leftOut;
     for (MdbCatalogEntry* entry : tables) {

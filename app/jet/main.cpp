@@ -77,15 +77,10 @@ int main(int argc, char** argv) {
         log.finish();
         QFile::remove(target);
         QFile::remove(target + QStringLiteral("-journal"));
-        const QByteArray answer =
-            "error " + QByteArray::number(qlonglong(err::DatabaseDamaged)) + ' ' +
+        say(out, "error", QByteArray::number(qlonglong(err::DatabaseDamaged)),
             db::jet::damagedFileError(display, QStringLiteral("its reader cannot make sense of it"))
-                .description()
-                .toUtf8()
-                .toPercentEncoding() +
-            '\n';
+                .description());
         std::fflush(out);
-        [[maybe_unused]] const ssize_t n = write(fileno(out), answer.constData(), answer.size());
         _exit(2);
     });
     if (!pump.start()) {
