@@ -23,6 +23,7 @@
 #include "platform/report/PdfExport.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ToolButtons.h"
 
 namespace report {
 
@@ -126,6 +127,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     m_groupButton = addAction("actGroupTree", tr("Group Tree"), QStyle::SP_FileDialogDetailedView,
                               [this] { setGroupTreeVisible(!groupTreeVisible()); });
     m_groupButton->setCheckable(true);
+    ui::followToggles(*bar, *m_groupButton);
     bar->addSeparator();
     m_first = addAction("actFirstPage", tr("First Page"), QStyle::SP_MediaSkipBackward,
                         [this] { firstPage(); });
@@ -142,6 +144,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     bar->addSeparator();
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
+    m_zoomBox->setAccessibleName(tr("Zoom"));
     for (const int zoom : kZooms) {
         m_zoomBox->addItem(QStringLiteral("%1%").arg(zoom), zoom);
     }
@@ -160,6 +163,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_splitter, 1);
     m_groupTree = new QTreeWidget(m_splitter);
     m_groupTree->setObjectName(QStringLiteral("GroupTree"));
+    m_groupTree->setAccessibleName(tr("Group Tree"));
     m_groupTree->setHeaderHidden(true);
     m_groupTree->setRootIsDecorated(false);
     connect(m_groupTree, &QTreeWidget::itemClicked, this,
