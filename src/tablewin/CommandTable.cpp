@@ -7,8 +7,6 @@
 #include <QToolBar>
 #include <map>
 
-#include "platform/ui/ToolButtons.h"
-
 namespace {
 
 const char* const kTipsOff = "tipsOff";
@@ -48,11 +46,15 @@ void buildToolbar(QToolBar& toolbar, const ToolCommands& commands) {
             button->setCheckable(command.twoState);
             button->setToolTip(command.designTip);
             button->setVisible(command.shown);
-            if (command.handler) {
+            // A two-state command follows the button's state however it changed: a screen
+            // reader's toggle changes it without a click.
+            if (command.handler && command.twoState) {
+                QObject::connect(button, &QAction::toggled, &toolbar,
+                                 [handler = command.handler](bool) { handler(); });
+            } else if (command.handler) {
                 QObject::connect(button, &QAction::triggered, &toolbar, command.handler);
             }
         }
-        ui::followToggles(toolbar, *button);
         if (QWidget* widget = toolbar.widgetForAction(button)) {
             widget->installEventFilter(tips);
             describe(*widget, command);

@@ -23,7 +23,6 @@
 #include "platform/report/PdfExport.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ToolButtons.h"
 
 namespace report {
 
@@ -124,10 +123,14 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    m_groupButton = addAction("actGroupTree", tr("Group Tree"), QStyle::SP_FileDialogDetailedView,
-                              [this] { setGroupTreeVisible(!groupTreeVisible()); });
+    m_groupButton =
+        bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), tr("Group Tree"));
+    m_groupButton->setObjectName(QStringLiteral("actGroupTree"));
+    m_groupButton->setToolTip(m_groupButton->text());
     m_groupButton->setCheckable(true);
-    ui::followToggles(*bar, *m_groupButton);
+    // Follows the button's state however it changed: a screen reader's toggle is no click.
+    connect(m_groupButton, &QAction::toggled, this,
+            [this](bool shown) { setGroupTreeVisible(shown); });
     bar->addSeparator();
     m_first = addAction("actFirstPage", tr("First Page"), QStyle::SP_MediaSkipBackward,
                         [this] { firstPage(); });
