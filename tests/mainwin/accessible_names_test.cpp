@@ -45,6 +45,9 @@ class AccessibleNames : public GridWindowFixture {
         }
     }
     void check(QWidget& window, const char* step) {
+        const QAccessible::Role role = QAccessible::queryAccessibleInterface(&window)->role();
+        EXPECT_TRUE(role == QAccessible::Window || role == QAccessible::Dialog)
+            << step << ": " << window.objectName().toStdString() << " is no window but " << role;
         const QStringList unnamed = unnamedControls(window);
         EXPECT_TRUE(unnamed.isEmpty())
             << step << ": " << window.windowTitle().toStdString() << "\n  "
@@ -110,4 +113,30 @@ TEST_F(AccessibleNames, DialogsNameEveryControl) {
         checkModal(dialogs, button);
         open->click();
     }
+}
+
+// A child window behind a maximised one is not showing and has no place on the screen; it
+// shows again when it comes to the front.
+TEST_F(AccessibleNames, AWindowBehindAMaximisedOneIsNotShowing) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    auto* gridWindow = qobject_cast<QMdiSubWindow*>(grid->parentWidget());
+    auto* finderWindow = qobject_cast<QMdiSubWindow*>(frmDataSet02::instance()->parentWidget());
+    ASSERT_TRUE(gridWindow && finderWindow);
+    ASSERT_TRUE(gridWindow->isMaximized());
+    const auto shown = [](QMdiSubWindow* window) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window);
+        const QAccessible::State state = read->state();
+        EXPECT_EQ(state.invisible, state.offscreen);
+        EXPECT_EQ(read->rect().isEmpty(), bool(state.invisible));
+        return !state.invisible;
+    };
+    EXPECT_TRUE(shown(gridWindow));
+    EXPECT_FALSE(shown(finderWindow));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(finderWindow)->text(QAccessible::Name),
+              frmDataSet02::instance()->windowTitle());
+
+    m_main->mdiArea()->setActiveSubWindow(finderWindow);
+    EXPECT_TRUE(shown(finderWindow));
+    EXPECT_FALSE(shown(gridWindow));
 }
