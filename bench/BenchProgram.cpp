@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <filesystem>
 
 #include "core/DDConnections.h"
 #include "core/Tarvo2002.h"
@@ -19,6 +20,15 @@ QString buildDir() {
 qint64 rowCount() {
     const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
     return env.isEmpty() ? 2000000 : env.toLongLong();
+}
+
+void placeDataFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(from).toStdString(),
+                                      QFile::encodeName(to).toStdString(), error);
+    if (error) {
+        QFile::copy(from, to);
+    }
 }
 
 void execSql(const QString& file, const char* sql) {

@@ -18,6 +18,10 @@ QString buildDir();
 // The rows of the large tables: TARVO02_BENCH_ROWS, 2,000,000 when it is not set.
 qint64 rowCount();
 
+// Puts a data file at `to` as a hard link to `from` (a copy across file systems): the program
+// opens no data file through a symbolic link.
+void placeDataFile(const QString& from, const QString& to);
+
 // Runs statements on a database file directly, to set a benchmark's data up.
 void execSql(const QString& file, const char* sql);
 

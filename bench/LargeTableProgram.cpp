@@ -25,16 +25,16 @@ LargeTableProgram::LargeTableProgram() {
             "insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, series) "
             "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
     QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
-    QFile::link(file(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
+    placeDataFile(file(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
     // The sample disc's own tables beside it (the ZIP table among them).
     const QDir sample(buildDir() + QStringLiteral("/disc/Data/Sector00"));
     for (const QString& name : sample.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
-        QFile::link(sample.filePath(name), root + QStringLiteral("/Data/Sector00/") + name);
+        placeDataFile(sample.filePath(name), root + QStringLiteral("/Data/Sector00/") + name);
     }
     // The same layout with few rows, in a folder of its own.
     QDir().mkpath(root + QStringLiteral("/Data/Small"));
-    QFile::link(file(SmallRows),
-                root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
+    placeDataFile(file(SmallRows),
+                  root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
     m_program.start();
     finderCriteria().reset();
     m_main = std::make_unique<frmMain>();
