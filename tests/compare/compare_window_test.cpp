@@ -421,6 +421,75 @@ TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
 #endif
 }
 
+// A browse view's figures keep every digit: each figure column of either pane, the locked one
+// included, is at least as wide as its widest figure among the rows shown, in the font that
+// draws it; the print shows them whole.
+TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
+    frmGridView* grid = openTable("Sector00", "VL0200A1");
+    ASSERT_NE(grid, nullptr);
+    m_main->setGlobalFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& chooser = dynamic_cast<frmSelCol&>(box);
+        QListWidget& list = *chooser.lstColList();
+        for (int i = 0; i < list.count(); ++i) {
+            const bool figure = list.item(i)->text().endsWith(QLatin1String("($1,000)"));
+            list.item(i)->setCheckState(figure ? Qt::Checked : Qt::Unchecked);
+        }
+        const QList<QListWidgetItem*> locked =
+            list.findItems(QStringLiteral("Payroll ($1,000)"), Qt::MatchExactly);
+        ASSERT_EQ(locked.size(), 1);
+        list.setCurrentItem(locked.first());
+        chooser.cmdLockCol_Click();
+        chooser.cmdOK()->click();
+    });
+    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+    frmCompare* browse = lastCompare();
+    ASSERT_NE(browse, nullptr);
+    ui::DataGrid& cells = *browse->TDBGCompare();
+    ASSERT_EQ(cells.splitCount(), 2);
+    cells.grab();
+    QCoreApplication::processEvents();
+    int checked = 0;
+    for (int s = 0; s < cells.splitCount(); ++s) {
+        ui::GridView& view = cells.split(s).view();
+        QFont bold = view.font();
+        bold.setBold(true);
+        for (int c = 0; c < cells.columnCount(); ++c) {
+            if (view.isColumnHidden(c) || !cells.column(c).showsFigures()) {
+                continue;
+            }
+            for (int y = 0; view.rowAt(y) >= 0 && y < view.viewport()->height();
+                 y += view.rowHeight()) {
+                const int row = view.rowAt(y);
+                const QString text = cells.model().cellText(row, c);
+                const QFontMetrics metrics(cells.model().cellStyle(row, c).bold ? bold
+                                                                                : view.font());
+                EXPECT_GE(view.columnWidth(c), metrics.horizontalAdvance(text))
+                    << s << " " << cells.column(c).caption().toStdString() << " "
+                    << text.toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+
+    // Printed whole too, in the print font.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("figures.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    ASSERT_GE(PrintGridOn(cells, printer), 1);
+#ifdef TARVO02_HAVE_QTPDF
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    const QString text = document.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("5,483,852,559"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+#endif
+}
+
 // Cancelling the chooser opens nothing and leaves no choice pending.
 TEST_F(CompareWindowTest, CancelledChooserOpensNothing) {
     frmGridView* grid = openTable("Sector42", "VL0242A1");
