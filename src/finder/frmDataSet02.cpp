@@ -244,7 +244,7 @@ void frmDataSet02::buildCriteriaPane(QWidget* pane) {
             [this] { guarded([this] { sscmdReset_Click(); }); });
     m_sschkHistory = new QCheckBox(QStringLiteral("Include Historical Data"));
     m_sschkHistory->setObjectName(QStringLiteral("sschkHistory"));
-    connect(m_sschkHistory, &QCheckBox::clicked, this,
+    connect(m_sschkHistory, &QCheckBox::toggled, this,
             [this](bool on) { sschkHistory_Click(on ? 1 : 0); });
     m_criteriaRows << reset << m_sschkHistory;
     grid->addWidget(reset, r, 0);

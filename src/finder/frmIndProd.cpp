@@ -118,7 +118,12 @@ frmIndProd::frmIndProd(QWidget* parent)
     ReportTreeFailures(*m_ssIndProd);
     connect(m_ssIndProd, &ui::OnDemandTree::nodeClicked, this, &frmIndProd::ssIndProd_NodeClick);
     for (int i = 0; i < 3; ++i) {
-        connect(m_optSearch[i], &QRadioButton::clicked, this, [this, i] { optSearch_Click(i); });
+        // Followed however the button is set: mouse, keys or an assistive tool.
+        connect(m_optSearch[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) {
+                optSearch_Click(i);
+            }
+        });
     }
     connect(m_txtProdInd, &QLineEdit::returnPressed, this, &frmIndProd::cmdGo_Click);
     connect(m_cmdGo, &QPushButton::clicked, this, &frmIndProd::cmdGo_Click);

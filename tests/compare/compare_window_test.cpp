@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -656,6 +658,56 @@ TEST_F(CompareWindowTest, Commands) {
     commands.item(QStringLiteral("mnuIMNAICSCodes"))->trigger();
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Help\\Html\\NAICS")))
         << dialogs.last().text.toStdString();
+}
+
+// A direction set without the mouse counts: the field typed on its list, Descending set by an
+// assistive tool's toggle action, OK by Enter sort the rows descending, in the grid window and
+// in the compare window alike.
+TEST_F(CompareWindowTest, SortDirectionSetWithoutTheMouse) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    goToLevel(*grid, QStringLiteral("02"));
+    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    frmCompare* compare = lastCompare();
+    ASSERT_NE(compare, nullptr);
+    struct Case {
+        const char* window;
+        QAction* command;
+        db::Recordset* rows;
+    };
+    const Case cases[] = {
+        {"grid", grid->commands().button(QStringLiteral("Sort")), grid->rsTable()},
+        {"compare", compare->commands().button(QStringLiteral("Sort")), compare->rsTable()}};
+    for (const auto& [window, command, rows] : cases) {
+        SCOPED_TRACE(window);
+        ScriptedDialogs dialogs;
+        QString shown;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& sort = dynamic_cast<frmSort&>(box);
+            sort.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&sort));
+            sort.cboFlds(0)->setFocus();
+            QTest::keyClicks(sort.cboFlds(0), QStringLiteral("ST"));
+            ASSERT_EQ(sort.cboFlds(0)->currentText(), QStringLiteral("ST"));
+            QAccessibleInterface* descending =
+                QAccessible::queryAccessibleInterface(sort.Sort2Opt(0));
+            ASSERT_NE(descending, nullptr);
+            ASSERT_NE(descending->actionInterface(), nullptr);
+            descending->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            ASSERT_TRUE(sort.Sort2Opt(0)->isChecked());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            shown = sort.SortKey();
+        });
+        command->trigger();
+        EXPECT_EQ(shown, QStringLiteral("ST DESC"));
+        QStringList states;
+        for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+            states << rows->field(QStringLiteral("ST")).value().toString();
+        }
+        ASSERT_GT(states.size(), 1);
+        EXPECT_NE(states.first(), states.last());
+        EXPECT_TRUE(std::is_sorted(states.begin(), states.end(), std::greater<>()));
+    }
 }
 
 // Closing the last child window shows the launcher again.
