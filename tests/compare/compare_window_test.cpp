@@ -492,6 +492,43 @@ TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
 #endif
 }
 
+// A browse view with every column left out shows no heading band, and printing it says that
+// there is nothing to print and prints nothing.
+TEST_F(CompareWindowTest, BrowseViewWithoutColumns) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& box) {
+        auto& chooser = dynamic_cast<frmSelCol&>(box);
+        chooser.show();
+        chooser.cmdSelect()->click();  // every entry unticked
+        chooser.cmdOK()->click();
+    });
+    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+    frmCompare* browse = lastCompare();
+    ASSERT_NE(browse, nullptr);
+    ui::DataGrid& cells = *browse->TDBGCompare();
+    ASSERT_TRUE(cells.visibleColumns().isEmpty());
+    cells.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cells.view().headingHeightHint(), 0);
+    EXPECT_EQ(cells.view().viewport()->mapTo(&cells, QPoint()).y(),
+              cells.view().mapTo(&cells, QPoint()).y() + cells.view().frameWidth());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("none.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    EXPECT_EQ(PrintGridOn(cells, printer), 0);
+    EXPECT_FALSE(QFile::exists(file));
+
+    dialogs.expectMsgBox(ui::Answer::OK);  // and no preview window
+    browse->commands().item(QStringLiteral("mnuFilePrintPreview"))->trigger();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("There is nothing to print: the grid shows no columns."));
+}
+
 // Cancelling the chooser opens nothing and leaves no choice pending.
 TEST_F(CompareWindowTest, CancelledChooserOpensNothing) {
     frmGridView* grid = openTable("Sector42", "VL0242A1");
