@@ -6,6 +6,7 @@
 #include "platform/base/AppError.h"
 #include "platform/ui/DialogProvider.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/ScreenFit.h"
 
 namespace ui {
 
@@ -67,6 +68,7 @@ QString browseForFolder(const QString& title) {
 }
 
 int runModal(QDialog& window) {
+    fitTitle(window);  // a small dialog would show its title cut short
     return dialogProvider().runModal(window);
 }
 
