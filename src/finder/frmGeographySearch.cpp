@@ -83,7 +83,7 @@ frmGeographySearch::frmGeographySearch(QWidget* parent)
     connect(m_cmdOk, &QPushButton::clicked, this, &frmGeographySearch::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmGeographySearch::cmdCancel_Click);
     for (ui::OnDemandTree* tree : {m_ssGeoSel, m_SSGeoSearch}) {
-        connect(tree, &ui::OnDemandTree::nodeClicked, this, &frmGeographySearch::NodeClick);
+        connect(tree, &ui::OnDemandTree::nodePicked, this, &frmGeographySearch::NodeClick);
     }
     connect(m_ssGeoSel, &ui::OnDemandTree::mouseButton, this,
             [this](int button, int, int x, int y) { ssGeoSel_MouseButton(button, x, y); });

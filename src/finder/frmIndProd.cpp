@@ -116,7 +116,7 @@ frmIndProd::frmIndProd(QWidget* parent)
     layout->addLayout(buttons);
 
     ReportTreeFailures(*m_ssIndProd);
-    connect(m_ssIndProd, &ui::OnDemandTree::nodeClicked, this, &frmIndProd::ssIndProd_NodeClick);
+    connect(m_ssIndProd, &ui::OnDemandTree::nodePicked, this, &frmIndProd::ssIndProd_NodeClick);
     for (int i = 0; i < 3; ++i) {
         // Followed however the button is set: mouse, keys or an assistive tool.
         connect(m_optSearch[i], &QRadioButton::toggled, this, [this, i](bool on) {

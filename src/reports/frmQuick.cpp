@@ -241,7 +241,7 @@ frmQuick::frmQuick()
     m_TreeList->setLoadSize(30);
     ReportLoadFailures(*m_TreeList);
     connect(m_cboTopics, &QComboBox::activated, this, [this] { cboTopics_Click(); });
-    connect(m_TreeList, &ui::OnDemandTree::nodeClicked, this, &frmQuick::TreeList_NodeClick);
+    connect(m_TreeList, &ui::OnDemandTree::nodePicked, this, &frmQuick::TreeList_NodeClick);
     connect(m_TreeList, &ui::OnDemandTree::nodeDoubleClicked, this,
             [this](ui::TreeNode*) { TreeList_DblClick(); });
     connect(m_cmdOK, &QPushButton::clicked, this, &frmQuick::cmdOK_Click);

@@ -43,6 +43,7 @@ OnDemandTree::OnDemandTree(QWidget* parent)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (TreeNode* node = m_model->nodeAt(index)) {
             emit nodeClicked(node);
+            emit nodePicked(node);
         }
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -177,6 +178,7 @@ void OnDemandTree::keyPressEvent(QKeyEvent* event) {
     if (currentIndex() != before) {
         if (TreeNode* node = m_model->nodeAt(currentIndex())) {
             emit currentMovedByKey(node);
+            emit nodePicked(node);
         }
     }
 }

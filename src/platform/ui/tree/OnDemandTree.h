@@ -67,6 +67,8 @@ class OnDemandTree : public QTreeView {
     void keyPressed(int key);
     // A key moved the current node (arrows, Home, End, a typed letter): the keyboard's click.
     void currentMovedByKey(ui::TreeNode* node);
+    // The user chose a node, by a click or by moving onto it with a key: what a chooser takes.
+    void nodePicked(ui::TreeNode* node);
     // A loader failed while the user opened or scrolled the tree; that level asks no more.
     void loadFailed(long number, const QString& description);
 
