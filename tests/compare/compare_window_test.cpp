@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <map>
 
 #ifdef TARVO02_HAVE_QTPDF
@@ -74,6 +75,21 @@ class CompareWindowTest : public GridWindowFixture {
         return areas;
     }
 
+    // Compare from the grid's first row of that geographic level: the window it opened.
+    frmCompare* compareLevel(frmGridView& grid, const QString& geoType) const {
+        goToLevel(grid, geoType);
+        grid.commands().item(QStringLiteral("mnuFCompare"))->trigger();
+        return lastCompare();
+    }
+
+    // A printer that writes a PDF file.
+    static std::unique_ptr<QPrinter> pdfPrinter(const QString& file) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        return printer;
+    }
+
     static QStringList captions(ui::DataGrid& grid, bool visible) {
         QStringList out;
         for (int i = 0; i < grid.columnCount(); ++i) {
@@ -82,6 +98,30 @@ class CompareWindowTest : public GridWindowFixture {
             }
         }
         return out;
+    }
+
+    // Columns... in `grid` with the entries `ticked` says ticked, then the named ones locked,
+    // and OK: the browse view that opened, or null.
+    frmCompare* browseView(frmGridView& grid, const std::function<bool(const QString&)>& ticked,
+                           const QStringList& locked = {}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& chooser = dynamic_cast<frmSelCol&>(box);
+            QListWidget& list = *chooser.lstColList();
+            for (int i = 0; i < list.count(); ++i) {
+                list.item(i)->setCheckState(ticked(list.item(i)->text()) ? Qt::Checked
+                                                                         : Qt::Unchecked);
+            }
+            for (const QString& name : locked) {
+                const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << name.toStdString();
+                list.setCurrentItem(found.first());
+                chooser.cmdLockCol_Click();
+            }
+            chooser.cmdOK()->click();
+        });
+        grid.commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+        return lastCompare();
     }
 
     static int columnOf(ui::DataGrid& grid, const QString& caption) {
@@ -350,26 +390,10 @@ TEST_F(CompareWindowTest, BrowseViewWithAChoiceAndALockedColumn) {
 TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
     frmGridView* grid = openTable("Sector44", "VL0244A1");
     ASSERT_NE(grid, nullptr);
-    const QStringList lockedNames{"Geographic area name", "State", "NAICS code", "County"};
-    ScriptedDialogs dialogs;
-    dialogs.expectWindow([&](QDialog& box) {
-        auto& chooser = dynamic_cast<frmSelCol&>(box);
-        QListWidget& list = *chooser.lstColList();
-        for (int i = 0; i < list.count(); ++i) {
-            // The figures scroll; everything else is left out.
-            const bool figure = list.item(i)->text().contains(QLatin1String("($1,000)"));
-            list.item(i)->setCheckState(figure ? Qt::Checked : Qt::Unchecked);
-        }
-        for (const QString& name : lockedNames) {
-            const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << name.toStdString();
-            list.setCurrentItem(found.first());
-            chooser.cmdLockCol_Click();
-        }
-        chooser.cmdOK()->click();
-    });
-    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
-    frmCompare* browse = lastCompare();
+    // The figures scroll; everything else is left out.
+    frmCompare* browse = browseView(
+        *grid, [](const QString& entry) { return entry.contains(QLatin1String("($1,000)")); },
+        {"Geographic area name", "State", "NAICS code", "County"});
     ASSERT_NE(browse, nullptr);
     ui::DataGrid& cells = *browse->TDBGCompare();
     ASSERT_EQ(cells.splitCount(), 2);
@@ -402,12 +426,12 @@ TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("browse.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    const std::unique_ptr<QPrinter> pdf = pdfPrinter(file);
+    QPrinter& printer = *pdf;
     const int pages = PrintGridOn(cells, printer);
     ASSERT_GE(pages, 1);
     int previewed = 0;
+    ScriptedDialogs dialogs;
     dialogs.expectWindow([&](QDialog& box) {
         auto& preview = dynamic_cast<ui::GridPreview&>(box);
         previewed = preview.pageCount();
@@ -436,23 +460,9 @@ TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
     frmGridView* grid = openTable("Sector00", "VL0200A1");
     ASSERT_NE(grid, nullptr);
     m_main->setGlobalFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-    ScriptedDialogs dialogs;
-    dialogs.expectWindow([&](QDialog& box) {
-        auto& chooser = dynamic_cast<frmSelCol&>(box);
-        QListWidget& list = *chooser.lstColList();
-        for (int i = 0; i < list.count(); ++i) {
-            const bool figure = list.item(i)->text().endsWith(QLatin1String("($1,000)"));
-            list.item(i)->setCheckState(figure ? Qt::Checked : Qt::Unchecked);
-        }
-        const QList<QListWidgetItem*> locked =
-            list.findItems(QStringLiteral("Payroll ($1,000)"), Qt::MatchExactly);
-        ASSERT_EQ(locked.size(), 1);
-        list.setCurrentItem(locked.first());
-        chooser.cmdLockCol_Click();
-        chooser.cmdOK()->click();
-    });
-    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
-    frmCompare* browse = lastCompare();
+    frmCompare* browse = browseView(
+        *grid, [](const QString& entry) { return entry.endsWith(QLatin1String("($1,000)")); },
+        {"Payroll ($1,000)"});
     ASSERT_NE(browse, nullptr);
     ui::DataGrid& cells = *browse->TDBGCompare();
     ASSERT_EQ(cells.splitCount(), 2);
@@ -485,9 +495,8 @@ TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
     // Printed whole too, in the print font.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("figures.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    const std::unique_ptr<QPrinter> pdf = pdfPrinter(file);
+    QPrinter& printer = *pdf;
     ASSERT_GE(PrintGridOn(cells, printer), 1);
 #ifdef TARVO02_HAVE_QTPDF
     QPdfDocument document;
@@ -503,15 +512,7 @@ TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
 TEST_F(CompareWindowTest, BrowseViewWithoutColumns) {
     frmGridView* grid = openTable("Sector42", "VL0242A1");
     ASSERT_NE(grid, nullptr);
-    ScriptedDialogs dialogs;
-    dialogs.expectWindow([](QDialog& box) {
-        auto& chooser = dynamic_cast<frmSelCol&>(box);
-        chooser.show();
-        chooser.cmdSelect()->click();  // every entry unticked
-        chooser.cmdOK()->click();
-    });
-    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
-    frmCompare* browse = lastCompare();
+    frmCompare* browse = browseView(*grid, [](const QString&) { return false; });
     ASSERT_NE(browse, nullptr);
     ui::DataGrid& cells = *browse->TDBGCompare();
     ASSERT_TRUE(cells.visibleColumns().isEmpty());
@@ -523,12 +524,12 @@ TEST_F(CompareWindowTest, BrowseViewWithoutColumns) {
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("none.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    const std::unique_ptr<QPrinter> pdf = pdfPrinter(file);
+    QPrinter& printer = *pdf;
     EXPECT_EQ(PrintGridOn(cells, printer), 0);
     EXPECT_FALSE(QFile::exists(file));
 
+    ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);  // and no preview window
     browse->commands().item(QStringLiteral("mnuFilePrintPreview"))->trigger();
     EXPECT_EQ(dialogs.last().text,
@@ -618,9 +619,7 @@ TEST_F(CompareWindowTest, Preferences) {
 TEST_F(CompareWindowTest, Commands) {
     frmGridView* grid = openTable("Sector42", "VL0242A1");
     ASSERT_NE(grid, nullptr);
-    goToLevel(*grid, QStringLiteral("02"));
-    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
-    frmCompare* compare = lastCompare();
+    frmCompare* compare = compareLevel(*grid, QStringLiteral("02"));
     ASSERT_NE(compare, nullptr);
     CompareCommands& commands = compare->commands();
     db::Recordset& rows = *compare->rsTable();
@@ -732,9 +731,7 @@ TEST_F(CompareWindowTest, Commands) {
 TEST_F(CompareWindowTest, SortDirectionSetWithoutTheMouse) {
     frmGridView* grid = openTable("Sector42", "VL0242A1");
     ASSERT_NE(grid, nullptr);
-    goToLevel(*grid, QStringLiteral("02"));
-    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
-    frmCompare* compare = lastCompare();
+    frmCompare* compare = compareLevel(*grid, QStringLiteral("02"));
     ASSERT_NE(compare, nullptr);
     struct Case {
         const char* window;
