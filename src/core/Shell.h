@@ -24,6 +24,9 @@ class Shell {
     virtual QString statusText() const = 0;
     // Panel "pnlRecs".
     virtual void showRecordsText(const QString& text) = 0;
+    // Both panels again from `window` (a WindowStatus) when it is the active child window;
+    // for null, from whichever child window is active, or none.
+    virtual void showWindowState(const QWidget* /*window*/) {}
     // Panel "pnlProgress": 0 hides it, 1 to 100 show the bar, other values change nothing.
     virtual void setProgress(int value) = 0;
 

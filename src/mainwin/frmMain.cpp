@@ -24,6 +24,7 @@
 #include "core/LoadedWindows.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowStatus.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/CProgres.h"
 #include "mainwin/Launcher.h"
@@ -69,6 +70,13 @@ frmMain::frmMain(QWidget* parent)
 
     m_menus = new MainMenus(*this, m_mru);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
+    // Before any window's own activation, which may then change its state.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        // A dialog taking the focus leaves the current window as it was: nothing changed.
+        if (active || !m_mdi->currentSubWindow()) {
+            showActiveWindowState();
+        }
+    });
     buildStatusBar();
     resize(800, 675);
 
@@ -137,6 +145,21 @@ QString frmMain::statusText() const {
 
 void frmMain::showRecordsText(const QString& text) {
     m_pnlRecs->setText(text);
+}
+
+void frmMain::showWindowState(const QWidget* window) {
+    const QMdiSubWindow* current = m_mdi->currentSubWindow();
+    if (!window || (current && current->widget() == window)) {
+        showActiveWindowState();
+    }
+}
+
+void frmMain::showActiveWindowState() {
+    const QMdiSubWindow* current = m_mdi->currentSubWindow();
+    const auto* state = current ? dynamic_cast<const WindowStatus*>(current->widget()) : nullptr;
+    const QString text = state ? state->statusLineText() : QString();
+    showStatusText(text.isEmpty() ? kIdleStatus : text);
+    showRecordsText(state ? state->recordsText() : QString());
 }
 
 void frmMain::setStatus(const QString& text) {

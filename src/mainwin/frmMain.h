@@ -48,6 +48,7 @@ class frmMain : public QMainWindow, public Shell {
     void showStatusText(const QString& text) override;
     QString statusText() const override;
     void showRecordsText(const QString& text) override;
+    void showWindowState(const QWidget* window) override;
 
     QString Status() const { return m_status; }
     void setStatus(const QString& text);
@@ -128,6 +129,9 @@ class frmMain : public QMainWindow, public Shell {
     // Hides the launcher and opens `file` with the table-window opener.
     void openTableWindow(const QString& file);
     void childClosed(QObject* subWindow);
+    // The one place that decides the status line and the records panel: the active child
+    // window's state, or the idle text and no records when there is none.
+    void showActiveWindowState();
 
     QMdiArea* m_mdi;
     Launcher* m_picMain;

@@ -130,7 +130,8 @@ void frmPDFMaps::Form_Load() {
     }
     QString none;
     ChangeMap(none, false);
-    SetStatus(folders().gMapsDir);
+    m_mapPath = folders().gMapsDir;
+    ShowWindowState(*this);
 }
 
 void frmPDFMaps::Form_Activate() {
@@ -165,7 +166,8 @@ void frmPDFMaps::ChangeMap(QString& geoId, bool stripLast) {
     }
     const GeoRecClass record = GeoRecords().Item(geoId).value_or(GeoRecClass{});
     const QString mapPath = folders().gMapsDir + record.ID_MapDef + QStringLiteral(".pdf");
-    SetStatus(mapPath);
+    m_mapPath = mapPath;
+    ShowWindowState(*this);
     // A missing or unreachable map leaves the pane blank; the description still shows.
     try {
         if (isPlainMapName(record.ID_MapDef) && fs::fileExists(mapPath)) {
