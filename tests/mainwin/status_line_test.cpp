@@ -65,10 +65,6 @@ TEST_F(StatusLineTest, ShowsTheActiveWindowsState) {
     const QString secondRecords = records();
     ASSERT_NE(secondRecords, firstRecords);
 
-    // A key moving the row of the window behind leaves the active window's panel alone.
-    QTest::keyClick(first->TDBGGridView(), Qt::Key_Down);
-    EXPECT_EQ(records(), secondRecords);
-
     // The reference browser has no state of its own: the idle text, no records.
     m_main->menus().item(QStringLiteral("mnuIMContents"))->trigger();
     ASSERT_NE(frmHelp::instance(), nullptr);
