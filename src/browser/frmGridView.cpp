@@ -326,7 +326,7 @@ QString frmGridView::recordsText() const {
 }
 
 void frmGridView::showRowStatus() {
-    ShowWindowState(*this);
+    ShowWindowState(*this, StatusPanels::Records);
 }
 
 void frmGridView::closeEvent(QCloseEvent* event) {

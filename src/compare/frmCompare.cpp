@@ -203,7 +203,7 @@ QString frmCompare::recordsText() const {
 }
 
 void frmCompare::showRowStatus() {
-    ShowWindowState(*this);
+    ShowWindowState(*this, StatusPanels::Records);
 }
 
 bool frmCompare::isActiveWindow() const {

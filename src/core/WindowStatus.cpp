@@ -2,14 +2,14 @@
 
 #include "core/Shell.h"
 
-void ShowWindowState(const QWidget& window) {
+void ShowWindowState(const QWidget& window, StatusPanels panels) {
     if (Shell* main = shell()) {
-        main->showWindowState(&window);
+        main->showWindowState(&window, panels);
     }
 }
 
 void ShowActiveWindowState() {
     if (Shell* main = shell()) {
-        main->showWindowState(nullptr);
+        main->showWindowState(nullptr, StatusPanels::Both);
     }
 }

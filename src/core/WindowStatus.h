@@ -17,9 +17,13 @@ class WindowStatus {
     ~WindowStatus() = default;
 };
 
-// `window`'s state changed: the main window shows it again when `window` is the active child
-// window. A window behind another changes nothing.
-void ShowWindowState(const QWidget& window);
+// The status bar's panels that show a window's state: panel "pnlStatus", panel "pnlRecs".
+enum class StatusPanels { StatusLine = 1, Records = 2, Both = 3 };
+
+// `window`'s state in `panels` changed: the main window shows it again when `window` is the
+// active child window. A window behind another changes nothing; the other panel keeps what it
+// shows (a status text of the command running).
+void ShowWindowState(const QWidget& window, StatusPanels panels);
 // The active child window's state (or none's) again, after a window went away without another
 // becoming active.
 void ShowActiveWindowState();

@@ -74,7 +74,7 @@ frmMain::frmMain(QWidget* parent)
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         // A dialog taking the focus leaves the current window as it was: nothing changed.
         if (active || !m_mdi->currentSubWindow()) {
-            showActiveWindowState();
+            showActiveWindowState(StatusPanels::Both);
         }
     });
     buildStatusBar();
@@ -147,19 +147,27 @@ void frmMain::showRecordsText(const QString& text) {
     m_pnlRecs->setText(text);
 }
 
-void frmMain::showWindowState(const QWidget* window) {
+void frmMain::showWindowState(const QWidget* window, StatusPanels panels) {
+    if (!window) {
+        showActiveWindowState(StatusPanels::Both);
+        return;
+    }
     const QMdiSubWindow* current = m_mdi->currentSubWindow();
-    if (!window || (current && current->widget() == window)) {
-        showActiveWindowState();
+    if (current && current->widget() == window) {
+        showActiveWindowState(panels);
     }
 }
 
-void frmMain::showActiveWindowState() {
+void frmMain::showActiveWindowState(StatusPanels panels) {
     const QMdiSubWindow* current = m_mdi->currentSubWindow();
     const auto* state = current ? dynamic_cast<const WindowStatus*>(current->widget()) : nullptr;
-    const QString text = state ? state->statusLineText() : QString();
-    showStatusText(text.isEmpty() ? kIdleStatus : text);
-    showRecordsText(state ? state->recordsText() : QString());
+    if (panels != StatusPanels::Records) {
+        const QString text = state ? state->statusLineText() : QString();
+        showStatusText(text.isEmpty() ? kIdleStatus : text);
+    }
+    if (panels != StatusPanels::StatusLine) {
+        showRecordsText(state ? state->recordsText() : QString());
+    }
 }
 
 void frmMain::setStatus(const QString& text) {

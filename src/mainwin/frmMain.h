@@ -48,7 +48,7 @@ class frmMain : public QMainWindow, public Shell {
     void showStatusText(const QString& text) override;
     QString statusText() const override;
     void showRecordsText(const QString& text) override;
-    void showWindowState(const QWidget* window) override;
+    void showWindowState(const QWidget* window, StatusPanels panels) override;
 
     QString Status() const { return m_status; }
     void setStatus(const QString& text);
@@ -131,7 +131,7 @@ class frmMain : public QMainWindow, public Shell {
     void childClosed(QObject* subWindow);
     // The one place that decides the status line and the records panel: the active child
     // window's state, or the idle text and no records when there is none.
-    void showActiveWindowState();
+    void showActiveWindowState(StatusPanels panels);
 
     QMdiArea* m_mdi;
     Launcher* m_picMain;

@@ -131,7 +131,7 @@ void frmPDFMaps::Form_Load() {
     QString none;
     ChangeMap(none, false);
     m_mapPath = folders().gMapsDir;
-    ShowWindowState(*this);
+    ShowWindowState(*this, StatusPanels::StatusLine);
 }
 
 void frmPDFMaps::Form_Activate() {
@@ -167,7 +167,7 @@ void frmPDFMaps::ChangeMap(QString& geoId, bool stripLast) {
     const GeoRecClass record = GeoRecords().Item(geoId).value_or(GeoRecClass{});
     const QString mapPath = folders().gMapsDir + record.ID_MapDef + QStringLiteral(".pdf");
     m_mapPath = mapPath;
-    ShowWindowState(*this);
+    ShowWindowState(*this, StatusPanels::StatusLine);
     // A missing or unreachable map leaves the pane blank; the description still shows.
     try {
         if (isPlainMapName(record.ID_MapDef) && fs::fileExists(mapPath)) {
