@@ -72,10 +72,15 @@ frmMain::frmMain(QWidget* parent)
     connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
     // Before any window's own activation, which may then change its state.
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-        // A dialog taking the focus leaves the current window as it was: nothing changed.
-        if (active || !m_mdi->currentSubWindow()) {
-            showActiveWindowState(StatusPanels::Both);
+        QMdiSubWindow* current = m_mdi->currentSubWindow();
+        // The frame losing the focus to a dialog and getting it back leaves the same window
+        // current: what its command wrote meanwhile ("Done saving") stays.
+        if ((!active && current) || (current ? current == m_stateShownFor : m_noStateShown)) {
+            return;
         }
+        m_stateShownFor = current;
+        m_noStateShown = current == nullptr;
+        showActiveWindowState(StatusPanels::Both);
     });
     buildStatusBar();
     resize(800, 675);

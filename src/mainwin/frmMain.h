@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -134,6 +135,9 @@ class frmMain : public QMainWindow, public Shell {
     void showActiveWindowState(StatusPanels panels);
 
     QMdiArea* m_mdi;
+    // The child window whose state the status bar took last; none at first.
+    QPointer<QMdiSubWindow> m_stateShownFor;
+    bool m_noStateShown = true;
     Launcher* m_picMain;
     MainMenus* m_menus = nullptr;
     QLabel* m_pnlStatus = nullptr;

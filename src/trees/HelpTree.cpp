@@ -110,14 +110,14 @@ void helpFetch(ui::FetchBuffer& buffer, const QString& rootDir) {
     }
     const QString folder = parent->dataKey();
     if (!buffer.startNode()) {
-        const std::optional<FolderContents> contents = listFolder(folder);
+        std::optional<FolderContents> contents = listFolder(folder);
         if (!contents) {
             ShowNotice(QStringLiteral("The folder ") + folder +
                        QStringLiteral(" cannot be read; its pages are not shown."));
             parent->setExpandState(ui::ExpandState::Leaf);
             return;
         }
-        FolderCursor cursor{*contents};
+        FolderCursor cursor{std::move(*contents)};
         cursor.next = buffer.backwards() ? cursor.size() - 1 : 0;
         buffer.state() = std::move(cursor);
     }
