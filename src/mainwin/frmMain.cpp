@@ -36,6 +36,7 @@
 #include "platform/ui/AfterPaints.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/WindowAccessible.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmPDFMaps.h"
 #include "reports/frmCRVFileInfo.h"
@@ -50,6 +51,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), m_mdi(new QMdiArea), m_picMain(new Launcher) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvo02"));
+    ui::installWindowAccessibility();
 
     // The launcher fills the frame while it shows; the child windows get the space otherwise.
     auto* central = new QWidget(this);
@@ -82,6 +84,7 @@ frmMain::frmMain(QWidget* parent)
         m_noStateShown = current == nullptr;
         showActiveWindowState(StatusPanels::Both);
     });
+    ui::announceStacking(*m_mdi);
     buildStatusBar();
     resize(800, 675);
 

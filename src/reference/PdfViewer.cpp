@@ -25,6 +25,7 @@ PdfPane::PdfPane(QWidget* parent) : QWidget(parent), m_message(new QLabel(this))
 #else
     m_view = new QWidget(this);
 #endif
+    m_view->setAccessibleName(QStringLiteral("Map"));
     m_message->setObjectName(QStringLiteral("pdfMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
