@@ -54,15 +54,24 @@ QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*>
 }
 
 void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click) {
-    QObject::connect(&grid, &ui::DataGrid::mouseButtonPressed, &grid,
-                     [&grid, click = std::move(click)](Qt::MouseButton button,
-                                                       Qt::KeyboardModifiers, QPoint position) {
-                         const qint64 row = grid.rowContaining(position.y());
-                         if (button == Qt::LeftButton && row >= 0) {
-                             grid.setCurrentRow(row);
-                             click();
-                         }
-                     });
+    QObject::connect(
+        &grid, &ui::DataGrid::mouseButtonPressed, &grid,
+        [&grid, click](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
+            const qint64 row = grid.rowContaining(position.y());
+            if (button == Qt::LeftButton && row >= 0) {
+                grid.setCurrentRow(row);
+                click();
+            }
+        });
+    // A row reached with the keys while the grid has the focus counts as clicked, so the
+    // chooser works without a mouse; rows set by the program while the focus is elsewhere do
+    // not.
+    QObject::connect(&grid, &ui::DataGrid::rowColChanged, &grid, [&grid, click] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && grid.isAncestorOf(focus) && grid.currentRow() >= 0) {
+            click();
+        }
+    });
 }
 
 void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares) {

@@ -37,7 +37,8 @@ class DataGrid;
 // The bottom row: the record count at the left, the buttons at the right in the order given.
 QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*> buttons);
 
-// A left click on a row of a result grid makes it the current row and runs click.
+// A left click on a row of a result grid makes it the current row and runs click; so does a
+// key that moves onto a row while the grid has the focus.
 void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click);
 
 // Gives the grid's columns these shares of its width, in order; columns beyond them keep theirs.
