@@ -26,6 +26,7 @@
 #include "core/Tarvo2002.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/CProgres.h"
+#include "mainwin/ChildFocus.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/WindowArrangement.h"
 #include "mainwin/WindowSettings.h"
@@ -69,6 +70,7 @@ frmMain::frmMain(QWidget* parent)
 
     m_menus = new MainMenus(*this, m_mru);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
+    new ChildFocus(*m_mdi);
     buildStatusBar();
     resize(800, 675);
 
