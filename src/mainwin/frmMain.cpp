@@ -36,6 +36,7 @@
 #include "platform/ui/AfterPaints.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/WindowAccessible.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmPDFMaps.h"
 #include "reports/frmCRVFileInfo.h"
@@ -50,6 +51,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), m_mdi(new QMdiArea), m_picMain(new Launcher) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvo02"));
+    ui::installWindowAccessibility();
 
     // The launcher fills the frame while it shows; the child windows get the space otherwise.
     auto* central = new QWidget(this);
@@ -71,6 +73,7 @@ frmMain::frmMain(QWidget* parent)
     m_menus = new MainMenus(*this, m_mru);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
     new ChildFocus(*m_mdi);
+    ui::announceStacking(*m_mdi);
     buildStatusBar();
     resize(800, 675);
 
