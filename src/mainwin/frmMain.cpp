@@ -27,6 +27,7 @@
 #include "core/WindowStatus.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/CProgres.h"
+#include "mainwin/ChildFocus.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/WindowArrangement.h"
 #include "mainwin/WindowSettings.h"
@@ -84,6 +85,7 @@ frmMain::frmMain(QWidget* parent)
         m_noStateShown = current == nullptr;
         showActiveWindowState(StatusPanels::Both);
     });
+    new ChildFocus(*m_mdi);
     ui::announceStacking(*m_mdi);
     buildStatusBar();
     resize(800, 675);
