@@ -21,6 +21,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
+#include "support/RowsetXml.h"
 #include "tablewin/GridLongCommand.h"
 
 namespace {
@@ -248,22 +249,14 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Done"));
     EXPECT_EQ(dialogs.statuses[0], QStringLiteral("Done saving"));
 
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&saved);
+    EXPECT_EQ(rowset::lint(file), QString());
+    const rowset::File saved = rowset::read(file);
+    ASSERT_EQ(saved.error, QString());
     QStringList fields;
-    qint64 rows = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        if (xml.name() == QLatin1String("field")) {
-            fields << xml.attributes().value(QStringLiteral("name")).toString();
-        } else if (xml.name() == QLatin1String("row")) {
-            ++rows;
-        }
+    for (const rowset::Field& field : saved.fields) {
+        fields << field.name;
     }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const qint64 rows = saved.rows.size();
     db::Recordset* records = window->rsTable();
     QStringList expected;
     for (int i = 0; i < records->fieldCount(); ++i) {

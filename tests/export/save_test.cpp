@@ -403,7 +403,7 @@ TEST_F(SaveClass, EveryFormatReadsBackInOtherReaders) {
             grid.setDataSource(rs);
             dialogs.expectMsgBox(ui::Answer::OK);
             dialogs.expectMsgBox(ui::Answer::OK);
-            EXPECT_TRUE(saveas::SaveGridHtml(grid, path));
+            EXPECT_TRUE(saveas::SaveGridHtml(grid, path).written());
             expected = replaced(unknown);
             ASSERT_EQ(dialogs.shown().size(), 2u);
             EXPECT_EQ(dialogs.shown()[0].text, lossy(unknown));
