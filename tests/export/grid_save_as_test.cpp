@@ -22,6 +22,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
 #include "support/RowsetXml.h"
+#include "support/SmallDisk.h"
 #include "tablewin/GridLongCommand.h"
 
 namespace {
@@ -350,6 +351,134 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().count('\n'), rows);
+}
+
+// A disk that takes fewer bytes than asked, in every save of the window (Ctrl+S): the user is
+// told the save failed and why, never "Finished Saving!" or "Done", and the earlier file stays
+// as it was. A raw database is written by the engine, which reports its own disk errors; its
+// layout file is ours, and the message says the rows are saved but not the layout.
+TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().LayoutFlag = 0;
+    struct Case {
+        const char* file;
+        short formatted;
+        qint64 room;
+        QStringList messages;  // the start of each message shown after the dialog
+    };
+    const QString noSpace = QStringLiteral("No space left on device");
+    const Case cases[] = {
+        {"full.txt", 1, 0, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        {"short.txt", 1, 2000, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        {"short.dbf", 0, 2000, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        {"short.xls", 1, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
+        {"short.htm", 1, 2000, {"The following Error occurred:"}},
+        {"short.xml", 0, 2000, {"The following Error occurred:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        displayPrefs().FormatFlag = c.formatted;
+        const QString file = m_out.filePath(QLatin1String(c.file));
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+        old.close();
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(file);
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            dialogs.expectMsgBox(ui::Answer::OK);
+        }
+        {
+            SmallDisk disk(c.room);
+            pressSave(window);
+        }
+        ASSERT_EQ(dialogs.shown().size(), size_t(c.messages.size() + 1));
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            const QString shown = dialogs.shown()[size_t(i + 1)].text;
+            EXPECT_TRUE(shown.startsWith(c.messages[i])) << shown.toStdString();
+        }
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(noSpace))
+            << dialogs.shown()[1].text.toStdString();
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "an earlier file");
+    }
+
+    displayPrefs().FormatFlag = 0;
+    displayPrefs().LayoutFlag = 1;
+    const QString file = m_out.filePath(QStringLiteral("raw.mdb"));
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(file);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    {
+        SmallDisk disk(100);
+        pressSave(window);
+    }
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(noSpace)) << dialogs.shown()[1].text.toStdString();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Saving aborted. All %1 rows were saved to %2, but not its record "
+                             "layout.")
+                  .arg(QLocale(QLocale::English).toString(window->MaxRow().toLongLong()), file));
+    EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("raw.rl"))));
+    EXPECT_EQ(
+        QDir(m_out.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")),
+        QStringList());
+}
+
+// The HTML and XML saves run as the window's long command too: the main window's bar shows
+// how far they are (when the rows are counted), the toolbar's Stop ends them, the file keeps the
+// rows written before the stop (a whole file that its readers take) and the message says so,
+// without "Done".
+TEST_F(GridSaveAsTest, StopEndsAnHtmlOrXmlSaveKeepingTheRowsWritten) {
+    frmGridView* window = openSlowTable();
+    ASSERT_NE(window, nullptr);
+    for (const char* name : {"long.htm", "long.xml"}) {
+        SCOPED_TRACE(name);
+        const QString file = m_out.filePath(QLatin1String(name));
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(file);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        int passes = 0;
+        int progressWhileSaving = 0;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!window->longCommand().running() || ++passes != 3) {
+                return;
+            }
+            progressWhileSaving = m_main->Progress();
+            clickButton(window, "Stop");
+        });
+        watcher.start();
+        pressSave(window);
+        watcher.stop();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        // The grid's rows are still being counted, so the HTML save cannot tell how far it is.
+        if (QLatin1String(name).endsWith(QLatin1String(".xml"))) {
+            EXPECT_GT(progressWhileSaving, 0);
+        }
+        EXPECT_EQ(m_main->Progress(), 0);
+        EXPECT_FALSE(window->longCommand().running());
+        const QRegularExpression kept(QStringLiteral(
+            "^Saving aborted\\. (.*) holds the ([0-9,]+) rows? saved before the stop\\.$"));
+        const QRegularExpressionMatch match = kept.match(dialogs.last().text);
+        ASSERT_TRUE(match.hasMatch()) << dialogs.last().text.toStdString();
+        EXPECT_EQ(match.captured(1), file);
+        const qint64 rows = match.captured(2).remove(QLatin1Char(',')).toLongLong();
+        EXPECT_GT(rows, 0);
+        EXPECT_LT(rows, 10000);
+        if (QLatin1String(name).endsWith(QLatin1String(".xml"))) {
+            EXPECT_EQ(rowset::lint(file), QString());
+            EXPECT_EQ(rowset::read(file).rows.size(), rows);
+        } else {
+            const QString html = contentOf(file);
+            EXPECT_EQ(html.count(QStringLiteral("<tr><td")), rows);
+            EXPECT_TRUE(html.endsWith(QStringLiteral("</html>\n")));
+        }
+    }
 }
 
 // Save As over the very data file the window shows (named another way, after the overwrite
