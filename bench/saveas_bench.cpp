@@ -1,11 +1,11 @@
 // Save As of the large table from its grid window (the real 2,000,000-row table of the sample
 // generator, the default style as displayed, and the raw records), each format that holds that
-// many rows and the HTML page and XML rowset, beside the sqlite3 program writing the same table: `-csv` into a file for the
-// text, dBase and displayed saves, its own copy into a new database file for the raw .mdb. The
-// save is timed from the call the dialog's Save makes until the file is in place; the sqlite3
-// program from its start, with its start alone measured apart. Also the resident memory's
-// growth while the rows are written, and the longest gap of a 5 ms timer meanwhile (how long a
-// click on a menu waits).
+// many rows and the HTML page and XML rowset, beside the sqlite3 program writing the same table:
+// `-csv` into a file for the text, dBase and displayed saves, its own copy into a new database file
+// for the raw .mdb. The save is timed from the call the dialog's Save makes until the file is in
+// place; the sqlite3 program from its start, with its start alone measured apart. Also the resident
+// memory's growth while the rows are written, and the longest gap of a 5 ms timer meanwhile (how
+// long a click on a menu waits).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
