@@ -15,36 +15,42 @@ namespace {
 // A text as the value of an attribute in single quotes: markup characters and the line ends
 // and tabs that attribute reading would turn into blanks are written as references.
 void appendEscaped(QByteArray& to, QByteArrayView utf8) {
-    for (const char c : utf8) {
-        switch (c) {
+    // Runs of plain characters are appended whole: a call per character costs more.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char* reference = nullptr;
+        switch (utf8[i]) {
             case '&':
-                to.append("&amp;");
+                reference = "&amp;";
                 break;
             case '<':
-                to.append("&lt;");
+                reference = "&lt;";
                 break;
             case '>':
-                to.append("&gt;");
+                reference = "&gt;";
                 break;
             case '\'':
-                to.append("&apos;");
+                reference = "&apos;";
                 break;
             case '"':
-                to.append("&quot;");
+                reference = "&quot;";
                 break;
             case '\t':
-                to.append("&#x9;");
+                reference = "&#x9;";
                 break;
             case '\n':
-                to.append("&#xA;");
+                reference = "&#xA;";
                 break;
             case '\r':
-                to.append("&#xD;");
+                reference = "&#xD;";
                 break;
             default:
-                to.append(c);
+                continue;
         }
+        to.append(utf8.sliced(plain, i - plain)).append(reference);
+        plain = i + 1;
     }
+    to.append(utf8.sliced(plain));
 }
 
 void appendText(QByteArray& to, const QString& text, qint64& replaced) {

@@ -36,24 +36,30 @@ void appendCellHtml(QByteArray& line, QByteArrayView text, qint64& replaced) {
             return;
         }
     }
-    for (const char c : text) {
-        switch (c) {
+    // Runs of plain characters are appended whole: a call per character costs more.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char* reference = nullptr;
+        switch (text[i]) {
             case '&':
-                line.append("&amp;");
+                reference = "&amp;";
                 break;
             case '<':
-                line.append("&lt;");
+                reference = "&lt;";
                 break;
             case '>':
-                line.append("&gt;");
+                reference = "&gt;";
                 break;
             case '"':
-                line.append("&quot;");
+                reference = "&quot;";
                 break;
             default:
-                line.append(c);
+                continue;
         }
+        line.append(text.sliced(plain, i - plain)).append(reference);
+        plain = i + 1;
     }
+    line.append(text.sliced(plain));
 }
 
 }  // namespace
