@@ -66,6 +66,19 @@ class GridSaveAsTest : public GridWindowFixture {
         QTest::keyClick(window->TDBGGridView(), Qt::Key_S, Qt::ControlModifier);
     }
 
+    // The rows a stopped save of the slow table says it kept in `file` (some, not all); 0
+    // when the message says otherwise.
+    static qint64 rowsKeptByStop(const QString& message, const QString& file) {
+        const QRegularExpression kept(QStringLiteral(
+            "^Saving aborted\\. (.*) holds the ([0-9,]+) rows? saved before the stop\\.$"));
+        const QRegularExpressionMatch match = kept.match(message);
+        EXPECT_TRUE(match.hasMatch()) << message.toStdString();
+        EXPECT_EQ(match.captured(1), file);
+        const qint64 rows = match.captured(2).remove(QLatin1Char(',')).toLongLong();
+        EXPECT_LT(rows, 10000);
+        return rows;
+    }
+
     static void clickButton(frmGridView* window, const char* key) {
         QAction* action = window->commands().button(QLatin1String(key));
         QWidget* button = window->tbGridView()->widgetForAction(action);
@@ -289,68 +302,79 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
     EXPECT_TRUE(failing.last().text.startsWith(QStringLiteral("The following Error occurred:")));
 }
 
-// A long raw save, started with Ctrl+S: while it runs only Stop is offered (Ctrl+S and the
-// toolbar's other buttons open nothing) and the main window's bar shows how far it is, the
-// toolbar's Stop ends the save and the row count still running, the file keeps the rows
-// written before the stop, the message says so and the bar is gone.
+// Long saves, started with Ctrl+S (raw text, then HTML and XML, which run as the window's long
+// command too): while one runs only Stop is offered (Ctrl+S and the toolbar's other buttons
+// open nothing) and the main window's bar shows how far it is, the toolbar's Stop ends the save
+// and the row count still running, the file keeps the rows written before the stop (a whole
+// file its readers take), the message says so, with no "Done", and the bar is gone.
 TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     frmGridView* window = openSlowTable();
     ASSERT_NE(window, nullptr);
     displayPrefs().FormatFlag = 0;
     displayPrefs().LayoutFlag = 0;
     EXPECT_TRUE(window->Counting());
-    const QString file = m_out.filePath(QStringLiteral("long.txt"));
-    ScriptedDialogs dialogs;
-    dialogs.expectFileSave(file);
-    dialogs.expectMsgBox(ui::Answer::OK);
-    int passes = 0;
-    int progressWhileSaving = 0;
-    QStringList enabledWhileSaving;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!window->longCommand().running() || ++passes > 3) {
-            return;
-        }
-        if (passes == 1) {
-            for (QAction* action : window->menuBar()->findChildren<QAction*>()) {
-                if (action->isEnabled() && !action->isSeparator() &&
-                    !action->objectName().isEmpty()) {
-                    enabledWhileSaving << action->objectName();
-                }
+    for (const char* name : {"long.txt", "long.htm", "long.xml"}) {
+        SCOPED_TRACE(name);
+        const QString file = m_out.filePath(QLatin1String(name));
+        const bool html = QLatin1String(name).endsWith(QLatin1String(".htm"));
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(file);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        int passes = 0;
+        int progressWhileSaving = 0;
+        QStringList enabledWhileSaving;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!window->longCommand().running() || ++passes > 3) {
+                return;
             }
-            pressSave(window);  // a second dialog would fail the script
-            clickButton(window, "Sort");
-            clickButton(window, "Save");
-        } else if (passes == 3) {  // some rows are written by now
-            progressWhileSaving = m_main->Progress();
-            clickButton(window, "Stop");
+            if (passes == 1) {
+                for (QAction* action : window->menuBar()->findChildren<QAction*>()) {
+                    if (action->isEnabled() && !action->isSeparator() &&
+                        !action->objectName().isEmpty()) {
+                        enabledWhileSaving << action->objectName();
+                    }
+                }
+                pressSave(window);  // a second dialog would fail the script
+                clickButton(window, "Sort");
+                clickButton(window, "Save");
+            } else if (passes == 3) {  // some rows are written by now
+                progressWhileSaving = m_main->Progress();
+                clickButton(window, "Stop");
+            }
+        });
+        watcher.start();
+        pressSave(window);
+        watcher.stop();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
+        // The grid's own rows are not all in, so the HTML save cannot tell how far it is.
+        if (!html) {
+            EXPECT_GT(progressWhileSaving, 0);
         }
-    });
-    watcher.start();
-    pressSave(window);
-    watcher.stop();
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
-    EXPECT_GT(progressWhileSaving, 0);
-    EXPECT_EQ(m_main->Progress(), 0);
-    EXPECT_FALSE(window->Counting());
-    EXPECT_FALSE(window->longCommand().running());
-    EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
-    EXPECT_TRUE(window->commands().button(QStringLiteral("Sort"))->isEnabled());
-    EXPECT_FALSE(window->commands().button(QStringLiteral("Stop"))->isVisible());
+        EXPECT_EQ(m_main->Progress(), 0);
+        EXPECT_FALSE(window->Counting());
+        EXPECT_FALSE(window->longCommand().running());
+        EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
+        EXPECT_TRUE(window->commands().button(QStringLiteral("Sort"))->isEnabled());
+        EXPECT_FALSE(window->commands().button(QStringLiteral("Stop"))->isVisible());
 
-    const QRegularExpression kept(QStringLiteral(
-        "^Saving aborted\\. (.*) holds the ([0-9,]+) rows saved before the stop\\.$"));
-    const QRegularExpressionMatch match = kept.match(dialogs.last().text);
-    ASSERT_TRUE(match.hasMatch()) << dialogs.last().text.toStdString();
-    EXPECT_EQ(match.captured(1), file);
-    const qint64 rows = match.captured(2).remove(QLatin1Char(',')).toLongLong();
-    EXPECT_GT(rows, 0);
-    EXPECT_LT(rows, 10000);
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll().count('\n'), rows);
+        const qint64 rows = rowsKeptByStop(dialogs.last().text, file);
+        ASSERT_GT(rows, 0);
+        if (html) {
+            const QString page = contentOf(file);
+            EXPECT_EQ(page.count(QStringLiteral("<tr><td")), rows);
+            EXPECT_TRUE(page.endsWith(QStringLiteral("</html>\n")));
+        } else if (QLatin1String(name).endsWith(QLatin1String(".xml"))) {
+            EXPECT_EQ(rowset::lint(file), QString());
+            EXPECT_EQ(rowset::read(file).rows.size(), rows);
+        } else {
+            QFile saved(file);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll().count('\n'), rows);
+        }
+    }
 }
 
 // A disk that takes fewer bytes than asked, in every save of the window (Ctrl+S): the user is
@@ -426,59 +450,6 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
     EXPECT_EQ(
         QDir(m_out.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")),
         QStringList());
-}
-
-// The HTML and XML saves run as the window's long command too: the main window's bar shows
-// how far they are (when the rows are counted), the toolbar's Stop ends them, the file keeps the
-// rows written before the stop (a whole file that its readers take) and the message says so,
-// without "Done".
-TEST_F(GridSaveAsTest, StopEndsAnHtmlOrXmlSaveKeepingTheRowsWritten) {
-    frmGridView* window = openSlowTable();
-    ASSERT_NE(window, nullptr);
-    for (const char* name : {"long.htm", "long.xml"}) {
-        SCOPED_TRACE(name);
-        const QString file = m_out.filePath(QLatin1String(name));
-        ScriptedDialogs dialogs;
-        dialogs.expectFileSave(file);
-        dialogs.expectMsgBox(ui::Answer::OK);
-        int passes = 0;
-        int progressWhileSaving = 0;
-        QTimer watcher;
-        watcher.setInterval(0);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (!window->longCommand().running() || ++passes != 3) {
-                return;
-            }
-            progressWhileSaving = m_main->Progress();
-            clickButton(window, "Stop");
-        });
-        watcher.start();
-        pressSave(window);
-        watcher.stop();
-        ASSERT_EQ(dialogs.shown().size(), 2u);
-        // The grid's rows are still being counted, so the HTML save cannot tell how far it is.
-        if (QLatin1String(name).endsWith(QLatin1String(".xml"))) {
-            EXPECT_GT(progressWhileSaving, 0);
-        }
-        EXPECT_EQ(m_main->Progress(), 0);
-        EXPECT_FALSE(window->longCommand().running());
-        const QRegularExpression kept(QStringLiteral(
-            "^Saving aborted\\. (.*) holds the ([0-9,]+) rows? saved before the stop\\.$"));
-        const QRegularExpressionMatch match = kept.match(dialogs.last().text);
-        ASSERT_TRUE(match.hasMatch()) << dialogs.last().text.toStdString();
-        EXPECT_EQ(match.captured(1), file);
-        const qint64 rows = match.captured(2).remove(QLatin1Char(',')).toLongLong();
-        EXPECT_GT(rows, 0);
-        EXPECT_LT(rows, 10000);
-        if (QLatin1String(name).endsWith(QLatin1String(".xml"))) {
-            EXPECT_EQ(rowset::lint(file), QString());
-            EXPECT_EQ(rowset::read(file).rows.size(), rows);
-        } else {
-            const QString html = contentOf(file);
-            EXPECT_EQ(html.count(QStringLiteral("<tr><td")), rows);
-            EXPECT_TRUE(html.endsWith(QStringLiteral("</html>\n")));
-        }
-    }
 }
 
 // Save As over the very data file the window shows (named another way, after the overwrite

@@ -15,42 +15,20 @@ namespace {
 // A text as the value of an attribute in single quotes: markup characters and the line ends
 // and tabs that attribute reading would turn into blanks are written as references.
 void appendEscaped(QByteArray& to, QByteArrayView utf8) {
-    // Runs of plain characters are appended whole: a call per character costs more.
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char* reference = nullptr;
-        switch (utf8[i]) {
-            case '&':
-                reference = "&amp;";
-                break;
-            case '<':
-                reference = "&lt;";
-                break;
-            case '>':
-                reference = "&gt;";
-                break;
+    output::appendWithReferences(to, utf8, [](char c) -> const char* {
+        switch (c) {
             case '\'':
-                reference = "&apos;";
-                break;
-            case '"':
-                reference = "&quot;";
-                break;
+                return "&apos;";
             case '\t':
-                reference = "&#x9;";
-                break;
+                return "&#x9;";
             case '\n':
-                reference = "&#xA;";
-                break;
+                return "&#xA;";
             case '\r':
-                reference = "&#xD;";
-                break;
+                return "&#xD;";
             default:
-                continue;
+                return output::markupReference(c);
         }
-        to.append(utf8.sliced(plain, i - plain)).append(reference);
-        plain = i + 1;
-    }
-    to.append(utf8.sliced(plain));
+    });
 }
 
 void appendText(QByteArray& to, const QString& text, qint64& replaced) {

@@ -36,30 +36,7 @@ void appendCellHtml(QByteArray& line, QByteArrayView text, qint64& replaced) {
             return;
         }
     }
-    // Runs of plain characters are appended whole: a call per character costs more.
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char* reference = nullptr;
-        switch (text[i]) {
-            case '&':
-                reference = "&amp;";
-                break;
-            case '<':
-                reference = "&lt;";
-                break;
-            case '>':
-                reference = "&gt;";
-                break;
-            case '"':
-                reference = "&quot;";
-                break;
-            default:
-                continue;
-        }
-        line.append(text.sliced(plain, i - plain)).append(reference);
-        plain = i + 1;
-    }
-    line.append(text.sliced(plain));
+    appendWithReferences(line, text, markupReference);
 }
 
 }  // namespace
