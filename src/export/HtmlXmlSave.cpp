@@ -67,9 +67,7 @@ output::OutputResult SaveGridXml(db::Recordset& records, const QString& path,
     db::RecordsetRowWalk walk(records);
     db::XmlRowsetWriter writer;
     const output::OutputResult result = writeOrThrow(path, walk, writer, options);
-    if (result.written()) {
-        SetStatus(QStringLiteral("Done saving"), 0);
-    }
+    SetStatus(result.written() ? QStringLiteral("Done saving") : QString(), 0);
     tellReplaced(writer.replacedChars());
     return result;
 }
