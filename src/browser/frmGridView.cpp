@@ -55,12 +55,6 @@ constexpr int ProgressActivating = 99;
 // Loaded windows when the main window and the closing one are all that is left.
 constexpr size_t MainAndClosingWindow = 2;
 
-void setRowStatusPanel(const QString& text) {
-    if (Shell* main = shell()) {
-        main->showRecordsText(text);
-    }
-}
-
 }  // namespace
 
 frmGridView::frmGridView(QString file, QWidget* parent)
@@ -324,13 +318,18 @@ void frmGridView::GotoRec(qint32 RecNum) {
     GotoGridRow(*this, RecNum);
 }
 
-void frmGridView::showRowStatus() {
+QString frmGridView::recordsText() const {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
-            setRowStatusPanel(m_rowCount->rowStatus(*m_rsTable));
+            return m_rowCount->rowStatus(*m_rsTable);
         }
     } catch (const AppError&) {
     }
+    return {};
+}
+
+void frmGridView::showRowStatus() {
+    ShowWindowState(*this, StatusPanels::Records);
 }
 
 void frmGridView::closeEvent(QCloseEvent* event) {
@@ -346,7 +345,6 @@ void frmGridView::closeEvent(QCloseEvent* event) {
         m_rsTableClone.reset();
         m_rsTable.reset();
     }
-    setRowStatusPanel(QString());
     if (Shell* main = shell()) {
         if (LoadedWindows().size() <= MainAndClosingWindow) {
             main->setLauncherVisible(true);

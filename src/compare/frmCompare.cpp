@@ -193,15 +193,18 @@ void frmCompare::SetCols() {
     ApplyColumnChoice(*m_grid, m_request.chosenColumns, m_request.lockedColumns);
 }
 
-void frmCompare::showRowStatus() {
+QString frmCompare::recordsText() const {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
-            if (Shell* main = shell()) {
-                main->showRecordsText(m_rowCount->rowStatus(*m_rsTable));
-            }
+            return m_rowCount->rowStatus(*m_rsTable);
         }
     } catch (const AppError&) {
     }
+    return {};
+}
+
+void frmCompare::showRowStatus() {
+    ShowWindowState(*this, StatusPanels::Records);
 }
 
 bool frmCompare::isActiveWindow() const {

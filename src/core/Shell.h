@@ -5,6 +5,7 @@
 #include <vector>
 
 struct CompareRequest;
+enum class StatusPanels;
 class QImage;
 class QMdiArea;
 class QMdiSubWindow;
@@ -24,6 +25,9 @@ class Shell {
     virtual QString statusText() const = 0;
     // Panel "pnlRecs".
     virtual void showRecordsText(const QString& text) = 0;
+    // Panels of `window` (a WindowStatus) shown again when it is the active child window; for
+    // a null window, both panels from whichever child window is active, or none.
+    virtual void showWindowState(const QWidget* /*window*/, StatusPanels /*panels*/) {}
     // Panel "pnlProgress": 0 hides it, 1 to 100 show the bar, other values change nothing.
     virtual void setProgress(int value) = 0;
 

@@ -379,9 +379,6 @@ void frmDataSet02::Form_Load() {
 
 void frmDataSet02::Form_Activate() {
     ui::Hourglass busy;
-    if (Shell* main = shell()) {
-        main->showRecordsText(QString());
-    }
     const FinderCriteria& c = finderCriteria();
     if (c.GeoCode.isEmpty() && c.IndCode.isEmpty() && c.DataItem.isEmpty() &&
         c.dataType.isEmpty()) {

@@ -24,6 +24,7 @@
 #include "core/LoadedWindows.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowStatus.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/CProgres.h"
 #include "mainwin/Launcher.h"
@@ -71,6 +72,18 @@ frmMain::frmMain(QWidget* parent)
 
     m_menus = new MainMenus(*this, m_mru);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
+    // Before any window's own activation, which may then change its state.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        QMdiSubWindow* current = m_mdi->currentSubWindow();
+        // The frame losing the focus to a dialog and getting it back leaves the same window
+        // current: what its command wrote meanwhile ("Done saving") stays.
+        if ((!active && current) || (current ? current == m_stateShownFor : m_noStateShown)) {
+            return;
+        }
+        m_stateShownFor = current;
+        m_noStateShown = current == nullptr;
+        showActiveWindowState(StatusPanels::Both);
+    });
     ui::announceStacking(*m_mdi);
     buildStatusBar();
     resize(800, 675);
@@ -140,6 +153,29 @@ QString frmMain::statusText() const {
 
 void frmMain::showRecordsText(const QString& text) {
     m_pnlRecs->setText(text);
+}
+
+void frmMain::showWindowState(const QWidget* window, StatusPanels panels) {
+    if (!window) {
+        showActiveWindowState(StatusPanels::Both);
+        return;
+    }
+    const QMdiSubWindow* current = m_mdi->currentSubWindow();
+    if (current && current->widget() == window) {
+        showActiveWindowState(panels);
+    }
+}
+
+void frmMain::showActiveWindowState(StatusPanels panels) {
+    const QMdiSubWindow* current = m_mdi->currentSubWindow();
+    const auto* state = current ? dynamic_cast<const WindowStatus*>(current->widget()) : nullptr;
+    if (panels != StatusPanels::Records) {
+        const QString text = state ? state->statusLineText() : QString();
+        showStatusText(text.isEmpty() ? kIdleStatus : text);
+    }
+    if (panels != StatusPanels::StatusLine) {
+        showRecordsText(state ? state->recordsText() : QString());
+    }
 }
 
 void frmMain::setStatus(const QString& text) {

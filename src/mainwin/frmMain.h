@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -48,6 +49,7 @@ class frmMain : public QMainWindow, public Shell {
     void showStatusText(const QString& text) override;
     QString statusText() const override;
     void showRecordsText(const QString& text) override;
+    void showWindowState(const QWidget* window, StatusPanels panels) override;
 
     QString Status() const { return m_status; }
     void setStatus(const QString& text);
@@ -128,8 +130,14 @@ class frmMain : public QMainWindow, public Shell {
     // Hides the launcher and opens `file` with the table-window opener.
     void openTableWindow(const QString& file);
     void childClosed(QObject* subWindow);
+    // The one place that decides the status line and the records panel: the active child
+    // window's state, or the idle text and no records when there is none.
+    void showActiveWindowState(StatusPanels panels);
 
     QMdiArea* m_mdi;
+    // The child window whose state the status bar took last; none at first.
+    QPointer<QMdiSubWindow> m_stateShownFor;
+    bool m_noStateShown = true;
     Launcher* m_picMain;
     MainMenus* m_menus = nullptr;
     QLabel* m_pnlStatus = nullptr;

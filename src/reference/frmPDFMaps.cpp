@@ -132,7 +132,8 @@ void frmPDFMaps::Form_Load() {
     }
     QString none;
     ChangeMap(none, false);
-    SetStatus(folders().gMapsDir);
+    m_mapPath = folders().gMapsDir;
+    ShowWindowState(*this, StatusPanels::StatusLine);
 }
 
 void frmPDFMaps::Form_Activate() {
@@ -167,7 +168,8 @@ void frmPDFMaps::ChangeMap(QString& geoId, bool stripLast) {
     }
     const GeoRecClass record = GeoRecords().Item(geoId).value_or(GeoRecClass{});
     const QString mapPath = folders().gMapsDir + record.ID_MapDef + QStringLiteral(".pdf");
-    SetStatus(mapPath);
+    m_mapPath = mapPath;
+    ShowWindowState(*this, StatusPanels::StatusLine);
     // A missing or unreachable map leaves the pane blank; the description still shows.
     try {
         if (isPlainMapName(record.ID_MapDef) && fs::fileExists(mapPath)) {

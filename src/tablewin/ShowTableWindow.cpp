@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/Shell.h"
+#include "core/WindowStatus.h"
 
 QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps& steps) {
     Shell* main = shell();
@@ -27,6 +28,8 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
             if (before) {
                 main->mdiArea()->setActiveSubWindow(before);
             }
+            // What the load wrote in the status bar was the window's, which is gone.
+            ShowActiveWindowState();
         } else {
             delete shown;
         }

@@ -96,6 +96,8 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     void command(const Then& start, Answer answer) override;
     void finish(const Then& then) override;
     void setBusy(bool busy) override;
+    // Logout and Start Download: enabled while connected and no command runs.
+    void enableConnectedCommands();
     void addLog(const QString& text) override { AddLog(text); }
     void refresh(Then then) override;
 
@@ -122,6 +124,7 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     OnlineProbe* m_probe;
     FtpTransferQueue* m_transfers = nullptr;
     bool m_onlineShown = false;
+    bool m_busy = false;
     bool m_columnsSized = false;
     QString m_scratchFile;
     QString m_traceFile;

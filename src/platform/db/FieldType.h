@@ -61,7 +61,7 @@ QString declarationOf(int code, int size);
 // (text columns get COLLATE NOCASE), else declarationOf.
 QString declarationOf(const FieldType& type);
 // A stored value as the field's type reads it: Yes/No -1/0, whole numbers as int or qlonglong,
-// text as QString, dates as QDateTime; null stays an invalid QVariant.
+// text as QString (binary data as QByteArray), dates as QDateTime; null stays an invalid QVariant.
 QVariant valueOfType(int code, const QVariant& stored);
 // The type of a computed column from the storage class of its first value.
 FieldType fieldTypeOfValue(const QVariant& value);
