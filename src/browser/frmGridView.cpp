@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -273,7 +272,7 @@ bool frmGridView::isActiveGridWindow() const {
     if (!main) {
         return true;
     }
-    const QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+    const QMdiSubWindow* active = main->activeChildWindow(true);
     return active && active->widget() == this;
 }
 

@@ -1,7 +1,6 @@
 #include "compare/frmCompare.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSplitter>
@@ -212,7 +211,7 @@ bool frmCompare::isActiveWindow() const {
     if (!main) {
         return true;
     }
-    const QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+    const QMdiSubWindow* active = main->activeChildWindow(true);
     return active && active->widget() == this;
 }
 

@@ -37,9 +37,13 @@ class DataGrid;
 // The bottom row: the record count at the left, the buttons at the right in the order given.
 QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*> buttons);
 
-// A left click on a row of a result grid makes it the current row and runs click; so does a
-// key that moves onto a row while the grid has the focus.
+// A left click on a row of a result grid makes it the current row and runs click.
 void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click);
+
+class QDialog;
+// Return in one of the lists confirms the pick as Ok does (the list has made its current node
+// or row the pick by then); nothing while Ok is disabled.
+void ConfirmOnReturn(QDialog& dialog, QPushButton& ok, std::initializer_list<QWidget*> lists);
 
 // Gives the grid's columns these shares of its width, in order; columns beyond them keep theirs.
 void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares);

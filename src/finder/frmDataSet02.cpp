@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
@@ -97,15 +96,11 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
         window->Form_Load();
     }
     Shell* main = shell();
-    if (main && main->mdiArea()) {
-        QMdiSubWindow* sub = main->showChildWindow(window, true);
-        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, window,
-                         [window, sub](QMdiSubWindow* active) {
-                             if (active == sub) {
-                                 window->fillSearch();
-                                 window->Form_Activate();
-                             }
-                         });
+    if (QMdiSubWindow* sub = main ? main->showChildWindow(window, true) : nullptr) {
+        main->whenActivated(sub, window, [window] {
+            window->fillSearch();
+            window->Form_Activate();
+        });
         window->Form_Activate();
     }
     return *window;
@@ -113,9 +108,8 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
 
 frmDataSet02& frmDataSet02::showFinder() {
     frmDataSet02& finder = load();
-    if (Shell* main = shell(); main && main->mdiArea()) {
-        main->showChildWindow(&finder, true);
-    } else {
+    Shell* main = shell();
+    if (!main || !main->showChildWindow(&finder, true)) {
         finder.show();
     }
     return finder;
@@ -170,8 +164,10 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     m_sssDataSet->setStretchFactor(1, 1);
 
     // A node reached with the keyboard counts as clicked, so the finder works without a mouse.
-    connect(m_ssSearchTree, &ui::OnDemandTree::nodePicked, this,
-            [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
+    for (auto signal : {&ui::OnDemandTree::nodeClicked, &ui::OnDemandTree::currentMovedByKey}) {
+        connect(m_ssSearchTree, signal, this,
+                [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
+    }
     connect(
         m_ssSearchTree, &ui::OnDemandTree::loadFailed, this,
         [](long number, const QString& description) { ShowError(AppError(number, description)); });
@@ -284,8 +280,10 @@ QWidget* frmDataSet02::buildFilePane() {
     m_ssFileNames->setAccessibleName(QStringLiteral("Files"));
     m_ssFileNames->setLoadOnDemand(false);
     m_ssFileNames->setImages(finderImages(*style()));
-    connect(m_ssFileNames, &ui::OnDemandTree::nodePicked, this,
-            [this](ui::TreeNode* node) { ssFileNames_NodeClick(node); });
+    for (auto signal : {&ui::OnDemandTree::nodeClicked, &ui::OnDemandTree::currentMovedByKey}) {
+        connect(m_ssFileNames, signal, this,
+                [this](ui::TreeNode* node) { ssFileNames_NodeClick(node); });
+    }
     connect(m_ssFileNames, &ui::OnDemandTree::nodeDoubleClicked, this,
             [this](ui::TreeNode*) { ssFileNames_DblClick(); });
     connect(m_ssFileNames, &ui::OnDemandTree::keyPressed, this,

@@ -34,10 +34,18 @@ class frmMain : public QMainWindow, public Shell {
     // program is to end without showing anything.
     bool Form_Load();
 
-    QMdiArea* mdiArea() const override { return m_mdi; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    std::vector<QWidget*> childWindows() const override;
+    QMdiSubWindow* addChildWindow(QWidget* window) override;
+    QMdiSubWindow* activeChildWindow(bool lastActive = false) const override;
+    void activateChildWindow(QMdiSubWindow* sub) override;
+    void whenActivated(QMdiSubWindow* sub, QObject* context, std::function<void()> then) override;
+    void fillWindowList(QMenu& menu, QAction& start) const override;
     QWidget* frame() override { return this; }
     void resetFinder() override;
-    void runMenuItem(const QString& name) override;
+    void runCommand(FrameCommand command) override;
+    // Runs the menu item of that control name ("mnuIAboutVelmar"); an unknown name does nothing.
+    void runMenuItem(const QString& name);
     bool runPreferences(bool formatEnabled) override;
     void showCompareWindow(const CompareRequest& request) override;
     void showGridWindow(const QString& file, const QString& caption) override;

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSplitter>
@@ -46,13 +45,8 @@ void frmPDFMaps::showWindow() {
         QMdiSubWindow* sub = main->showChildWindow(window, true);
         if (created) {
             // Each return to the window shows the first area again.
-            QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, window,
-                             [window, sub](QMdiSubWindow* active) {
-                                 if (active == sub) {
-                                     window->Form_Activate();
-                                 }
-                             });
-            if (main->mdiArea()->activeSubWindow() == sub) {
+            main->whenActivated(sub, window, [window] { window->Form_Activate(); });
+            if (main->activeChildWindow() == sub) {
                 window->Form_Activate();
             }
         }
@@ -108,7 +102,10 @@ frmPDFMaps::frmPDFMaps()
 
     m_ssDispGeo->setLoader(GeoPickLoader(false));
     ReportLoadFailures(*m_ssDispGeo);
+    // An area reached with the keyboard shows its map as a clicked one does.
     connect(m_ssDispGeo, &ui::OnDemandTree::nodeClicked, this, &frmPDFMaps::ssDispGeo_NodeClick);
+    connect(m_ssDispGeo, &ui::OnDemandTree::currentMovedByKey, this,
+            &frmPDFMaps::ssDispGeo_NodeClick);
 }
 
 void frmPDFMaps::fitPanes() {

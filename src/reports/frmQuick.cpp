@@ -244,9 +244,17 @@ frmQuick::frmQuick()
     m_TreeList->setLoadSize(30);
     ReportLoadFailures(*m_TreeList);
     connect(m_cboTopics, &QComboBox::activated, this, [this] { cboTopics_Click(); });
-    connect(m_TreeList, &ui::OnDemandTree::nodePicked, this, &frmQuick::TreeList_NodeClick);
+    // A node reached with the keyboard counts as clicked; Return on it runs the report as a
+    // double-click does.
+    connect(m_TreeList, &ui::OnDemandTree::nodeClicked, this, &frmQuick::TreeList_NodeClick);
+    connect(m_TreeList, &ui::OnDemandTree::currentMovedByKey, this, &frmQuick::TreeList_NodeClick);
     connect(m_TreeList, &ui::OnDemandTree::nodeDoubleClicked, this,
             [this](ui::TreeNode*) { TreeList_DblClick(); });
+    connect(m_TreeList, &ui::OnDemandTree::keyPressed, this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TreeList_DblClick();
+        }
+    });
     connect(m_cmdOK, &QPushButton::clicked, this, &frmQuick::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cmdMoreInfo, &QPushButton::clicked, this, &frmQuick::cmdMoreInfo_Click);

@@ -1,6 +1,5 @@
 #include "tablewin/ShowTableWindow.h"
 
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -13,8 +12,8 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
     QMdiSubWindow* sub = nullptr;
     QPointer<QMdiSubWindow> before;
     if (main) {
-        before = main->mdiArea()->activeSubWindow();
-        sub = main->mdiArea()->addSubWindow(window.get());
+        before = main->activeChildWindow();
+        sub = main->addChildWindow(window.get());
     }
     QWidget* shown = window.release();
     shown->setAttribute(Qt::WA_DeleteOnClose);
@@ -26,7 +25,7 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
             delete sub;
             // The area would activate its first window: the user goes back to where he was.
             if (before) {
-                main->mdiArea()->setActiveSubWindow(before);
+                main->activateChildWindow(before);
             }
             // What the load wrote in the status bar was the window's, which is gone.
             ShowActiveWindowState();
@@ -36,12 +35,7 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
         return nullptr;
     }
     if (sub) {
-        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, shown,
-                         [activate = steps.activate, sub](QMdiSubWindow* active) {
-                             if (active == sub) {
-                                 activate();
-                             }
-                         });
+        main->whenActivated(sub, shown, steps.activate);
         sub->showMaximized();
     } else {
         shown->show();

@@ -79,7 +79,7 @@ void FtpTransferQueue::download(QTreeWidgetItem* row, FtpCommandHost::Then then)
         local = fs::hostPath(m_current.LocalFileName);
     } catch (const AppError& e) {
         m_kind = Kind::Download;
-        m_host.addLog(e.description() + u'\n');
+        m_host.AddLog(e.description() + u'\n');
         showOutcome(row->text(0), e.number(), e.description());
         endTransfer();
         m_host.finish(then);
@@ -89,7 +89,7 @@ void FtpTransferQueue::download(QTreeWidgetItem* row, FtpCommandHost::Then then)
     m_host.command([this, local] { m_host.session().getFile(m_current.RemoteFileName, local); },
                    [this, then](long number, const QString& description) {
                        if (number != 0)
-                           m_host.addLog(description + u'\n');
+                           m_host.AddLog(description + u'\n');
                        showOutcome(FileNameOnly(m_current.LocalFileName), number, description);
                        endTransfer();
                        m_host.finish(then);
@@ -161,7 +161,7 @@ void FtpTransferQueue::view(QTreeWidgetItem* row, const QString& scratchFile) {
     if (scratchFile.isEmpty()) {
         const QString reason = QStringLiteral("No private temporary folder for the file");
         m_kind = Kind::View;
-        m_host.addLog(reason + u'\n');
+        m_host.AddLog(reason + u'\n');
         showOutcome(name, err::PathNotFound, reason);
         endTransfer();
         m_host.finish({});
@@ -173,7 +173,7 @@ void FtpTransferQueue::view(QTreeWidgetItem* row, const QString& scratchFile) {
         [this, scratchFile] { m_host.session().getFile(m_current.RemoteFileName, scratchFile); },
         [this, name, title, scratchFile](long number, const QString& description) {
             if (number != 0)
-                m_host.addLog(description + u'\n');
+                m_host.AddLog(description + u'\n');
             else
                 TextViewer::open(m_controls.window, scratchFile, title);
             showOutcome(name, number, description);
@@ -216,7 +216,7 @@ void FtpTransferQueue::upload(bool unique) {
         [this, local, mode] { m_host.session().putFile(m_current.RemoteFileName, local, mode); },
         [this, chosen](long number, const QString& description) {
             if (number != 0)
-                m_host.addLog(description + u'\n');
+                m_host.AddLog(description + u'\n');
             showOutcome(FileNameOnly(chosen), number, description);
             m_host.refresh([this] {
                 endTransfer();

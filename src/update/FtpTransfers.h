@@ -29,7 +29,7 @@ class FtpCommandHost {
     // Goes on with `then`, or ends the window's command when there is none.
     virtual void finish(const Then& then) = 0;
     virtual void setBusy(bool busy) = 0;
-    virtual void addLog(const QString& text) = 0;
+    virtual void AddLog(const QString& text) = 0;
     virtual void refresh(Then then) = 0;
 
   protected:

@@ -37,7 +37,7 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     const FtpTransferQueue& transfers() const { return *m_transfers; }
 
     void SetFtpProperties();
-    void AddLog(const QString& text);
+    void AddLog(const QString& text) override;
     void ClearLog();
     // The ticked files, and their bytes for the estimates.
     int GetFileCnt();
@@ -98,7 +98,6 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     void setBusy(bool busy) override;
     // Logout and Start Download: enabled while connected and no command runs.
     void enableConnectedCommands();
-    void addLog(const QString& text) override { AddLog(text); }
     void refresh(Then then) override;
 
     void buildControls();

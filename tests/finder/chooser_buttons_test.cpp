@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
 #include "finder/frmDataSet02.h"
 #include "finder/frmFldItems.h"
@@ -54,39 +52,6 @@ TEST(ChooserButtons, GeographyCancelKeepsTheCriteriaOkNarrowsTheSearch) {
     EXPECT_EQ(finder->lblGeo()->text(), "Vermont");
     EXPECT_EQ(finderCriteria().GeoCode, "04000US50");
     EXPECT_EQ(finderCriteria().SQLWhere, "(stflag=-1)");
-}
-
-// Without the mouse: the arrow keys move onto an area or an industry, which picks it, and OK
-// pressed with the keyboard hands it to the finder.
-TEST(ChooserButtons, TreesPickedWithTheKeyboard) {
-    SampleDisc disc;
-    disc.start();
-    Finder finder;
-    ScriptedDialogs dialogs;
-    // Home on the tree's top node, Down onto its first child, Space on OK.
-    const auto pickFirst = [](QDialog& window, ui::OnDemandTree& tree, QPushButton& ok) {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        tree.setFocus();
-        QTest::keyClick(&tree, Qt::Key_Home);
-        EXPECT_FALSE(ok.isEnabled()) << "the top node is no choice";
-        QTest::keyClick(&tree, Qt::Key_Down);
-        ASSERT_TRUE(ok.isEnabled());
-        ok.setFocus();
-        QTest::keyClick(&ok, Qt::Key_Space);
-    };
-    dialogs.expectWindow([&](QDialog& window) {
-        auto& chooser = dynamic_cast<frmGeographySearch&>(window);
-        pickFirst(window, *chooser.ssGeoSel(), *chooser.cmdOk());
-    });
-    finder->sscmdGeo_Click();
-    EXPECT_EQ(finderCriteria().GeoCodeLabel, "United States");
-    dialogs.expectWindow([&](QDialog& window) {
-        auto& chooser = dynamic_cast<frmIndProd&>(window);
-        pickFirst(window, *chooser.ssIndProd(), *chooser.cmdOk());
-    });
-    finder->sscmdIndProd_Click();
-    EXPECT_EQ(finderCriteria().IndCode, "00");
 }
 
 // Both construction lists, whatever the length of their values.

@@ -13,7 +13,6 @@
 #include "core/Tarvo2002.h"
 #include "finder/frmIndProd.h"
 #include "platform/ui/grid/DataGrid.h"
-#include "platform/ui/grid/GridView.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "support/ScriptedDialogs.h"
 #include "trees/TreeHarness.h"
@@ -170,16 +169,6 @@ TEST_F(IndProd, SynonymSearchByTextCodeAndSic) {
         }
         EXPECT_EQ(rows, expected);
     }
-    // Without the mouse: Down in the result grid picks the row it moves onto.
-    search(dialog, 1, "72111");
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.TDBGrid2()->view().setFocus();
-    QTest::keyClick(&dialog.TDBGrid2()->view(), Qt::Key_Down);
-    EXPECT_TRUE(dialog.cmdOk()->isEnabled());
-    EXPECT_EQ(dialog.pendingCode(), "721110");
-    dialog.hide();
-
     // A row without a code in this edition cannot be handed over; the old edition has it.
     search(dialog, 0, "Grocery wholesalers, general line (");
     ASSERT_EQ(dialog.TDBGrid2()->rowCount(), 1);

@@ -15,6 +15,7 @@
 #include "platform/fs/Drives.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reference/frmHelp.h"
+#include "support/Keyboard.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
@@ -328,4 +329,23 @@ TEST_F(ReferenceTree, AFolderOfManyPagesOpensChunkByChunk) {
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
                       tree.visualRect(tree.nodes().indexOf(*first)).center());
     EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Many\\Geo\\p1000.htm"));
+}
+
+// Without a mouse: a page reached with the arrows shows, and Space or Return on the current
+// node shows it as a click does.
+TEST_F(ReferenceTree, PagesOpenFromTheKeyboard) {
+    frmHelp::setRootDir(folders().gHtmlDir);
+    frmHelp* window = frmHelp::instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*window->window()));
+    ASSERT_TRUE(keyboard::tabTo(window->tree()));
+    keyboard::press({Qt::Key_Home, Qt::Key_End});
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\notitle.htm"));
+    keyboard::press(Qt::Key_Up);
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\b.HTML"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        window->ssHelp_NodeClick(window->tree()->firstNode());  // the blank page again
+        keyboard::press(key);
+        EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\b.HTML")) << key;
+    }
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reference/PdfViewer.h"
 #include "reference/frmPDFMaps.h"
+#include "support/Keyboard.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -182,4 +183,27 @@ TEST_F(ReferenceMaps, WhatCannotBeShownIsSaidInItsPane) {
     EXPECT_TRUE(description.viewport()->rect().contains(description.cursorRect(message)))
         << "message at " << description.cursorRect(message).y() << " of "
         << description.viewport()->height();
+}
+
+// An area reached with the arrows is shown as a clicked one is: its description replaces the
+// first area's.
+TEST_F(ReferenceMaps, AnAreaReachedWithTheArrowsIsShown) {
+    frmPDFMaps::showWindow();
+    frmPDFMaps* window = frmPDFMaps::instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*window->window()));
+    ASSERT_TRUE(keyboard::tabTo(window->tree()));
+    ui::TreeNode* first = window->tree()->selectedNode();
+    ASSERT_NE(first, nullptr);
+    const QString firstPage = window->description()->page();
+    keyboard::press(Qt::Key_Down);
+    ui::TreeNode* next = window->tree()->selectedNode();
+    ASSERT_NE(next, first);
+    QString code = next->code();
+    window->ChangeMap(code, false);  // what a click on it shows
+    const QString expected = window->description()->page();
+    window->ssDispGeo_NodeClick(first);
+    keyboard::press(Qt::Key_Down);
+    EXPECT_NE(expected, firstPage);
+    EXPECT_EQ(window->description()->page(), expected);
 }

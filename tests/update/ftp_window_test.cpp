@@ -23,6 +23,7 @@
 #include "platform/registry/Settings.h"
 #include "support/FileBytes.h"
 #include "support/FtpServer.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "update/FtpListView.h"
 #include "update/TextViewer.h"
@@ -617,3 +618,21 @@ TEST_F(FtpWindowTest, TheOnlineTestWarnsOnceWhenTheSiteCannotBeReached) {
 }
 
 }  // namespace
+
+// Without a mouse: the connect button, then Tab to the listing, arrows to a folder and Return
+// lists it.
+TEST_F(FtpWindowTest, AFolderListedFromTheKeyboard) {
+    ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("sub")));
+    writeFile(m_server.path(QStringLiteral("sub/inner.bin")), "12345678");
+    frmMainFTP w;
+    ASSERT_TRUE(keyboard::showActive(w));
+    ASSERT_TRUE(keyboard::tabTo(w.cmdConnect()));
+    ASSERT_TRUE(run(w, [] { keyboard::press(Qt::Key_Space); }));
+    ASSERT_EQ(rowTexts(w), QStringList({QString(), QStringLiteral("sub")}));
+    ASSERT_TRUE(keyboard::tabTo(w.lvwListing()));
+    keyboard::press({Qt::Key_Home, Qt::Key_Down});
+    ASSERT_TRUE(run(w, [] { keyboard::press(Qt::Key_Return); }));
+    EXPECT_EQ(w.CurrentDir(), QStringLiteral("/sub"));
+    EXPECT_EQ(rowTexts(w), QStringList({QString(), QStringLiteral("inner.bin")}));
+    w.reject();
+}
