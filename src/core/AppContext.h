@@ -5,6 +5,7 @@
 #include "core/DocumentShown.h"
 #include "core/FinderCriteria.h"
 #include "core/LookupCaches.h"
+#include "core/OpenWindows.h"
 #include "core/Tarvo2002.h"
 
 class Shell;
@@ -19,6 +20,7 @@ struct AppContext {
     FinderCriteria finder;             // the finder's criteria
     DisplayPrefs prefs;                // the grid windows' display preferences
     DocumentShown document;            // the footnote and document window's properties
+    OpenWindows windows;               // the windows of which one at most is open
     Shell* shell = nullptr;            // the main window while it exists
     bool settingsProblemSaid = false;  // the user knows the settings cannot be saved
 };

@@ -1,5 +1,7 @@
 #include "reference/PdfViewer.h"
 
+#include "core/OpenWindows.h"
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -74,9 +76,6 @@ namespace PdfViewer {
 
 namespace {
 
-QPointer<QWidget> g_window;
-bool g_opened = false;
-
 class Window : public QWidget {
   public:
     Window() : m_pane(new PdfPane(this)) {
@@ -87,20 +86,29 @@ class Window : public QWidget {
         layout->addWidget(m_pane);
         resize(640, 720);
     }
-    bool load(const QString& path) { return m_pane->load(path); }
+    bool load(const QString& path) {
+        m_opened = m_pane->load(path);
+        return m_opened;
+    }
+    bool opened() const { return m_opened; }
 
   private:
     PdfPane* m_pane;
+    bool m_opened = false;
 };
+
+QPointer<Window>& theWindow() {
+    return openWindows().slot<Window>();
+}
 
 }  // namespace
 
 QWidget* show(const QString& hostPath, const QString& title) {
-    if (!g_window) {
-        g_window = new Window;
+    if (!theWindow()) {
+        theWindow() = new Window;
     }
-    auto* viewer = static_cast<Window*>(g_window.data());
-    g_opened = viewer->load(hostPath);
+    Window* viewer = theWindow();
+    viewer->load(hostPath);
     viewer->setWindowTitle(title);
     viewer->show();
     viewer->raise();
@@ -108,11 +116,11 @@ QWidget* show(const QString& hostPath, const QString& title) {
 }
 
 QWidget* window() {
-    return g_window;
+    return theWindow();
 }
 
 bool lastFileOpened() {
-    return g_opened;
+    return theWindow() && theWindow()->opened();
 }
 
 }  // namespace PdfViewer

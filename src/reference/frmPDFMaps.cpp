@@ -24,7 +24,10 @@
 
 namespace {
 
-QPointer<frmPDFMaps> g_window;
+// The open window, if any.
+QPointer<frmPDFMaps>& theWindow() {
+    return openWindows().slot<frmPDFMaps>();
+}
 
 // A map's base name from the geography table may name no other folder.
 bool isPlainMapName(const QString& name) {
@@ -35,12 +38,12 @@ bool isPlainMapName(const QString& name) {
 }  // namespace
 
 void frmPDFMaps::showWindow() {
-    const bool created = !g_window;
+    const bool created = !theWindow();
     if (created) {
-        g_window = new frmPDFMaps;
-        g_window->Form_Load();
+        theWindow() = new frmPDFMaps;
+        theWindow()->Form_Load();
     }
-    frmPDFMaps* window = g_window;
+    frmPDFMaps* window = theWindow();
     if (Shell* main = shell()) {
         QMdiSubWindow* sub = main->showChildWindow(window, true);
         if (created) {
@@ -60,7 +63,7 @@ void frmPDFMaps::showWindow() {
 }
 
 frmPDFMaps* frmPDFMaps::instance() {
-    return g_window;
+    return theWindow();
 }
 
 frmPDFMaps::frmPDFMaps()
@@ -205,7 +208,7 @@ void frmPDFMaps::tbPDFMaps_ButtonClick(const QString& key) {
 void frmPDFMaps::closeEvent(QCloseEvent* event) {
     m_wbPDFMaps->clear();
     QWidget::closeEvent(event);
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
 }

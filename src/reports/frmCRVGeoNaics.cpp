@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/ErrorBox.h"
+#include "core/OpenWindows.h"
 #include "platform/db/JetSql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Hourglass.h"
@@ -12,14 +13,17 @@
 
 namespace {
 
-QPointer<frmCRVGeoNaics> g_window;
+// The open window, if any.
+QPointer<frmCRVGeoNaics>& theWindow() {
+    return openWindows().slot<frmCRVGeoNaics>();
+}
 QString g_pattern;
 
 }  // namespace
 
 void frmCRVGeoNaics::showPattern(const QString& pattern) {
     g_pattern = pattern;
-    if (!g_window) {
+    if (!theWindow()) {
         auto* window = new frmCRVGeoNaics;
         try {
             window->Form_Load();
@@ -28,15 +32,15 @@ void frmCRVGeoNaics::showPattern(const QString& pattern) {
             ShowError();
             return;
         }
-        g_window = window;
+        theWindow() = window;
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    theWindow()->show();
+    theWindow()->raise();
+    theWindow()->activateWindow();
 }
 
 frmCRVGeoNaics* frmCRVGeoNaics::instance() {
-    return g_window;
+    return theWindow();
 }
 
 QString frmCRVGeoNaics::gNaicsPattern() {
@@ -60,8 +64,8 @@ void frmCRVGeoNaics::Form_Load() {
 
 void frmCRVGeoNaics::closeEvent(QCloseEvent* event) {
     // Released at once: the next request loads a new window.
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
     event->accept();
 }

@@ -16,6 +16,7 @@
 #include "core/EmpSize.h"
 #include "core/ErrorBox.h"
 #include "core/Help.h"
+#include "core/OpenWindows.h"
 #include "core/Settings.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
@@ -32,7 +33,10 @@
 
 namespace {
 
-QPointer<frmQuick> g_window;
+// The open window, if any.
+QPointer<frmQuick>& theWindow() {
+    return openWindows().slot<frmQuick>();
+}
 
 enum class Builder { Geo, Industry, Product };
 
@@ -157,18 +161,18 @@ bool reportDatabaseOpen() {
 }  // namespace
 
 frmQuick& frmQuick::showWindow() {
-    if (!g_window) {
-        g_window = new frmQuick;
-        g_window->Form_Load();
+    if (!theWindow()) {
+        theWindow() = new frmQuick;
+        theWindow()->Form_Load();
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
-    return *g_window;
+    theWindow()->show();
+    theWindow()->raise();
+    theWindow()->activateWindow();
+    return *theWindow();
 }
 
 frmQuick* frmQuick::instance() {
-    return g_window;
+    return theWindow();
 }
 
 QString frmQuick::topicCaption(int topic) {
@@ -482,8 +486,8 @@ void frmQuick::closeEvent(QCloseEvent* event) {
         return;
     }
     // The next request loads a new window, whatever this one is still doing before it goes.
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
     event->accept();
 }
