@@ -44,6 +44,6 @@ DocumentShown& documentShown() {
     return appContext().document;
 }
 
-OpenWindows& openWindows() {
+WindowState& windowState() {
     return appContext().windows;
 }

@@ -5,8 +5,8 @@
 #include "core/DocumentShown.h"
 #include "core/FinderCriteria.h"
 #include "core/LookupCaches.h"
-#include "core/OpenWindows.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 
 class Shell;
 
@@ -20,7 +20,7 @@ struct AppContext {
     FinderCriteria finder;             // the finder's criteria
     DisplayPrefs prefs;                // the grid windows' display preferences
     DocumentShown document;            // the footnote and document window's properties
-    OpenWindows windows;               // the windows of which one at most is open
+    WindowState windows;               // what windows keep between their openings
     Shell* shell = nullptr;            // the main window while it exists
     bool settingsProblemSaid = false;  // the user knows the settings cannot be saved
 };

@@ -1,6 +1,6 @@
 #include "reference/PdfViewer.h"
 
-#include "core/OpenWindows.h"
+#include "core/WindowState.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -98,7 +98,7 @@ class Window : public QWidget {
 };
 
 QPointer<Window>& theWindow() {
-    return openWindows().slot<Window>();
+    return windowState().of<QPointer<Window>>();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "reference/frmDispMap.h"
 
-#include "core/OpenWindows.h"
+#include "core/WindowState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +10,7 @@
 namespace {
 // The open window, if any.
 QPointer<frmDispMap>& theWindow() {
-    return openWindows().slot<frmDispMap>();
+    return windowState().of<QPointer<frmDispMap>>();
 }
 }  // namespace
 

@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "core/DocumentShown.h"
-#include "core/OpenWindows.h"
 #include "core/PageText.h"
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "pageview/PageView.h"
 #include "pageview/RtfText.h"
 #include "platform/base/AppError.h"
@@ -26,7 +26,7 @@ namespace {
 
 // The open window, if any.
 QPointer<frmFootnote>& theWindow() {
-    return openWindows().slot<frmFootnote>();
+    return windowState().of<QPointer<frmFootnote>>();
 }
 
 const QString kSettings = QStringLiteral("Settings");

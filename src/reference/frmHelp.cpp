@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "core/ErrorBox.h"
-#include "core/OpenWindows.h"
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
@@ -26,7 +26,7 @@ namespace {
 
 // The open window, if any.
 QPointer<frmHelp>& theWindow() {
-    return openWindows().slot<frmHelp>();
+    return windowState().of<QPointer<frmHelp>>();
 }
 
 QString blankPage() {

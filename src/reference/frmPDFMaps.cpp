@@ -26,7 +26,7 @@ namespace {
 
 // The open window, if any.
 QPointer<frmPDFMaps>& theWindow() {
-    return openWindows().slot<frmPDFMaps>();
+    return windowState().of<QPointer<frmPDFMaps>>();
 }
 
 // A map's base name from the geography table may name no other folder.

@@ -6,8 +6,8 @@
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
 #include "core/LookupCaches.h"
-#include "core/OpenWindows.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "platform/db/JetSql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Hourglass.h"
@@ -18,7 +18,7 @@ namespace {
 
 // The open window, if any.
 QPointer<frmCRVFileInfo>& theWindow() {
-    return openWindows().slot<frmCRVFileInfo>();
+    return windowState().of<QPointer<frmCRVFileInfo>>();
 }
 
 // A dictionary database of the Auxil folder.

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "core/ErrorBox.h"
-#include "core/OpenWindows.h"
+#include "core/WindowState.h"
 #include "platform/db/JetSql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Hourglass.h"
@@ -15,14 +15,21 @@ namespace {
 
 // The open window, if any.
 QPointer<frmCRVGeoNaics>& theWindow() {
-    return openWindows().slot<frmCRVGeoNaics>();
+    return windowState().of<QPointer<frmCRVGeoNaics>>();
 }
-QString g_pattern;
+// The pattern of the industry codes listed.
+struct NaicsPattern {
+    QString text;
+};
+
+QString& thePattern() {
+    return windowState().of<NaicsPattern>().text;
+}
 
 }  // namespace
 
 void frmCRVGeoNaics::showPattern(const QString& pattern) {
-    g_pattern = pattern;
+    thePattern() = pattern;
     if (!theWindow()) {
         auto* window = new frmCRVGeoNaics;
         try {
@@ -44,7 +51,7 @@ frmCRVGeoNaics* frmCRVGeoNaics::instance() {
 }
 
 QString frmCRVGeoNaics::gNaicsPattern() {
-    return g_pattern;
+    return thePattern();
 }
 
 frmCRVGeoNaics::frmCRVGeoNaics() : m_CRVGeoNaics(AddReportView(*this, "CRVGeoNaics", 8745, 8820)) {
@@ -58,7 +65,7 @@ void frmCRVGeoNaics::Form_Load() {
     ui::Hourglass busy;
     report::ReportDesign design = *DesignFor(QStringLiteral("GEONAICS"));
     // The clicked text goes in as a quoted literal: a quote in it cannot change the selection.
-    design.selection = QStringLiteral("{GeoRpt.NAICS2002} like ") + db::quote(g_pattern);
+    design.selection = QStringLiteral("{GeoRpt.NAICS2002} like ") + db::quote(thePattern());
     m_CRVGeoNaics->setReport(design);
 }
 

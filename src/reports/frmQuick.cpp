@@ -16,8 +16,8 @@
 #include "core/EmpSize.h"
 #include "core/ErrorBox.h"
 #include "core/Help.h"
-#include "core/OpenWindows.h"
 #include "core/Settings.h"
+#include "core/WindowState.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -35,7 +35,7 @@ namespace {
 
 // The open window, if any.
 QPointer<frmQuick>& theWindow() {
-    return openWindows().slot<frmQuick>();
+    return windowState().of<QPointer<frmQuick>>();
 }
 
 enum class Builder { Geo, Industry, Product };
