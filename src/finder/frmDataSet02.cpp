@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
@@ -68,7 +67,6 @@ frmDataSet02* frmDataSet02::instance() {
 frmDataSet02& frmDataSet02::load() {
     if (g_instance) {
         g_instance->fillSearch();
-        g_instance->placeBehind();
         return *g_instance;
     }
     return make(false);
@@ -97,53 +95,21 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
     } else {
         window->Form_Load();
     }
-    window->place();
-    if (unfilled && window->isPlaced()) {
-        // In the window list from now, shown by placeBehind() once the window in front is.
-        window->parentWidget()->hide();
+    Shell* main = shell();
+    if (QMdiSubWindow* sub = main ? main->showChildWindow(window, true) : nullptr) {
+        main->whenActivated(sub, window, [window] {
+            window->fillSearch();
+            window->Form_Activate();
+        });
+        window->Form_Activate();
     }
     return *window;
 }
 
-void frmDataSet02::place() {
-    Shell* main = shell();
-    if (main && main->mdiArea()) {
-        QMdiSubWindow* sub = main->showChildWindow(this, true);
-        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, this,
-                         [this, sub](QMdiSubWindow* active) {
-                             if (active == sub && !m_placingBehind) {
-                                 fillSearch();
-                                 Form_Activate();
-                             }
-                         });
-        Form_Activate();
-    }
-}
-
-bool frmDataSet02::isPlaced() const {
-    return qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
-}
-
-void frmDataSet02::placeBehind() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || !sub->isHidden()) {
-        return;
-    }
-    QMdiArea* area = sub->mdiArea();
-    QMdiSubWindow* front = area ? area->activeSubWindow() : nullptr;
-    m_placingBehind = true;
-    sub->showMaximized();
-    if (front && front != sub) {
-        area->setActiveSubWindow(front);
-    }
-    m_placingBehind = false;
-}
-
 frmDataSet02& frmDataSet02::showFinder() {
     frmDataSet02& finder = load();
-    if (Shell* main = shell(); main && main->mdiArea()) {
-        main->showChildWindow(&finder, true);
-    } else {
+    Shell* main = shell();
+    if (!main || !main->showChildWindow(&finder, true)) {
         finder.show();
     }
     return finder;
@@ -277,7 +243,7 @@ void frmDataSet02::buildCriteriaPane(QWidget* pane) {
             [this] { guarded([this] { sscmdReset_Click(); }); });
     m_sschkHistory = new QCheckBox(QStringLiteral("Include Historical Data"));
     m_sschkHistory->setObjectName(QStringLiteral("sschkHistory"));
-    connect(m_sschkHistory, &QCheckBox::clicked, this,
+    connect(m_sschkHistory, &QCheckBox::toggled, this,
             [this](bool on) { sschkHistory_Click(on ? 1 : 0); });
     m_criteriaRows << reset << m_sschkHistory;
     grid->addWidget(reset, r, 0);
@@ -407,9 +373,6 @@ void frmDataSet02::Form_Load() {
 
 void frmDataSet02::Form_Activate() {
     ui::Hourglass busy;
-    if (Shell* main = shell()) {
-        main->showRecordsText(QString());
-    }
     const FinderCriteria& c = finderCriteria();
     if (c.GeoCode.isEmpty() && c.IndCode.isEmpty() && c.DataItem.isEmpty() &&
         c.dataType.isEmpty()) {

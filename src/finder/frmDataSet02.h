@@ -48,10 +48,7 @@ class frmDataSet02 : public QWidget {
     // The same, except that a finder made here puts its criteria in place at once and fills
     // its search tree and file list only in fillSearch(): a window opening in front of it
     // shows first.
-    // Its child window stays hidden until placeBehind().
     static frmDataSet02& loadUnfilled();
-    // A finder loaded unfilled shows behind the active child window.
-    void placeBehind();
     // Fills the search tree and file list of a finder loaded unfilled; nothing otherwise.
     void fillSearch();
     // Loads the finder when needed and shows it at the front.
@@ -111,10 +108,6 @@ class frmDataSet02 : public QWidget {
   private:
     // A new finder, its load run or (unfilled) left to fillSearch().
     static frmDataSet02& make(bool unfilled);
-    // Becomes the main window's child window, shown.
-    void place();
-    bool isPlaced() const;
-    bool m_placingBehind = false;  // its activation in placeBehind() is not the user's
     explicit frmDataSet02(QWidget* parent = nullptr);
     void buildCriteriaPane(QWidget* pane);
     QWidget* buildFilePane();

@@ -942,50 +942,6 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     EXPECT_GT(window->MaxRow().toLong(), 0);
 }
 
-// Records the first of the finder and the table window to paint.
-class FirstPainted : public QObject {
-  public:
-    QString first;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && first.isEmpty()) {
-            for (QObject* o = watched; o; o = o->parent()) {
-                if (qobject_cast<frmDataSet02*>(o) || qobject_cast<frmGridView*>(o)) {
-                    first = QString::fromLatin1(o->metaObject()->className());
-                    break;
-                }
-            }
-        }
-        return false;
-    }
-};
-
-// The first open of a session loads the finder too: the table window is painted first, and the
-// finder keeps its place in the window list, behind the table.
-TEST(GridViewDrives, TheFirstOpenPaintsTheTableBeforeTheFinder) {
-    SampleDisc disc({"D"});
-    disc.addDataFile("Sector42", kTable, "D");
-    disc.start();
-    frmMain main;
-    lookups().gHeadCols = {};
-    main.show();
-    QCoreApplication::processEvents();
-    FirstPainted painted;
-    qApp->installEventFilter(&painted);
-    ScriptedDialogs dialogs;
-    dialogs.expectFileOpen(SampleDisc::dataPath("Sector42", kTable, "D"));
-    main.mnuFileOpen_Click();
-    QTRY_VERIFY(!painted.first.isEmpty());
-    qApp->removeEventFilter(&painted);
-    EXPECT_EQ(painted.first, QStringLiteral("frmGridView"));
-    const QList<QMdiSubWindow*> windows = main.mdiArea()->subWindowList();
-    ASSERT_EQ(windows.size(), 2);
-    EXPECT_TRUE(qobject_cast<frmDataSet02*>(windows[0]->widget()));
-    EXPECT_TRUE(windows[0]->isVisible());
-    EXPECT_EQ(main.mdiArea()->activeSubWindow(), windows[1]);
-}
-
 // A table file the catalogue does not list (one opened by path) opens without a message, every
 // field under a plain heading, no grid caption, all its rows counted.
 TEST_F(GridViewTest, ATableWithoutCatalogueRowOpens) {

@@ -9,6 +9,7 @@
 
 #include "platform/output/HtmlTableWriter.h"
 #include "platform/output/OutputPipeline.h"
+#include "platform/ui/KeysBack.h"
 #include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
@@ -116,6 +117,7 @@ bool DataGrid::pageSetup() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_print.pageLayout());
     QPageSetupDialog dialog(&printer, this);
+    const KeysBack keys;
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -125,6 +127,7 @@ bool DataGrid::pageSetup() {
 
 void DataGrid::printPreview(bool selectedOnly) {
     GridPreview preview(*this, selectedOnly && selectedRowCount() > 0, this);
+    const KeysBack keys;
     preview.exec();
 }
 
