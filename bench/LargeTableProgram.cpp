@@ -48,7 +48,7 @@ QString LargeTableProgram::hostFile(bool small) const {
 }
 
 frmGridView* LargeTableProgram::open(bool small) {
-    return ShowGridView(
+    return ShowGridView(GridRequestFor(
         small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
-              : m_path);
+              : m_path));
 }
