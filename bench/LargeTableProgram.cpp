@@ -61,7 +61,7 @@ frmGridView* LargeTableProgram::openSample(const QString& table) {
 }
 
 frmGridView* LargeTableProgram::open(bool small) {
-    return ShowGridView(
+    return ShowGridView(GridRequestFor(
         small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
-              : m_path);
+              : m_path));
 }
