@@ -57,7 +57,7 @@ QString LargeTableProgram::hostFile(const QString& table) const {
 }
 
 frmGridView* LargeTableProgram::openSample(const QString& table) {
-    return ShowGridView(QString(m_path).replace(kTable, table));
+    return ShowGridView(GridRequestFor(QString(m_path).replace(kTable, table)));
 }
 
 frmGridView* LargeTableProgram::open(bool small) {
