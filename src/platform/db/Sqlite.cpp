@@ -36,7 +36,10 @@ quint32 bigEndian(const unsigned char* p, int bytes) {
 
 FileHead readFileHead(const QString& hostPath, int count, const QString& displayPath) {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    const QByteArray path = QFile::encodeName(hostPath);
+    // Links resolved, as the engine resolves them before it opens a database: the layer opens
+    // a main database without following a link, and the file is the one its connections lock.
+    const QString canonical = QFileInfo(hostPath).canonicalFilePath();
+    const QByteArray path = QFile::encodeName(canonical.isEmpty() ? hostPath : canonical);
     // The name in the form the layer expects of a main database file (URI parameters after it).
     const auto name = std::unique_ptr<const char, void (*)(const char*)>(
         sqlite3_create_filename(path.constData(), "", "", 0, nullptr),

@@ -100,6 +100,18 @@ TEST(DbConnection, RefusesWhatIsNotARegularFile) {
     }
 }
 
+// A data file reached through a link (a disc folder linked into place) opens as the file.
+TEST(DbConnection, OpensADatabaseThroughALink) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("real.mdb"), {{1, "A", "x", 1.5, -1}});
+    const QString link = fx.path(QStringLiteral("link.mdb"));
+    ASSERT_TRUE(QFile::link(fx.path(QStringLiteral("real.mdb")), link));
+    db::Connection cn;
+    cn.open(dbtest::connectionText(link));
+    ASSERT_TRUE(cn.isOpen());
+    EXPECT_EQ(scalar(cn, QStringLiteral("select count(*) from t")), 1);
+}
+
 // Folder and file names may hold ";", quotes and "=": the Data Source value is quoted.
 TEST(DbConnection, DataSourceQuotedWhateverTheNameHolds) {
     dbtest::Fixture fx;
