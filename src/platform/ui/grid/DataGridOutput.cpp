@@ -8,6 +8,7 @@
 
 #include "platform/output/HtmlTableWriter.h"
 #include "platform/output/OutputPipeline.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
@@ -108,7 +109,7 @@ bool DataGrid::pageSetup() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_print.pageLayout());
     QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (runModal(dialog) != QDialog::Accepted) {
         return false;
     }
     m_print.setPageLayout(printer.pageLayout());
@@ -117,7 +118,7 @@ bool DataGrid::pageSetup() {
 
 void DataGrid::printPreview(bool selectedOnly) {
     GridPreview preview(*this, selectedOnly && selectedRowCount() > 0, this);
-    preview.exec();
+    runModal(preview);
 }
 
 int DataGrid::print(QPrinter& printer, bool selectedOnly) {
