@@ -363,7 +363,7 @@ TEST_F(FilterPaneTest, CodedValuesWithNullAndApostrophe) {
     click(*window, {odd});
     EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B'"));
     click(*window, {na, odd});
-    EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B' or OPTAX is null"));
+    EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B' or OPTAX is null or OPTAX = ''"));
 }
 
 // "Data item by Value": one node per value column; the row filter's comparison narrows the
