@@ -25,11 +25,12 @@ bench: deps
 	$(BUILD)/bench/tarvo_bench
 
 # The whole suite under AddressSanitizer and UBSan, in a build folder of its own; any report
-# fails its test. Leaks inside the libraries we do not own are listed in tests/lsan.supp.
+# fails its test. Leaks inside the libraries we do not own are listed in tests/lsan.supp. The
+# build's own tools (the sample disc writer) run without the leak check.
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO02_SANITIZE=ON \
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
