@@ -1,7 +1,11 @@
 #include "jet/JetCopy.h"
 
+#include "jet/HelperLog.h"
+
 #include <mdbtools.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,11 +123,15 @@ Plan planFor(MdbHandle* mdb, MdbColumn* c) {
         case MDB_BINARY:
             p.read = Read::Bytes, p.code = Memo, p.size = LongSize;
             break;
-        default: {
+        case MDB_TEXT: {
             // Jet 4 gives a text column's size in bytes of UCS-2.
             const int chars = IS_JET3(mdb) ? c->col_size : c->col_size / 2;
             p.read = Read::Text, p.code = Text, p.size = chars > 0 ? chars : 255;
+            break;
         }
+        default:
+            // A kind libmdb cannot convert: it would complain on every row.
+            throw TableFailed{QStringLiteral("a column is of a kind this program cannot read")};
     }
     return p;
 }
@@ -193,6 +201,45 @@ class NullMask {
     bool m_ok = false;
 };
 
+qint64 fileSize(MdbHandle* mdb) {
+    struct stat info {};
+    return fstat(fileno(mdb->f->stream), &info) == 0 ? info.st_size : 0;
+}
+
+// Whether a table's pages go on past the end of the file: libmdb reads no rows there and says
+// nothing, so a file cut short would give a table cut short.
+bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
+    const qint64 pages = mdb->fmt->pg_size > 0 ? fileSize(mdb) / mdb->fmt->pg_size : 0;
+    // The page of the row that holds the map: past the end, the map reads as no pages at all.
+    if (mdb_read_pg(mdb, table->entry->table_pg) > 0 &&
+        qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset)) >> 8) >= pages) {
+        return true;
+    }
+    unsigned char* map = table->usage_map;
+    if (!map || table->map_sz < 5) {
+        return false;
+    }
+    if (map[0] == 0) {
+        // A bitmap of pages from a first page on.
+        const qint64 first = qint64(quint32(mdb_get_int32(map, 1)));
+        for (size_t at = 5; at < table->map_sz; ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((map[at] >> bit & 1) && first + qint64(at - 5) * 8 + bit >= pages) {
+                    return true;
+                }
+            }
+        }
+    } else if (map[0] == 1) {
+        // The pages that hold its bitmaps; one past the end hides the table's pages.
+        for (size_t at = 1; at + 4 <= table->map_sz; at += 4) {
+            if (qint64(quint32(mdb_get_int32(map, int(at)))) >= pages) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Runs in the table's own process: the table's definition, then its rows in stored order, in
 // one transaction of the copy.
 void copyTable(MdbCatalogEntry* entry, const QString& target) {
@@ -203,6 +250,10 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     }
     if (!mdb_read_columns(table.get()) || table->num_cols == 0) {
         throw TableFailed{QStringLiteral("its columns cannot be read")};
+    }
+    // After the columns: the check reads the definition's first page again.
+    if (pagesPastEnd(mdb, table.get())) {
+        throw TableFailed{QStringLiteral("the file is cut short")};
     }
     std::vector<Plan> plans;
     QStringList declarations;
@@ -336,24 +387,21 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     throw db::jet::damagedFileError(displayPath, why);
 }
 
-QString readAll(int fd) {
-    QByteArray bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, n);
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    return QString::fromUtf8(bytes);
-}
+// A table's reader that complains this often is stopped and the table left out: libmdb goes on
+// past what it cannot read, complaining a row at a time.
+constexpr int MaxComplaints = 100;
 
-// Copies one table in a child process; returns why it was left out, or nothing.
-QString copyInChild(MdbCatalogEntry* entry, const QString& target) {
+// Copies one table in a child process; returns why it was left out, or nothing. What the child
+// writes to standard output or error goes to the log a line at a time.
+QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
     int channel[2];
+    int logChannel[2];
     if (pipe(channel) != 0) {
+        return QStringLiteral("no process could be started to read it");
+    }
+    if (pipe(logChannel) != 0) {
+        close(channel[0]);
+        close(channel[1]);
         return QStringLiteral("no process could be started to read it");
     }
     const pid_t parent = getpid();
@@ -361,6 +409,10 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target) {
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        close(logChannel[0]);
+        dup2(logChannel[1], STDOUT_FILENO);
+        dup2(logChannel[1], STDERR_FILENO);
+        close(logChannel[1]);
         // Stopped with the helper, whatever stops it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) {
@@ -379,24 +431,78 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target) {
             std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
             why = "its rows cannot be copied";
         }
+        std::fflush(nullptr);
         [[maybe_unused]] const ssize_t n = write(channel[1], why.constData(), size_t(why.size()));
         _exit(3);
     }
     close(channel[1]);
+    close(logChannel[1]);
     if (child < 0) {
         close(channel[0]);
+        close(logChannel[0]);
         return QStringLiteral("no process could be started to read it");
     }
-    const QString why = readAll(channel[0]);
-    close(channel[0]);
+    QByteArray why;
+    QByteArray partial;
+    int complaints = 0;
+    bool stopped = false;
+    pollfd ends[2] = {{channel[0], POLLIN, 0}, {logChannel[0], POLLIN, 0}};
+    int open = 2;
+    char buffer[16384];
+    while (open > 0) {
+        if (poll(ends, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        for (pollfd& end : ends) {
+            if (end.fd < 0 || end.revents == 0) {
+                continue;
+            }
+            const ssize_t n = read(end.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                close(end.fd);
+                end.fd = -1;
+                --open;
+                continue;
+            }
+            if (end.fd == channel[0]) {
+                why.append(buffer, n);
+                continue;
+            }
+            partial.append(buffer, n);
+            for (qsizetype at = partial.indexOf('\n'); at >= 0; at = partial.indexOf('\n')) {
+                log.line(QByteArrayView(partial).first(at));
+                partial.remove(0, at + 1);
+                if (++complaints > MaxComplaints && !stopped) {
+                    stopped = true;
+                    kill(child, SIGKILL);
+                }
+            }
+            if (partial.size() > 4096) {
+                log.line(partial.first(4096));
+                partial.clear();
+            }
+        }
+    }
+    if (!partial.isEmpty()) {
+        log.line(partial);
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (stopped) {
+        return QStringLiteral("its rows are damaged");
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         return {};
     }
     if (!why.isEmpty()) {
-        return why;
+        return QString::fromUtf8(why);
     }
     if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
         return QStringLiteral("reading it took too long");
@@ -404,10 +510,34 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target) {
     return QStringLiteral("its reader stopped on it");
 }
 
+// The catalogue's own table, read as libmdb reads it for the list of tables.
+TableDef catalogueTable(MdbHandle* mdb) {
+    MdbCatalogEntry objects{};
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::strcpy(objects.object_name, "MSysObjects");
+    return TableDef(mdb_read_table(&objects));
+}
+
+// Why the list of tables may miss some: the file ends inside a page, or the catalogue's pages
+// go on past its end (libmdb then ends the list early without a word).
+QString catalogueCutShort(MdbHandle* mdb) {
+    const qint64 pageSize = mdb->fmt->pg_size;
+    if (pageSize <= 0 || fileSize(mdb) % pageSize != 0) {
+        return QStringLiteral("the file is cut short");
+    }
+    TableDef table = catalogueTable(mdb);
+    if (!table) {
+        return QStringLiteral("its list of tables is damaged");
+    }
+    return pagesPastEnd(mdb, table.get()) ? QStringLiteral("the file is cut short") : QString();
+}
+
 }  // namespace
 
-std::vector<LeftOut> copyToSqlite(const QString& jetHostPath, const QString& displayPath,
-                                  const QString& targetHostPath) {
+Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
+                    const QString& targetHostPath, Log& log) {
     Mdb mdb(mdb_open(QFile::encodeName(jetHostPath).constData(), MDB_NOFLAGS));
     if (!mdb) {
         refuse(displayPath, QStringLiteral("its header cannot be read"));
@@ -425,10 +555,12 @@ std::vector<LeftOut> copyToSqlite(const QString& jetHostPath, const QString& dis
             tables.push_back(entry);
         }
     }
+    Copied copied;
+    copied.incomplete = catalogueCutShort(mdb.get());
     db::sqlite::createFile(targetHostPath);
-    std::vector<LeftOut> leftOut;
+    std::vector<LeftOut>& leftOut = copied.leftOut;
     for (MdbCatalogEntry* entry : tables) {
-        const QString why = copyInChild(entry, targetHostPath);
+        const QString why = copyInChild(entry, targetHostPath, log);
         if (why.isEmpty()) {
             continue;
         }
@@ -441,7 +573,7 @@ std::vector<LeftOut> copyToSqlite(const QString& jetHostPath, const QString& dis
         auto h = openTarget(targetHostPath);
         db::sqlite::exec(h.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
     }
-    return leftOut;
+    return copied;
 }
 
 }  // namespace jetcopy

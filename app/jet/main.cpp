@@ -6,8 +6,10 @@
 //
 // The answer goes to standard output, one line each, fields percent-encoded:
 //   left-out <table> <why>      a table that is not in the copy
+//   incomplete <why>            the file's list of tables is not whole: tables may be missing
 //   error <number> <text>       nothing was copied; the new file is removed, exit status 2
-// Standard error is the log: libmdb's own warnings and the tables left out, with the details.
+// Standard error is the log: libmdb's own warnings and the tables left out, with the details,
+// bounded (see HelperLog.h).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "jet/HelperLog.h"
 #include "jet/JetCopy.h"
 #include "platform/base/AppError.h"
 #include "platform/db/jet/ReadableCopy.h"
@@ -61,18 +64,39 @@ int main(int argc, char** argv) {
 
     // libmdb writes warnings to either stream: both go to the log, the answer to its own.
     FILE* out = fdopen(dup(STDOUT_FILENO), "w");
-    dup2(STDERR_FILENO, STDOUT_FILENO);
     if (!out) {
         return 1;
     }
     const QString jetPath = QFile::decodeName(argv[1]);
     const QString display = QString::fromUtf8(argv[2]);
     const QString target = QFile::decodeName(argv[3]);
+    jetcopy::Log log(dup(STDERR_FILENO));
+    // libmdb round in circles in the main thread: the answer is given from the log's.
+    jetcopy::LogPump pump(log, [&] {
+        log.line("tarvo02-jet: the reader repeats itself without end; stopped.");
+        log.finish();
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        say(out, "error", QByteArray::number(qlonglong(err::DatabaseDamaged)),
+            db::jet::damagedFileError(display, QStringLiteral("its reader cannot make sense of it"))
+                .description());
+        std::fflush(out);
+        _exit(2);
+    });
+    if (!pump.start()) {
+        dup2(STDERR_FILENO, STDOUT_FILENO);  // unbounded rather than none
+    }
     try {
-        for (const jetcopy::LeftOut& t : jetcopy::copyToSqlite(jetPath, display, target)) {
+        const jetcopy::Copied copied = jetcopy::copyToSqlite(jetPath, display, target, log);
+        for (const jetcopy::LeftOut& t : copied.leftOut) {
             say(out, "left-out", t.table.toUtf8().toPercentEncoding(), t.why);
         }
+        if (!copied.incomplete.isEmpty()) {
+            std::fprintf(out, "incomplete %s\n",
+                         copied.incomplete.toUtf8().toPercentEncoding().constData());
+        }
         std::fclose(out);
+        pump.stop();
         return 0;
     } catch (const AppError& e) {
         QFile::remove(target);
@@ -86,5 +110,6 @@ int main(int argc, char** argv) {
             db::jet::damagedFileError(display, QStringLiteral("its reader failed")).description());
     }
     std::fclose(out);
+    pump.stop();
     return 2;
 }

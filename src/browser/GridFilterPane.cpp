@@ -72,11 +72,15 @@ GridFilterPane::GridFilterPane(QWidget* parent)
     headerFont.setBold(true);
     m_lblHeader->setFont(headerFont);
     m_cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    m_cboCategory->setAccessibleName(QStringLiteral("Filter category"));
     m_cboCategory->setEditable(false);
     m_ssGridTree->setObjectName(QStringLiteral("ssGridTree"));
+    m_ssGridTree->setAccessibleName(QStringLiteral("Filter tree"));
     m_sscmdReset->setObjectName(QStringLiteral("sscmdReset"));
     m_lstShop->setObjectName(QStringLiteral("lstShop"));
+    m_lstShop->setAccessibleName(QStringLiteral("Filters in force"));
     m_cmdArrow->setObjectName(QStringLiteral("cmdArrow"));
+    m_cmdArrow->setAccessibleName(QStringLiteral("Collapse filter tree"));
     m_cmdArrow->hide();
 
     auto* layout = new QVBoxLayout(this);

@@ -43,6 +43,8 @@
 namespace {
 
 const QString kDataItemByValue = QStringLiteral("Data item by Value");
+// The caption of a window opened from File > Open, which names no table.
+const QString kDesignCaption = QStringLiteral("GridView");
 
 // The main window's progress bar through a load: 0 hides it.
 constexpr int ProgressHidden = 0;
@@ -77,7 +79,7 @@ frmGridView::frmGridView(QString file, QWidget* parent)
       m_reference(new GridCellReference(
           *m_grid, [this] { return m_rsTableClone.get(); }, this)) {
     setObjectName(QStringLiteral("frmGridView"));
-    setWindowTitle(QStringLiteral("GridView"));
+    setWindowTitle(kDesignCaption);
     setProperty("Tag", QStringLiteral("GRID"));
     m_tbGridView->setObjectName(QStringLiteral("tbGridView"));
     m_menuBar->setObjectName(QStringLiteral("mnuGridView"));
@@ -150,6 +152,7 @@ void frmGridView::loadTable() {
     }
     m_fileName = opened->path;
     m_currentTblName = opened->shortName;
+    m_grid->setTableName(windowTitle() == kDesignCaption ? m_currentTblName : windowTitle());
     const QString selectAll = SelectAllFrom(m_cnTable, m_currentTblName);
 
     const FinderCriteria& finder = finderCriteria();

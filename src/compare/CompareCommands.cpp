@@ -55,7 +55,8 @@ ToolCommands CompareCommands::toolTable() {
         {"Print", "Print", "Print current grid", "Print", false, true, sayWord("print")},
         {"Sort", "Sort", "Sort current grid", "Sort", false, true, [this] { mnuFSort_Click(); }},
         {"GridSep", "Filters", "Expand/Collapse filter tree", "GridSep", false, true, nullptr},
-        {"Map", "Map", "Map", "Map", false, true, nullptr},
+        // Past the buttons the tips preference reaches: "Map" either way.
+        {"Map", "Map", {}, "Map", false, true, nullptr},
     };
 }
 

@@ -73,6 +73,7 @@ frmCompare::frmCompare(CompareRequest request, QWidget* parent)
     m_menuBar->setObjectName(QStringLiteral("mnuCompare"));
     m_sssDataView->setObjectName(QStringLiteral("sssDataView"));
     m_grid->setObjectName(QStringLiteral("TDBGCompare"));
+    m_grid->setTableName(windowTitle());
     m_sssDataView->addWidget(m_grid);
 
     auto* layout = new QVBoxLayout(this);

@@ -154,6 +154,7 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     m_lowerSplitter = new QSplitter(Qt::Horizontal);
     m_ssSearchTree = new ui::OnDemandTree;
     m_ssSearchTree->setObjectName(QStringLiteral("ssSearchTree"));
+    m_ssSearchTree->setAccessibleName(QStringLiteral("Programs and sectors"));
     m_ssSearchTree->setLoader(SearchTreeLoader(finderCriteria()));
     m_lowerSplitter->addWidget(m_ssSearchTree);
     m_rightSplitter = new QSplitter(Qt::Vertical);
@@ -222,6 +223,10 @@ void frmDataSet02::buildCriteriaPane(QWidget* pane) {
         auto* button = new QPushButton(QStringLiteral("Change"));
         button->setObjectName(QLatin1String(row.button));
         button->setToolTip(QLatin1String(row.tip));
+        // Four buttons read "Change": a reader hears which.
+        button->setAccessibleName(
+            QStringLiteral("Change ") +
+            QString(QLatin1String(row.tip)).remove(QLatin1Char('&')).chopped(3));
         connect(button, &QPushButton::clicked, this, [this, h = row.handler] { (this->*h)(); });
         auto* label = new QLabel;
         label->setObjectName(QLatin1String(row.label));
@@ -278,6 +283,7 @@ QWidget* frmDataSet02::buildFilePane() {
     m_lblDataSetCnt->setPalette(palette);
     m_ssFileNames = new ui::OnDemandTree;
     m_ssFileNames->setObjectName(QStringLiteral("ssFileNames"));
+    m_ssFileNames->setAccessibleName(QStringLiteral("Files"));
     m_ssFileNames->setLoadOnDemand(false);
     m_ssFileNames->setImages(finderImages(*style()));
     for (auto signal : {&ui::OnDemandTree::nodeClicked, &ui::OnDemandTree::currentMovedByKey}) {
@@ -319,6 +325,7 @@ QWidget* frmDataSet02::buildDescriptionPane() {
     }
     m_wbFileDesc = new PageView;
     m_wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
+    m_wbFileDesc->setAccessibleName(QStringLiteral("File description"));
     layout->addWidget(m_tbFileDesc);
     layout->addWidget(m_wbFileDesc, 1);
     pane->setMinimumHeight(m_tbFileDesc->sizeHint().height());

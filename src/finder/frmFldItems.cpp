@@ -48,6 +48,7 @@ frmFldItems::frmFldItems(const QString& opType, QWidget* parent)
     setObjectName(QStringLiteral("frmFldItems"));
     setModal(true);
     m_txtKeyWords->setObjectName(QStringLiteral("txtKeyWords"));
+    m_txtKeyWords->setAccessibleName(QStringLiteral("Keywords"));
     m_grid->setObjectName(QStringLiteral("TDBgrdFldItems"));
     m_lblFldItems->setObjectName(QStringLiteral("lblFldItems"));
     m_lblFldItems->setFont(ChooserFont(9.75, true));

@@ -51,11 +51,14 @@ frmGeographySearch::frmGeographySearch(QWidget* parent)
     header->setAlignment(Qt::AlignCenter);
     header->setFont(ChooserFont(9.75, false));
     m_txtKeyWord->setObjectName(QStringLiteral("txtKeyWord"));
+    m_txtKeyWord->setAccessibleName(QStringLiteral("Keywords"));
     m_txtKeyWord->setFont(ChooserFont(8.25, false));
     m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
     m_cmdGo->setAutoDefault(false);
     m_ssGeoSel->setObjectName(QStringLiteral("ssGeoSel"));
     m_SSGeoSearch->setObjectName(QStringLiteral("SSGeoSearch"));
+    m_ssGeoSel->setAccessibleName(QStringLiteral("Geographic areas"));
+    m_SSGeoSearch->setAccessibleName(QStringLiteral("Areas found"));
     m_lblGeoSearchCnt->setObjectName(QStringLiteral("lblGeoSearchCnt"));
     // The window's bold face is for its labels; tree nodes set their own weight.
     for (ui::OnDemandTree* tree : {m_ssGeoSel, m_SSGeoSearch}) {

@@ -88,6 +88,8 @@ frmIndProd::frmIndProd(QWidget* parent)
     m_cboIndDtl->setObjectName(QStringLiteral("cboIndDtl"));
     m_txtProdInd->setObjectName(QStringLiteral("txtProdInd"));
     m_ssIndProd->setObjectName(QStringLiteral("ssIndProd"));
+    m_ssIndProd->setAccessibleName(QStringLiteral("Industries and products"));
+    m_txtProdInd->setAccessibleName(QStringLiteral("Search for"));
     m_grid->setObjectName(QStringLiteral("TDBGrid2"));
     m_lblRecCnt->setObjectName(QStringLiteral("lblRecCnt"));
     m_lblRecCnt->setFont(ChooserFont(9.75, true));
@@ -95,8 +97,9 @@ frmIndProd::frmIndProd(QWidget* parent)
     m_paneB->addWidget(m_grid);
 
     auto* criteria = new QGridLayout;
-    criteria->addWidget(new QLabel(QStringLiteral("Select Industry or Product information"), this),
-                        0, 0);
+    auto* detail = new QLabel(QStringLiteral("Select Industry or Product information"), this);
+    detail->setBuddy(m_cboIndDtl);
+    criteria->addWidget(detail, 0, 0);
     criteria->addWidget(m_cboIndDtl, 1, 0);
     auto* options = new QHBoxLayout;
     options->addWidget(m_lblHeader2);

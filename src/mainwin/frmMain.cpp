@@ -35,6 +35,7 @@
 #include "platform/ui/AfterPaints.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/WindowAccessible.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmPDFMaps.h"
 #include "reports/frmCRVFileInfo.h"
@@ -49,6 +50,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), m_mdi(new QMdiArea), m_picMain(new Launcher) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvo02"));
+    ui::installWindowAccessibility();
 
     // The launcher fills the frame while it shows; the child windows get the space otherwise.
     auto* central = new QWidget(this);
@@ -69,6 +71,7 @@ frmMain::frmMain(QWidget* parent)
 
     m_menus = new MainMenus(*this, m_mru);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
+    ui::announceStacking(*m_mdi);
     buildStatusBar();
     resize(800, 675);
 

@@ -1,6 +1,7 @@
 #include "pageview/RtfText.h"
 
 #include <QStringDecoder>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -33,120 +34,120 @@ bool IsRichText(const QByteArray& data) {
     return data.startsWith("{\\rtf");
 }
 
-QString RichTextToPlain(const QByteArray& data) {
+namespace {
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A one-pass reader of the text a rich-text file shows: groups, control symbols and words.
+class RtfReader {
+  public:
+    explicit RtfReader(const QByteArray& data) : data_(data) {}
+
+    QString read() {
+        while (i_ < data_.size()) {
+            const char c = data_[i_++];
+            if (c == '{') {
+                groups_.push_back(groups_.back());
+            } else if (c == '}') {
+                if (groups_.size() > 1) {
+                    groups_.pop_back();
+                }
+            } else if (c == '\\') {
+                readControl();
+            } else if (c != '\r' && c != '\n') {
+                putFallback(fromCodePage(c));
+            }
+        }
+        return out_;
+    }
+
+  private:
     struct Group {
         bool hidden = false;
         int skipAfterUnicode = 1;
     };
-    std::vector<Group> groups{Group{}};
-    QString out;
-    int pendingSkip = 0;  // fallback characters still to drop after a \uN
-    const qsizetype n = data.size();
-    qsizetype i = 0;
-    auto put = [&](const QString& text) {
-        if (!groups.back().hidden) {
-            out += text;
+
+    void put(const QString& text) {
+        if (!groups_.back().hidden) {
+            out_ += text;
         }
-    };
-    while (i < n) {
-        const char c = data[i];
-        if (c == '{') {
-            groups.push_back(groups.back());
-            ++i;
-            continue;
+    }
+
+    // A character that a preceding \uN may have announced as its fallback.
+    void putFallback(const QString& text) {
+        if (pendingSkip_ > 0) {
+            --pendingSkip_;
+        } else {
+            put(text);
         }
-        if (c == '}') {
-            if (groups.size() > 1) {
-                groups.pop_back();
-            }
-            ++i;
-            continue;
+    }
+
+    void readControl() {
+        if (i_ >= data_.size()) {
+            return;
         }
-        if (c == '\r' || c == '\n') {
-            ++i;
-            continue;
+        const char s = data_[i_];
+        if (isLetter(s)) {
+            readWord();
+            return;
         }
-        if (c != '\\') {
-            if (pendingSkip > 0) {
-                --pendingSkip;
-            } else {
-                put(fromCodePage(c));
-            }
-            ++i;
-            continue;
-        }
-        // A control symbol or word.
-        ++i;
-        if (i >= n) {
-            break;
-        }
-        const char s = data[i];
+        ++i_;
         if (s == '\\' || s == '{' || s == '}') {
             put(QString(QLatin1Char(s)));
-            ++i;
-            continue;
-        }
-        if (s == '\'') {
-            const QByteArray hex = data.mid(i + 1, 2);
+        } else if (s == '\'') {
             bool ok = false;
-            const int value = hex.toInt(&ok, 16);
-            i += 3;
-            if (pendingSkip > 0) {
-                --pendingSkip;
+            const int value = data_.mid(i_, 2).toInt(&ok, 16);
+            i_ += 2;
+            if (pendingSkip_ > 0) {
+                --pendingSkip_;
             } else if (ok) {
                 put(fromCodePage(static_cast<char>(value)));
             }
-            continue;
-        }
-        if (s == '*') {
-            groups.back().hidden = true;
-            ++i;
-            continue;
-        }
-        if (s == '~') {
+        } else if (s == '*') {
+            groups_.back().hidden = true;
+        } else if (s == '~') {
             put(QString(QChar(0x00A0)));
-            ++i;
-            continue;
-        }
-        if (s == '\r' || s == '\n') {
+        } else if (s == '\r' || s == '\n') {
             put(QStringLiteral("\n"));
-            ++i;
-            continue;
         }
-        if (!((s >= 'a' && s <= 'z') || (s >= 'A' && s <= 'Z'))) {
-            ++i;  // other control symbols ("\-", "\_", "\|") carry no text of their own
-            continue;
+        // other control symbols ("\-", "\_", "\|") carry no text of their own
+    }
+
+    void readWord() {
+        const qsizetype start = i_;
+        while (i_ < data_.size() && isLetter(data_[i_])) {
+            ++i_;
         }
-        qsizetype start = i;
-        while (i < n &&
-               ((data[i] >= 'a' && data[i] <= 'z') || (data[i] >= 'A' && data[i] <= 'Z'))) {
-            ++i;
+        const QByteArray word = data_.mid(start, i_ - start);
+        const qsizetype numberStart = i_;
+        if (i_ < data_.size() && data_[i_] == '-') {
+            ++i_;
         }
-        const QByteArray word = data.mid(start, i - start);
-        qsizetype numberStart = i;
-        if (i < n && data[i] == '-') {
-            ++i;
+        while (i_ < data_.size() && data_[i_] >= '0' && data_[i_] <= '9') {
+            ++i_;
         }
-        while (i < n && data[i] >= '0' && data[i] <= '9') {
-            ++i;
-        }
-        const QByteArray numberText = data.mid(numberStart, i - numberStart);
+        const QByteArray numberText = data_.mid(numberStart, i_ - numberStart);
         const bool hasNumber = !numberText.isEmpty() && numberText != "-";
-        const int number = hasNumber ? numberText.toInt() : 0;
-        if (i < n && data[i] == ' ') {
-            ++i;  // the delimiter belongs to the word
+        if (i_ < data_.size() && data_[i_] == ' ') {
+            ++i_;  // the delimiter belongs to the word
         }
+        applyWord(word, hasNumber ? std::optional<int>(numberText.toInt()) : std::nullopt);
+    }
+
+    void applyWord(const QByteArray& word, std::optional<int> number) {
         if (isHiddenDestination(word)) {
-            groups.back().hidden = true;
+            groups_.back().hidden = true;
         } else if (word == "par" || word == "line" || word == "row") {
             put(QStringLiteral("\n"));
         } else if (word == "tab" || word == "cell") {
             put(QStringLiteral("\t"));
-        } else if (word == "uc" && hasNumber) {
-            groups.back().skipAfterUnicode = number;
-        } else if (word == "u" && hasNumber) {
-            put(QString(QChar(static_cast<char16_t>(number < 0 ? number + 65536 : number))));
-            pendingSkip = groups.back().skipAfterUnicode;
+        } else if (word == "uc" && number) {
+            groups_.back().skipAfterUnicode = *number;
+        } else if (word == "u" && number) {
+            put(QString(QChar(static_cast<char16_t>(*number < 0 ? *number + 65536 : *number))));
+            pendingSkip_ = groups_.back().skipAfterUnicode;
         } else if (word == "emdash") {
             put(QString(QChar(0x2014)));
         } else if (word == "endash") {
@@ -155,5 +156,16 @@ QString RichTextToPlain(const QByteArray& data) {
             put(QString(QChar(0x2022)));
         }
     }
-    return out;
+
+    const QByteArray& data_;
+    qsizetype i_ = 0;
+    std::vector<Group> groups_{Group{}};
+    QString out_;
+    int pendingSkip_ = 0;  // fallback characters still to drop after a \uN
+};
+
+}  // namespace
+
+QString RichTextToPlain(const QByteArray& data) {
+    return RtfReader(data).read();
 }

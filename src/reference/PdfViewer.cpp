@@ -25,6 +25,7 @@ PdfPane::PdfPane(QWidget* parent) : QWidget(parent) {
     label->setWordWrap(true);
     m_view = label;
 #endif
+    m_view->setAccessibleName(QStringLiteral("Map"));
     layout->addWidget(m_view);
 }
 

@@ -101,6 +101,8 @@ frmFootnote::frmFootnote()
     }
     m_webText->setObjectName(QStringLiteral("webText"));
     m_rtbText->setObjectName(QStringLiteral("rtbText"));
+    m_webText->setAccessibleName(QStringLiteral("Document"));
+    m_rtbText->setAccessibleName(QStringLiteral("Document"));
     // Typing changes nothing; selecting and copying still work.
     m_rtbText->setReadOnly(true);
     m_rtbText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

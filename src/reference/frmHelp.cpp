@@ -98,6 +98,8 @@ frmHelp::frmHelp()
     m_sssHelp->setObjectName(QStringLiteral("sssHelp"));
     m_ssHelp->setObjectName(QStringLiteral("ssHelp"));
     m_wbHelp->setObjectName(QStringLiteral("wbHelp"));
+    m_ssHelp->setAccessibleName(QStringLiteral("Reference pages"));
+    m_wbHelp->setAccessibleName(QStringLiteral("Page"));
     m_sssHelp->addWidget(m_ssHelp);
     m_sssHelp->addWidget(m_wbHelp);
     // Both panes keep their share when the window is resized (tiled), so a narrow window does

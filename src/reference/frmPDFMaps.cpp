@@ -94,6 +94,8 @@ frmPDFMaps::frmPDFMaps()
     m_sssFileDesc->setObjectName(QStringLiteral("sssFileDesc"));
     m_wbPDFMaps->setObjectName(QStringLiteral("wbPDFMaps"));
     m_wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
+    m_ssDispGeo->setAccessibleName(QStringLiteral("Geographic areas"));
+    m_wbFileDesc->setAccessibleName(QStringLiteral("Map description"));
     m_sssFileDesc->addWidget(m_wbPDFMaps);
     m_sssFileDesc->addWidget(m_wbFileDesc);
     m_sssPDFMap->addWidget(m_ssDispGeo);

@@ -116,7 +116,8 @@ void ValueCells::append(const db::RowWalk& walk, ReportRow& row) {
         }
         // Published figures are stored whole: those are written here directly; anything else
         // (fractions, texts, Yes/No, Null) goes through CleanData.
-        if (walk.storageClass(value) == SQLITE_INTEGER && walk.type(value) != db::type::YesNo) {
+        if (walk.stored(value) == db::RowWalk::Stored::Integer &&
+            walk.type(value) != db::type::YesNo) {
             const qint64 number = walk.int64(value);
             if (number > -kExactWhole && number < kExactWhole) {
                 char text[32];

@@ -10,7 +10,7 @@ namespace {
 bool storedAsText(const db::RowWalk& walk, int column) {
     const int type = walk.type(column);
     return (type == db::type::Text || type == db::type::Memo) &&
-           walk.storageClass(column) == SQLITE_TEXT;
+           walk.stored(column) == db::RowWalk::Stored::Text;
 }
 
 }  // namespace

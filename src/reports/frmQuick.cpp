@@ -212,6 +212,9 @@ frmQuick::frmQuick()
     m_cboTopics->setObjectName(QStringLiteral("cboTopics"));
     m_cmbTable->setObjectName(QStringLiteral("cmbTable"));
     m_TreeList->setObjectName(QStringLiteral("TreeList"));
+    m_Label1->setBuddy(m_cboTopics);
+    m_Label3->setBuddy(m_cmbTable);
+    m_TreeList->setAccessibleName(QStringLiteral("Report choices"));
     m_sspnlButtons->setObjectName(QStringLiteral("sspnlButtons"));
     m_lblProgress->setObjectName(QStringLiteral("lblProgress"));
     for (QComboBox* list : {m_cboTopics, m_cmbTable}) {

@@ -1,9 +1,11 @@
 #include "tablewin/CellTexts.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
+#include "platform/db/FieldType.h"
 #include "platform/ui/grid/NumberFormat.h"
 
 namespace {
@@ -66,4 +68,47 @@ QString NewColumn(const QString& left, const QString& right, const QString& op,
         return QStringLiteral("0");
     }
     return QString::number(result * m, 'g', 15);
+}
+
+double SingleValue(double stored) {
+    const float single = float(stored);
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, single);
+    double value = stored;
+    if (error == std::errc() && std::isfinite(single)) {
+        std::from_chars(digits, end, value);
+    }
+    return value;
+}
+
+QString FieldValueText(const QVariant& value, int fieldType) {
+    if (value.isNull()) {
+        return {};
+    }
+    if ((fieldType != db::type::Single && fieldType != db::type::Double) ||
+        value.typeId() != QMetaType::Double || !std::isfinite(value.toDouble())) {
+        return value.toString();
+    }
+    const double number =
+        fieldType == db::type::Single ? SingleValue(value.toDouble()) : value.toDouble();
+    char digits[400];  // the longest double written out in full has 309 digits before the point
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    if (error != std::errc()) {
+        return value.toString();
+    }
+    const QString plain = QString::fromLatin1(digits, end - digits);
+    const qsizetype sign = plain.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype point = plain.indexOf(QLatin1Char('.'));
+    if (point < 0) {
+        point = plain.size();
+    }
+    QString text = plain.left(sign);
+    for (qsizetype i = sign; i < point; ++i) {
+        if (i > sign && (point - i) % 3 == 0) {
+            text += QLatin1Char(',');
+        }
+        text += plain.at(i);
+    }
+    return text + plain.mid(point);
 }

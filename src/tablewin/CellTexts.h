@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // How a value cell reads: a value and the code of its flag field, data symbols and their
 // meanings, and the arithmetic of computed columns. Shared by both grid windows.
@@ -19,3 +20,12 @@ QString ConvertFlag(const QString& flag);
 // number.
 QString NewColumn(const QString& left, const QString& right, const QString& op,
                   QString& multiplier);
+
+// A Single field's value as the decimal it holds: the engine keeps it as a double, and 0.15
+// stored at single precision reads 0.150000005960464; this gives the double of the shortest
+// decimal that is the same single (0.15).
+double SingleValue(double stored);
+
+// A field's value as its value cell reads before any number format: a Single or Double with
+// the decimals it has, its whole part grouped ("1,234.5", "0.15"); anything else as its text.
+QString FieldValueText(const QVariant& value, int fieldType);

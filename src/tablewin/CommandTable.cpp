@@ -11,18 +11,24 @@ namespace {
 
 const char* const kTipsOff = "tipsOff";
 
-// Keeps the buttons' tips from showing while tips are off (an action without a tip would show
+// Keeps a button's tip from showing while its tip is off (an action without a tip would show
 // its text instead).
 class TipSwitch : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ToolTip && parent()->property(kTipsOff).toBool()) {
+        if (event->type() == QEvent::ToolTip && watched->property(kTipsOff).toBool()) {
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The words a reader hears for a button, whichever way the tips are set.
+void describe(QWidget& widget, const ToolCommand& command) {
+    widget.setAccessibleName(command.text);
+    widget.setAccessibleDescription(command.tip.isEmpty() ? command.designTip : command.tip);
+}
 
 }  // namespace
 
@@ -30,24 +36,28 @@ void buildToolbar(QToolBar& toolbar, const ToolCommands& commands) {
     toolbar.setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* tips = new TipSwitch(&toolbar);
     for (const ToolCommand& command : commands) {
-        if (command.owned) {
-            toolbar.addAction(command.owned);
-            command.owned->setToolTip(command.designTip);
-            if (QWidget* widget = toolbar.widgetForAction(command.owned)) {
-                widget->installEventFilter(tips);
+        QAction* button = command.owned;
+        if (button) {
+            toolbar.addAction(button);
+            button->setToolTip(command.designTip);
+        } else {
+            button = toolbar.addAction(command.text);
+            button->setObjectName(command.key);
+            button->setCheckable(command.twoState);
+            button->setToolTip(command.designTip);
+            button->setVisible(command.shown);
+            // A two-state command follows the button's state however it changed: a screen
+            // reader's toggle changes it without a click.
+            if (command.handler && command.twoState) {
+                QObject::connect(button, &QAction::toggled, &toolbar,
+                                 [handler = command.handler](bool) { handler(); });
+            } else if (command.handler) {
+                QObject::connect(button, &QAction::triggered, &toolbar, command.handler);
             }
-            continue;
-        }
-        QAction* button = toolbar.addAction(command.text);
-        button->setObjectName(command.key);
-        button->setCheckable(command.twoState);
-        button->setToolTip(command.designTip);
-        button->setVisible(command.shown);
-        if (command.handler) {
-            QObject::connect(button, &QAction::triggered, &toolbar, command.handler);
         }
         if (QWidget* widget = toolbar.widgetForAction(button)) {
             widget->installEventFilter(tips);
+            describe(*widget, command);
         }
     }
 }
@@ -62,17 +72,22 @@ QAction* toolButton(const QToolBar& toolbar, const QString& key) {
 }
 
 void setToolTips(QToolBar& toolbar, const ToolCommands& commands, bool on) {
-    toolbar.setProperty(kTipsOff, !on);
     for (const ToolCommand& command : commands) {
-        if (QAction* button = toolButton(toolbar, command.key)) {
-            button->setToolTip(on ? command.tip : command.designTip);
+        QAction* button = toolButton(toolbar, command.key);
+        if (!button || command.tip.isEmpty()) {
+            continue;  // keeps its own tip
+        }
+        button->setToolTip(on ? command.tip : command.designTip);
+        if (QWidget* widget = toolbar.widgetForAction(button)) {
+            widget->setProperty(kTipsOff, !on);
         }
     }
 }
 
 QString shownToolTip(const QToolBar& toolbar, const QString& key) {
-    const QAction* button = toolButton(toolbar, key);
-    if (!button || toolbar.property(kTipsOff).toBool()) {
+    QAction* button = toolButton(toolbar, key);
+    const QWidget* widget = button ? toolbar.widgetForAction(button) : nullptr;
+    if (!widget || widget->property(kTipsOff).toBool()) {
         return QString();
     }
     return button->toolTip();

@@ -10,9 +10,11 @@ class QAction;
 class QMenuBar;
 class QToolBar;
 
-// A toolbar button, named by its key: the text it shows, the tip it shows while tips are on,
-// the tip it carries before the preferences are applied, and what a click runs. A two-state
-// button's handler reads the button's new state from toolButton(..). A button whose state
+// A toolbar button, named by its key: the text it shows, the tip it shows while tips are on
+// (none: it keeps its design tip either way), the tip it carries before the preferences are
+// applied, and what a click runs. A reader hears the text and the tip whichever way the tips
+// are set. A two-state button's handler reads the button's new state from toolButton(..) and
+// runs on every change of its state, however made. A button whose state
 // another part keeps comes as that part's action (`owned`); the table then only places it and
 // gives it its tip.
 struct ToolCommand {
@@ -45,7 +47,7 @@ using MenuCommands = std::vector<MenuCommand>;
 void buildToolbar(QToolBar& toolbar, const ToolCommands& commands);
 // The button of `key` (any letter case); null when the toolbar has none.
 QAction* toolButton(const QToolBar& toolbar, const QString& key);
-// Tips on: every button shows its tip; off: none shows a tip.
+// Tips on: every button shows its tip; off: none shows a tip but those that keep theirs.
 void setToolTips(QToolBar& toolbar, const ToolCommands& commands, bool on);
 // The tip a button shows now; empty for none.
 QString shownToolTip(const QToolBar& toolbar, const QString& key);

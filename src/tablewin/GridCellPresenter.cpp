@@ -153,7 +153,8 @@ void GridCellPresenter::unboundColumnFetch(qint64 bookmark, int column, QVariant
         const auto known = m_flagFields.constFind(field.toUpper());
         const QString flagField =
             known != m_flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
-        const QString text = TextOf(row.field(field).value());
+        const db::Field stored = row.field(field);
+        const QString text = FieldValueText(stored.value(), stored.type());
         QString flag;
         try {
             flag = flagField.isEmpty() ? QString() : TextOf(row.field(flagField).value());
@@ -315,7 +316,7 @@ std::optional<bool> GridCellPresenter::walkTexts(
         if (plan.kind == ColumnText::Kind::Events && !m_grid.column(plan.column).isBound()) {
             unboundColumnFetch(walk.bookmark(), plan.column, value);
         } else if (plan.kind == ColumnText::Kind::Value) {
-            value = OverlayFlag(TextOf(walk.value(plan.field)),
+            value = OverlayFlag(FieldValueText(walk.value(plan.field), walk.type(plan.field)),
                                 plan.flag >= 0 ? TextOf(walk.value(plan.flag)) : QString());
         } else if (plan.kind == ColumnText::Kind::RowNumber) {
             value = walk.row() + 1;
@@ -325,8 +326,8 @@ std::optional<bool> GridCellPresenter::walkTexts(
         line += m_grid.displayTextOf(plan.column, value, walk.bookmark()).toUtf8();
     };
     // A number as the column shows it: the number format's text, else its digits.
-    const auto number = [&](const ColumnText& plan, int storage, int type) {
-        if (storage == SQLITE_INTEGER &&
+    const auto number = [&](const ColumnText& plan, db::RowWalk::Stored storage, int type) {
+        if (storage == db::RowWalk::Stored::Integer &&
             (isWholeType(type) || (plan.format && isFractionType(type)))) {
             if (plan.format) {
                 plan.format->appendUtf8(line, double(walk.int64(plan.field)));
@@ -335,8 +336,9 @@ std::optional<bool> GridCellPresenter::walkTexts(
             }
             return true;
         }
-        if (storage == SQLITE_FLOAT && plan.format && isFractionType(type)) {
-            plan.format->appendUtf8(line, walk.real(plan.field));
+        if (storage == db::RowWalk::Stored::Real && plan.format && isFractionType(type)) {
+            const double value = walk.real(plan.field);
+            plan.format->appendUtf8(line, type == db::type::Single ? SingleValue(value) : value);
             return true;
         }
         return false;
@@ -359,7 +361,7 @@ std::optional<bool> GridCellPresenter::walkTexts(
                 case ColumnText::Kind::Titles: {
                     const QByteArrayView code = walk.utf8(plan.field);
                     key.resize(0);  // keeps its memory from row to row
-                    key.append(char('0' + walk.storageClass(plan.field))).append(code);
+                    key.append(char('0' + int(walk.stored(plan.field)))).append(code);
                     const auto known = plan.titles.constFind(key);
                     if (known != plan.titles.cend()) {
                         line += *known;
@@ -374,15 +376,16 @@ std::optional<bool> GridCellPresenter::walkTexts(
                 }
                 case ColumnText::Kind::Bound:
                 case ColumnText::Kind::Value: {
-                    const int storage = walk.storageClass(plan.field);
+                    const db::RowWalk::Stored storage = walk.stored(plan.field);
                     const int type = walk.type(plan.field);
                     if (plan.kind == ColumnText::Kind::Value && plan.flag >= 0 &&
                         !isBlank(walk.utf8(plan.flag))) {
                         eventText(plan);
-                    } else if (storage == SQLITE_NULL) {
+                    } else if (storage == db::RowWalk::Stored::Null) {
                         // Nothing to show, whatever the format.
                     } else if (number(plan, storage, type)) {
-                    } else if (storage == SQLITE_TEXT && !plan.format && isTextType(type)) {
+                    } else if (storage == db::RowWalk::Stored::Text && !plan.format &&
+                               isTextType(type)) {
                         line += walk.utf8(plan.field);
                     } else {
                         eventText(plan);

@@ -1,5 +1,8 @@
 #include "tablewin/GridColumnLoop.h"
 
+#include <QDateTime>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "core/DDConnections.h"
@@ -12,7 +15,9 @@
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridModel.h"
 #include "tablewin/GridViewSql.h"
 
 namespace {
@@ -25,6 +30,7 @@ struct FieldDescription {
     QString type = QStringLiteral("F");
     QString flagField;
     QString decimals = QStringLiteral("0");
+    bool described = false;  // the dictionary has a row for the field
     bool showColumn = false;
     bool showCategory = false;
     bool showStub = false;
@@ -49,6 +55,7 @@ FieldDescription describeField(const QString& name, bool dictionarySwitches) {
         d.showColumn = true;
     }
     FirstRow(ddConnections().gConnDDField, FieldDescriptionSql(name), [&](const DictRow& row) {
+        d.described = true;
         d.stubTable = TextOf(row(QStringLiteral("stubfile")));
         d.stubHeading = TextOf(row(QStringLiteral("stubcolhead")));
         d.heading = headingOf(row(QStringLiteral("colhead")), name);
@@ -96,6 +103,25 @@ void applyOverride(FieldDescription& d, const QString& table, const QString& nam
         d.showStub = false;
         d.stubTable.clear();
     }
+}
+
+// The width a field's widest shown value needs: a date with its time, or the placeholder of
+// binary data in a long field; 0 for other fields.
+int widestTextTwips(const ui::DataGrid& grid, int type) {
+    QVariant widest;
+    if (type == db::type::Date) {
+        widest = QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59));
+    } else if (type == db::type::Memo) {
+        widest = QByteArray(99999, '\0');
+    } else {
+        return 0;
+    }
+    // Room for the cell's frame and padding, and for the window's own font, applied later,
+    // being a little larger.
+    constexpr int Margins = 16;
+    constexpr double Slack = 1.2;
+    const int text = QFontMetrics(grid.gridFont()).horizontalAdvance(ui::valueText(widest));
+    return ui::pixelsToTwips(int(text * Slack) + Margins, grid.logicalDpiX());
 }
 
 bool isNumericType(int type) {
@@ -156,7 +182,9 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
             ui::GridColumn& value = grid.addColumn(position++);
             value.setCaption(d.heading);
             value.setAlignment(ui::GridAlignment::Right);
-            value.setNumberFormat(ValueColumnFormat(d.decimals));
+            // A fraction the dictionary does not know keeps the decimals it has.
+            const bool ownDecimals = !d.described && field.type() != db::type::Integer;
+            value.setNumberFormat(ownDecimals ? QString() : ValueColumnFormat(d.decimals));
             value.setWidth(1250);
             value.setVisible(true);
             value.setTag(name);
@@ -166,7 +194,7 @@ QHash<QString, QString> BuildGridColumns(ui::DataGrid& grid, db::Recordset& reco
         } else {
             first.setAlignment(ui::GridAlignment::Left);
             first.setVerticalCentre(true);
-            first.setWidth(1500);
+            first.setWidth(std::max(1500, widestTextTwips(grid, field.type())));
             first.setVisible(d.showColumn);
             first.setAllowSizing(d.showColumn);
         }

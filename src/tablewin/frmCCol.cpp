@@ -113,13 +113,17 @@ frmCCol::frmCCol(QWidget* parent)
 
     auto* layout = new QGridLayout(this);
     const auto labelled = [layout](const char* text, QWidget* control, int row, int column) {
-        layout->addWidget(new QLabel(QLatin1String(text)), row, column);
+        auto* label = new QLabel(QLatin1String(text));
+        label->setBuddy(control);  // names the control for a screen reader
+        layout->addWidget(label, row, column);
         layout->addWidget(control, row + 1, column);
     };
     labelled("Column Name", m_cboColName1, 0, 0);
     labelled("Operator", m_cboOperator, 0, 1);
     labelled("Column Name", m_cboColName2, 0, 2);
     labelled("Multiplier", m_cboMultiplier, 0, 3);
+    m_txtColDesc1->setAccessibleName(QStringLiteral("First column's description"));
+    m_txtColDesc2->setAccessibleName(QStringLiteral("Second column's description"));
     layout->addWidget(m_txtColDesc1, 2, 0);
     layout->addWidget(m_txtColDesc2, 2, 2);
     labelled("New Column Name", m_txtColName, 3, 0);

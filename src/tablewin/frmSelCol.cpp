@@ -29,6 +29,7 @@ QPushButton* button(const char* name, const char* caption) {
 QListWidget* hiddenList(const char* name, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
+    list->setFocusPolicy(Qt::NoFocus);  // never shown: it only holds entries
     list->hide();
     return list;
 }
@@ -55,6 +56,8 @@ frmSelCol::frmSelCol(QWidget* parent)
     setWindowTitle(QStringLiteral("Column"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_lstColList->setObjectName(QStringLiteral("lstColList"));
+    m_lstColList->setAccessibleName(QStringLiteral("Columns"));
+    m_cmdMove->setAccessibleName(QStringLiteral("Reorder Column"));
     m_cmdOK->setDefault(true);
 
     auto* layout = new QGridLayout(this);

@@ -1,6 +1,7 @@
 #include "trees/GeoNaics.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "core/DDConnections.h"
 #include "core/GeoCodes.h"
@@ -14,92 +15,95 @@ namespace {
 // 89 names both statistical-area types in the finder, but is no tree level.
 constexpr int kBothStatAreas = 89;
 
+// Which codes a shape of tree node's code matches.
+enum class Shape { Any, StateOnly };
+
+constexpr unsigned kAnyLevel = 0;
+constexpr unsigned levels(std::initializer_list<int> list) {
+    unsigned mask = 0;
+    for (int level : list) {
+        mask |= 1u << level;
+    }
+    return mask;
+}
+
+// The children of a node by its code's prefix and its level; the first case that matches
+// holds. {st}, {county}, {area} and {csa} stand for the quoted parts of the code.
+struct ChildCase {
+    const char* prefix;
+    unsigned levels;
+    Shape shape;
+    const char* condition;
+};
+
+constexpr unsigned kStateLists = levels({4, 5});
+
+constexpr std::array<ChildCase, 26> kChildCases{{
+    {"GEO_ID", kAnyLevel, Shape::Any, "geotype in ('01','02')"},
+    {"01000US", kAnyLevel, Shape::Any, "geotype = '01'"},
+    {"04000US", levels({3}), Shape::Any, "geotype = '02' and ST <= '56'"},
+    {"05000US", kStateLists, Shape::StateOnly, "geotype = '03' and st = {st}"},
+    {"05000US", kStateLists, Shape::Any, "geotype = '05' and st = {st} and county = {county}"},
+    {"05000US", levels({7, 9}), Shape::Any, "geotype = '03' and msa = {area} and st = '72'"},
+    {"05000US", kAnyLevel, Shape::Any, "geotype = '03' and msa = {area}"},
+    {"E6000US", kStateLists, Shape::StateOnly, "geotype = '05' and st = {st}"},
+    {"E6000US", kStateLists, Shape::Any, "geotype = '05' and st = {st} and county = {county}"},
+    {"E6500US", kAnyLevel, Shape::Any, "geotype ='06' and st = {st} and county = {county}"},
+    {"33000US", levels({4}), Shape::Any, "geotype = '07'"},
+    {"73000US", levels({5}), Shape::Any, "geotype = '07' and st = '72'"},
+    {"32000US", levels({4}), Shape::Any, "geotype = '08'"},
+    {"32000US", levels({6}), Shape::Any, "geotype = '08' and csa = {csa}"},
+    {"32000US", kAnyLevel, Shape::Any, "geotype = '03' and msa = {area}"},
+    {"72000US", levels({5}), Shape::Any, "geotype = '08' and st = '72'"},
+    {"72000US", levels({7}), Shape::Any, "geotype = '08' and csa = {csa} and st = '72'"},
+    {"31400US", kAnyLevel, Shape::Any, "geotype = '10' and msa = {area}"},
+    {"71400US", kAnyLevel, Shape::Any, "geotype = '10' and msa = {area} and st = '72'"},
+    {"31000US", levels({4}), Shape::Any, "geotype = '09'"},
+    {"31000US", levels({6}), Shape::Any, "geotype = '09' and csa = {csa}"},
+    {"71000US", levels({5}), Shape::Any, "geotype = '09' and st = '72'"},
+    {"71000US", levels({7}), Shape::Any, "geotype = '09' and csa = {csa} and st = '72'"},
+    {"17000US", kAnyLevel, Shape::Any, "geotype= '04'"},
+    {"02000US", kAnyLevel, Shape::Any, "geotype= '12'"},
+    {"E2000US", levels({4}), Shape::Any, "geotype = '13' and st = '72'"},
+}};
+
+bool matches(const ChildCase& c, const QString& code, int level) {
+    const bool levelOk =
+        c.levels == kAnyLevel || (level >= 0 && level < 32 && (c.levels >> level) & 1u);
+    const bool shapeOk = c.shape == Shape::Any || code.size() == 9;
+    return levelOk && shapeOk && code.left(7) == QLatin1String(c.prefix);
+}
+
+// One pass over the text, so a part of the code that looks like a placeholder stays as it is.
+QString expand(const char* condition, const QString& code) {
+    const QString text = QLatin1String(condition);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype close = text[i] == u'{' ? text.indexOf(u'}', i) : -1;
+        if (close < 0) {
+            out += text[i];
+            continue;
+        }
+        const QStringView name = QStringView(text).mid(i + 1, close - i - 1);
+        if (name == u"st") {
+            out += db::quote(code.mid(7, 2));
+        } else if (name == u"county") {
+            out += db::quote(code.mid(9, 3));
+        } else if (name == u"area") {
+            out += db::quote(code.mid(7, 5));
+        } else {
+            out += db::quote(code.mid(7, 3));
+        }
+        i = close;
+    }
+    return out;
+}
+
 QString geoCondition(const QString& code, int level) {
-    const QString prefix = code.left(7);
-    const QString st = db::quote(code.mid(7, 2));
-    const QString county = db::quote(code.mid(9, 3));
-    const QString area = db::quote(code.mid(7, 5));
-    const QString csa = db::quote(code.mid(7, 3));
-    const bool stateList = level == 4 || level == 5;
-    const bool stateOnly = code.size() == 9;
-    if (prefix == u"GEO_ID") {
-        return QStringLiteral("geotype in ('01','02')");
-    }
-    if (prefix == u"01000US") {
-        return QStringLiteral("geotype = '01'");
-    }
-    if (prefix == u"04000US" && level == 3) {
-        return QStringLiteral("geotype = '02' and ST <= '56'");
-    }
-    if (prefix == u"05000US") {
-        if (stateList) {
-            return stateOnly ? QStringLiteral("geotype = '03' and st = ") + st
-                             : QStringLiteral("geotype = '05' and st = ") + st +
-                                   QStringLiteral(" and county = ") + county;
+    for (const ChildCase& c : kChildCases) {
+        if (matches(c, code, level)) {
+            return expand(c.condition, code);
         }
-        if (level == 7 || level == 9) {
-            return QStringLiteral("geotype = '03' and msa = ") + area +
-                   QStringLiteral(" and st = '72'");
-        }
-        return QStringLiteral("geotype = '03' and msa = ") + area;
-    }
-    if (prefix == u"E6000US" && stateList) {
-        return stateOnly ? QStringLiteral("geotype = '05' and st = ") + st
-                         : QStringLiteral("geotype = '05' and st = ") + st +
-                               QStringLiteral(" and county = ") + county;
-    }
-    if (prefix == u"E6500US") {
-        return QStringLiteral("geotype ='06' and st = ") + st + QStringLiteral(" and county = ") +
-               county;
-    }
-    if (prefix == u"33000US" && level == 4) {
-        return QStringLiteral("geotype = '07'");
-    }
-    if (prefix == u"73000US" && level == 5) {
-        return QStringLiteral("geotype = '07' and st = '72'");
-    }
-    if (prefix == u"32000US") {
-        if (level == 4) {
-            return QStringLiteral("geotype = '08'");
-        }
-        if (level == 6) {
-            return QStringLiteral("geotype = '08' and csa = ") + csa;
-        }
-        return QStringLiteral("geotype = '03' and msa = ") + area;
-    }
-    if (prefix == u"72000US" && level == 5) {
-        return QStringLiteral("geotype = '08' and st = '72'");
-    }
-    if (prefix == u"72000US" && level == 7) {
-        return QStringLiteral("geotype = '08' and csa = ") + csa + QStringLiteral(" and st = '72'");
-    }
-    if (prefix == u"31400US") {
-        return QStringLiteral("geotype = '10' and msa = ") + area;
-    }
-    if (prefix == u"71400US") {
-        return QStringLiteral("geotype = '10' and msa = ") + area +
-               QStringLiteral(" and st = '72'");
-    }
-    if (prefix == u"31000US" && level == 4) {
-        return QStringLiteral("geotype = '09'");
-    }
-    if (prefix == u"31000US" && level == 6) {
-        return QStringLiteral("geotype = '09' and csa = ") + csa;
-    }
-    if (prefix == u"71000US" && level == 5) {
-        return QStringLiteral("geotype = '09' and st = '72'");
-    }
-    if (prefix == u"71000US" && level == 7) {
-        return QStringLiteral("geotype = '09' and csa = ") + csa + QStringLiteral(" and st = '72'");
-    }
-    if (prefix == u"17000US") {
-        return QStringLiteral("geotype= '04'");
-    }
-    if (prefix == u"02000US") {
-        return QStringLiteral("geotype= '12'");
-    }
-    if (prefix == u"E2000US" && level == 4) {
-        return QStringLiteral("geotype = '13' and st = '72'");
     }
     return {};
 }

@@ -99,6 +99,7 @@ void frmMainFTP::buildControls() {
     m_client->installEventFilter(this);
 
     m_lvwListing = new FtpListView(m_client);
+    m_lvwListing->setAccessibleName(QStringLiteral("Files on the server"));
     connect(m_lvwListing, &FtpListView::openRequested, this, [this] { OpenSelectedRow(); });
     connect(m_lvwListing, &FtpListView::ticksChanged, this, &frmMainFTP::ticksChanged);
     connect(m_lvwListing, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -115,6 +116,7 @@ void frmMainFTP::buildControls() {
     m_lblLog->setFont(bold);
     m_txtLog = new QPlainTextEdit(m_client);
     m_txtLog->setObjectName(QStringLiteral("txtLog"));
+    m_lblLog->setBuddy(m_txtLog);
     m_txtLog->setReadOnly(true);
     m_txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont courier(QStringLiteral("Courier New"));
@@ -144,6 +146,7 @@ void frmMainFTP::buildControls() {
     for (const char* name : kHiddenTexts) {
         auto* box = new QLineEdit(m_client);
         box->setObjectName(QLatin1String(name));
+        box->setFocusPolicy(Qt::NoFocus);  // never shown: it only holds a value
         box->hide();
     }
 

@@ -51,7 +51,8 @@ ShownTable shownTable(const ui::DataGrid& grid) {
     return shown;
 }
 
-// The same, read through the accessible table of the grid's pane.
+// The same, read through the accessible table of the grid's pane: a cell's name, which its text
+// interface must give too.
 ShownTable readTable(QAccessibleTableInterface& table) {
     ShownTable read;
     for (int column = 0; column < table.columnCount(); ++column) {
@@ -66,7 +67,16 @@ ShownTable readTable(QAccessibleTableInterface& table) {
         QStringList texts;
         for (int column = 0; column < table.columnCount(); ++column) {
             QAccessibleInterface* cell = table.cellAt(row, column);
-            texts << (cell ? cell->text(QAccessible::Name) : QStringLiteral("<no cell>"));
+            if (!cell) {
+                texts << QStringLiteral("<no cell>");
+                continue;
+            }
+            const QString name = cell->text(QAccessible::Name);
+            QAccessibleTextInterface* text = cell->textInterface();
+            texts << (!text ? QStringLiteral("<no text>")
+                      : text->text(0, text->characterCount()) != name
+                          ? QStringLiteral("<other text>")
+                          : name);
         }
         read.rows << texts;
     }
@@ -126,7 +136,31 @@ TEST_F(GridAccessTest, AGridWindowReadsAsItShowsThroughItsTable) {
     EXPECT_FALSE(read.headings.contains(QStringLiteral("Row #")));  // a hidden column
     ASSERT_EQ(read.rows.size(), kRowsRead);
     EXPECT_EQ(gridGeoIds(grid), storedGeoIds());
-    EXPECT_EQ(iface->text(QAccessible::Name), window->windowTitle());
+}
+
+// Each table is named after what it shows: the table's file name in a window that keeps its
+// design caption (File > Open), else the window's title; the browse view's panes in
+// compare_window_test.
+TEST_F(GridAccessTest, EachTableIsNamedAfterWhatItShows) {
+    const QString path = m_disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
+    start();
+    const auto tableName = [](const ui::DataGrid& grid) {
+        return QAccessible::queryAccessibleInterface(&grid.view())->text(QAccessible::Name);
+    };
+    frmGridView* opened = open(path);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("GridView"));
+    EXPECT_EQ(tableName(*opened->TDBGGridView()), QStringLiteral("VL0242A1"));
+
+    m_main->showGridWindow(path, QStringLiteral("Wholesale trade by state"));
+    frmGridView* titled = lastWindow();
+    ASSERT_NE(titled, nullptr);
+    EXPECT_EQ(tableName(*titled->TDBGGridView()), QStringLiteral("Wholesale trade by state"));
+
+    titled->commands().item(QStringLiteral("mnuFCompare"))->trigger();
+    frmCompare* compare = lastCompare();
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(tableName(*compare->TDBGCompare()), compare->windowTitle());
 }
 
 // Moving the current cell by the keyboard tells a reader which cell it is on now.
@@ -224,7 +258,8 @@ TEST_F(GridAccessTest, AScreenReaderFindsTheGridsOnTheAccessibilityBus) {
     ASSERT_EQ(tables.size(), 1) << QJsonDocument(tables).toJson().toStdString();
     const ShownTable expected = shownTable(grid);
     const ShownTable first = asTable(tables[0].toObject());
-    EXPECT_EQ(tables[0].toObject().value(QStringLiteral("name")).toString(), window->windowTitle());
+    EXPECT_EQ(tables[0].toObject().value(QStringLiteral("name")).toString(),
+              QStringLiteral("VL0242A1"));
     EXPECT_EQ(first.headings, expected.headings);
     EXPECT_EQ(first.rows, expected.rows);
     EXPECT_TRUE(first.headings.contains(QStringLiteral("Geographic area name")));

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -18,6 +21,7 @@
 #include "mainwin/frmPreferences.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridView.h"
+#include "reference/frmFootnote.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/CommandTable.h"
@@ -125,6 +129,49 @@ TEST_F(GridCommandsTest, CompareNeedsTheExactFieldName) {
     window->SetGridButtons();
     EXPECT_FALSE(window->commands().button(QStringLiteral("Compare"))->isVisible());
     EXPECT_FALSE(window->commands().item(QStringLiteral("mnuFCompare"))->isVisible());
+}
+
+// The two-state buttons do what they show however they are pressed: by the mouse, or through
+// the accessibility bus, whose toggle flips the button itself.
+TEST_F(GridCommandsTest, TwoStateButtonsActHoweverPressed) {
+    frmGridView* window = openTable("Sector00", "VL0200SL1");
+    ASSERT_NE(window, nullptr);
+    const QToolBar& bar = *window->tbGridView();
+    using Press = std::function<void(QWidget&)>;
+    const std::pair<const char*, Press> ways[] = {
+        {"mouse", [](QWidget& button) { QTest::mouseClick(&button, Qt::LeftButton); }},
+        {"bus toggle",
+         [](QWidget& button) {
+             QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&button);
+             ASSERT_TRUE(read && read->actionInterface());
+             ASSERT_TRUE(read->actionInterface()->actionNames().contains(
+                 QAccessibleActionInterface::toggleAction()));
+             read->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const auto& [way, press] : ways) {
+        SCOPED_TRACE(way);
+        QAction* filters = window->commands().button(QStringLiteral("GridSep"));
+        QWidget* filtersButton = bar.widgetForAction(filters);
+        ASSERT_NE(filtersButton, nullptr);
+        press(*filtersButton);
+        EXPECT_TRUE(filters->isChecked());
+        EXPECT_FALSE(window->cboCategory()->isVisible());
+        press(*filtersButton);
+        EXPECT_FALSE(filters->isChecked());
+        EXPECT_TRUE(window->cboCategory()->isVisible());
+
+        // Released, Footnote closes the document window.
+        m_main->showDocumentWindow(false);
+        ASSERT_NE(frmFootnote::instance(), nullptr);
+        QWidget* footnote = bar.widgetForAction(window->commands().button(QStringLiteral("Footnote")));
+        ASSERT_NE(footnote, nullptr);
+        press(*footnote);
+        EXPECT_NE(frmFootnote::instance(), nullptr);
+        press(*footnote);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frmFootnote::instance(), nullptr);
+    }
 }
 
 // The tips preference switches the button tips with the cell tips.

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -10,9 +11,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "browser/GridViewCommands.h"
 #include "browser/frmGridView.h"
+#include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
 #include "core/HashMod.h"
@@ -26,6 +30,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/jet/Jet3Builder.h"
 #include "platform/db/jet/ReadableCopy.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/MdbExport.h"
 #include "support/QStringPrinter.h"
@@ -354,6 +359,13 @@ TEST_F(GridViewTest, AGenuineJet4FileOpensUnderItsTableName) {
         EXPECT_EQ(cell(*window, id[0], r), expected[r][0]);
         EXPECT_EQ(cell(*window, text[0], r), expected[r][5]);
     }
+    // Dates in the desktop's short form, also those far from today.
+    const QList<int> dates = columnsCaptioned(grid, QStringLiteral("DateTimeCol"));
+    ASSERT_EQ(dates.size(), 1);
+    EXPECT_EQ(cell(*window, dates[0], 0),
+              QLocale().toString(QDate(2021, 12, 2), QLocale::ShortFormat));
+    EXPECT_EQ(cell(*window, dates[0], 3),
+              QLocale().toString(QDate(632, 1, 1), QLocale::ShortFormat));
 }
 
 // A table that the Jet reader cannot read gives one error box naming it.
@@ -377,6 +389,109 @@ TEST_F(GridViewTest, AJetTableThatCannotBeReadGivesOneBox) {
         QStringLiteral("Table 'VL0242A1' of '%1' cannot be read: its definition is damaged.")
             .arg(m_path)))
         << dialogs.last().describe().toStdString();
+}
+
+// The fields of a Jet table that the dictionary does not know read as they are stored: a Single
+// at single precision and a Double with its decimals (not rounded to whole numbers), dates in
+// the desktop's short form with the time only when there is one, binary data as its size. Save
+// As as displayed writes the same texts.
+TEST_F(GridViewTest, JetValuesTheDictionaryDoesNotKnowReadAsStored) {
+    using jettest::jt::DateTime, jettest::jt::Double, jettest::jt::Long, jettest::jt::Ole,
+        jettest::jt::Single;
+    const QDate day(1948, 12, 8);
+    const double stored = double(QDate(1899, 12, 30).daysTo(day));
+    jettest::Jet3Builder builder;
+    builder.tableName = kTable.toLatin1();
+    const QByteArray jet = builder.build({{Long, "ORDERID"},
+                                          {Single, "DISCOUNT"},
+                                          {Double, "FREIGHT"},
+                                          {DateTime, "ORDERED"},
+                                          {Ole, "PICTURE"}},
+                                         {{1, 0.15, 1234.5, stored, QByteArray(1234, '\x7f')},
+                                          {2, 0.05, 0.125, stored + 0.75, QVariant()},
+                                          {3, 0.25, -2.0, stored + 1, QByteArray("\x01\x02\x03")}});
+    {
+        QFile f(m_host);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(jet);
+    }
+    start();
+    frmGridView* window = open();
+    ASSERT_NE(window, nullptr);
+    const QLocale desktop;
+    const QString date = desktop.toString(day, QLocale::ShortFormat);
+    const QMap<QString, QStringList> expected{
+        {"ORDERID", {"1", "2", "3"}},
+        {"DISCOUNT", {"0.15", "0.05", "0.25"}},
+        {"FREIGHT", {"1,234.5", "0.125", "-2"}},
+        {"ORDERED",
+         {date, date + ' ' + desktop.toString(QTime(18, 0), QLocale::ShortFormat),
+          desktop.toString(day.addDays(1), QLocale::ShortFormat)}},
+        {"PICTURE",
+         {"(binary, " + desktop.toString(1234) + " bytes)", QString(), "(binary, 3 bytes)"}},
+    };
+    ui::DataGrid& grid = *window->TDBGGridView();
+    QStringList shown;  // every row's visible texts, as Save As should write them
+    for (int r = 0; r < 3; ++r) {
+        QStringList row;
+        for (const int c : grid.visibleColumns()) {
+            row << cell(*window, c, r);
+        }
+        shown << row.join('|');
+    }
+    for (auto field = expected.cbegin(); field != expected.cend(); ++field) {
+        SCOPED_TRACE(field.key().toStdString());
+        const QList<int> columns = columnsCaptioned(grid, field.key());
+        ASSERT_EQ(columns.size(), 1);
+        EXPECT_TRUE(grid.column(columns[0]).isVisible());
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(cell(*window, columns[0], r), field.value()[r]) << r;
+        }
+    }
+    // A date with its time and the placeholder of binary data fit their columns.
+    const QFontMetrics metrics(grid.gridFont());
+    for (const auto& [field, row] : {std::pair{"ORDERED", 1}, std::pair{"PICTURE", 0}}) {
+        EXPECT_LE(metrics.horizontalAdvance(expected[field][row]) + 8,
+                  ui::twipsToPixels(grid.column(columnsCaptioned(grid, field)[0]).width(), grid))
+            << field;
+    }
+
+    displayPrefs().FormatFlag = 1;
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("shown.txt"));
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(file, 1);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    window->commands().mnuFileSaveAs_Click();
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("Finished Saving!"));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(saved.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    QStringList written;
+    for (const QString& line : lines.mid(lines.size() - 3)) {
+        // Fields separated by commas, texts in quotes with quotes doubled.
+        QStringList fields{QString()};
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar ch = line.at(i);
+            if (ch == u'"' && quoted && i + 1 < line.size() && line.at(i + 1) == u'"') {
+                fields.last() += ch;
+                ++i;
+            } else if (ch == u'"') {
+                quoted = !quoted;
+            } else if (ch == u',' && !quoted) {
+                fields << QString();
+            } else {
+                fields.last() += ch;
+            }
+        }
+        for (QString& field : fields) {
+            field = field.trimmed();  // an empty cell is written as a blank
+        }
+        written << fields.join('|');
+    }
+    EXPECT_EQ(written, shown);
 }
 
 // A path chosen with a blank after it opens the file; a file that holds no table of its name

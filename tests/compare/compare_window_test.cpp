@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -318,6 +319,12 @@ TEST_F(CompareWindowTest, BrowseViewWithAChoiceAndALockedColumn) {
 
     ASSERT_EQ(cells.splitCount(), 2);
     const ui::GridSplit& frozen = cells.split(0);
+    // A reader tells the two panes apart: the locked columns say so.
+    const auto tableName = [](const ui::GridSplit& pane) {
+        return QAccessible::queryAccessibleInterface(&pane.view())->text(QAccessible::Name);
+    };
+    EXPECT_EQ(tableName(cells.split(1)), browse->windowTitle());
+    EXPECT_EQ(tableName(frozen), browse->windowTitle() + QStringLiteral(", locked columns"));
     EXPECT_EQ(frozen.size(), 1);
     EXPECT_EQ(frozen.sizeMode(), ui::SplitSizeMode::NumberOfColumns);
     EXPECT_FALSE(cells.split(1).recordSelectors());
@@ -455,7 +462,32 @@ TEST_F(CompareWindowTest, Preferences) {
     EXPECT_FALSE(cells.gridLines());
     EXPECT_FALSE(cells.column(QStringLiteral("Row #")).isVisible());
     EXPECT_EQ(cells.cellTips(), ui::CellTipMode::None);
-    EXPECT_EQ(shownToolTip(*compare->tbGridView(), QStringLiteral("Open")), QString());
+    // Tips off: none but the last button's; a reader hears the user's words either way.
+    const auto checkButtons = [&](bool tipsOn) {
+        SCOPED_TRACE(tipsOn ? "tips on" : "tips off");
+        const QToolBar& bar = *compare->tbGridView();
+        EXPECT_EQ(shownToolTip(bar, QStringLiteral("Open")),
+                  tipsOn ? QStringLiteral("Open New File") : QString());
+        EXPECT_EQ(shownToolTip(bar, QStringLiteral("Map")), QStringLiteral("Map"));
+        const std::pair<const char*, const char*> words[] = {
+            {"Open", "Open New File"},
+            {"Filters", "Expand/Collapse filter tree"},
+            {"Map", "Map"},
+        };
+        for (const auto& [name, description] : words) {
+            const QAction* button = nullptr;
+            for (const QAction* action : bar.actions()) {
+                button = action->text() == QLatin1String(name) ? action : button;
+            }
+            ASSERT_NE(button, nullptr) << name;
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(
+                bar.widgetForAction(const_cast<QAction*>(button)));
+            ASSERT_NE(read, nullptr) << name;
+            EXPECT_EQ(read->text(QAccessible::Name), QLatin1String(name));
+            EXPECT_EQ(read->text(QAccessible::Description), QLatin1String(description));
+        }
+    };
+    checkButtons(false);
 
     for (const bool confirm : {false, true}) {
         ScriptedDialogs dialogs;
@@ -471,9 +503,7 @@ TEST_F(CompareWindowTest, Preferences) {
         EXPECT_FALSE(formatEnabled);
         EXPECT_EQ(cells.gridLines(), confirm);
     }
-    EXPECT_EQ(shownToolTip(*compare->tbGridView(), QStringLiteral("Open")),
-              QStringLiteral("Open New File"));
-    EXPECT_EQ(shownToolTip(*compare->tbGridView(), QStringLiteral("Map")), QStringLiteral("Map"));
+    checkButtons(true);
 }
 
 // The commands: title, sort, go-to rows, the toolbar's words, print preview with the stored

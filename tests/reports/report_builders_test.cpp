@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QtTest/QTest>
 
 #include "core/DDConnections.h"
@@ -9,6 +12,7 @@
 #include "core/LookupCaches.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/fs/Paths.h"
 #include "platform/report/ReportView.h"
 #include "reports/GeoReport.h"
 #include "reports/IndustryReport.h"
@@ -349,6 +353,35 @@ TEST_F(ReportBuilders, ABuildWhileAViewerStillReadsALargeReportCommitsWithoutWai
     // The viewer keeps the rows it started with.
     QTRY_VERIFY_WITH_TIMEOUT(view.isComplete(), 60000);
     EXPECT_GE(view.rowCount(), 400000);
+}
+
+// Our connections keep the report database open between builds. Another program reading it
+// meanwhile must still see our locks: without them it takes the file for unused when it ends,
+// empties the write-ahead log and removes the shared memory under us, and later builds fail.
+TEST_F(ReportBuilders, AnotherProgramReadingTheReportDatabaseBetweenBuilds) {
+    const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (cli.isEmpty()) {
+        GTEST_SKIP() << "the sqlite3 command-line program is not installed";
+    }
+    const QuickReportRequest total = industry("INDKSMRpt", "KSM\\", "00 Total");
+    ASSERT_EQ(BuildIndustryReport(total).outcome, QuickReportResult::Built);
+    const QString file = fs::hostPath(ReportDatabasePath());
+    for (int round = 0; round < 2; ++round) {
+        QProcess reader;
+        reader.start(cli, {file, QStringLiteral("select count(*) from IndProdRpt")});
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-shm")))
+            << "the other program took the database for unused";
+
+        const QuickReportResult again = BuildIndustryReport(total);
+        EXPECT_EQ(again.outcome, QuickReportResult::Built)
+            << (again.error ? again.error->description().toStdString() : std::string());
+    }
+    db::Recordset check;
+    check.open(QStringLiteral("PRAGMA integrity_check"), *ddConnections().gConnQuickRpt);
+    ASSERT_FALSE(check.eof());
+    EXPECT_EQ(check.field(0).value().toString(), QStringLiteral("ok"));
 }
 
 }  // namespace

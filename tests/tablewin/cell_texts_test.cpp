@@ -2,6 +2,7 @@
 
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
+#include "platform/db/FieldType.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/CellTexts.h"
@@ -97,4 +98,29 @@ TEST_F(CellTextsTest, NewColumn) {
     QString one = QStringLiteral("1");
     EXPECT_NE(errorOf([&] { NewColumn("", "2", "+", one); }), 0);
     EXPECT_NE(errorOf([&] { NewColumn("1", "x", "+", one); }), 0);
+}
+
+// A fraction without a number format: the digits it has, its whole part grouped; a Single at the
+// precision it was stored with; other types and values as their text.
+TEST(FieldValueText, FractionsWithTheDecimalsTheyHave) {
+    struct Case {
+        QVariant value;
+        int type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {double(0.15f), db::type::Single, "0.15"},
+        {double(-1234567.5f), db::type::Single, "-1,234,567.5"},
+        {double(16777216.0f), db::type::Single, "16,777,216"},
+        {0.1 + 0.2, db::type::Double, "0.30000000000000004"},
+        {-999.5, db::type::Double, "-999.5"},
+        {1e21, db::type::Double, "1,000,000,000,000,000,000,000"},
+        {0.0, db::type::Double, "0"},
+        {double(0.15f), db::type::Decimal, "0.15000000596046448"},
+        {QVariant(), db::type::Single, ""},
+        {QStringLiteral("12.5x"), db::type::Text, "12.5x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FieldValueText(c.value, c.type), QString::fromLatin1(c.text)) << c.text;
+    }
 }

@@ -102,7 +102,10 @@ QVariant valueOfType(int code, const QVariant& stored) {
     switch (code) {
         case type::Text:
         case type::Memo:
-            return stored.typeId() == QMetaType::QString ? stored : QVariant(stored.toString());
+            // Binary data (an OLE object of a Jet file) stays bytes: as text it would be garbage.
+            return stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QByteArray
+                       ? stored
+                       : QVariant(stored.toString());
         case type::YesNo:
             return QVariant(stored.toDouble() != 0 ? -1 : 0);
         case type::Integer:

@@ -51,7 +51,7 @@ FieldType fieldTypeOfDeclared(const QString& declared);
 // The declaration this layer writes for a type code and size (text columns get COLLATE NOCASE).
 QString declarationOf(int code, int size);
 // A stored value as the field's type reads it: Yes/No -1/0, whole numbers as int or qlonglong,
-// text as QString, dates as QDateTime; null stays an invalid QVariant.
+// text as QString (binary data as QByteArray), dates as QDateTime; null stays an invalid QVariant.
 QVariant valueOfType(int code, const QVariant& stored);
 // The type of a computed column from the storage class of its first value.
 FieldType fieldTypeOfValue(const QVariant& value);

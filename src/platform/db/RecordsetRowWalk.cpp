@@ -55,12 +55,12 @@ bool RecordsetRowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit
         line.resize(0);
         for (size_t c = 0; c < columns; ++c) {
             const int column = int(c);
-            const int storage = rows.storageClass(column);
-            null[c] = storage == SQLITE_NULL;
+            const db::RowWalk::Stored storage = rows.stored(column);
+            null[c] = storage == db::RowWalk::Stored::Null;
             if (null[c]) {
-            } else if (storage == SQLITE_TEXT && text[c]) {
+            } else if (storage == db::RowWalk::Stored::Text && text[c]) {
                 line += rows.utf8(column);
-            } else if (storage == SQLITE_INTEGER && whole[c]) {
+            } else if (storage == db::RowWalk::Stored::Integer && whole[c]) {
                 char digits[24];
                 const auto end = std::to_chars(digits, digits + sizeof digits, rows.int64(column));
                 line.append(digits, end.ptr - digits);

@@ -122,8 +122,19 @@ bool RowWalk::isNull(int column) const {
     return !m_current || sqlite3_column_type(m_current, column + m_firstCell) == SQLITE_NULL;
 }
 
-int RowWalk::storageClass(int column) const {
-    return m_current ? sqlite3_column_type(m_current, column + m_firstCell) : SQLITE_NULL;
+RowWalk::Stored RowWalk::stored(int column) const {
+    switch (m_current ? sqlite3_column_type(m_current, column + m_firstCell) : SQLITE_NULL) {
+        case SQLITE_INTEGER:
+            return Stored::Integer;
+        case SQLITE_FLOAT:
+            return Stored::Real;
+        case SQLITE_TEXT:
+            return Stored::Text;
+        case SQLITE_BLOB:
+            return Stored::Blob;
+        default:
+            return Stored::Null;
+    }
 }
 
 qint64 RowWalk::int64(int column) const {

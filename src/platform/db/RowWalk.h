@@ -57,9 +57,9 @@ class RowWalk {
 
     // Cells of the current row (0-based columns, unchecked). A Null reads as 0 or empty text.
     bool isNull(int column) const;
-    // How the engine stores the cell: SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or
-    // SQLITE_NULL (a value as stored, before the field's type reads it).
-    int storageClass(int column) const;
+    // How the engine stores the cell: a value as stored, before the field's type reads it.
+    enum class Stored { Null, Integer, Real, Text, Blob };
+    Stored stored(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;

@@ -45,103 +45,114 @@ int readQuoted(const QString& s, int i, QChar close, QString& value, bool& close
     return i;
 }
 
+// Where the blanks and comments from i end.
+int skipBlanks(const QString& s, int i) {
+    const int n = int(s.size());
+    while (i < n) {
+        if (s[i].isSpace()) {
+            ++i;
+        } else if (s[i] == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n')) {
+                ++i;
+            }
+        } else if (s[i] == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const int close = int(s.indexOf(QLatin1String("*/"), i + 2));
+            i = close < 0 ? n : close + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+template <typename Pred>
+int skipWhile(const QString& s, int j, Pred pred) {
+    while (j < int(s.size()) && pred(s[j])) {
+        ++j;
+    }
+    return j;
+}
+
+int endOfPath(const QString& s, int i) {
+    return skipWhile(s, i, [](QChar c) {
+        return !c.isSpace() && c != QLatin1Char(',') && c != QLatin1Char('(') &&
+               c != QLatin1Char(')');
+    });
+}
+
+// Digits and points, then an exponent only when digits follow it.
+int endOfNumber(const QString& s, int i) {
+    const int n = int(s.size());
+    int j = skipWhile(s, i, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); });
+    if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+        int k = j + 1;
+        if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) {
+            ++k;
+        }
+        if (k < n && s[k].isDigit()) {
+            j = skipWhile(s, k, [](QChar c) { return c.isDigit(); });
+        }
+    }
+    return j;
+}
+
+int endOfOperator(const QString& s, int i) {
+    static const char* const twoChar[] = {"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
+    for (const char* op : twoChar) {
+        if (i + 1 < int(s.size()) && s[i] == QLatin1Char(op[0]) && s[i + 1] == QLatin1Char(op[1])) {
+            return i + 2;
+        }
+    }
+    return i + 1;
+}
+
+// Reads the token at i; a bracket changes the depth that later tokens carry.
+Token readToken(const QString& s, int i, int& depth) {
+    const int n = int(s.size());
+    const QChar c = s[i];
+    Token t{Token::Symbol, i, i, depth, QString()};
+    auto span = [&](Token::Kind kind, int end) {
+        t.kind = kind;
+        t.end = end;
+        t.text = s.mid(i, end - i);
+    };
+    if (c == QLatin1Char('\'')) {
+        t.kind = Token::String;
+        t.end = readQuoted(s, i, c, t.text, t.closed);
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+        t.kind = Token::Identifier;
+        t.end = readQuoted(s, i, c, t.text, t.closed);
+    } else if (c == QLatin1Char('[')) {
+        t.kind = Token::Identifier;
+        t.end = readQuoted(s, i, QLatin1Char(']'), t.text, t.closed);
+    } else if (startsDrivePath(s, i)) {
+        span(Token::Path, endOfPath(s, i));
+    } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+        span(Token::Number, endOfNumber(s, i));
+    } else if (isWordChar(c)) {
+        span(Token::Word, skipWhile(s, i, isWordChar));
+    } else if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') ||
+               c == QLatin1Char('$')) {
+        span(Token::Parameter, skipWhile(s, i + 1, isWordChar));
+    } else {
+        span(Token::Symbol, endOfOperator(s, i));
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+            t.depth = depth;
+        }
+    }
+    return t;
+}
+
 }  // namespace
 
 QList<Token> tokenize(const QString& s) {
     QList<Token> tokens;
     int depth = 0;
-    int i = 0;
-    const int n = int(s.size());
-    while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            while (i < n && s[i] != QLatin1Char('\n')) {
-                ++i;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-            const int close = int(s.indexOf(QLatin1String("*/"), i + 2));
-            i = close < 0 ? n : close + 2;
-            continue;
-        }
-        Token t{Token::Symbol, i, i, depth, QString()};
-        if (c == QLatin1Char('\'')) {
-            t.kind = Token::String;
-            t.end = readQuoted(s, i, c, t.text, t.closed);
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            t.kind = Token::Identifier;
-            t.end = readQuoted(s, i, c, t.text, t.closed);
-        } else if (c == QLatin1Char('[')) {
-            t.kind = Token::Identifier;
-            t.end = readQuoted(s, i, QLatin1Char(']'), t.text, t.closed);
-        } else if (startsDrivePath(s, i)) {
-            t.kind = Token::Path;
-            int j = i;
-            while (j < n && !s[j].isSpace() && s[j] != QLatin1Char(',') &&
-                   s[j] != QLatin1Char('(') && s[j] != QLatin1Char(')')) {
-                ++j;
-            }
-            t.end = j;
-            t.text = s.mid(i, j - i);
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
-            t.kind = Token::Number;
-            int j = i;
-            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.'))) {
-                ++j;
-            }
-            if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
-                int k = j + 1;
-                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) {
-                    ++k;
-                }
-                if (k < n && s[k].isDigit()) {
-                    j = k;
-                    while (j < n && s[j].isDigit()) {
-                        ++j;
-                    }
-                }
-            }
-            t.end = j;
-            t.text = s.mid(i, j - i);
-        } else if (isWordChar(c)) {
-            t.kind = Token::Word;
-            int j = i;
-            while (j < n && isWordChar(s[j])) {
-                ++j;
-            }
-            t.end = j;
-            t.text = s.mid(i, j - i);
-        } else if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') ||
-                   (c == QLatin1Char('$'))) {
-            t.kind = Token::Parameter;
-            int j = i + 1;
-            while (j < n && isWordChar(s[j])) {
-                ++j;
-            }
-            t.end = j;
-            t.text = s.mid(i, j - i);
-        } else {
-            static const char* const twoChar[] = {"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
-            t.end = i + 1;
-            for (const char* op : twoChar) {
-                if (i + 1 < n && s[i] == QLatin1Char(op[0]) && s[i + 1] == QLatin1Char(op[1])) {
-                    t.end = i + 2;
-                    break;
-                }
-            }
-            t.text = s.mid(i, t.end - i);
-            if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')')) {
-                --depth;
-                t.depth = depth;
-            }
-        }
+    for (int i = skipBlanks(s, 0); i < int(s.size()); i = skipBlanks(s, i)) {
+        const Token t = readToken(s, i, depth);
         i = t.end;
         tokens.append(t);
     }

@@ -2,8 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
+#include <vector>
 
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
@@ -29,9 +34,52 @@ quint32 bigEndian(const unsigned char* p, int bytes) {
 
 }  // namespace
 
+FileHead readFileHead(const QString& hostPath, int count, const QString& displayPath) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const QByteArray path = QFile::encodeName(hostPath);
+    // The name in the form the layer expects of a main database file (URI parameters after it).
+    const auto name = std::unique_ptr<const char, void (*)(const char*)>(
+        sqlite3_create_filename(path.constData(), "", "", 0, nullptr),
+        [](const char* n) { sqlite3_free_filename(n); });
+    // The layer's file object, of the size it asks for; aligned for any of its members.
+    std::vector<std::max_align_t> storage(size_t(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    int flags = 0;
+    errno = 0;
+    int rc = vfs->xOpen(vfs, name.get(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+    const int openErrno = errno;
+    const auto closed = qScopeGuard([file] {
+        if (file->pMethods) {
+            file->pMethods->xClose(file);  // kept open by the engine while it holds locks
+        }
+    });
+    if (rc != SQLITE_OK) {
+        throw AppError(err::ProviderFailure,
+                       QStringLiteral("Cannot open file '%1': %2.")
+                           .arg(displayPath, openErrno ? qt_error_string(openErrno)
+                                                       : QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+    FileHead head;
+    sqlite3_int64 size = 0;
+    rc = file->pMethods->xFileSize(file, &size);
+    if (rc == SQLITE_OK) {
+        head.size = size;
+        head.bytes.resize(qsizetype(std::min<qint64>(count, size)));
+        if (!head.bytes.isEmpty()) {
+            rc = file->pMethods->xRead(file, head.bytes.data(), int(head.bytes.size()), 0);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        throw AppError(
+            err::ProviderFailure,
+            QStringLiteral("Cannot read file '%1': %2.").arg(displayPath, sqlite3_errstr(rc)));
+    }
+    return head;
+}
+
 // Refuses what SQLite would treat as an empty new database (a zero-length or foreign file)
 // and files cut short, before the engine sees them.
-void checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
+bool checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
     QFileInfo info(hostPath);
     if (!info.exists() || info.isDir()) {
         throw AppError(err::ProviderFailure,
@@ -44,19 +92,14 @@ void checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
         throw AppError(err::PathFileAccess,
                        QStringLiteral("'%1' is not a regular file.").arg(displayPath));
     }
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(
-            err::ProviderFailure,
-            QStringLiteral("Cannot open file '%1': %2.").arg(displayPath, file.errorString()));
-    }
-    if (file.size() == 0) {
+    const FileHead head = readFileHead(hostPath, 100, displayPath);
+    if (head.size == 0) {
         // A published file emptied by a broken copy, not a new database.
         throw jet::damagedFileError(displayPath, QStringLiteral("the file is empty"));
     }
-    const QByteArray header = file.read(100);
+    const QByteArray& header = head.bytes;
     if (jet::hasJetHeader(header)) {
-        return;  // checked by its reader
+        return true;  // checked by its reader
     }
     static const QByteArray magic("SQLite format 3\0", 16);
     if (header.size() < 100 || !header.startsWith(magic)) {
@@ -75,9 +118,10 @@ void checkDatabaseFile(const QString& hostPath, const QString& displayPath) {
         unrecognized(displayPath);
     }
     if (!walMode && validFor == changeCounter && pageCount > 0 &&
-        file.size() < qint64(pageSize) * pageCount) {
+        head.size < qint64(pageSize) * pageCount) {
         unrecognized(displayPath);
     }
+    return false;
 }
 
 namespace {
@@ -129,8 +173,8 @@ void fail(sqlite3* h, int rc, const QString& context) {
 }
 
 QString engineFile(const QString& hostPath, const QString& displayPath) {
-    checkDatabaseFile(hostPath, displayPath);
-    return jet::isJetFile(hostPath) ? jet::readableCopy(hostPath, displayPath) : hostPath;
+    return checkDatabaseFile(hostPath, displayPath) ? jet::readableCopy(hostPath, displayPath)
+                                                    : hostPath;
 }
 
 namespace {

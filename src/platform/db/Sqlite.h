@@ -20,9 +20,21 @@ struct StatementFinalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 
+// The first `count` bytes of a file (fewer when it is shorter) and its size, read through the
+// engine's own file layer. Whether a file is a database of ours or a Jet file is asked this way,
+// never through a descriptor of our own: closing one on a file that a connection holds would
+// drop every lock the process has on it, while the engine keeps its descriptor open until those
+// locks are released. Raises -2147467259 "Cannot open file" naming `displayPath`.
+struct FileHead {
+    QByteArray bytes;
+    qint64 size = 0;
+};
+FileHead readFileHead(const QString& hostPath, int count, const QString& displayPath);
+
 // Refuses a missing file (-2147467259 "Could not find file"), a file that is not a database or
 // is cut short ("Unrecognized database format").
-void checkDatabaseFile(const QString& hostPath, const QString& displayPath);
+// Returns true for a Jet file (checked by its reader).
+bool checkDatabaseFile(const QString& hostPath, const QString& displayPath);
 // The file the engine opens for a database file: the file itself, or for a Jet file its SQLite
 // copy (see jet/ReadableCopy.h). Raises the errors of checkDatabaseFile and of the copy.
 QString engineFile(const QString& hostPath, const QString& displayPath);

@@ -203,52 +203,47 @@ int ReportData::field(const QString& reference) const {
     return index;
 }
 
-ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
-    ReportData data;
-    data.detailTable = design.detailTable;
+namespace {
+
+// The report's tables opened, every table of one file read from one snapshot.
+struct OpenedTables {
     std::map<QString, db::Connection> connections;  // one per file
-    std::vector<OpenTable> open;
+    std::vector<OpenTable> tables;                  // in the design's order
     int detail = -1;
+};
+
+OpenedTables OpenReportTables(const ReportDesign& design, FieldIndex& fields) {
+    OpenedTables opened;
     for (const TableRef& ref : design.tables) {
         if (ref.location.isEmpty()) {
             throw AppError(err::DbFileNotFound,
                            QStringLiteral("No database file is set for the report's table '%1'.")
                                .arg(ref.name));
         }
-        auto [it, added] = connections.try_emplace(ref.location);
+        auto [it, added] = opened.connections.try_emplace(ref.location);
         if (added) {
             it->second.setMode(db::ConnectMode::Read);
             it->second.open(QStringLiteral("Data Source=") +
                             db::quoteConnectionValue(ref.location));
-            it->second.beginTrans();  // every table of the file from one snapshot
+            it->second.beginTrans();
         }
         if (ref.name.compare(design.detailTable, Qt::CaseInsensitive) == 0) {
-            detail = int(open.size());
+            opened.detail = int(opened.tables.size());
         }
-        open.push_back(OpenTableRows(ref, it->second, data.fields));
+        opened.tables.push_back(OpenTableRows(ref, it->second, fields));
     }
-    if (control.snapshotTaken) {
-        control.snapshotTaken();
-    }
-    if (detail < 0) {
-        throw AppError(err::TableNotFound,
-                       QStringLiteral("The report has no table '%1'.").arg(design.detailTable));
-    }
-    // The joined tables are read whole (header and code tables); the detail rows go by one at
-    // a time, so only the kept texts of the selected rows stay in memory.
-    bool stopped = false;
-    for (size_t i = 0; i < open.size(); ++i) {
-        if (int(i) != detail) {
-            stopped = stopped || !ReadRows(open[i], control.stop);
-            open[i].rs.reset();
-        }
-    }
+    return opened;
+}
 
-    struct Joined {
-        const TableRows* table;
-        int detailField = -1;  // -1: the table's first row joins every row
-        QHash<QString, const Record*> byKey;
-    };
+// A table joined to the detail rows, indexed by its key.
+struct Joined {
+    const TableRows* table;
+    int detailField = -1;  // -1: the table's first row joins every row
+    QHash<QString, const Record*> byKey;
+};
+
+std::vector<Joined> JoinTables(const ReportDesign& design, const ReportData& data,
+                               const std::vector<OpenTable>& tables) {
     std::vector<Joined> joins;
     for (const Join& join : design.joins) {
         const auto pos = std::find_if(design.tables.begin(), design.tables.end(), [&](auto& t) {
@@ -258,7 +253,7 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
             throw AppError(err::TableNotFound,
                            QStringLiteral("The report has no table '%1'.").arg(join.table));
         }
-        Joined j{&open[size_t(pos - design.tables.begin())].rows, -1, {}};
+        Joined j{&tables[size_t(pos - design.tables.begin())].rows, -1, {}};
         if (!join.detailField.isEmpty()) {
             j.detailField = data.field(join.detailField);
             const int keyField =
@@ -269,9 +264,13 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
         }
         joins.push_back(std::move(j));
     }
+    return joins;
+}
 
-    // The fields whose texts are kept: those shown, grouped and sorted on, and those the
-    // texts of the pages name.
+// The fields whose texts are kept: those shown, grouped and sorted on, and those the texts of
+// the pages name.
+std::vector<int> KeptFields(const ReportDesign& design, const ReportData& data,
+                            const std::vector<int>& sortBy) {
     std::vector<int> kept;
     for (const Column& column : design.columns) {
         kept.push_back(data.field(column.field));
@@ -286,18 +285,31 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
     if (!design.groupField.isEmpty()) {
         kept.push_back(data.field(design.groupField));
     }
-    std::vector<int> sortBy;
-    for (const QString& field : design.sortFields) {
-        sortBy.push_back(data.field(field));
-        kept.push_back(sortBy.back());
-    }
-    const Selection selection = Selection::parse(design.selection, data.fields, design.detailTable);
-    data.rows = RowStore(kept, data.fields.size());
+    kept.insert(kept.end(), sortBy.begin(), sortBy.end());
+    return kept;
+}
 
-    OpenTable& source = open[size_t(detail)];
+void JoinRow(Record& row, const std::vector<Joined>& joins) {
+    for (const Joined& j : joins) {
+        const Record* other = nullptr;
+        if (j.detailField < 0) {
+            other = j.table->rows.empty() ? nullptr : &j.table->rows.front();
+        } else {
+            other = j.byKey.value(row[size_t(j.detailField)].toString().toUpper(), nullptr);
+        }
+        if (other) {
+            std::copy(other->begin(), other->end(), row.begin() + j.table->offset);
+        }
+    }
+}
+
+// The detail rows go by one at a time, so only the kept texts of the selected rows stay in
+// memory.
+void ReadDetailRows(OpenTable& source, const std::vector<Joined>& joins, const Selection& selection,
+                    const ReadControl& control, ReportData& data) {
     db::Recordset& rs = *source.rs;
     Record row(size_t(data.fields.size()));
-    while (!stopped && !rs.eof()) {
+    while (!rs.eof()) {
         if (control.stop && control.stop()) {
             break;
         }
@@ -305,23 +317,49 @@ ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
         for (int i = 0; i < source.rows.width; ++i) {
             row[size_t(source.rows.offset + i)] = rs.field(i).value();
         }
-        for (const Joined& j : joins) {
-            const Record* other = nullptr;
-            if (j.detailField < 0) {
-                other = j.table->rows.empty() ? nullptr : &j.table->rows.front();
-            } else {
-                other = j.byKey.value(row[size_t(j.detailField)].toString().toUpper(), nullptr);
-            }
-            if (other) {
-                std::copy(other->begin(), other->end(), row.begin() + j.table->offset);
-            }
-        }
+        JoinRow(row, joins);
         if (selection.matches(row)) {
             data.rows.append(row);
         }
         rs.moveNext();
     }
     source.rs.reset();
+}
+
+}  // namespace
+
+ReportData ReadReport(const ReportDesign& design, const ReadControl& control) {
+    ReportData data;
+    data.detailTable = design.detailTable;
+    OpenedTables opened = OpenReportTables(design, data.fields);
+    if (control.snapshotTaken) {
+        control.snapshotTaken();
+    }
+    if (opened.detail < 0) {
+        throw AppError(err::TableNotFound,
+                       QStringLiteral("The report has no table '%1'.").arg(design.detailTable));
+    }
+    // The joined tables are read whole (header and code tables).
+    bool stopped = false;
+    for (size_t i = 0; i < opened.tables.size(); ++i) {
+        if (int(i) != opened.detail) {
+            stopped = stopped || !ReadRows(opened.tables[i], control.stop);
+            opened.tables[i].rs.reset();
+        }
+    }
+    const std::vector<Joined> joins = JoinTables(design, data, opened.tables);
+    std::vector<int> sortBy;
+    for (const QString& field : design.sortFields) {
+        sortBy.push_back(data.field(field));
+    }
+    const Selection selection = Selection::parse(design.selection, data.fields, design.detailTable);
+    data.rows = RowStore(KeptFields(design, data, sortBy), data.fields.size());
+    OpenTable& source = opened.tables[size_t(opened.detail)];
+    if (stopped) {
+        source.rs.reset();
+    } else {
+        ReadDetailRows(source, joins, selection, control, data);
+    }
     data.rows.sort(sortBy);
     return data;
 }

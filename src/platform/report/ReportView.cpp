@@ -123,9 +123,14 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    m_groupButton = addAction("actGroupTree", tr("Group Tree"), QStyle::SP_FileDialogDetailedView,
-                              [this] { setGroupTreeVisible(!groupTreeVisible()); });
+    m_groupButton =
+        bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), tr("Group Tree"));
+    m_groupButton->setObjectName(QStringLiteral("actGroupTree"));
+    m_groupButton->setToolTip(m_groupButton->text());
     m_groupButton->setCheckable(true);
+    // Follows the button's state however it changed: a screen reader's toggle is no click.
+    connect(m_groupButton, &QAction::toggled, this,
+            [this](bool shown) { setGroupTreeVisible(shown); });
     bar->addSeparator();
     m_first = addAction("actFirstPage", tr("First Page"), QStyle::SP_MediaSkipBackward,
                         [this] { firstPage(); });
@@ -142,6 +147,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     bar->addSeparator();
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
+    m_zoomBox->setAccessibleName(tr("Zoom"));
     for (const int zoom : kZooms) {
         m_zoomBox->addItem(QStringLiteral("%1%").arg(zoom), zoom);
     }
@@ -160,6 +166,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_splitter, 1);
     m_groupTree = new QTreeWidget(m_splitter);
     m_groupTree->setObjectName(QStringLiteral("GroupTree"));
+    m_groupTree->setAccessibleName(tr("Group Tree"));
     m_groupTree->setHeaderHidden(true);
     m_groupTree->setRootIsDecorated(false);
     connect(m_groupTree, &QTreeWidget::itemClicked, this,

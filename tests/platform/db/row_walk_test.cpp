@@ -173,7 +173,7 @@ TEST_F(DbRowWalk, WalksAForwardOnlyRecordsetOnFromItsCurrentRow) {
     QList<QVariantList> got;
     while (walk.next()) {
         got << QVariantList{walk.int64(0), walk.text(1), walk.real(2), walk.value(3),
-                            walk.storageClass(1) == SQLITE_TEXT};
+                            walk.stored(1) == db::RowWalk::Stored::Text};
     }
     const QList<QVariantList> expected = {{3, "Trade", 7.0, 6, true},
                                           {4, "o'Brien", 1.25, 8, true},

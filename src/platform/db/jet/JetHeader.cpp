@@ -1,6 +1,10 @@
 #include "platform/db/jet/JetHeader.h"
 
 #include <QFile>
+#include <filesystem>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Sqlite.h"
 
 namespace db::jet {
 
@@ -10,8 +14,16 @@ bool hasJetHeader(const QByteArray& firstBytes) {
 }
 
 bool isJetFile(const QString& hostPath) {
-    QFile f(hostPath);
-    return f.open(QIODevice::ReadOnly) && hasJetHeader(f.read(20));
+    // A FIFO or a device would wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(QFile::encodeName(hostPath).constData(), error)) {
+        return false;
+    }
+    try {
+        return hasJetHeader(sqlite::readFileHead(hostPath, 20, hostPath).bytes);
+    } catch (const AppError&) {
+        return false;
+    }
 }
 
 }  // namespace db::jet

@@ -21,6 +21,7 @@ namespace {
 struct Copy {
     QString displayPath;
     std::map<QString, QString> leftOut;  // by the table's name in lower case: why
+    QString incomplete;                  // why its list of tables may miss some, if it may
 };
 
 struct Copies {
@@ -60,11 +61,13 @@ std::optional<AppError> leftOutTable(const QString& copyHostPath, const QString&
         return std::nullopt;
     }
     const auto it = copy->second.leftOut.find(table.toLower());
-    if (it == copy->second.leftOut.end()) {
+    // A table missing from a list that is not whole may be one the file should hold.
+    const QString why = it != copy->second.leftOut.end() ? it->second : copy->second.incomplete;
+    if (why.isEmpty()) {
         return std::nullopt;
     }
     return AppError(err::DatabaseDamaged, QStringLiteral("Table '%1' of '%2' cannot be read: %3.")
-                                              .arg(table, copy->second.displayPath, it->second));
+                                              .arg(table, copy->second.displayPath, why));
 }
 
 void setCopyProgress(CopyProgress progress) {
@@ -132,13 +135,16 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
             break;
         }
     }
-    // The answer: "left-out <table> <why>" lines, or "error <number> <text>".
-    Copy made{displayPath, {}};
+    // The answer: "left-out <table> <why>" and "incomplete <why>" lines, or "error <number>
+    // <text>".
+    Copy made{displayPath, {}, {}};
     std::optional<AppError> refused;
     for (const QByteArray& line : helper.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         if (fields.size() == 3 && fields[0] == "left-out") {
             made.leftOut.emplace(decoded(fields[1]).toLower(), decoded(fields[2]));
+        } else if (fields.size() == 2 && fields[0] == "incomplete") {
+            made.incomplete = decoded(fields[1]);
         } else if (fields.size() == 3 && fields[0] == "error") {
             bool numbered = false;
             const long number = fields[1].toLong(&numbered);

@@ -17,7 +17,8 @@ namespace db::jet {
 QString readableCopy(const QString& jetHostPath, const QString& displayPath);
 
 // When `copyHostPath` is a copy made by readableCopy that left out `table` (letter case
-// ignored), the error that opening that table gives: err::DatabaseDamaged naming it.
+// ignored), or whose file's list of tables was cut short, the error that opening that table
+// gives: err::DatabaseDamaged naming it.
 std::optional<AppError> leftOutTable(const QString& copyHostPath, const QString& table);
 
 // err::DatabaseDamaged: "'<file>' is damaged or not a database this program can read: <why>."

@@ -107,6 +107,21 @@ void DataGrid::setUpView(GridView* view) {
             [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Horizontal, value); });
 }
 
+void DataGrid::setTableName(const QString& name) {
+    m_tableName = name;
+    for (const auto& split : m_splits) {
+        nameView(split->view());
+    }
+}
+
+void DataGrid::nameView(GridView& view) const {
+    if (m_tableName.isEmpty()) {
+        return;
+    }
+    view.setAccessibleName(&view == m_view ? m_tableName
+                                           : tr("%1, locked columns").arg(m_tableName));
+}
+
 DataGrid::~DataGrid() {
     // The panes outlive the splits that name them: a heading hidden while the widget goes
     // would otherwise reach levelHeadings over splits already gone.

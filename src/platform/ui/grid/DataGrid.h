@@ -79,6 +79,11 @@ class DataGrid : public QWidget {
     void setSplitCaptionStyle(const CaptionStyle& style);
     const CaptionStyle& splitCaptionStyle() const;
 
+    // What a screen reader calls the grid's panes: the grid's own pane by `name`, every other
+    // pane (the locked columns) by `name` and what it holds.
+    void setTableName(const QString& name);
+    QString tableName() const { return m_tableName; }
+
     void setApproximateCount(qint64 count);
     qint64 approximateCount() const;
     void setScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical);
@@ -175,6 +180,7 @@ class DataGrid : public QWidget {
     int columnForRowMove() const;
     friend class GridSplit;
     void setUpView(GridView* view);
+    void nameView(GridView& view) const;
     void layoutSplits();
     void levelHeadings();
     GridSplit* splitOf(QObject* viewport) const;
@@ -198,6 +204,7 @@ class DataGrid : public QWidget {
     GridModel* m_model;
     RecordsetRowSource* m_recordsetSource = nullptr;  // child; for setDataSource(Recordset&)
     GridView* m_view;                                 // the grid's own pane
+    QString m_tableName;
     GridDelegate* m_delegate;
     std::vector<std::unique_ptr<GridSplit>> m_splits;
     std::vector<const GridColumn*> m_displayOrder;  // empty while the columns stand in order

@@ -93,6 +93,7 @@ GridSplit& DataGrid::insertSplit(int position) {
     auto* view = new GridView(this);
     view->setModel(m_model);
     setUpView(view);
+    nameView(*view);
     auto split = std::unique_ptr<GridSplit>(new GridSplit(*this, view, false));
     // A new pane starts with the columns of the grid's own.
     for (int c = 0; c < columnCount(); ++c) {

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -57,8 +58,11 @@ bool viewHasFocus(const GridView& view) {
 }
 
 // A cell of the grid by model row and logical column, or the heading of a column (row -1).
-// It holds no text: each question reads the model, as the painter does.
-class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// It holds no text: each question reads the model, as the painter does. Its text is also read
+// through the text interface, as readers do for the characters and words of a cell.
+class GridCell : public QAccessibleInterface,
+                 public QAccessibleTableCellInterface,
+                 public QAccessibleTextInterface {
   public:
     GridCell(GridView& view, int row, int column) : m_view(&view), m_row(row), m_column(column) {}
 
@@ -131,9 +135,55 @@ class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterfa
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
         return type == QAccessible::TableCellInterface && m_row >= 0
                    ? static_cast<QAccessibleTableCellInterface*>(this)
                    : nullptr;
+    }
+
+    // Text: the cell's text, read-only, with no selection of its own.
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = text(QAccessible::Name);
+        const int start = qBound(0, startOffset, int(all.size()));
+        return all.mid(start, qBound(start, endOffset, int(all.size())) - start);
+    }
+    int characterCount() const override { return int(text(QAccessible::Name).size()); }
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int offset) const override {
+        const QString all = text(QAccessible::Name);
+        if (offset < 0 || offset >= all.size() || !m_view) {
+            return {};
+        }
+        const QFontMetrics metrics(m_view->font());
+        const QRect cell = rect();
+        return QRect(cell.left() + metrics.horizontalAdvance(all.left(offset)), cell.top(),
+                     metrics.horizontalAdvance(all.at(offset)), cell.height());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const int count = characterCount();
+        for (int offset = 0; offset < count; ++offset) {
+            if (characterRect(offset).contains(point)) {
+                return offset;
+            }
+        }
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
     }
 
     bool isSelected() const override {

@@ -1,5 +1,7 @@
 #include "platform/ui/grid/GridModel.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <exception>
 
 #include "platform/base/AppError.h"
@@ -16,11 +18,35 @@ constexpr qsizetype RememberedBookmarks = 4096;
 // (which reads the next column) format each cell once.
 constexpr qsizetype CachedRows = 512;
 
-QString plainText(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 }  // namespace
+
+QString valueText(const QVariant& value) {
+    if (value.isNull()) {
+        return {};
+    }
+    const QLocale locale;
+    switch (value.typeId()) {
+        case QMetaType::QDateTime: {
+            const QDateTime at = value.toDateTime();
+            QString text = locale.toString(at.date(), QLocale::ShortFormat);
+            if (at.time() != QTime(0, 0)) {
+                QString clock = locale.timeFormat(QLocale::ShortFormat);
+                if (at.time().second() != 0 && !clock.contains(QLatin1Char('s'))) {
+                    clock.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+                }
+                text += QLatin1Char(' ') + locale.toString(at.time(), clock);
+            }
+            return text;
+        }
+        case QMetaType::QDate:
+            return locale.toString(value.toDate(), QLocale::ShortFormat);
+        case QMetaType::QByteArray:
+            return QStringLiteral("(binary, %1 bytes)")
+                .arg(locale.toString(value.toByteArray().size()));
+        default:
+            return value.toString();
+    }
+}
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -210,12 +236,12 @@ QString GridModel::textOfValue(int column, const QVariant& value, Bookmark bookm
     }
     const GridColumn& col = *m_columns[static_cast<size_t>(column)];
     if (col.numberFormat() == GridColumn::FormatTextEvent) {
-        QString text = plainText(value);
+        QString text = valueText(value);
         if (m_events.formatText && bookmark != NoBookmark) {
             try {
                 m_events.formatText(column, text, bookmark);
             } catch (const std::exception&) {
-                return plainText(value);
+                return valueText(value);
             }
         }
         return text;
@@ -226,7 +252,7 @@ QString GridModel::textOfValue(int column, const QVariant& value, Bookmark bookm
     if (!col.numberFormat().isEmpty()) {
         return col.m_numberFormat.format(value);
     }
-    return plainText(value);
+    return valueText(value);
 }
 
 GridModel::CachedRow& GridModel::cached(qint64 row) const {

@@ -42,6 +42,11 @@ struct GridEvents {
         walkTexts;
 };
 
+// The text of a value that its column has no format or titles for: a date in the desktop's
+// short form, with its time only when it has one; binary data (a picture, an OLE object) as its
+// size; anything else as its text.
+QString valueText(const QVariant& value);
+
 // Table model of a DataGrid: its columns are the grid's column collection, its rows the row
 // positions of the bound source. Cell texts run through the column's pipeline (source value or
 // unbound event, value items, number format or format-text event) and are kept only for a

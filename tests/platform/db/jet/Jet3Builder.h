@@ -22,8 +22,8 @@ namespace jettest {
 constexpr int PageSize = 2048;
 
 namespace jt {
-constexpr int Bool = 0x01, Byte = 0x02, Int = 0x03, Long = 0x04, Double = 0x07, DateTime = 0x08,
-              Text = 0x0A, Ole = 0x0B, Memo = 0x0C;
+constexpr int Bool = 0x01, Byte = 0x02, Int = 0x03, Long = 0x04, Single = 0x06, Double = 0x07,
+              DateTime = 0x08, Text = 0x0A, Ole = 0x0B, Memo = 0x0C;
 }
 
 struct Col {
@@ -96,6 +96,7 @@ class Jet3Builder {
             case jt::Int:
                 return 2;
             case jt::Long:
+            case jt::Single:
                 return 4;
             case jt::Double:
             case jt::DateTime:
@@ -248,6 +249,11 @@ class Jet3Builder {
                 case jt::Long:
                     put32(bytes, 0, quint32(v.toLongLong()));
                     break;
+                case jt::Single: {
+                    const float f = v.toFloat();
+                    std::memcpy(bytes.data(), &f, 4);
+                    break;
+                }
                 case jt::Double:
                 case jt::DateTime: {
                     const double d = v.toDouble();
@@ -257,7 +263,8 @@ class Jet3Builder {
                 case jt::Text:
                     bytes = has ? textOf(v) : QByteArray();
                     break;
-                case jt::Memo: {
+                case jt::Memo:
+                case jt::Ole: {
                     bytes.clear();
                     if (!has)
                         break;

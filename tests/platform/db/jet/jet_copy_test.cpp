@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/ScratchFolder.h"
 #include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/ReadableCopy.h"
 #include "support/MdbExport.h"
 #include "support/QStringPrinter.h"
 
@@ -45,6 +47,46 @@ db::Connection open(const QString& path) {
 // mdb-export writes dates outside 1900 to 2700 as day 0 of 1900; those are checked apart.
 bool exportedDateIsValid(const QString& text) {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+}
+
+// What the helper answers and logs for a Jet file, run as the program runs it.
+struct HelperRun {
+    int status = -1;
+    QByteArray answer;
+    QByteArray log;
+};
+
+HelperRun runHelper(const QString& jetPath, const QString& target) {
+    QProcess helper;
+    helper.start(db::jet::helperPath(), {jetPath, jetPath, target});
+    helper.closeWriteChannel();
+    HelperRun run;
+    // Read as it comes: a log that outgrew its pipe would stall the helper.
+    while (!helper.waitForFinished(100)) {
+        run.log += helper.readAllStandardError();
+        if (helper.state() == QProcess::NotRunning || run.log.size() > (64 << 20)) {
+            helper.kill();
+            helper.waitForFinished();
+            break;
+        }
+    }
+    run.log += helper.readAllStandardError();
+    run.answer = helper.readAllStandardOutput();
+    run.status = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+    return run;
+}
+
+// The error that reading a table of the file through the layer gives, or "" when it reads.
+QString tableError(const QString& path, const QString& table) {
+    try {
+        db::Connection cn = open(path);
+        db::Recordset rs;
+        rs.open(table, cn, db::CursorType::Static);
+        rs.recordCount();
+        return {};
+    } catch (const AppError& e) {
+        return QString::number(e.number()) + QLatin1Char(' ') + e.description();
+    }
 }
 
 // Every table of the Jet file, opened through the layer as the program opens a data file, holds
@@ -267,6 +309,81 @@ TEST(JetCopy, DamagedFilesAreRefusedInTheProgramsWords) {
                 .entryList({QStringLiteral("*.part"), QStringLiteral("*-journal")}, QDir::Files),
             QStringList());
     }
+}
+
+// A column of a kind libmdb cannot convert made it complain on every row: the table is left out
+// with its reason before a row is read, and the log holds no such complaint.
+TEST(JetCopy, AColumnOfAnUnknownKindLeavesItsTableOut) {
+    QList<jettest::Col> columns = jettest::peopleColumns();
+    columns.append({0x00, "ODD"});
+    QList<jettest::Row> rows;
+    for (int i = 0; i < 50; ++i) {
+        rows << jettest::Row{i, QByteArray("Ann"), 3.0, 36527.0, false};
+    }
+    QTemporaryDir dir;
+    const QString path =
+        write(dir, jettest::Jet3Builder().build(columns, rows), QStringLiteral("odd.mdb"));
+    const HelperRun run = runHelper(path, dir.filePath(QStringLiteral("odd.db")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.answer, QByteArray("left-out People a%20column%20is%20of%20a%20kind%20this%20"
+                                     "program%20cannot%20read\n"));
+    EXPECT_FALSE(run.log.contains("unsupported")) << run.log.left(300).toStdString();
+    EXPECT_EQ(tableError(path, QStringLiteral("People")),
+              QStringLiteral("3343 Table 'People' of '%1' cannot be read: a column is of a kind "
+                             "this program cannot read.")
+                  .arg(path));
+}
+
+// The Jet 4 sample cut short at points through its catalogue, its table's definition, its
+// table's map and its rows: the helper ends at once with a log of bounded size (a cut through
+// the catalogue's properties sent libmdb round in circles, writing gigabytes), each cut is
+// refused as a whole or opens, and a table the file should hold but that could not be read,
+// or that the cut list of tables may have lost, gives 3343 naming it rather than "cannot find".
+TEST(JetCopy, ACutShortFileKeepsItsLogSmallAndNamesTheTablesItLost) {
+    if (!QFile::exists(kSample)) {
+        GTEST_SKIP() << "no Jet 4 sample at " << kSample.toStdString();
+    }
+    const QByteArray whole = bytesOf(kSample);
+    struct Cut {
+        qsizetype size;
+        bool refused;
+        bool tableRead;
+    };
+    const QList<Cut> cuts = {{20000, true, false},      {150000, true, false},
+                             {18 * 4096, false, false}, {19 * 4096, false, false},
+                             {100000, false, true},     {whole.size() - 1000, false, true}};
+    QTemporaryDir dir;
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.size);
+        const QString path =
+            write(dir, whole.left(cut.size), QStringLiteral("cut%1.mdb").arg(cut.size));
+        const HelperRun run =
+            runHelper(path, dir.filePath(QStringLiteral("cut%1.db").arg(cut.size)));
+        EXPECT_EQ(run.status, cut.refused ? 2 : 0) << run.answer.toStdString();
+        EXPECT_LT(run.log.size(), 300 * 1024);
+        if (cut.refused) {
+            EXPECT_TRUE(run.answer.startsWith("error 3343 ")) << run.answer.toStdString();
+            continue;
+        }
+        const QString dateTest = tableError(path, QStringLiteral("DateTest"));
+        if (cut.tableRead) {
+            EXPECT_EQ(dateTest, QString());
+        } else {
+            EXPECT_TRUE(dateTest.startsWith(
+                QStringLiteral("3343 Table 'DateTest' of '%1' cannot be read: ").arg(path)))
+                << dateTest.toStdString();
+        }
+        // Not a whole number of pages: the list of tables may have lost some.
+        if (cut.size % 4096 != 0) {
+            EXPECT_EQ(tableError(path, QStringLiteral("Customers")),
+                      QStringLiteral("3343 Table 'Customers' of '%1' cannot be read: the file is "
+                                     "cut short.")
+                          .arg(path));
+        }
+    }
+    // A whole file lists all it holds: a table it does not hold is not there.
+    EXPECT_EQ(tableError(kSample, QStringLiteral("Customers")),
+              QStringLiteral("3078 Cannot find the input table or query 'Customers'."));
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "jet/HelperLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace jetcopy {
+
+void Log::take(QByteArrayView bytes) {
+    std::lock_guard lock(m_mutex);
+    for (;;) {
+        const qsizetype end = bytes.indexOf('\n');
+        if (end < 0) {
+            // Held until its end comes; a line with no end in sight is cut.
+            m_partial.append(
+                bytes.first(std::min<qsizetype>(bytes.size(), 4096 - m_partial.size())));
+            return;
+        }
+        if (m_partial.isEmpty()) {
+            lineLocked(bytes.first(end));
+        } else {
+            m_partial.append(bytes.first(std::min<qsizetype>(end, 4096 - m_partial.size())));
+            lineLocked(m_partial);
+            m_partial.clear();
+        }
+        bytes = bytes.sliced(end + 1);
+    }
+}
+
+void Log::line(QByteArrayView text) {
+    std::lock_guard lock(m_mutex);
+    lineLocked(text);
+}
+
+void Log::finish() {
+    std::lock_guard lock(m_mutex);
+    if (!m_partial.isEmpty()) {
+        lineLocked(m_partial);
+        m_partial.clear();
+    }
+    flushRepeats();
+}
+
+qint64 Log::repeats() {
+    std::lock_guard lock(m_mutex);
+    return m_repeats;
+}
+
+void Log::lineLocked(QByteArrayView text) {
+    if (!m_last.isNull() && text == m_last) {
+        ++m_repeats;
+        return;
+    }
+    flushRepeats();
+    m_last = text.toByteArray();
+    if (m_last.isNull()) {
+        m_last = QByteArray("");  // an empty line is a line too
+    }
+    put(text);
+}
+
+void Log::flushRepeats() {
+    if (m_repeats > 0) {
+        put(QByteArray("  (the line above ") + QByteArray::number(m_repeats) +
+            (m_repeats == 1 ? " more time)" : " more times)"));
+        m_repeats = 0;
+    }
+}
+
+void Log::put(QByteArrayView text) {
+    if (m_full) {
+        return;
+    }
+    QByteArray out;
+    if (m_written + text.size() + 1 > m_cap) {
+        m_full = true;
+        out = "tarvo02-jet: the log is cut short here.\n";
+    } else {
+        out = text.toByteArray() + '\n';
+    }
+    m_written += out.size();
+    for (qsizetype done = 0; done < out.size();) {
+        const ssize_t n = ::write(m_fd, out.constData() + done, size_t(out.size() - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;  // nobody reads the log: nothing to keep
+        }
+        done += n;
+    }
+}
+
+bool LogPump::start() {
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0) {
+        return false;
+    }
+    std::fflush(nullptr);
+    dup2(channel[1], STDOUT_FILENO);
+    dup2(channel[1], STDERR_FILENO);
+    close(channel[1]);
+    m_read = channel[0];
+    m_thread = std::thread([this] {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(m_read, buffer, sizeof buffer);
+            if (n > 0) {
+                m_log.take(QByteArrayView(buffer, n));
+                if (m_flood && m_log.repeats() >= FloodRepeats) {
+                    m_flood();
+                }
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
+        }
+    });
+    return true;
+}
+
+void LogPump::stop() {
+    if (!m_thread.joinable()) {
+        return;
+    }
+    std::fflush(nullptr);
+    // The last writers gone, the thread reads to the end.
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    dup2(nothing, STDOUT_FILENO);
+    dup2(nothing, STDERR_FILENO);
+    close(nothing);
+    m_thread.join();
+    close(m_read);
+    m_read = -1;
+    m_log.finish();
+}
+
+}  // namespace jetcopy

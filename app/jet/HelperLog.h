@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// The helper's log, its standard error, kept bounded: libmdb complains on standard error (or
+// output) once a row, and a damaged file can make that gigabytes. A line that comes again and
+// again is written once and then how many more times it came; past a cap on the whole, one last
+// line says the rest was left out.
+namespace jetcopy {
+
+class Log {
+  public:
+    static constexpr qint64 DefaultCap = 256 * 1024;
+
+    // Writes to the descriptor `fd`, which it does not own.
+    explicit Log(int fd, qint64 cap = DefaultCap) : m_fd(fd), m_cap(cap) {}
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    // Bytes as they come from one writer; a line may arrive in pieces. Safe from any thread.
+    void take(QByteArrayView bytes);
+    // One whole line (without its end), as another writer's.
+    void line(QByteArrayView text);
+    // Writes the pending count of a repeated line and a last unfinished line.
+    void finish();
+    // How many times the last line came again so far.
+    qint64 repeats();
+
+  private:
+    void lineLocked(QByteArrayView text);
+    void flushRepeats();
+    void put(QByteArrayView text);
+
+    std::mutex m_mutex;
+    int m_fd;
+    qint64 m_cap;
+    qint64 m_written = 0;
+    bool m_full = false;
+    QByteArray m_partial;
+    QByteArray m_last;
+    qint64 m_repeats = 0;
+};
+
+// Sends whatever this process and its children write to standard output and error through a
+// Log, read on a thread of its own. From `stop` on both go to nothing. When one line comes again
+// FloodRepeats times (libmdb gone round in circles on a damaged file, where nothing else stops
+// it), `flood` is called on that thread; it is not expected to return.
+class LogPump {
+  public:
+    static constexpr qint64 FloodRepeats = 1000;
+
+    LogPump(Log& log, std::function<void()> flood) : m_log(log), m_flood(std::move(flood)) {}
+    ~LogPump() { stop(); }
+    LogPump(const LogPump&) = delete;
+    LogPump& operator=(const LogPump&) = delete;
+
+    bool start();
+    void stop();
+
+  private:
+    Log& m_log;
+    std::function<void()> m_flood;
+    int m_read = -1;
+    std::thread m_thread;
+};
+
+}  // namespace jetcopy

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryFile>
+
+#include "jet/HelperLog.h"
+
+namespace {
+
+QByteArray written(QTemporaryFile& file) {
+    QFile in(file.fileName());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A line the reader repeats on every row is written once and then counted, also when it comes
+// in pieces, and the lines around it stay in order.
+TEST(HelperLog, ARepeatedLineIsWrittenOnceWithItsCount) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    jetcopy::Log log(file.handle());
+    log.take("first\nWarning: unsupported data type 0.\nWarning: unsup");
+    for (int i = 0; i < 9998; ++i) {
+        log.take("ported data type 0.\nWarning: unsup");
+    }
+    log.take("ported data type 0.\n");
+    log.line("table left out");
+    log.line("table left out");
+    log.take("no end");
+    log.finish();
+    EXPECT_EQ(written(file), QByteArray("first\n"
+                                        "Warning: unsupported data type 0.\n"
+                                        "  (the line above 9999 more times)\n"
+                                        "table left out\n"
+                                        "  (the line above 1 more time)\n"
+                                        "no end\n"));
+}
+
+// Lines that all differ stop at the cap, with one line saying so.
+TEST(HelperLog, TheWholeLogStopsAtItsCap) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    jetcopy::Log log(file.handle(), 1000);
+    for (int i = 0; i < 100000; ++i) {
+        log.line(QByteArray("row ") + QByteArray::number(i));
+    }
+    log.finish();
+    const QByteArray text = written(file);
+    EXPECT_LE(text.size(), 1100);
+    EXPECT_TRUE(text.startsWith("row 0\nrow 1\n"));
+    EXPECT_TRUE(text.endsWith("tarvo02-jet: the log is cut short here.\n"))
+        << text.right(80).data();
+}
