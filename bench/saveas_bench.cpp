@@ -1,11 +1,11 @@
 // Save As of the large table from its grid window (the real 2,000,000-row table of the sample
 // generator, the default style as displayed, and the raw records), each format that holds that
-// many rows, beside the sqlite3 program writing the same table: `-csv` into a file for the
-// text, dBase and displayed saves, its own copy into a new database file for the raw .mdb. The
-// save is timed from the call the dialog's Save makes until the file is in place; the sqlite3
-// program from its start, with its start alone measured apart. Also the resident memory's
-// growth while the rows are written, and the longest gap of a 5 ms timer meanwhile (how long a
-// click on a menu waits).
+// many rows and the HTML page and XML rowset, beside the sqlite3 program writing the same table:
+// `-csv` into a file for the text, dBase and displayed saves, its own copy into a new database file
+// for the raw .mdb. The save is timed from the call the dialog's Save makes until the file is in
+// place; the sqlite3 program from its start, with its start alone measured apart. Also the resident
+// memory's growth while the rows are written, and the longest gap of a 5 ms timer meanwhile (how
+// long a click on a menu waits).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,13 +16,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "LargeTableProgram.h"
 #include "browser/frmGridView.h"
 #include "core/DisplayPrefs.h"
+#include "export/HtmlXmlSave.h"
 #include "export/SaveNames.h"
 #include "export/nexasave.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ScriptedResponder.h"
 
 namespace {
 
@@ -62,6 +65,36 @@ double runSqlite(const QStringList& arguments, const QString& outputFile = QStri
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// One save of the window's table to `file`: through the save class, or the HTML (the grid as
+// displayed) and XML (the recordset) saves; false when it failed.
+bool saveOnce(frmGridView* window, const char* extension, int style, const QString& file,
+              const std::function<void(qint64, qint64)>& progress) {
+    const QLatin1String ext(extension);
+    if (ext == QLatin1String("htm") || ext == QLatin1String("xml")) {
+        ui::ScriptedResponder answers;  // "Finished Saving!"
+        answers.expectMsgBox(ui::Answer::OK);
+        output::OutputOptions options;
+        options.progress = [&](qint64 done, qint64 total) {
+            QCoreApplication::processEvents();
+            progress(done, total);
+        };
+        const output::OutputResult result =
+            ext == QLatin1String("htm")
+                ? saveas::SaveGridHtml(*window->TDBGGridView(), file, options)
+                : saveas::SaveGridXml(*window->rsTable(), file, options);
+        return result.written();
+    }
+    saveas::nexasave save;
+    save.DataStyles = style;
+    save.DataFormat = saveas::formatOfExtension(QString(ext).toUpper());
+    save.MainGrid = window->TDBGGridView();
+    save.rsGrid = window->rsTable();
+    save.FileName = file;
+    save.progress = progress;
+    save.Save();
+    return !save.Cancel;
+}
+
 // style 1 as displayed, 2 raw; format by extension.
 void saveLarge(benchmark::State& state, const char* extension, int style) {
     SaveWindow& w = saveWindow();
@@ -75,15 +108,9 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
     for (auto _ : state) {
         for (int run = 0; run < 2; ++run) {
             QFile::remove(ours);
-            saveas::nexasave save;
-            save.DataStyles = style;
-            save.DataFormat = saveas::formatOfExtension(QString::fromLatin1(extension).toUpper());
-            save.MainGrid = w.window->TDBGGridView();
-            save.rsGrid = w.window->rsTable();
-            save.FileName = ours;
             const qint64 before = residentBytes();
             qint64 peak = 0;
-            save.progress = [&](qint64, qint64) {
+            const auto progress = [&](qint64, qint64) {
                 peak = std::max(peak, residentBytes() - before);
             };
             // The window is on screen before its Save As is chosen.
@@ -104,7 +131,7 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
             tick.start();
             gap.start();
             t.start();
-            save.Save();
+            const bool saved = saveOnce(w.window, extension, style, ours, progress);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             tick.stop();
             // A gap still open when the save returned.
@@ -112,7 +139,7 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
                 gapMs = double(gap.nsecsElapsed()) / 1e6;
                 gapEnd = ms;
             }
-            if (save.Cancel) {
+            if (!saved) {
                 state.SkipWithError("the save failed");
                 return;
             }
@@ -169,11 +196,19 @@ void BM_SaveLargeRawDbf(benchmark::State& s) {
 void BM_SaveLargeRawMdb(benchmark::State& s) {
     saveLarge(s, "mdb", 2);
 }
+void BM_SaveLargeHtm(benchmark::State& s) {
+    saveLarge(s, "htm", 1);
+}
+void BM_SaveLargeXml(benchmark::State& s) {
+    saveLarge(s, "xml", 2);
+}
 BENCHMARK(BM_SaveLargeShownTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveLargeShownMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveLargeShownDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveLargeRawTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveLargeRawDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveLargeRawMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLargeHtm)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLargeXml)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -240,9 +240,8 @@ bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
     return false;
 }
 
-// Runs in the table's own process: the table's definition, then its rows in stored order, in
-// one transaction of the copy.
-void copyTable(MdbCatalogEntry* entry, const QString& target) {
+// The table's definition read and checked; throws why it cannot be copied.
+TableDef readTableDef(MdbCatalogEntry* entry) {
     MdbHandle* mdb = entry->mdb;
     TableDef table(mdb_read_table(entry));
     if (!table) {
@@ -255,125 +254,153 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     if (pagesPastEnd(mdb, table.get())) {
         throw TableFailed{QStringLiteral("the file is cut short")};
     }
+    return table;
+}
+
+// How each column is read, bound where libmdb writes its value, with the copy's declarations.
+struct ColumnPlans {
     std::vector<Plan> plans;
     QStringList declarations;
     QStringList marks;
+};
+
+ColumnPlans planColumns(MdbTableDef* table) {
+    MdbHandle* mdb = table->entry->mdb;
+    ColumnPlans out;
     // Reserved: libmdb keeps pointers to the bound buffers and lengths.
-    plans.reserve(table->num_cols);
+    out.plans.reserve(table->num_cols);
     for (unsigned i = 0; i < table->num_cols; ++i) {
         auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        Plan& p = plans.emplace_back(planFor(mdb, c));
+        Plan& p = out.plans.emplace_back(planFor(mdb, c));
         if (p.read == Read::YesNo || p.read == Read::Money || p.read == Read::Text) {
             p.bound.assign(mdb->bind_size, '\0');
-            mdb_bind_column(table.get(), int(i) + 1, p.bound.data(), &p.boundLength);
+            mdb_bind_column(table, int(i) + 1, p.bound.data(), &p.boundLength);
         }
-        declarations << db::quoteIdentifier(QString::fromUtf8(c->name)) + QLatin1Char(' ') +
-                            db::declarationOf(p.code, p.size);
-        marks << QStringLiteral("?");
+        out.declarations << db::quoteIdentifier(QString::fromUtf8(c->name)) + QLatin1Char(' ') +
+                                db::declarationOf(p.code, p.size);
+        out.marks << QStringLiteral("?");
     }
-    const QString name = db::quoteIdentifier(QString::fromUtf8(entry->object_name));
-    auto h = openTarget(target);
-    db::sqlite::exec(h.get(), QStringLiteral("BEGIN"));
+    return out;
+}
+
+// Buffers a row's long values are read and converted in.
+struct LongValueBuffers {
+    std::vector<char> chunk;
+    std::vector<char> converted;
+};
+
+// A Memo or OLE value: its header is on the row's page, its bytes on pages of their own.
+int bindLongValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueBuffers& buffers) {
+    MdbColumn* c = p.column;
+    if (c->cur_value_len < MDB_MEMO_OVERHEAD) {
+        throw TableFailed{QStringLiteral("a long value is cut short")};
+    }
+    // The long-value reader takes the value's header from the bound buffer and reads the pages
+    // into it.
+    std::memcpy(buffers.chunk.data(), mdb->pg_buf + c->cur_value_start, MDB_MEMO_OVERHEAD);
+    c->bind_ptr = buffers.chunk.data();
+    size_t size = 0;
+    std::unique_ptr<void, Free> raw(mdb_ole_read_full(mdb, c, &size));
+    c->bind_ptr = nullptr;
+    if (!raw) {
+        throw TableFailed{QStringLiteral("a long value cannot be read")};
+    }
+    if (p.read == Read::LongBytes) {
+        return sqlite3_bind_blob64(st, at, raw.get(), size, SQLITE_TRANSIENT);
+    }
+    // UCS-2 or a code page into UTF-8: at most three bytes a byte.
+    buffers.converted.resize(3 * size + 16);
+    mdb_unicode2ascii(mdb, static_cast<const char*>(raw.get()), size, buffers.converted.data(),
+                      buffers.converted.size());
+    return sqlite3_bind_text(st, at, buffers.converted.data(),
+                             int(std::strlen(buffers.converted.data())), SQLITE_TRANSIENT);
+}
+
+// A value of the row just fetched that has bytes, by how its column is read.
+int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueBuffers& buffers) {
+    const unsigned char* page = mdb->pg_buf;
+    const int start = p.column->cur_value_start;
+    switch (p.read) {
+        case Read::Byte:
+            return sqlite3_bind_int(st, at, mdb_get_byte(mdb->pg_buf, start));
+        case Read::Int16:
+            return sqlite3_bind_int(st, at, qint16(mdb_get_int16(mdb->pg_buf, start)));
+        case Read::Int32:
+            return sqlite3_bind_int64(st, at, qint32(mdb_get_int32(mdb->pg_buf, start)));
+        case Read::Single:
+            return sqlite3_bind_double(st, at, mdb_get_single(mdb->pg_buf, start));
+        case Read::Double:
+            return sqlite3_bind_double(st, at, mdb_get_double(mdb->pg_buf, start));
+        case Read::Date: {
+            const QByteArray text = dateText(mdb_get_double(mdb->pg_buf, start));
+            return text.isEmpty() ? sqlite3_bind_null(st, at)
+                                  : sqlite3_bind_text(st, at, text.constData(), int(text.size()),
+                                                      SQLITE_TRANSIENT);
+        }
+        case Read::Money:
+            return sqlite3_bind_double(st, at, std::strtod(p.bound.data(), nullptr));
+        case Read::Text:
+            return sqlite3_bind_text(st, at, p.bound.data(), p.boundLength, SQLITE_STATIC);
+        case Read::Bytes:
+            return sqlite3_bind_blob(st, at, page + start, p.column->cur_value_len, SQLITE_STATIC);
+        case Read::LongText:
+        case Read::LongBytes:
+            return bindLongValue(st, at, p, mdb, buffers);
+        case Read::YesNo:
+            break;
+    }
+    return SQLITE_OK;
+}
+
+// One cell of the row just fetched: Yes/No from its bound text, Null and empty apart.
+int bindCell(sqlite3_stmt* st, unsigned i, Plan& p, MdbHandle* mdb, NullMask& mask,
+             LongValueBuffers& buffers) {
+    const int at = int(i) + 1;
+    MdbColumn* c = p.column;
+    if (p.read == Read::YesNo) {
+        return sqlite3_bind_int(st, at, p.bound[0] == '1' ? -1 : 0);
+    }
+    if (c->cur_value_len > 0) {
+        return bindValue(st, at, p, mdb, buffers);
+    }
+    if (c->is_fixed || mask.isNull(i)) {
+        return sqlite3_bind_null(st, at);
+    }
+    return p.read == Read::LongBytes || p.read == Read::Bytes
+               ? sqlite3_bind_zeroblob(st, at, 0)
+               : sqlite3_bind_text(st, at, "", 0, SQLITE_STATIC);
+}
+
+void createTable(sqlite3* h, const QString& name, const QStringList& declarations) {
     try {
-        db::sqlite::exec(h.get(), QStringLiteral("CREATE TABLE %1 (%2)")
-                                      .arg(name, declarations.join(QStringLiteral(", "))));
+        db::sqlite::exec(h, QStringLiteral("CREATE TABLE %1 (%2)")
+                                .arg(name, declarations.join(QStringLiteral(", "))));
     } catch (const AppError& e) {
         std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
         throw TableFailed{QStringLiteral("its name or its columns' names do not make a table")};
     }
-    db::sqlite::Statement insert(
-        h.get(),
-        QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, marks.join(QLatin1Char(','))));
+}
+
+// Runs in the table's own process: the table's definition, then its rows in stored order, in
+// one transaction of the copy.
+void copyTable(MdbCatalogEntry* entry, const QString& target) {
+    MdbHandle* mdb = entry->mdb;
+    TableDef table = readTableDef(entry);
+    ColumnPlans columns = planColumns(table.get());
+    const QString name = db::quoteIdentifier(QString::fromUtf8(entry->object_name));
+    auto h = openTarget(target);
+    db::sqlite::exec(h.get(), QStringLiteral("BEGIN"));
+    createTable(h.get(), name, columns.declarations);
+    db::sqlite::Statement insert(h.get(), QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                              .arg(name, columns.marks.join(QLatin1Char(','))));
     sqlite3_stmt* st = insert.get();
-    std::vector<char> chunk(std::max<size_t>(mdb->bind_size, MDB_PGSIZE));
-    std::vector<char> converted;
+    LongValueBuffers buffers{std::vector<char>(std::max<size_t>(mdb->bind_size, MDB_PGSIZE)), {}};
     NullMask mask(table.get());
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) {
         mask.nextRow();
-        const unsigned char* page = mdb->pg_buf;
-        for (unsigned i = 0; i < plans.size(); ++i) {
-            Plan& p = plans[i];
-            MdbColumn* c = p.column;
-            const int at = int(i) + 1;
-            const int start = c->cur_value_start;
-            const int length = c->cur_value_len;
-            int rc = SQLITE_OK;
-            if (p.read == Read::YesNo) {
-                rc = sqlite3_bind_int(st, at, p.bound[0] == '1' ? -1 : 0);
-            } else if (length <= 0 && (c->is_fixed || mask.isNull(i))) {
-                rc = sqlite3_bind_null(st, at);
-            } else if (length <= 0) {
-                rc = p.read == Read::LongBytes || p.read == Read::Bytes
-                         ? sqlite3_bind_zeroblob(st, at, 0)
-                         : sqlite3_bind_text(st, at, "", 0, SQLITE_STATIC);
-            } else {
-                switch (p.read) {
-                    case Read::Byte:
-                        rc = sqlite3_bind_int(st, at, mdb_get_byte(mdb->pg_buf, start));
-                        break;
-                    case Read::Int16:
-                        rc = sqlite3_bind_int(st, at, qint16(mdb_get_int16(mdb->pg_buf, start)));
-                        break;
-                    case Read::Int32:
-                        rc = sqlite3_bind_int64(st, at, qint32(mdb_get_int32(mdb->pg_buf, start)));
-                        break;
-                    case Read::Single:
-                        rc = sqlite3_bind_double(st, at, mdb_get_single(mdb->pg_buf, start));
-                        break;
-                    case Read::Double:
-                        rc = sqlite3_bind_double(st, at, mdb_get_double(mdb->pg_buf, start));
-                        break;
-                    case Read::Date: {
-                        const QByteArray text = dateText(mdb_get_double(mdb->pg_buf, start));
-                        rc = text.isEmpty() ? sqlite3_bind_null(st, at)
-                                            : sqlite3_bind_text(st, at, text.constData(),
-                                                                int(text.size()), SQLITE_TRANSIENT);
-                        break;
-                    }
-                    case Read::Money:
-                        rc = sqlite3_bind_double(st, at, std::strtod(p.bound.data(), nullptr));
-                        break;
-                    case Read::Text:
-                        rc =
-                            sqlite3_bind_text(st, at, p.bound.data(), p.boundLength, SQLITE_STATIC);
-                        break;
-                    case Read::Bytes:
-                        rc = sqlite3_bind_blob(st, at, page + start, length, SQLITE_STATIC);
-                        break;
-                    case Read::LongText:
-                    case Read::LongBytes: {
-                        if (length < MDB_MEMO_OVERHEAD) {
-                            throw TableFailed{QStringLiteral("a long value is cut short")};
-                        }
-                        // The long-value reader takes the value's header from the bound buffer
-                        // and reads the pages into it.
-                        std::memcpy(chunk.data(), page + start, MDB_MEMO_OVERHEAD);
-                        c->bind_ptr = chunk.data();
-                        size_t size = 0;
-                        std::unique_ptr<void, Free> raw(mdb_ole_read_full(mdb, c, &size));
-                        c->bind_ptr = nullptr;
-                        if (!raw) {
-                            throw TableFailed{QStringLiteral("a long value cannot be read")};
-                        }
-                        if (p.read == Read::LongBytes) {
-                            rc = sqlite3_bind_blob64(st, at, raw.get(), size, SQLITE_TRANSIENT);
-                        } else {
-                            // UCS-2 or a code page into UTF-8: at most three bytes a byte.
-                            converted.resize(3 * size + 16);
-                            mdb_unicode2ascii(mdb, static_cast<const char*>(raw.get()), size,
-                                              converted.data(), converted.size());
-                            rc = sqlite3_bind_text(st, at, converted.data(),
-                                                   int(std::strlen(converted.data())),
-                                                   SQLITE_TRANSIENT);
-                        }
-                        break;
-                    }
-                    case Read::YesNo:
-                        break;
-                }
-            }
-            bindOrFail(h.get(), rc);
+        for (unsigned i = 0; i < columns.plans.size(); ++i) {
+            bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, mask, buffers));
         }
         if (sqlite3_step(st) != SQLITE_DONE) {
             db::sqlite::fail(h.get(), sqlite3_errcode(h.get()));

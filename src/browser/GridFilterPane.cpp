@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -105,10 +106,27 @@ GridFilterPane::GridFilterPane(QWidget* parent)
     connect(m_sscmdReset, &QPushButton::clicked, this, &GridFilterPane::sscmdReset_Click);
 }
 
-// No key changes the category.
+// A category is chosen from the open list (Alt+Down, F4 or Space, then Enter): the keys that
+// step the closed list would rebuild the tree at every press, so they do nothing here.
 bool GridFilterPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_cboCategory && event->type() == QEvent::KeyPress) {
-        return true;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                return !(key->modifiers() & Qt::AltModifier);
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                return true;
+            case Qt::Key_Space:
+                return false;
+            default:
+                // A typed letter would jump to a category.
+                return !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

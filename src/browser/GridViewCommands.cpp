@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -194,7 +193,7 @@ void GridViewCommands::showStop(bool shown) {
 
 void GridViewCommands::mnuFileOpen_Click() {
     if (Shell* main = shell()) {
-        main->runMenuItem(QStringLiteral("mnuFileOpen"));
+        main->runCommand(FrameCommand::FileOpen);
     }
 }
 

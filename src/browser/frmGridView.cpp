@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -54,12 +53,6 @@ constexpr int ProgressActivating = 99;
 
 // Loaded windows when the main window and the closing one are all that is left.
 constexpr size_t MainAndClosingWindow = 2;
-
-void setRowStatusPanel(const QString& text) {
-    if (Shell* main = shell()) {
-        main->showRecordsText(text);
-    }
-}
 
 }  // namespace
 
@@ -279,7 +272,7 @@ bool frmGridView::isActiveGridWindow() const {
     if (!main) {
         return true;
     }
-    const QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+    const QMdiSubWindow* active = main->activeChildWindow(true);
     return active && active->widget() == this;
 }
 
@@ -324,13 +317,18 @@ void frmGridView::GotoRec(qint32 RecNum) {
     GotoGridRow(*this, RecNum);
 }
 
-void frmGridView::showRowStatus() {
+QString frmGridView::recordsText() const {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
-            setRowStatusPanel(m_rowCount->rowStatus(*m_rsTable));
+            return m_rowCount->rowStatus(*m_rsTable);
         }
     } catch (const AppError&) {
     }
+    return {};
+}
+
+void frmGridView::showRowStatus() {
+    ShowWindowState(*this, StatusPanels::Records);
 }
 
 void frmGridView::closeEvent(QCloseEvent* event) {
@@ -346,7 +344,6 @@ void frmGridView::closeEvent(QCloseEvent* event) {
         m_rsTableClone.reset();
         m_rsTable.reset();
     }
-    setRowStatusPanel(QString());
     if (Shell* main = shell()) {
         if (LoadedWindows().size() <= MainAndClosingWindow) {
             main->setLauncherVisible(true);

@@ -7,6 +7,7 @@
 #include "browser/GridFilterPane.h"
 #include "browser/GridViewCommands.h"
 #include "core/FileFlags.h"
+#include "core/WindowStatus.h"
 #include "platform/db/Connection.h"
 #include "tablewin/GridCellPresenter.h"
 
@@ -35,7 +36,7 @@ class OnDemandTree;
 // filter pane. A new window per table; its load (Form_Load) opens the file and builds
 // everything, and a cancelled or failed open leaves it in the cancelled state, to be unloaded
 // at its first activation. The FileFlags are its public catalogue properties.
-class frmGridView : public QWidget, public FileFlags, public GridViewHost {
+class frmGridView : public QWidget, public FileFlags, public GridViewHost, public WindowStatus {
     Q_OBJECT
   public:
     // A window for the data file `file`, opened by Form_Load.
@@ -116,6 +117,10 @@ class frmGridView : public QWidget, public FileFlags, public GridViewHost {
     QWidget& widget() override { return *this; }
     ui::DataGrid& grid() const override { return *m_grid; }
     QAction* expandAction() const override;
+
+    // While active: the file's path, and the current row of the rows counted.
+    QString statusLineText() const override { return m_fileName; }
+    QString recordsText() const override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,7 @@
 #include "core/ErrorBox.h"
 #include "core/HelpIDs.h"
 #include "core/Settings.h"
+#include "core/WindowState.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -23,8 +24,7 @@ struct SelRowState {
 };
 
 SelRowState& state() {
-    static SelRowState s;
-    return s;
+    return windowState().of<SelRowState>();
 }
 
 const char* const kOperators[] = {

@@ -1,7 +1,6 @@
 #include "compare/frmCompare.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSplitter>
@@ -193,15 +192,18 @@ void frmCompare::SetCols() {
     ApplyColumnChoice(*m_grid, m_request.chosenColumns, m_request.lockedColumns);
 }
 
-void frmCompare::showRowStatus() {
+QString frmCompare::recordsText() const {
     try {
         if (m_rsTable && m_rsTable->isOpen()) {
-            if (Shell* main = shell()) {
-                main->showRecordsText(m_rowCount->rowStatus(*m_rsTable));
-            }
+            return m_rowCount->rowStatus(*m_rsTable);
         }
     } catch (const AppError&) {
     }
+    return {};
+}
+
+void frmCompare::showRowStatus() {
+    ShowWindowState(*this, StatusPanels::Records);
 }
 
 bool frmCompare::isActiveWindow() const {
@@ -209,7 +211,7 @@ bool frmCompare::isActiveWindow() const {
     if (!main) {
         return true;
     }
-    const QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+    const QMdiSubWindow* active = main->activeChildWindow(true);
     return active && active->widget() == this;
 }
 

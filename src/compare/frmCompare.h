@@ -7,6 +7,7 @@
 #include "core/CompareRequest.h"
 #include "core/FileFlags.h"
 #include "core/Misc02Tips.h"
+#include "core/WindowStatus.h"
 #include "platform/db/Connection.h"
 #include "tablewin/GridCellPresenter.h"
 #include "tablewin/TableWindow.h"
@@ -32,7 +33,7 @@ class DataGrid;
 // load; the rows arrive in the background and are counted meanwhile. A failed load leaves it
 // cancelled, to be unloaded at its first activation. The FileFlags are its public catalogue
 // properties.
-class frmCompare : public QWidget, public FileFlags, public TableWindow {
+class frmCompare : public QWidget, public FileFlags, public TableWindow, public WindowStatus {
     Q_OBJECT
   public:
     explicit frmCompare(CompareRequest request, QWidget* parent = nullptr);
@@ -75,6 +76,9 @@ class frmCompare : public QWidget, public FileFlags, public TableWindow {
     QSplitter* sssDataView() const { return m_sssDataView; }
     CompareCommands& commands() const { return *m_commands; }
     GridLongCommand& longCommand() const override { return *m_longCommand; }
+
+    // While active: the current row of the rows counted.
+    QString recordsText() const override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

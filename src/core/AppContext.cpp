@@ -43,3 +43,7 @@ DisplayPrefs& displayPrefs() {
 DocumentShown& documentShown() {
     return appContext().document;
 }
+
+WindowState& windowState() {
+    return appContext().windows;
+}

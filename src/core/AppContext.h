@@ -6,6 +6,7 @@
 #include "core/FinderCriteria.h"
 #include "core/LookupCaches.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 
 class Shell;
 
@@ -19,6 +20,7 @@ struct AppContext {
     FinderCriteria finder;             // the finder's criteria
     DisplayPrefs prefs;                // the grid windows' display preferences
     DocumentShown document;            // the footnote and document window's properties
+    WindowState windows;               // what windows keep between their openings
     Shell* shell = nullptr;            // the main window while it exists
     bool settingsProblemSaid = false;  // the user knows the settings cannot be saved
 };

@@ -1,7 +1,6 @@
 #include "core/LoadedWindows.h"
 
 #include <QApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -13,11 +12,8 @@ std::vector<QWidget*> LoadedWindows() {
     if (Shell* frame = shell()) {
         main = frame->frame();
         windows.push_back(main);
-        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
-            if (sub->widget() != nullptr) {
-                windows.push_back(sub->widget());
-            }
-        }
+        const std::vector<QWidget*> children = frame->childWindows();
+        windows.insert(windows.end(), children.begin(), children.end());
     }
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = widget->windowType();

@@ -26,9 +26,14 @@ QString NotFoundPagePath() {
     return folders().gTempDir + QStringLiteral("notfound.htm");
 }
 
+QString NotFoundMessageAnchor() {
+    return QStringLiteral("notfound-message");
+}
+
 QByteArray NotFoundPageBytes(const QString& text) {
     // The message often holds a key from the data: never markup.
-    return readPart(QStringLiteral("errheader.htm")) + text.toHtmlEscaped().toUtf8() +
+    return readPart(QStringLiteral("errheader.htm")) + "<a name=\"" +
+           NotFoundMessageAnchor().toUtf8() + "\"></a>" + text.toHtmlEscaped().toUtf8() +
            readPart(QStringLiteral("errfooter.htm"));
 }
 

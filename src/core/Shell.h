@@ -2,13 +2,41 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct CompareRequest;
+enum class StatusPanels;
+class QAction;
 class QImage;
-class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
+class QObject;
 class QWidget;
+
+// The frame's menu commands that the child windows' menus carry too.
+enum class FrameCommand {
+    FileOpen,
+    AboutVelmar,
+    DataAvailability,
+    Contacts,
+    MaterialsContents,
+    GeographyReference,
+    NaicsCodes,
+    Terms,
+    Cascade,
+    TileHorizontal,
+    TileVertical,
+    ArrangeIcons,
+    HelpContents,
+    Faq,
+    Metadata,
+    HomePage,
+    SoftwareUpdate,
+    DataFiles,
+    WhatsThis,
+    About,
+};
 
 // What core and the windows ask of the main window: status line, progress, launcher,
 // recent-file menu, fonts and the window list. Core declares it so that it never includes a
@@ -24,6 +52,9 @@ class Shell {
     virtual QString statusText() const = 0;
     // Panel "pnlRecs".
     virtual void showRecordsText(const QString& text) = 0;
+    // Panels of `window` (a WindowStatus) shown again when it is the active child window; for
+    // a null window, both panels from whichever child window is active, or none.
+    virtual void showWindowState(const QWidget* /*window*/, StatusPanels /*panels*/) {}
     // Panel "pnlProgress": 0 hides it, 1 to 100 show the bar, other values change nothing.
     virtual void setProgress(int value) = 0;
 
@@ -42,8 +73,19 @@ class Shell {
     virtual void setGlobalFont(const QFont& font) = 0;
     virtual QString PubSer() const = 0;
 
-    // The frame's child-window area.
-    virtual QMdiArea* mdiArea() const = 0;
+    // The child windows' contents, in the order they were opened.
+    virtual std::vector<QWidget*> childWindows() const { return {}; }
+    // Adds `window` as a child window, not shown yet; null without a frame.
+    virtual QMdiSubWindow* addChildWindow(QWidget* /*window*/) { return nullptr; }
+    // The active child window; with `lastActive`, the one that was active last also while the
+    // frame has no focus.
+    virtual QMdiSubWindow* activeChildWindow(bool /*lastActive*/ = false) const { return nullptr; }
+    virtual void activateChildWindow(QMdiSubWindow* /*sub*/) {}
+    // Runs `then` each time `sub` becomes the active child window, while `context` lives.
+    virtual void whenActivated(QMdiSubWindow* /*sub*/, QObject* /*context*/,
+                               std::function<void()> /*then*/) {}
+    // The Window menu's list of the child windows, placed after `start`.
+    virtual void fillWindowList(QMenu& /*menu*/, QAction& /*start*/) const {}
     // Opens a child window maximised in the frame. With `launcherRule`, the launcher comes
     // back when this window closes as the last child window. A window already open comes to
     // the front.
@@ -55,9 +97,8 @@ class Shell {
     // "View Data").
     virtual void resetFinder() = 0;
 
-    // Runs the frame's menu item of that control name ("mnuIAboutVelmar"), as the child
-    // windows' menus forward their shared items; an unknown name does nothing.
-    virtual void runMenuItem(const QString& /*name*/) {}
+    // Runs the frame's menu command, as the child windows' menus forward their shared items.
+    virtual void runCommand(FrameCommand /*command*/) {}
     // The preferences dialog, modal, with its format box disabled unless `formatEnabled`;
     // true when it was confirmed.
     virtual bool runPreferences(bool /*formatEnabled*/) { return false; }

@@ -26,6 +26,18 @@ const char* const SaveFilter =
     "Excel files XLS (*.xls)|*.xls|Lotus files WK1 (*.WK1)|*.WK1|Quattro Files WB1 "
     "(*.wb1)|*.wb1|HTML Files htm (*.htm)|*.htm|XML Files xml (*.xml)|*.xml";
 
+// "Saving aborted" and what a stop left in the file.
+QString stoppedMessage(const QString& file, qint64 rows) {
+    const QString aborted = QStringLiteral("Saving aborted. ");
+    if (rows == 0) {
+        return aborted + file + QStringLiteral(" was written without rows.");
+    }
+    return aborted + file +
+           (rows == 1 ? QStringLiteral(" holds the 1 row saved before the stop.")
+                      : QStringLiteral(" holds the %1 rows saved before the stop.")
+                            .arg(QLocale(QLocale::English).toString(rows)));
+}
+
 // What the save left in the file, after "Saving aborted": a stop or failure never reads as
 // a finished save, nor as one that wrote nothing.
 QString outcomeMessage(const nexasave& save) {
@@ -37,18 +49,12 @@ QString outcomeMessage(const nexasave& save) {
         return aborted + QStringLiteral("Nothing was written to ") + save.FileName +
                QLatin1Char('.');
     }
-    const qint64 rows = *save.RowsSaved;
-    const QString count = QLocale(QLocale::English).toString(rows);
     if (!save.Stopped) {
-        return aborted + QStringLiteral("All %1 rows were saved to %2, but not its record layout.")
-                             .arg(count, save.FileName);
+        return aborted +
+               QStringLiteral("All %1 rows were saved to %2, but not its record layout.")
+                   .arg(QLocale(QLocale::English).toString(*save.RowsSaved), save.FileName);
     }
-    if (rows == 0) {
-        return aborted + save.FileName + QStringLiteral(" was written without rows.");
-    }
-    return aborted + save.FileName +
-           (rows == 1 ? QStringLiteral(" holds the 1 row saved before the stop.")
-                      : QStringLiteral(" holds the %1 rows saved before the stop.").arg(count));
+    return stoppedMessage(save.FileName, *save.RowsSaved);
 }
 
 // The target is the data file the window reads: writing it would replace the rows under the
@@ -93,6 +99,33 @@ void saveThroughClass(const GridSaveRequest& request, const QString& file,
     finish(request, paneWidth);
 }
 
+// HTML and XML: their own messages and "Done" when the file is whole; a stop keeps the rows
+// written and says so.
+void saveHtmlOrXml(const GridSaveRequest& request, const QString& file, const QString& extension) {
+    output::OutputOptions options;
+    options.onStop = output::OnStop::KeepRows;
+    options.stopRequested = request.stopRequested;
+    options.progress = [](qint64 done, qint64 total) {
+        QCoreApplication::processEvents();
+        showProgress(done, total);
+    };
+    output::OutputResult result;
+    if (extension == QLatin1String("HTM")) {
+        result = SaveGridHtml(*request.grid, file, options);
+    } else {
+        if (!request.records) {
+            throw AppError(err::ObjectClosed);
+        }
+        result = SaveGridXml(*request.records, file, options);
+    }
+    if (result.written()) {
+        ui::msgBox(QStringLiteral("Done"));
+    } else if (result.outcome == output::OutputResult::Outcome::Stopped) {
+        ui::msgBox(stoppedMessage(file, result.rows));
+    }
+    finish(request, request.categoryWidth);
+}
+
 void failed(const GridSaveRequest& request, const AppError& error) {
     if (error.number() != err::DialogCancelled) {
         ShowError(error);
@@ -122,35 +155,27 @@ void SaveGridAs(const GridSaveRequest& request) {
             finish(request, request.categoryWidth);
             return;
         }
-        if (!file.isEmpty() && extension != QLatin1String("HTM") &&
-            extension != QLatin1String("XML")) {
-            // A copy of the request: a long command may run after this call has returned.
-            auto command = [request, file, extension] {
-                try {
-                    saveThroughClass(request, file, extension);
-                } catch (const AppError& error) {
-                    failed(request, error);
-                }
-            };
-            if (request.runLong) {
-                request.runLong(command);
-            } else {
-                command();
-            }
+        if (file.isEmpty()) {
+            finish(request, request.categoryWidth);
             return;
         }
-        if (extension == QLatin1String("HTM")) {
-            if (SaveGridHtml(*request.grid, file)) {
-                ui::msgBox(QStringLiteral("Done"));
+        // A copy of the request: a long command may run after this call has returned.
+        auto command = [request, file, extension] {
+            try {
+                if (extension == QLatin1String("HTM") || extension == QLatin1String("XML")) {
+                    saveHtmlOrXml(request, file, extension);
+                } else {
+                    saveThroughClass(request, file, extension);
+                }
+            } catch (const AppError& error) {
+                failed(request, error);
             }
-        } else if (extension == QLatin1String("XML")) {
-            if (!request.records) {
-                throw AppError(err::ObjectClosed);
-            }
-            SaveGridXml(*request.records, file);
-            ui::msgBox(QStringLiteral("Done"));
+        };
+        if (request.runLong) {
+            request.runLong(command);
+        } else {
+            command();
         }
-        finish(request, request.categoryWidth);
     } catch (const AppError& error) {
         failed(request, error);
     }

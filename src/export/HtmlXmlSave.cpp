@@ -1,14 +1,11 @@
 #include "export/HtmlXmlSave.h"
 
-#include <QCoreApplication>
-
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
 #include "platform/db/PersistXml.h"
 #include "platform/db/RecordsetRowWalk.h"
 #include "platform/fs/Paths.h"
 #include "platform/output/HtmlTableWriter.h"
-#include "platform/output/OutputPipeline.h"
 #include "platform/output/TextLoss.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -19,23 +16,16 @@ namespace saveas {
 
 namespace {
 
-// The window repaints and shows how far the save is, but takes no clicks or keys: with no
-// Stop, nothing the user does may reach the grid or its recordset until the save returns.
-void progressOf(qint64 done, qint64 total) {
-    showProgress(done, total);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void writeOrThrow(const QString& path, output::RowWalk& walk, output::RowWriter& writer) {
-    output::OutputOptions options;
+output::OutputResult writeOrThrow(const QString& path, output::RowWalk& walk,
+                                  output::RowWriter& writer, output::OutputOptions options) {
     options.displayPath = path;
-    options.progress = progressOf;
     const output::OutputResult result =
         output::writeRows(fs::hostPath(path), walk, writer, options);
     showProgress(0);
     if (result.error) {
         throw *result.error;
     }
+    return result;
 }
 
 // The characters written as U+FFFD, told as the conversion formats tell theirs.
@@ -47,32 +37,39 @@ void tellReplaced(qint64 replaced) {
 
 }  // namespace
 
-bool SaveGridHtml(ui::DataGrid& grid, const QString& path) {
+output::OutputResult SaveGridHtml(ui::DataGrid& grid, const QString& path,
+                                  const output::OutputOptions& options) {
     ui::setBusyPointer();
     SetStatus(QStringLiteral("Saving grid to ") + path, 1);
     try {
         const bool selected = grid.selectedRowCount() > 0;
         ui::GridRowWalk walk(grid, selected);
         output::HtmlTableWriter writer;
-        writeOrThrow(path, walk, writer);
+        const output::OutputResult result = writeOrThrow(path, walk, writer, options);
         tellReplaced(writer.replacedChars());
-        ui::msgBox(selected ? QStringLiteral("Selected rows saved to ") + path
-                            : QStringLiteral("Finished Saving!"));
+        if (result.written()) {
+            ui::msgBox(selected ? QStringLiteral("Selected rows saved to ") + path
+                                : QStringLiteral("Finished Saving!"));
+        }
         SetStatus(QString(), 0);
-        return true;
+        return result;
     } catch (...) {
         ShowError();
-        return false;
+        output::OutputResult failed;
+        failed.outcome = output::OutputResult::Outcome::Failed;
+        return failed;
     }
 }
 
-void SaveGridXml(db::Recordset& records, const QString& path) {
+output::OutputResult SaveGridXml(db::Recordset& records, const QString& path,
+                                 const output::OutputOptions& options) {
     SetStatus(QStringLiteral("Saving in XML format"), 1);
     db::RecordsetRowWalk walk(records);
     db::XmlRowsetWriter writer;
-    writeOrThrow(path, walk, writer);
-    SetStatus(QStringLiteral("Done saving"), 0);
+    const output::OutputResult result = writeOrThrow(path, walk, writer, options);
+    SetStatus(result.written() ? QStringLiteral("Done saving") : QString(), 0);
     tellReplaced(writer.replacedChars());
+    return result;
 }
 
 }  // namespace saveas

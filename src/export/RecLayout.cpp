@@ -42,6 +42,10 @@ QString FieldType(int typeCode) {
             return QStringLiteral("dbText");
         case t::Memo:
             return QStringLiteral("dbMemo");
+        case t::Decimal:
+            return QStringLiteral("dbDecimal");
+        case t::BigInt:
+            return QStringLiteral("dbBigInt");
         default:
             return QStringLiteral("UNKNOWN");
     }

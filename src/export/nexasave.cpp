@@ -27,8 +27,9 @@ QList<db::FieldDef> rawFields(const output::OutputTable& table) {
     names = uniqueColumnNames(names);
     QList<db::FieldDef> fields;
     for (size_t i = 0; i < table.columns.size(); ++i) {
+        const output::OutputColumn& column = table.columns[i];
         fields.append(
-            {names[static_cast<qsizetype>(i)], table.columns[i].type, table.columns[i].size});
+            {names[static_cast<qsizetype>(i)], column.type, column.size, column.declared});
     }
     return fields;
 }

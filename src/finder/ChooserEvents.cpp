@@ -1,9 +1,13 @@
 #include "finder/ChooserEvents.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <vector>
 
 #include "core/ErrorBox.h"
 #include "platform/base/AppError.h"
@@ -74,4 +78,51 @@ void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares) {
         }
         grid.column(column++).setWidth(static_cast<int>(width * share));
     }
+}
+
+namespace {
+
+// Watches the dialog for the Return its lists leave unhandled.
+class ReturnConfirms : public QObject {
+  public:
+    ReturnConfirms(QDialog& dialog, QPushButton& ok, std::initializer_list<QWidget*> lists)
+        : QObject(&dialog), m_ok(&ok), m_lists(lists.begin(), lists.end()) {
+        dialog.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return QObject::eventFilter(watched, event);
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !inList()) {
+            return QObject::eventFilter(watched, event);
+        }
+        if (m_ok && m_ok->isEnabled()) {
+            m_ok->click();
+        }
+        return true;
+    }
+
+  private:
+    bool inList() const {
+        const QWidget* focus = QApplication::focusWidget();
+        for (const QPointer<QWidget>& list : m_lists) {
+            if (list && focus && (list == focus || list->isAncestorOf(focus))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QPointer<QPushButton> m_ok;
+    std::vector<QPointer<QWidget>> m_lists;
+};
+
+}  // namespace
+
+void ConfirmOnReturn(QDialog& dialog, QPushButton& ok, std::initializer_list<QWidget*> lists) {
+    new ReturnConfirms(dialog, ok, lists);
 }

@@ -40,5 +40,10 @@ QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*>
 // A left click on a row of a result grid makes it the current row and runs click.
 void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click);
 
+class QDialog;
+// Return in one of the lists confirms the pick as Ok does (the list has made its current node
+// or row the pick by then); nothing while Ok is disabled.
+void ConfirmOnReturn(QDialog& dialog, QPushButton& ok, std::initializer_list<QWidget*> lists);
+
 // Gives the grid's columns these shares of its width, in order; columns beyond them keep theirs.
 void SetColumnShares(ui::DataGrid& grid, std::initializer_list<double> shares);

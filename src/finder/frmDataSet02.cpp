@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
@@ -97,15 +96,11 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
         window->Form_Load();
     }
     Shell* main = shell();
-    if (main && main->mdiArea()) {
-        QMdiSubWindow* sub = main->showChildWindow(window, true);
-        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, window,
-                         [window, sub](QMdiSubWindow* active) {
-                             if (active == sub) {
-                                 window->fillSearch();
-                                 window->Form_Activate();
-                             }
-                         });
+    if (QMdiSubWindow* sub = main ? main->showChildWindow(window, true) : nullptr) {
+        main->whenActivated(sub, window, [window] {
+            window->fillSearch();
+            window->Form_Activate();
+        });
         window->Form_Activate();
     }
     return *window;
@@ -113,9 +108,8 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
 
 frmDataSet02& frmDataSet02::showFinder() {
     frmDataSet02& finder = load();
-    if (Shell* main = shell(); main && main->mdiArea()) {
-        main->showChildWindow(&finder, true);
-    } else {
+    Shell* main = shell();
+    if (!main || !main->showChildWindow(&finder, true)) {
         finder.show();
     }
     return finder;
@@ -249,7 +243,7 @@ void frmDataSet02::buildCriteriaPane(QWidget* pane) {
             [this] { guarded([this] { sscmdReset_Click(); }); });
     m_sschkHistory = new QCheckBox(QStringLiteral("Include Historical Data"));
     m_sschkHistory->setObjectName(QStringLiteral("sschkHistory"));
-    connect(m_sschkHistory, &QCheckBox::clicked, this,
+    connect(m_sschkHistory, &QCheckBox::toggled, this,
             [this](bool on) { sschkHistory_Click(on ? 1 : 0); });
     m_criteriaRows << reset << m_sschkHistory;
     grid->addWidget(reset, r, 0);
@@ -379,9 +373,6 @@ void frmDataSet02::Form_Load() {
 
 void frmDataSet02::Form_Activate() {
     ui::Hourglass busy;
-    if (Shell* main = shell()) {
-        main->showRecordsText(QString());
-    }
     const FinderCriteria& c = finderCriteria();
     if (c.GeoCode.isEmpty() && c.IndCode.isEmpty() && c.DataItem.isEmpty() &&
         c.dataType.isEmpty()) {

@@ -85,9 +85,12 @@ frmGeographySearch::frmGeographySearch(QWidget* parent)
     connect(m_cmdReset, &QPushButton::clicked, this, &frmGeographySearch::cmdReset_Click);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmGeographySearch::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmGeographySearch::cmdCancel_Click);
+    // A node reached with the keyboard is picked as a click picks it.
     for (ui::OnDemandTree* tree : {m_ssGeoSel, m_SSGeoSearch}) {
         connect(tree, &ui::OnDemandTree::nodeClicked, this, &frmGeographySearch::NodeClick);
+        connect(tree, &ui::OnDemandTree::currentMovedByKey, this, &frmGeographySearch::NodeClick);
     }
+    ConfirmOnReturn(*this, *m_cmdOk, {m_ssGeoSel, m_SSGeoSearch});
     connect(m_ssGeoSel, &ui::OnDemandTree::mouseButton, this,
             [this](int button, int, int x, int y) { ssGeoSel_MouseButton(button, x, y); });
 

@@ -119,9 +119,19 @@ frmIndProd::frmIndProd(QWidget* parent)
     layout->addLayout(buttons);
 
     ReportTreeFailures(*m_ssIndProd);
+    // A node or row reached with the keyboard is picked as a click picks it.
     connect(m_ssIndProd, &ui::OnDemandTree::nodeClicked, this, &frmIndProd::ssIndProd_NodeClick);
+    connect(m_ssIndProd, &ui::OnDemandTree::currentMovedByKey, this,
+            &frmIndProd::ssIndProd_NodeClick);
+    connect(m_grid, &ui::DataGrid::rowPickedByKey, this, &frmIndProd::TDBGrid2_Click);
+    ConfirmOnReturn(*this, *m_cmdOk, {m_ssIndProd, m_grid});
     for (int i = 0; i < 3; ++i) {
-        connect(m_optSearch[i], &QRadioButton::clicked, this, [this, i] { optSearch_Click(i); });
+        // Followed however the button is set: mouse, keys or an assistive tool.
+        connect(m_optSearch[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) {
+                optSearch_Click(i);
+            }
+        });
     }
     connect(m_txtProdInd, &QLineEdit::returnPressed, this, &frmIndProd::cmdGo_Click);
     connect(m_cmdGo, &QPushButton::clicked, this, &frmIndProd::cmdGo_Click);

@@ -26,6 +26,19 @@
 #include "update/frmMainFTP.h"
 
 namespace {
+
+// A bar gives every menu on it a mnemonic, shown or not: a hidden menu stays off the bar, so
+// that its key is free for the window's buttons.
+QList<QAction*> shownMenus(const QMenuBar& bar) {
+    QList<QAction*> shown;
+    for (QAction* menu : bar.actions()) {
+        if (menu->isVisible()) {
+            shown << menu;
+        }
+    }
+    return shown;
+}
+
 // The product's home page, opened in the user's web browser.
 const QString kHomePage = QStringLiteral("https://velmar.harnwick.example/");
 }  // namespace
@@ -115,7 +128,12 @@ MainMenus::MainMenus(frmMain& main, std::array<QAction*, 8>& mru) : QObject(&mai
     add(help, "mnuHelpAbout", QStringLiteral("&About Tarvo02..."), &MainMenus::mnuHelpAbout_Click);
 
     buildHiddenItems(window, help);
-    m_ownMenus = bar->actions();
+    m_ownMenus = shownMenus(*bar);
+    for (QAction* menu : bar->actions()) {
+        if (!m_ownMenus.contains(menu)) {
+            bar->removeAction(menu);
+        }
+    }
 }
 
 namespace {
@@ -146,7 +164,7 @@ void MainMenus::followActiveChild(QMdiSubWindow* active) {
         active = nullptr;
     }
     const QMenuBar* child = ownMenuBar(active);
-    const QList<QAction*> wanted = child ? child->actions() : m_ownMenus;
+    const QList<QAction*> wanted = child ? shownMenus(*child) : m_ownMenus;
     QMenuBar* bar = m_main.menuBar();
     if (bar->actions() == wanted) {
         return;

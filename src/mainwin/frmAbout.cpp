@@ -96,7 +96,9 @@ frmAbout::frmAbout(QWidget* parent)
     m_ssNothing->setCheckable(true);  // its second state shows while the credits do
     m_ssNothing->setGeometry(tx(3900), ty(2400), tx(1400), ty(420));
     m_ssNothing->setDefault(true);
-    connect(m_ssNothing, &QPushButton::clicked, this, &QDialog::accept);
+    // A two-state button is pressed through an assistive tool by toggling it, which clicks
+    // nothing; the credits set its state without a toggle signal.
+    connect(m_ssNothing, &QPushButton::toggled, this, &QDialog::accept);
 
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kCreditsMs);
@@ -126,13 +128,17 @@ void frmAbout::swapVersionAndCredits() {
 void frmAbout::showCredits() {
     swapVersionAndCredits();
     m_ssNothing->setText(kCredits);
+    const QSignalBlocker quiet(m_ssNothing);
     m_ssNothing->setChecked(true);
     m_timer->start();
 }
 
 void frmAbout::hideCredits() {
     m_ssNothing->setText(kOK);
-    m_ssNothing->setChecked(false);
+    {
+        const QSignalBlocker quiet(m_ssNothing);
+        m_ssNothing->setChecked(false);
+    }
     swapVersionAndCredits();
     m_timer->stop();
 }

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <map>
 
 #include "browser/frmGridView.h"
 #include "compare/frmCompare.h"
@@ -24,8 +25,10 @@
 #include "core/LoadedWindows.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowStatus.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/CProgres.h"
+#include "mainwin/ChildFocus.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/WindowArrangement.h"
 #include "mainwin/WindowSettings.h"
@@ -36,6 +39,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/WindowAccessible.h"
+#include "platform/ui/WindowListMenu.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmPDFMaps.h"
 #include "reports/frmCRVFileInfo.h"
@@ -71,6 +75,19 @@ frmMain::frmMain(QWidget* parent)
 
     m_menus = new MainMenus(*this, m_mru);
     connect(m_mdi, &QMdiArea::subWindowActivated, m_menus, &MainMenus::followActiveChild);
+    // Before any window's own activation, which may then change its state.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        QMdiSubWindow* current = m_mdi->currentSubWindow();
+        // The frame losing the focus to a dialog and getting it back leaves the same window
+        // current: what its command wrote meanwhile ("Done saving") stays.
+        if ((!active && current) || (current ? current == m_stateShownFor : m_noStateShown)) {
+            return;
+        }
+        m_stateShownFor = current;
+        m_noStateShown = current == nullptr;
+        showActiveWindowState(StatusPanels::Both);
+    });
+    new ChildFocus(*m_mdi);
     ui::announceStacking(*m_mdi);
     buildStatusBar();
     resize(800, 675);
@@ -145,6 +162,29 @@ QString frmMain::statusText() const {
 
 void frmMain::showRecordsText(const QString& text) {
     m_pnlRecs->setText(text);
+}
+
+void frmMain::showWindowState(const QWidget* window, StatusPanels panels) {
+    if (!window) {
+        showActiveWindowState(StatusPanels::Both);
+        return;
+    }
+    const QMdiSubWindow* current = m_mdi->currentSubWindow();
+    if (current && current->widget() == window) {
+        showActiveWindowState(panels);
+    }
+}
+
+void frmMain::showActiveWindowState(StatusPanels panels) {
+    const QMdiSubWindow* current = m_mdi->currentSubWindow();
+    const auto* state = current ? dynamic_cast<const WindowStatus*>(current->widget()) : nullptr;
+    if (panels != StatusPanels::Records) {
+        const QString text = state ? state->statusLineText() : QString();
+        showStatusText(text.isEmpty() ? kIdleStatus : text);
+    }
+    if (panels != StatusPanels::StatusLine) {
+        showRecordsText(state ? state->recordsText() : QString());
+    }
 }
 
 void frmMain::setStatus(const QString& text) {
@@ -330,6 +370,68 @@ void frmMain::runMenuItem(const QString& name) {
     if (QAction* item = m_menus->item(name)) {
         item->trigger();
     }
+}
+
+void frmMain::runCommand(FrameCommand command) {
+    // The frame's menu item of each command the child windows forward.
+    static const std::map<FrameCommand, const char*> items{
+        {FrameCommand::FileOpen, "mnuFileOpen"},
+        {FrameCommand::AboutVelmar, "mnuIAboutVelmar"},
+        {FrameCommand::DataAvailability, "mnuIDataAvail"},
+        {FrameCommand::Contacts, "mnuIContacts"},
+        {FrameCommand::MaterialsContents, "mnuIMContents"},
+        {FrameCommand::GeographyReference, "mnuIMGeoRef"},
+        {FrameCommand::NaicsCodes, "mnuIMNAICSCodes"},
+        {FrameCommand::Terms, "mnuIMTerms"},
+        {FrameCommand::Cascade, "mnuWindowCascade"},
+        {FrameCommand::TileHorizontal, "mnuWindowTileHorizontal"},
+        {FrameCommand::TileVertical, "mnuWindowTileVertical"},
+        {FrameCommand::ArrangeIcons, "mnuWindowArrangeIcons"},
+        {FrameCommand::HelpContents, "mnuHelpTarvo02"},
+        {FrameCommand::Faq, "mnuIFAQ"},
+        {FrameCommand::Metadata, "mnuHMetadata"},
+        {FrameCommand::HomePage, "mnuCTarvoHome"},
+        {FrameCommand::SoftwareUpdate, "mnuCSoftware"},
+        {FrameCommand::DataFiles, "mnuCData"},
+        {FrameCommand::WhatsThis, "mnuHWhat"},
+        {FrameCommand::About, "mnuHelpAbout"},
+    };
+    runMenuItem(QLatin1String(items.at(command)));
+}
+
+std::vector<QWidget*> frmMain::childWindows() const {
+    std::vector<QWidget*> windows;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->widget() != nullptr) {
+            windows.push_back(sub->widget());
+        }
+    }
+    return windows;
+}
+
+QMdiSubWindow* frmMain::addChildWindow(QWidget* window) {
+    return m_mdi->addSubWindow(window);
+}
+
+QMdiSubWindow* frmMain::activeChildWindow(bool lastActive) const {
+    return lastActive ? m_mdi->currentSubWindow() : m_mdi->activeSubWindow();
+}
+
+void frmMain::activateChildWindow(QMdiSubWindow* sub) {
+    m_mdi->setActiveSubWindow(sub);
+}
+
+void frmMain::whenActivated(QMdiSubWindow* sub, QObject* context, std::function<void()> then) {
+    connect(m_mdi, &QMdiArea::subWindowActivated, context,
+            [sub, then = std::move(then)](QMdiSubWindow* active) {
+                if (active == sub) {
+                    then();
+                }
+            });
+}
+
+void frmMain::fillWindowList(QMenu& menu, QAction& start) const {
+    ui::fillWindowList(menu, start, *m_mdi);
 }
 
 bool frmMain::runPreferences(bool formatEnabled) {

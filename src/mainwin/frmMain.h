@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -33,10 +34,18 @@ class frmMain : public QMainWindow, public Shell {
     // program is to end without showing anything.
     bool Form_Load();
 
-    QMdiArea* mdiArea() const override { return m_mdi; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    std::vector<QWidget*> childWindows() const override;
+    QMdiSubWindow* addChildWindow(QWidget* window) override;
+    QMdiSubWindow* activeChildWindow(bool lastActive = false) const override;
+    void activateChildWindow(QMdiSubWindow* sub) override;
+    void whenActivated(QMdiSubWindow* sub, QObject* context, std::function<void()> then) override;
+    void fillWindowList(QMenu& menu, QAction& start) const override;
     QWidget* frame() override { return this; }
     void resetFinder() override;
-    void runMenuItem(const QString& name) override;
+    void runCommand(FrameCommand command) override;
+    // Runs the menu item of that control name ("mnuIAboutVelmar"); an unknown name does nothing.
+    void runMenuItem(const QString& name);
     bool runPreferences(bool formatEnabled) override;
     void showCompareWindow(const CompareRequest& request) override;
     void showGridWindow(const QString& file, const QString& caption) override;
@@ -48,6 +57,7 @@ class frmMain : public QMainWindow, public Shell {
     void showStatusText(const QString& text) override;
     QString statusText() const override;
     void showRecordsText(const QString& text) override;
+    void showWindowState(const QWidget* window, StatusPanels panels) override;
 
     QString Status() const { return m_status; }
     void setStatus(const QString& text);
@@ -128,8 +138,14 @@ class frmMain : public QMainWindow, public Shell {
     // Hides the launcher and opens `file` with the table-window opener.
     void openTableWindow(const QString& file);
     void childClosed(QObject* subWindow);
+    // The one place that decides the status line and the records panel: the active child
+    // window's state, or the idle text and no records when there is none.
+    void showActiveWindowState(StatusPanels panels);
 
     QMdiArea* m_mdi;
+    // The child window whose state the status bar took last; none at first.
+    QPointer<QMdiSubWindow> m_stateShownFor;
+    bool m_noStateShown = true;
     Launcher* m_picMain;
     MainMenus* m_menus = nullptr;
     QLabel* m_pnlStatus = nullptr;

@@ -24,6 +24,7 @@ void PageView::navigate(const QString& path) {
     if (path.isEmpty()) {
         m_page.clear();
         m_base.clear();
+        m_messageInView = false;
         clear();
         return;
     }
@@ -46,6 +47,27 @@ void PageView::showFile(const QString& page, const QString& hostFile, const QStr
     m_page = page;
     m_base = QUrl::fromLocalFile(QFileInfo(hostFile).absoluteFilePath());
     setHtml(PageText(file.readAll()));
+    if (page.compare(NotFoundPagePath(), Qt::CaseInsensitive) == 0) {
+        keepMessageInView();
+    }
+}
+
+void PageView::keepMessageInView() {
+    m_messageInView = true;
+    scrollToAnchor(NotFoundMessageAnchor());
+}
+
+void PageView::setHtml(const QString& text) {
+    m_messageInView = false;
+    QTextBrowser::setHtml(text);
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    // A pane made shorter or narrower could hide the message again.
+    if (m_messageInView) {
+        scrollToAnchor(NotFoundMessageAnchor());
+    }
 }
 
 void PageView::showNotFound(const QString& name) {
@@ -60,6 +82,7 @@ void PageView::showNotFound(const QString& name) {
         // No temporary folder: the page shows without its picture.
     }
     setHtml(PageText(NotFoundPageBytes(message)));
+    keepMessageInView();
 }
 
 void PageView::followLink(const QUrl& link) {

@@ -28,12 +28,18 @@ class PageView : public QTextBrowser {
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Every page goes in through here.
+    void setHtml(const QString& text);
+    // The not-found page: its message scrolled into sight, however tall the header above it.
+    void keepMessageInView();
     void followLink(const QUrl& link);
     void showFile(const QString& page, const QString& hostFile, const QString& name);
     void showNotFound(const QString& name);
 
     QString m_page;
     QUrl m_base;  // the page's own address, against which its links and pictures resolve
+    bool m_messageInView = false;
 };

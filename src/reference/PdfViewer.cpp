@@ -1,7 +1,11 @@
 #include "reference/PdfViewer.h"
 
+#include "core/WindowState.h"
+
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #ifdef TARVO02_HAVE_QTPDF
@@ -9,9 +13,9 @@
 #include <QPdfView>
 #endif
 
-PdfPane::PdfPane(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+PdfPane::PdfPane(QWidget* parent) : QWidget(parent), m_message(new QLabel(this)) {
+    m_layout = new QStackedLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
 #ifdef TARVO02_HAVE_QTPDF
     m_document = new QPdfDocument(this);
     auto* view = new QPdfView(this);
@@ -21,41 +25,56 @@ PdfPane::PdfPane(QWidget* parent) : QWidget(parent) {
     view->setZoomMode(QPdfView::ZoomMode::FitInView);
     m_view = view;
 #else
-    auto* label = new QLabel(this);
-    label->setWordWrap(true);
-    m_view = label;
+    m_view = new QWidget(this);
 #endif
     m_view->setAccessibleName(QStringLiteral("Map"));
-    layout->addWidget(m_view);
+    m_message->setObjectName(QStringLiteral("pdfMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setMargin(12);
+    m_layout->addWidget(m_view);
+    m_layout->addWidget(m_message);
+    m_layout->setCurrentWidget(m_view);
 }
 
 bool PdfPane::load(const QString& hostPath) {
     clear();
     m_file = hostPath;
+    const QString name = QFileInfo(hostPath).fileName();
 #ifdef TARVO02_HAVE_QTPDF
-    return m_document->load(hostPath) == QPdfDocument::Error::None;
+    if (m_document->load(hostPath) == QPdfDocument::Error::None && m_document->pageCount() > 0) {
+        return true;
+    }
+    m_document->close();
+    showMessage(QStringLiteral("The map %1 cannot be shown: the file is damaged or cannot be read.")
+                    .arg(name));
 #else
-    static_cast<QLabel*>(m_view)->setText(
-        QStringLiteral("This build cannot show PDF files: %1").arg(hostPath));
-    return false;
+    showMessage(QStringLiteral("This build cannot show PDF files: %1").arg(hostPath));
 #endif
+    return false;
 }
 
 void PdfPane::clear() {
     m_file.clear();
 #ifdef TARVO02_HAVE_QTPDF
     m_document->close();
-#else
-    static_cast<QLabel*>(m_view)->clear();
 #endif
+    m_message->clear();
+    m_layout->setCurrentWidget(m_view);
+}
+
+QString PdfPane::message() const {
+    return m_layout->currentWidget() == m_message ? m_message->text() : QString();
+}
+
+void PdfPane::showMessage(const QString& text) {
+    m_message->setText(text);
+    m_layout->setCurrentWidget(m_message);
 }
 
 namespace PdfViewer {
 
 namespace {
-
-QPointer<QWidget> g_window;
-bool g_opened = false;
 
 class Window : public QWidget {
   public:
@@ -67,20 +86,29 @@ class Window : public QWidget {
         layout->addWidget(m_pane);
         resize(640, 720);
     }
-    bool load(const QString& path) { return m_pane->load(path); }
+    bool load(const QString& path) {
+        m_opened = m_pane->load(path);
+        return m_opened;
+    }
+    bool opened() const { return m_opened; }
 
   private:
     PdfPane* m_pane;
+    bool m_opened = false;
 };
+
+QPointer<Window>& theWindow() {
+    return windowState().of<QPointer<Window>>();
+}
 
 }  // namespace
 
 QWidget* show(const QString& hostPath, const QString& title) {
-    if (!g_window) {
-        g_window = new Window;
+    if (!theWindow()) {
+        theWindow() = new Window;
     }
-    auto* viewer = static_cast<Window*>(g_window.data());
-    g_opened = viewer->load(hostPath);
+    Window* viewer = theWindow();
+    viewer->load(hostPath);
     viewer->setWindowTitle(title);
     viewer->show();
     viewer->raise();
@@ -88,11 +116,11 @@ QWidget* show(const QString& hostPath, const QString& title) {
 }
 
 QWidget* window() {
-    return g_window;
+    return theWindow();
 }
 
 bool lastFileOpened() {
-    return g_opened;
+    return theWindow() && theWindow()->opened();
 }
 
 }  // namespace PdfViewer

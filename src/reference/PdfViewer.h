@@ -3,30 +3,39 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPdfDocument;
+class QStackedLayout;
 
 // A read-only PDF view to place in a window: one document at a time, fitted to the pane. A
-// build without the PDF module says where the file is instead of drawing it.
+// file that does not open as a PDF document (damaged, cut off, another kind of file) leaves
+// the pane saying so; a build without the PDF module says where the file is instead.
 class PdfPane : public QWidget {
     Q_OBJECT
   public:
     explicit PdfPane(QWidget* parent = nullptr);
-    // Shows the file at a host path; false, with an empty pane, when it does not open.
+    // Shows the file at a host path; false, with the pane's message, when it does not open.
     bool load(const QString& hostPath);
     // Empties the pane and releases the file.
     void clear();
     // The host path shown; empty when none.
     const QString& file() const { return m_file; }
+    // What the pane says in place of a document; empty while it shows one or nothing.
+    QString message() const;
 
   private:
+    void showMessage(const QString& text);
+
     QString m_file;
+    QStackedLayout* m_layout = nullptr;
     QWidget* m_view = nullptr;
+    QLabel* m_message;
     QPdfDocument* m_document = nullptr;
 };
 
 // The program's own PDF viewer for reference maps: one small top-level window, reused, that
-// shows a file read-only. A file that does not open shows as an empty page with the file's
-// name in the title; nothing else is started.
+// shows a file read-only. A file that does not open shows the pane's message, with the
+// file's name in the title; nothing else is started.
 namespace PdfViewer {
 
 // Shows `hostPath` with `title`; returns the viewer window.

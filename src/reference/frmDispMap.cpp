@@ -1,13 +1,18 @@
 #include "reference/frmDispMap.h"
 
+#include "core/WindowState.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QTextEdit>
 
 namespace {
-QPointer<frmDispMap> g_instance;
+// The open window, if any.
+QPointer<frmDispMap>& theWindow() {
+    return windowState().of<QPointer<frmDispMap>>();
 }
+}  // namespace
 
 frmDispMap::frmDispMap(QWidget* parent)
     : QWidget(parent), m_rtbText(new QTextEdit), m_imgMap(new QLabel) {
@@ -25,8 +30,8 @@ frmDispMap::frmDispMap(QWidget* parent)
 }
 
 frmDispMap* frmDispMap::instance() {
-    if (!g_instance) {
-        g_instance = new frmDispMap;
+    if (!theWindow()) {
+        theWindow() = new frmDispMap;
     }
-    return g_instance;
+    return theWindow();
 }

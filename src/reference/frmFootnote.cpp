@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "pageview/PageView.h"
 #include "pageview/RtfText.h"
 #include "platform/base/AppError.h"
@@ -23,7 +24,10 @@
 
 namespace {
 
-QPointer<frmFootnote> g_window;
+// The open window, if any.
+QPointer<frmFootnote>& theWindow() {
+    return windowState().of<QPointer<frmFootnote>>();
+}
 
 const QString kSettings = QStringLiteral("Settings");
 const std::array<QString, 4> kPlacementKeys{QStringLiteral("FootLeft"), QStringLiteral("FootTop"),
@@ -71,20 +75,20 @@ void frmFootnote::showWindow() {
 }
 
 void frmFootnote::unload() {
-    if (g_window) {
-        g_window->close();
+    if (theWindow()) {
+        theWindow()->close();
     }
 }
 
 frmFootnote* frmFootnote::instance() {
-    return g_window;
+    return theWindow();
 }
 
 frmFootnote& frmFootnote::loaded() {
-    if (!g_window) {
-        g_window = new frmFootnote;
+    if (!theWindow()) {
+        theWindow() = new frmFootnote;
     }
-    return *g_window;
+    return *theWindow();
 }
 
 frmFootnote::frmFootnote()
@@ -203,7 +207,7 @@ void frmFootnote::closeEvent(QCloseEvent* event) {
     savePlacement();
     QWidget::closeEvent(event);
     // The next document makes a new window, even before this one is gone.
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
 }

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "pageview/PageView.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
@@ -23,7 +24,10 @@
 
 namespace {
 
-QPointer<frmHelp> g_window;
+// The open window, if any.
+QPointer<frmHelp>& theWindow() {
+    return windowState().of<QPointer<frmHelp>>();
+}
 
 QString blankPage() {
     return folders().gAuxilDir + QStringLiteral("Blank.htm");
@@ -36,11 +40,11 @@ bool isProgramFolder(const QString& folder) {
 }  // namespace
 
 void frmHelp::setRootDir(const QString& folder) {
-    const bool created = !g_window;
+    const bool created = !theWindow();
     if (created) {
-        g_window = new frmHelp;
+        theWindow() = new frmHelp;
     }
-    frmHelp* window = g_window;
+    frmHelp* window = theWindow();
     window->m_rootDir = folder;
     if (created) {
         window->Form_Load();
@@ -58,23 +62,23 @@ void frmHelp::setRootDir(const QString& folder) {
 }
 
 QString frmHelp::RootDir() {
-    return g_window ? g_window->m_rootDir : QString();
+    return theWindow() ? theWindow()->m_rootDir : QString();
 }
 
 void frmHelp::showWindow() {
-    if (!g_window) {
+    if (!theWindow()) {
         return;
     }
     if (Shell* main = shell()) {
-        main->showChildWindow(g_window, true);
+        main->showChildWindow(theWindow(), true);
     } else {
-        g_window->show();
-        g_window->raise();
+        theWindow()->show();
+        theWindow()->raise();
     }
 }
 
 frmHelp* frmHelp::instance() {
-    return g_window;
+    return theWindow();
 }
 
 frmHelp::frmHelp()
@@ -111,7 +115,9 @@ frmHelp::frmHelp()
     layout->addWidget(m_tbHelp);
     layout->addWidget(m_sssHelp, 1);
 
+    // A page reached with the keyboard shows as a clicked one does.
     connect(m_ssHelp, &ui::OnDemandTree::nodeClicked, this, &frmHelp::ssHelp_NodeClick);
+    connect(m_ssHelp, &ui::OnDemandTree::currentMovedByKey, this, &frmHelp::ssHelp_NodeClick);
     ReportLoadFailures(*m_ssHelp);
 }
 
@@ -186,8 +192,8 @@ void frmHelp::tbHelp_ButtonClick(const QString& key) {
 void frmHelp::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // The next menu item makes a new window, even before this one is gone.
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
 }
 

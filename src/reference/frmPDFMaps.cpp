@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSplitter>
@@ -25,7 +24,10 @@
 
 namespace {
 
-QPointer<frmPDFMaps> g_window;
+// The open window, if any.
+QPointer<frmPDFMaps>& theWindow() {
+    return windowState().of<QPointer<frmPDFMaps>>();
+}
 
 // A map's base name from the geography table may name no other folder.
 bool isPlainMapName(const QString& name) {
@@ -36,23 +38,18 @@ bool isPlainMapName(const QString& name) {
 }  // namespace
 
 void frmPDFMaps::showWindow() {
-    const bool created = !g_window;
+    const bool created = !theWindow();
     if (created) {
-        g_window = new frmPDFMaps;
-        g_window->Form_Load();
+        theWindow() = new frmPDFMaps;
+        theWindow()->Form_Load();
     }
-    frmPDFMaps* window = g_window;
+    frmPDFMaps* window = theWindow();
     if (Shell* main = shell()) {
         QMdiSubWindow* sub = main->showChildWindow(window, true);
         if (created) {
             // Each return to the window shows the first area again.
-            QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, window,
-                             [window, sub](QMdiSubWindow* active) {
-                                 if (active == sub) {
-                                     window->Form_Activate();
-                                 }
-                             });
-            if (main->mdiArea()->activeSubWindow() == sub) {
+            main->whenActivated(sub, window, [window] { window->Form_Activate(); });
+            if (main->activeChildWindow() == sub) {
                 window->Form_Activate();
             }
         }
@@ -66,7 +63,7 @@ void frmPDFMaps::showWindow() {
 }
 
 frmPDFMaps* frmPDFMaps::instance() {
-    return g_window;
+    return theWindow();
 }
 
 frmPDFMaps::frmPDFMaps()
@@ -108,7 +105,10 @@ frmPDFMaps::frmPDFMaps()
 
     m_ssDispGeo->setLoader(GeoPickLoader(false));
     ReportLoadFailures(*m_ssDispGeo);
+    // An area reached with the keyboard shows its map as a clicked one does.
     connect(m_ssDispGeo, &ui::OnDemandTree::nodeClicked, this, &frmPDFMaps::ssDispGeo_NodeClick);
+    connect(m_ssDispGeo, &ui::OnDemandTree::currentMovedByKey, this,
+            &frmPDFMaps::ssDispGeo_NodeClick);
 }
 
 void frmPDFMaps::fitPanes() {
@@ -132,7 +132,8 @@ void frmPDFMaps::Form_Load() {
     }
     QString none;
     ChangeMap(none, false);
-    SetStatus(folders().gMapsDir);
+    m_mapPath = folders().gMapsDir;
+    ShowWindowState(*this, StatusPanels::StatusLine);
 }
 
 void frmPDFMaps::Form_Activate() {
@@ -167,7 +168,8 @@ void frmPDFMaps::ChangeMap(QString& geoId, bool stripLast) {
     }
     const GeoRecClass record = GeoRecords().Item(geoId).value_or(GeoRecClass{});
     const QString mapPath = folders().gMapsDir + record.ID_MapDef + QStringLiteral(".pdf");
-    SetStatus(mapPath);
+    m_mapPath = mapPath;
+    ShowWindowState(*this, StatusPanels::StatusLine);
     // A missing or unreachable map leaves the pane blank; the description still shows.
     try {
         if (isPlainMapName(record.ID_MapDef) && fs::fileExists(mapPath)) {
@@ -206,7 +208,7 @@ void frmPDFMaps::tbPDFMaps_ButtonClick(const QString& key) {
 void frmPDFMaps::closeEvent(QCloseEvent* event) {
     m_wbPDFMaps->clear();
     QWidget::closeEvent(event);
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/WindowStatus.h"
+
 class PageView;
 class PdfPane;
 class QSplitter;
@@ -16,7 +18,7 @@ class TreeNode;
 // The reference maps: the geography picker tree on the left; for the area clicked, its PDF map
 // above its HTML description on the right. One window for the program, a child window of the
 // main window.
-class frmPDFMaps : public QWidget {
+class frmPDFMaps : public QWidget, public WindowStatus {
     Q_OBJECT
   public:
     // Opens the window (creating it with its tree and first map) and brings it to the front.
@@ -37,6 +39,9 @@ class frmPDFMaps : public QWidget {
     PdfPane* mapView() const { return m_wbPDFMaps; }
     PageView* description() const { return m_wbFileDesc; }
 
+    // While active: the path of the map last looked for, or the maps folder before any.
+    QString statusLineText() const override { return m_mapPath; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -51,4 +56,5 @@ class frmPDFMaps : public QWidget {
     QSplitter* m_sssFileDesc;
     PdfPane* m_wbPDFMaps;
     PageView* m_wbFileDesc;
+    QString m_mapPath;
 };

@@ -7,6 +7,7 @@
 #include "core/FinderCriteria.h"
 #include "core/LookupCaches.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "platform/db/JetSql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Hourglass.h"
@@ -15,7 +16,10 @@
 
 namespace {
 
-QPointer<frmCRVFileInfo> g_window;
+// The open window, if any.
+QPointer<frmCRVFileInfo>& theWindow() {
+    return windowState().of<QPointer<frmCRVFileInfo>>();
+}
 
 // A dictionary database of the Auxil folder.
 QString auxilDatabase(const char* name) {
@@ -49,7 +53,7 @@ report::ReportDesign designOf(const QString& reportName) {
 }  // namespace
 
 void frmCRVFileInfo::showReport(const QString& reportName, const QString& sqlString) {
-    if (!g_window) {
+    if (!theWindow()) {
         auto* window = new frmCRVFileInfo;
         window->m_ReportName = reportName;
         window->m_SQLString = sqlString;
@@ -60,18 +64,18 @@ void frmCRVFileInfo::showReport(const QString& reportName, const QString& sqlStr
             ShowError();
             return;
         }
-        g_window = window;
+        theWindow() = window;
     } else {
-        g_window->m_ReportName = reportName;
-        g_window->m_SQLString = sqlString;
+        theWindow()->m_ReportName = reportName;
+        theWindow()->m_SQLString = sqlString;
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    theWindow()->show();
+    theWindow()->raise();
+    theWindow()->activateWindow();
 }
 
 frmCRVFileInfo* frmCRVFileInfo::instance() {
-    return g_window;
+    return theWindow();
 }
 
 frmCRVFileInfo::frmCRVFileInfo()
@@ -98,8 +102,8 @@ void frmCRVFileInfo::Form_Load() {
 
 void frmCRVFileInfo::closeEvent(QCloseEvent* event) {
     // Released at once: the next request loads a new window.
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
     event->accept();
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/ErrorBox.h"
+#include "core/WindowState.h"
 #include "platform/db/JetSql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Hourglass.h"
@@ -12,14 +13,24 @@
 
 namespace {
 
-QPointer<frmCRVGeoNaics> g_window;
-QString g_pattern;
+// The open window, if any.
+QPointer<frmCRVGeoNaics>& theWindow() {
+    return windowState().of<QPointer<frmCRVGeoNaics>>();
+}
+// The pattern of the industry codes listed.
+struct NaicsPattern {
+    QString text;
+};
+
+QString& thePattern() {
+    return windowState().of<NaicsPattern>().text;
+}
 
 }  // namespace
 
 void frmCRVGeoNaics::showPattern(const QString& pattern) {
-    g_pattern = pattern;
-    if (!g_window) {
+    thePattern() = pattern;
+    if (!theWindow()) {
         auto* window = new frmCRVGeoNaics;
         try {
             window->Form_Load();
@@ -28,19 +39,19 @@ void frmCRVGeoNaics::showPattern(const QString& pattern) {
             ShowError();
             return;
         }
-        g_window = window;
+        theWindow() = window;
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    theWindow()->show();
+    theWindow()->raise();
+    theWindow()->activateWindow();
 }
 
 frmCRVGeoNaics* frmCRVGeoNaics::instance() {
-    return g_window;
+    return theWindow();
 }
 
 QString frmCRVGeoNaics::gNaicsPattern() {
-    return g_pattern;
+    return thePattern();
 }
 
 frmCRVGeoNaics::frmCRVGeoNaics() : m_CRVGeoNaics(AddReportView(*this, "CRVGeoNaics", 8745, 8820)) {
@@ -54,14 +65,14 @@ void frmCRVGeoNaics::Form_Load() {
     ui::Hourglass busy;
     report::ReportDesign design = *DesignFor(QStringLiteral("GEONAICS"));
     // The clicked text goes in as a quoted literal: a quote in it cannot change the selection.
-    design.selection = QStringLiteral("{GeoRpt.NAICS2002} like ") + db::quote(g_pattern);
+    design.selection = QStringLiteral("{GeoRpt.NAICS2002} like ") + db::quote(thePattern());
     m_CRVGeoNaics->setReport(design);
 }
 
 void frmCRVGeoNaics::closeEvent(QCloseEvent* event) {
     // Released at once: the next request loads a new window.
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
     event->accept();
 }

@@ -17,6 +17,7 @@
 #include "core/ErrorBox.h"
 #include "core/Help.h"
 #include "core/Settings.h"
+#include "core/WindowState.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -32,7 +33,10 @@
 
 namespace {
 
-QPointer<frmQuick> g_window;
+// The open window, if any.
+QPointer<frmQuick>& theWindow() {
+    return windowState().of<QPointer<frmQuick>>();
+}
 
 enum class Builder { Geo, Industry, Product };
 
@@ -157,18 +161,18 @@ bool reportDatabaseOpen() {
 }  // namespace
 
 frmQuick& frmQuick::showWindow() {
-    if (!g_window) {
-        g_window = new frmQuick;
-        g_window->Form_Load();
+    if (!theWindow()) {
+        theWindow() = new frmQuick;
+        theWindow()->Form_Load();
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
-    return *g_window;
+    theWindow()->show();
+    theWindow()->raise();
+    theWindow()->activateWindow();
+    return *theWindow();
 }
 
 frmQuick* frmQuick::instance() {
-    return g_window;
+    return theWindow();
 }
 
 QString frmQuick::topicCaption(int topic) {
@@ -244,9 +248,17 @@ frmQuick::frmQuick()
     m_TreeList->setLoadSize(30);
     ReportLoadFailures(*m_TreeList);
     connect(m_cboTopics, &QComboBox::activated, this, [this] { cboTopics_Click(); });
+    // A node reached with the keyboard counts as clicked; Return on it runs the report as a
+    // double-click does.
     connect(m_TreeList, &ui::OnDemandTree::nodeClicked, this, &frmQuick::TreeList_NodeClick);
+    connect(m_TreeList, &ui::OnDemandTree::currentMovedByKey, this, &frmQuick::TreeList_NodeClick);
     connect(m_TreeList, &ui::OnDemandTree::nodeDoubleClicked, this,
             [this](ui::TreeNode*) { TreeList_DblClick(); });
+    connect(m_TreeList, &ui::OnDemandTree::keyPressed, this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TreeList_DblClick();
+        }
+    });
     connect(m_cmdOK, &QPushButton::clicked, this, &frmQuick::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cmdMoreInfo, &QPushButton::clicked, this, &frmQuick::cmdMoreInfo_Click);
@@ -474,8 +486,8 @@ void frmQuick::closeEvent(QCloseEvent* event) {
         return;
     }
     // The next request loads a new window, whatever this one is still doing before it goes.
-    if (g_window == this) {
-        g_window = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
     }
     event->accept();
 }

@@ -57,6 +57,9 @@ std::unique_ptr<QPrinter> DefaultPrinter() {
 }
 
 void PrintGrid(ui::DataGrid& grid, QPrinter& printer, const std::function<bool()>& keepGoing) {
+    if (!HasColumnsToPrint(grid)) {
+        return;
+    }
     ui::Hourglass busy;
     try {
         PrintGridOn(grid, printer, keepGoing);

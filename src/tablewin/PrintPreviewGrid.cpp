@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridPreview.h"
 
@@ -22,7 +23,19 @@ void LoadPrintSettings(ui::DataGrid& grid) {
     settings.repeatSplitHeaders = true;
 }
 
+bool HasColumnsToPrint(const ui::DataGrid& grid) {
+    if (!grid.visibleColumns().isEmpty() || !grid.frozenColumns().isEmpty()) {
+        return true;
+    }
+    ui::msgBox(QStringLiteral("There is nothing to print: the grid shows no columns."),
+               ui::MsgStyle::Information);
+    return false;
+}
+
 void PrintPreviewGrid(ui::DataGrid& grid) {
+    if (!HasColumnsToPrint(grid)) {
+        return;
+    }
     LoadPrintSettings(grid);
     ui::GridPreview preview(grid, grid.selectedRowCount() > 0, &grid);
     ui::runModal(preview);

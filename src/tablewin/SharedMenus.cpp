@@ -9,11 +9,11 @@
 
 namespace {
 
-// Runs the main window's menu item of that name.
-std::function<void()> forward(const char* name) {
-    return [item = QLatin1String(name)] {
+// Runs the main window's command of the same item.
+std::function<void()> forward(FrameCommand command) {
+    return [command] {
         if (Shell* main = shell()) {
-            main->runMenuItem(item);
+            main->runCommand(command);
         }
     };
 }
@@ -27,45 +27,57 @@ MenuCommands SharedMenuCommands() {
     const QString help = QStringLiteral("&Help");
     const QString online = QStringLiteral("&Help|Check online...");
     return {
-        {info, "mnuIAboutVelmar", "The 2002 &Velmar", {}, forward("mnuIAboutVelmar")},
-        {info, "mnuIDataAvail", "Data &Availability...", {}, forward("mnuIDataAvail")},
-        {info, "mnuIContacts", "Contacts for &Data Users...", {}, forward("mnuIContacts")},
+        {info, "mnuIAboutVelmar", "The 2002 &Velmar", {}, forward(FrameCommand::AboutVelmar)},
+        {info,
+         "mnuIDataAvail",
+         "Data &Availability...",
+         {},
+         forward(FrameCommand::DataAvailability)},
+        {info, "mnuIContacts", "Contacts for &Data Users...", {}, forward(FrameCommand::Contacts)},
         {info, "mnuIContents", "Table of Contents...", {}, nullptr, false},
         {info, "mnuIWhatis", "What is...", {}, nullptr, false},
         {info, "-", {}, {}, nullptr},
-        {materials, "mnuIMContents", "&Contents", {}, forward("mnuIMContents")},
+        {materials, "mnuIMContents", "&Contents", {}, forward(FrameCommand::MaterialsContents)},
         {materials, "mnuIMVelmar", "2002 Velmar Re&f", {}, nullptr},
-        {materials, "mnuIMGeoRef", "&Geography Reference Files", {}, forward("mnuIMGeoRef")},
-        {materials, "mnuIMNAICSCodes", "&NAICS Codes", {}, forward("mnuIMNAICSCodes")},
+        {materials,
+         "mnuIMGeoRef",
+         "&Geography Reference Files",
+         {},
+         forward(FrameCommand::GeographyReference)},
+        {materials, "mnuIMNAICSCodes", "&NAICS Codes", {}, forward(FrameCommand::NaicsCodes)},
         {materials, "mnuIMSICCodes", "&SIC Codes", {}, nullptr},
-        {materials, "mnuIMTerms", "Explanation of &Terms", {}, forward("mnuIMTerms")},
-        {window, "mnuWindowCascade", "&Cascade", {}, forward("mnuWindowCascade")},
+        {materials, "mnuIMTerms", "Explanation of &Terms", {}, forward(FrameCommand::Terms)},
+        {window, "mnuWindowCascade", "&Cascade", {}, forward(FrameCommand::Cascade)},
         {window,
          "mnuWindowTileHorizontal",
          "Tile &Horizontal",
          {},
-         forward("mnuWindowTileHorizontal")},
-        {window, "mnuWindowTileVertical", "Tile &Vertical", {}, forward("mnuWindowTileVertical")},
+         forward(FrameCommand::TileHorizontal)},
+        {window,
+         "mnuWindowTileVertical",
+         "Tile &Vertical",
+         {},
+         forward(FrameCommand::TileVertical)},
         {window,
          "mnuWindowArrangeIcons",
          "&Arrange Icons",
          {},
-         forward("mnuWindowArrangeIcons"),
+         forward(FrameCommand::ArrangeIcons),
          false},
-        {help, "mnuHelpTarvo02", "Help on Tarvo02...", {}, forward("mnuHelpTarvo02")},
+        {help, "mnuHelpTarvo02", "Help on Tarvo02...", {}, forward(FrameCommand::HelpContents)},
         {help, "-", {}, {}, nullptr},
-        {help, "mnuIFAQ", "Frequently Asked &Questions(FAQs)", {}, forward("mnuIFAQ")},
+        {help, "mnuIFAQ", "Frequently Asked &Questions(FAQs)", {}, forward(FrameCommand::Faq)},
         {help, "-", {}, {}, nullptr},
-        {help, "mnuHMetadata", "&Reference Materials", {}, forward("mnuHMetadata")},
+        {help, "mnuHMetadata", "&Reference Materials", {}, forward(FrameCommand::Metadata)},
         // The home page, as the main window's item of the same caption opens it.
-        {online, "mnuHVelmar", "&Tarvo Velmar Home Page", {}, forward("mnuCTarvoHome")},
-        {online, "mnuCSoftware", "Software Update...", {}, forward("mnuCSoftware")},
-        {online, "mnuCData", "Data files...", {}, forward("mnuCData")},
+        {online, "mnuHVelmar", "&Tarvo Velmar Home Page", {}, forward(FrameCommand::HomePage)},
+        {online, "mnuCSoftware", "Software Update...", {}, forward(FrameCommand::SoftwareUpdate)},
+        {online, "mnuCData", "Data files...", {}, forward(FrameCommand::DataFiles)},
         {help, "-", {}, {}, nullptr},
         {help, "mnuHWhat", "What's &This?", QKeySequence(Qt::SHIFT | Qt::Key_F1),
-         forward("mnuHWhat")},
+         forward(FrameCommand::WhatsThis)},
         {help, "-", {}, {}, nullptr},
-        {help, "mnuHelpAbout", "&About Tarvo02...", {}, forward("mnuHelpAbout")},
+        {help, "mnuHelpAbout", "&About Tarvo02...", {}, forward(FrameCommand::About)},
         {help, "mnuHelpContents", "&Contents", {}, nullptr, false},
         {help, "mnuHIndex", "&Index", {}, nullptr, false},
         {help, "mnuHelpSearch", "&Search for Help on...", {}, nullptr, false},
@@ -85,7 +97,7 @@ void AddWindowList(QMenuBar& bar) {
         start->setVisible(false);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, start] {
             if (Shell* main = shell()) {
-                ui::fillWindowList(*menu, *start, *main->mdiArea());
+                main->fillWindowList(*menu, *start);
             }
         });
         return;

@@ -1,19 +1,19 @@
 #include "tablewin/ShowTableWindow.h"
 
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
 #include "core/Shell.h"
+#include "core/WindowStatus.h"
 
 QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps& steps) {
     Shell* main = shell();
     QMdiSubWindow* sub = nullptr;
     QPointer<QMdiSubWindow> before;
     if (main) {
-        before = main->mdiArea()->activeSubWindow();
-        sub = main->mdiArea()->addSubWindow(window.get());
+        before = main->activeChildWindow();
+        sub = main->addChildWindow(window.get());
     }
     QWidget* shown = window.release();
     shown->setAttribute(Qt::WA_DeleteOnClose);
@@ -25,20 +25,17 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
             delete sub;
             // The area would activate its first window: the user goes back to where he was.
             if (before) {
-                main->mdiArea()->setActiveSubWindow(before);
+                main->activateChildWindow(before);
             }
+            // What the load wrote in the status bar was the window's, which is gone.
+            ShowActiveWindowState();
         } else {
             delete shown;
         }
         return nullptr;
     }
     if (sub) {
-        QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, shown,
-                         [activate = steps.activate, sub](QMdiSubWindow* active) {
-                             if (active == sub) {
-                                 activate();
-                             }
-                         });
+        main->whenActivated(sub, shown, steps.activate);
         sub->showMaximized();
     } else {
         shown->show();

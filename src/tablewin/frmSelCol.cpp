@@ -78,9 +78,20 @@ frmSelCol::frmSelCol(QWidget* parent)
     m_cmdMove->setMouseTracking(true);
     m_cmdMove->installEventFilter(this);
     layout->addWidget(m_cmdMove, 2, 1);
+    // The zones of the move button, as buttons of their own beside it for the keyboard; the
+    // zone button itself takes no focus.
+    m_cmdMove->setFocusPolicy(Qt::NoFocus);
     auto* zones = new QVBoxLayout;
-    for (const char* text : {"First", "Up", "Down", "Last"}) {
-        zones->addWidget(new QLabel(QLatin1String(text)), 1);
+    const std::pair<const char*, Move> moves[] = {
+        {"First", Move::First}, {"Up", Move::Up}, {"Down", Move::Down}, {"Last", Move::Last}};
+    for (const auto& [text, move] : moves) {
+        QPushButton* zone = button("", text);
+        zone->setObjectName(QStringLiteral("cmdMove") + QLatin1String(text));
+        zone->setAccessibleName(QStringLiteral("Move column ") +
+                                QString::fromLatin1(text).toLower());
+        zone->setAutoDefault(false);
+        connect(zone, &QPushButton::clicked, this, [this, move] { MoveCol(move); });
+        zones->addWidget(zone, 1);
     }
     layout->addLayout(zones, 2, 2);
 

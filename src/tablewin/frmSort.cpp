@@ -51,10 +51,10 @@ frmSort::frmSort(QWidget* parent) : QDialog(parent) {
         inner->addWidget(row.heading, 1, 0);
         inner->addWidget(row.descending, 1, 1);
         layout->addWidget(frame, level, 0);
-        connect(row.fields, &QComboBox::activated, this, [this, level] { levelChanged(level); });
-        connect(row.ascending, &QRadioButton::clicked, this,
+        // The state, however it was changed (mouse, keys, an assistive tool), not the click.
+        connect(row.fields, &QComboBox::currentIndexChanged, this,
                 [this, level] { levelChanged(level); });
-        connect(row.descending, &QRadioButton::clicked, this,
+        connect(row.ascending, &QRadioButton::toggled, this,
                 [this, level] { levelChanged(level); });
     }
     m_btnOK = new QPushButton(QStringLiteral("OK"));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <any>
 #include <cmath>
 #include <optional>
 
@@ -78,6 +79,14 @@ QString pageTitle(const QString& path) {
     return shown.isEmpty() ? fileNameOf(path) : shown;
 }
 
+// A folder's children as the tree asks for them: listed with the first request, then handed
+// out chunk by chunk, each request going on where the one before stopped.
+struct FolderCursor {
+    FolderContents contents;
+    qsizetype next = 0;
+    qsizetype size() const { return contents.folders.size() + contents.pages.size(); }
+};
+
 void helpFetch(ui::FetchBuffer& buffer, const QString& rootDir) {
     ui::Hourglass busy;
     ui::TreeNode* parent = buffer.parent();
@@ -89,6 +98,9 @@ void helpFetch(ui::FetchBuffer& buffer, const QString& rootDir) {
         }
     };
     if (parent == nullptr) {
+        if (buffer.startNode()) {
+            return;  // the root is the only top-level node
+        }
         const QString text =
             rootDir == folders().gHtmlDir
                 ? QStringLiteral("Tarvo02 Reference Help")
@@ -97,25 +109,41 @@ void helpFetch(ui::FetchBuffer& buffer, const QString& rootDir) {
         return;
     }
     const QString folder = parent->dataKey();
-    const std::optional<FolderContents> contents = listFolder(folder);
-    if (!contents) {
-        ShowNotice(QStringLiteral("The folder ") + folder +
-                   QStringLiteral(" cannot be read; its pages are not shown."));
-        parent->setExpandState(ui::ExpandState::Leaf);
+    if (!buffer.startNode()) {
+        std::optional<FolderContents> contents = listFolder(folder);
+        if (!contents) {
+            ShowNotice(QStringLiteral("The folder ") + folder +
+                       QStringLiteral(" cannot be read; its pages are not shown."));
+            parent->setExpandState(ui::ExpandState::Leaf);
+            return;
+        }
+        FolderCursor cursor{std::move(*contents)};
+        cursor.next = buffer.backwards() ? cursor.size() - 1 : 0;
+        buffer.state() = std::move(cursor);
+    }
+    auto* cursor = std::any_cast<FolderCursor>(&buffer.state());
+    if (cursor == nullptr) {
         return;
     }
-    for (const QString& name : contents->folders) {
-        const QString path = HelpFolderPath(folder, name);
-        const std::optional<FolderContents> inner = listFolder(path);
-        // An unreadable folder stays openable, so opening it says why it shows nothing.
-        const bool empty = inner && inner->folders.isEmpty() && inner->pages.isEmpty();
-        styled(buffer.add(name, {}, path, {},
-                          empty ? ui::ExpandState::Leaf : ui::ExpandState::HasChildren),
-               true);
-    }
-    for (const QString& page : contents->pages) {
-        // Keyed by the full path, so pages of the same name in other folders all show.
-        styled(buffer.add(pageTitle(page), page, folder, {}, ui::ExpandState::Leaf), false);
+    const qsizetype folderCount = cursor->contents.folders.size();
+    const int step = buffer.backwards() ? -1 : 1;
+    for (int n = 0; n < buffer.count() && cursor->next >= 0 && cursor->next < cursor->size();
+         ++n, cursor->next += step) {
+        const qsizetype i = cursor->next;
+        if (i < folderCount) {
+            const QString& name = cursor->contents.folders[i];
+            const QString path = HelpFolderPath(folder, name);
+            const std::optional<FolderContents> inner = listFolder(path);
+            // An unreadable folder stays openable, so opening it says why it shows nothing.
+            const bool empty = inner && inner->folders.isEmpty() && inner->pages.isEmpty();
+            styled(buffer.add(name, {}, path, {},
+                              empty ? ui::ExpandState::Leaf : ui::ExpandState::HasChildren),
+                   true);
+        } else {
+            // Keyed by the full path, so pages of the same name in other folders all show.
+            const QString& page = cursor->contents.pages[i - folderCount];
+            styled(buffer.add(pageTitle(page), page, folder, {}, ui::ExpandState::Leaf), false);
+        }
     }
 }
 

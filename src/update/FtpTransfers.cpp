@@ -37,6 +37,23 @@ void FtpTransferQueue::setProgressValue(qint64 value) {
     m_controls.progress->setValue(static_cast<int>(value >> m_progressShift));
 }
 
+void FtpTransferQueue::begin(Kind kind) {
+    m_kind = kind;
+    m_lastSucceeded = false;
+    m_host.setBusy(true);
+    m_host.applySettings();
+    m_startTime.start();
+}
+
+void FtpTransferQueue::showOutcome(const QString& name, long number, const QString& description) {
+    static const char* const done[] = {"downloaded", "shown", "uploaded"};
+    const QString what = QLatin1String(done[static_cast<int>(m_kind)]);
+    m_lastSucceeded = number == 0;
+    m_controls.log->setText(
+        number == 0 ? QStringLiteral("Status log: %1 %2.").arg(name, what)
+                    : QStringLiteral("Status log: %1 not %2: %3").arg(name, what, description));
+}
+
 void FtpTransferQueue::endTransfer() {
     setProgressValue(0);
     m_controls.rate->clear();
@@ -61,18 +78,19 @@ void FtpTransferQueue::download(QTreeWidgetItem* row, FtpCommandHost::Then then)
             throw AppError(err::PathNotFound, QStringLiteral("Cannot create %1").arg(folder));
         local = fs::hostPath(m_current.LocalFileName);
     } catch (const AppError& e) {
-        m_host.addLog(e.description() + u'\n');
+        m_kind = Kind::Download;
+        m_host.AddLog(e.description() + u'\n');
+        showOutcome(row->text(0), e.number(), e.description());
         endTransfer();
         m_host.finish(then);
         return;
     }
-    m_host.setBusy(true);
-    m_host.applySettings();
-    m_startTime.start();
+    begin(Kind::Download);
     m_host.command([this, local] { m_host.session().getFile(m_current.RemoteFileName, local); },
                    [this, then](long number, const QString& description) {
                        if (number != 0)
-                           m_host.addLog(description + u'\n');
+                           m_host.AddLog(description + u'\n');
+                       showOutcome(FileNameOnly(m_current.LocalFileName), number, description);
                        endTransfer();
                        m_host.finish(then);
                    });
@@ -83,6 +101,8 @@ void FtpTransferQueue::retrieve(FtpCommandHost::Then then) {
         m_host.finish(then);
         return;
     }
+    m_retrieveTried = 0;
+    m_retrieveDone = 0;
     retrieveFrom(0, m_controls.listing->topLevelItemCount(), std::move(then));
 }
 
@@ -101,12 +121,19 @@ void FtpTransferQueue::retrieveFrom(int index, int count, FtpCommandHost::Then t
             continue;
         }
         download(row, [this, index, count, then] {
+            ++m_retrieveTried;
+            m_retrieveDone += m_lastSucceeded ? 1 : 0;
             if (QTreeWidgetItem* done = m_controls.listing->topLevelItem(index))
                 m_controls.listing->untick(done);
             retrieveFrom(index + 1, count, then);
         });
         return;
     }
+    // One file says its own outcome; several are summed up.
+    if (m_retrieveTried > 1)
+        m_controls.log->setText(QStringLiteral("Status log: %1 of %2 files downloaded.")
+                                    .arg(m_retrieveDone)
+                                    .arg(m_retrieveTried));
     m_host.finish(then);
 }
 
@@ -130,24 +157,26 @@ void FtpTransferQueue::view(QTreeWidgetItem* row, const QString& scratchFile) {
     if (m_current.RemoteFileSize > 0)
         setProgressMaximum(m_current.RemoteFileSize);
     setProgressValue(0);
+    const QString name = FileNameOnly(m_current.RemoteFileName);
     if (scratchFile.isEmpty()) {
-        m_host.addLog(QStringLiteral("No private temporary folder for the file\n"));
+        const QString reason = QStringLiteral("No private temporary folder for the file");
+        m_kind = Kind::View;
+        m_host.AddLog(reason + u'\n');
+        showOutcome(name, err::PathNotFound, reason);
         endTransfer();
         m_host.finish({});
         return;
     }
-    m_host.setBusy(true);
-    m_host.applySettings();
-    m_startTime.start();
-    const QString title =
-        FileNameOnly(m_current.RemoteFileName) + QStringLiteral(" - ") + kAppTitle;
+    begin(Kind::View);
+    const QString title = name + QStringLiteral(" - ") + kAppTitle;
     m_host.command(
         [this, scratchFile] { m_host.session().getFile(m_current.RemoteFileName, scratchFile); },
-        [this, title, scratchFile](long number, const QString& description) {
+        [this, name, title, scratchFile](long number, const QString& description) {
             if (number != 0)
-                m_host.addLog(description + u'\n');
+                m_host.AddLog(description + u'\n');
             else
                 TextViewer::open(m_controls.window, scratchFile, title);
+            showOutcome(name, number, description);
             endTransfer();
             m_host.finish({});
         });
@@ -182,14 +211,13 @@ void FtpTransferQueue::upload(bool unique) {
         setProgressMaximum(m_current.LocalFileSize);
         setProgressValue(0);
     }
-    m_host.setBusy(true);
-    m_host.applySettings();
-    m_startTime.start();
+    begin(Kind::Upload);
     m_host.command(
         [this, local, mode] { m_host.session().putFile(m_current.RemoteFileName, local, mode); },
-        [this](long number, const QString& description) {
+        [this, chosen](long number, const QString& description) {
             if (number != 0)
-                m_host.addLog(description + u'\n');
+                m_host.AddLog(description + u'\n');
+            showOutcome(FileNameOnly(chosen), number, description);
             m_host.refresh([this] {
                 endTransfer();
                 m_host.finish({});
@@ -207,9 +235,14 @@ void FtpTransferQueue::showProgress(ftp::Operation operation, qint64 count) {
     const qint64 elapsed = (m_startTime.elapsed() + 500) / 1000;
     m_controls.rate->setText(TransferRateText(count, elapsed));
     m_bytesDownloaded = count;
-    m_controls.log->setText(QStringLiteral("Status log: download time = (") +
-                            RemainingTimeText(m_totBytes - m_bytesDownloaded, m_avgSpeedRate) +
-                            u')');
+    // The ticked files' bytes for a download; a file viewed or stored counts its own size.
+    const qint64 left = m_kind == Kind::Download ? m_totBytes - m_bytesDownloaded
+                        : m_kind == Kind::View   ? m_current.RemoteFileSize - count
+                                                 : m_current.LocalFileSize - count;
+    m_controls.log->setText((m_kind == Kind::Upload
+                                 ? QStringLiteral("Status log: upload time = (")
+                                 : QStringLiteral("Status log: download time = (")) +
+                            RemainingTimeText(left, m_avgSpeedRate) + u')');
 }
 
 int FtpTransferQueue::countTicked() {

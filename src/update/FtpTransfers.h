@@ -29,7 +29,7 @@ class FtpCommandHost {
     // Goes on with `then`, or ends the window's command when there is none.
     virtual void finish(const Then& then) = 0;
     virtual void setBusy(bool busy) = 0;
-    virtual void addLog(const QString& text) = 0;
+    virtual void AddLog(const QString& text) = 0;
     virtual void refresh(Then then) = 0;
 
   protected:
@@ -88,14 +88,23 @@ class FtpTransferQueue : public QObject {
     static QString updateFolder();
 
   private:
+    enum class Kind { Download, View, Upload };
+
     void retrieveFrom(int index, int count, FtpCommandHost::Then then);
+    void begin(Kind kind);
     void endTransfer();
+    // The status line after a transfer: what came of it, by its error number and description.
+    void showOutcome(const QString& name, long number, const QString& description);
     void setProgressMaximum(qint64 maximum);
     void setProgressValue(qint64 value);
 
     FtpCommandHost& m_host;
     FtpTransferControls m_controls;
     FtpTransfer m_current;
+    Kind m_kind = Kind::Download;
+    bool m_lastSucceeded = false;
+    int m_retrieveTried = 0;  // files of the running Retrieve, and those that came
+    int m_retrieveDone = 0;
     qint64 m_totBytes = 0;
     qint64 m_bytesDownloaded = 0;
     qint64 m_avgSpeedRate = 0;

@@ -82,6 +82,7 @@ frmMainFTP::frmMainFTP(QWidget* parent, std::function<void(QWidget*)> showAbout)
         QStringLiteral("\nPlease make sure you are connected to the "
                        "internet.\nClick the CONNECT button"));
     m_cmdAbort->setEnabled(false);
+    enableConnectedCommands();
 }
 
 frmMainFTP::~frmMainFTP() = default;
@@ -354,13 +355,21 @@ void frmMainFTP::ClearLog() {
 }
 
 void frmMainFTP::setBusy(bool busy) {
-    for (const char* name : {"mnuFileLogin", "mnuFileLogout"})
-        action(QLatin1String(name))->setEnabled(!busy);
+    m_busy = busy;
+    action(QStringLiteral("mnuFileLogin"))->setEnabled(!busy);
     m_mnuOptions->setEnabled(!busy);
     m_mnuActions->setEnabled(!busy);
     for (QAction* item : m_mnuActions->actions())
         if (!item->isSeparator())
             item->setEnabled(!busy);
+    enableConnectedCommands();
+}
+
+void frmMainFTP::enableConnectedCommands() {
+    // What needs the connection cannot run without one, nor while a command runs.
+    const bool ready = !m_busy && m_ftp.state() == ftp::State::Connected;
+    action(QStringLiteral("mnuFileLogout"))->setEnabled(ready);
+    m_cmdStart->setEnabled(ready);
 }
 
 void frmMainFTP::ShowFtpError(const QString& description, long number) {

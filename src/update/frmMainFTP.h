@@ -37,7 +37,7 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     const FtpTransferQueue& transfers() const { return *m_transfers; }
 
     void SetFtpProperties();
-    void AddLog(const QString& text);
+    void AddLog(const QString& text) override;
     void ClearLog();
     // The ticked files, and their bytes for the estimates.
     int GetFileCnt();
@@ -96,7 +96,8 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     void command(const Then& start, Answer answer) override;
     void finish(const Then& then) override;
     void setBusy(bool busy) override;
-    void addLog(const QString& text) override { AddLog(text); }
+    // Logout and Start Download: enabled while connected and no command runs.
+    void enableConnectedCommands();
     void refresh(Then then) override;
 
     void buildControls();
@@ -122,6 +123,7 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     OnlineProbe* m_probe;
     FtpTransferQueue* m_transfers = nullptr;
     bool m_onlineShown = false;
+    bool m_busy = false;
     bool m_columnsSized = false;
     QString m_scratchFile;
     QString m_traceFile;

@@ -2,6 +2,7 @@
 // the moves between folders.
 #include "update/frmMainFTP.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "core/Settings.h"
@@ -26,6 +27,7 @@ void frmMainFTP::LoginToSite() {
             [this](long number, const QString& description) {
                 if (number > 0) {
                     AddLog(description + u' ' + QString::number(number) + u'\n');
+                    m_lblLog->setText(QStringLiteral("Status log: not connected: ") + description);
                     ShowFtpError(description, number);
                     setBusy(false);
                     emit commandFinished();
@@ -74,11 +76,15 @@ void frmMainFTP::Ftp1_StateChanged() {
     if (m_ftp.state() == ftp::State::Connected) {
         setWindowTitle(kAppTitle + QStringLiteral(" (Connected to: ") + m_ftp.serverHost() + u')');
         AddLog(QStringLiteral("Connected to: ") + m_ftp.serverHost() + u'\n');
+        m_lblLog->setText(QStringLiteral("Status log: connected to ") + m_ftp.serverHost() + u'.');
     } else {
         setWindowTitle(kAppTitle);
         m_lvwListing->clear();
         AddLog(QStringLiteral("Connection Closed\n"));
+        m_lblLog->setText(
+            QStringLiteral("Status log: not connected.  File > Login connects again."));
     }
+    enableConnectedCommands();
 }
 
 // ---- listing and navigation

@@ -13,6 +13,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
+#include "support/Keyboard.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/ComputedColumn.h"
 #include "tablewin/frmCCol.h"
@@ -311,4 +312,43 @@ TEST_F(GridDialogsTest, ColumnChooser) {
     for (const auto& [y, move] : zones) {
         EXPECT_EQ(frmSelCol::MoveZone(y, 1275), move) << y;
     }
+}
+
+// The column chooser's moves without a mouse: Tab reaches a button for each of them, and Space
+// on it moves the list's current entry.
+TEST_F(GridDialogsTest, ColumnChooserMovesByKeyboard) {
+    start();
+    frmSelCol chooser;
+    for (const char* caption : {"Row #", "Area", "Industry"}) {
+        new QListWidgetItem(QLatin1String(caption), chooser.lstColList());
+    }
+    ASSERT_TRUE(keyboard::showActive(chooser));
+    ASSERT_TRUE(keyboard::tabTo(chooser.lstColList()));
+    keyboard::press(Qt::Key_Down);  // Area
+    const auto texts = [&] {
+        QStringList all;
+        for (int i = 0; i < chooser.lstColList()->count(); ++i) {
+            all << chooser.lstColList()->item(i)->text();
+        }
+        return all;
+    };
+    struct Step {
+        const char* button;
+        QStringList order;
+    };
+    const Step steps[] = {
+        {"cmdMoveLast", {"Row #", "Industry", "Area"}},
+        {"cmdMoveFirst", {"Area", "Row #", "Industry"}},
+        {"cmdMoveDown", {"Row #", "Area", "Industry"}},
+        {"cmdMoveUp", {"Area", "Row #", "Industry"}},
+    };
+    for (const Step& step : steps) {
+        auto* button = chooser.findChild<QPushButton*>(QLatin1String(step.button));
+        ASSERT_NE(button, nullptr) << step.button;
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << step.button;
+        ASSERT_TRUE(keyboard::tabTo(button)) << step.button;
+        keyboard::press(Qt::Key_Space);
+        EXPECT_EQ(texts(), step.order) << step.button;
+    }
+    chooser.reject();
 }

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <map>
 
 #ifdef TARVO02_HAVE_QTPDF
@@ -73,6 +75,21 @@ class CompareWindowTest : public GridWindowFixture {
         return areas;
     }
 
+    // Compare from the grid's first row of that geographic level: the window it opened.
+    frmCompare* compareLevel(frmGridView& grid, const QString& geoType) const {
+        goToLevel(grid, geoType);
+        grid.commands().item(QStringLiteral("mnuFCompare"))->trigger();
+        return lastCompare();
+    }
+
+    // A printer that writes a PDF file.
+    static std::unique_ptr<QPrinter> pdfPrinter(const QString& file) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        return printer;
+    }
+
     static QStringList captions(ui::DataGrid& grid, bool visible) {
         QStringList out;
         for (int i = 0; i < grid.columnCount(); ++i) {
@@ -81,6 +98,30 @@ class CompareWindowTest : public GridWindowFixture {
             }
         }
         return out;
+    }
+
+    // Columns... in `grid` with the entries `ticked` says ticked, then the named ones locked,
+    // and OK: the browse view that opened, or null.
+    frmCompare* browseView(frmGridView& grid, const std::function<bool(const QString&)>& ticked,
+                           const QStringList& locked = {}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& chooser = dynamic_cast<frmSelCol&>(box);
+            QListWidget& list = *chooser.lstColList();
+            for (int i = 0; i < list.count(); ++i) {
+                list.item(i)->setCheckState(ticked(list.item(i)->text()) ? Qt::Checked
+                                                                         : Qt::Unchecked);
+            }
+            for (const QString& name : locked) {
+                const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << name.toStdString();
+                list.setCurrentItem(found.first());
+                chooser.cmdLockCol_Click();
+            }
+            chooser.cmdOK()->click();
+        });
+        grid.commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+        return lastCompare();
     }
 
     static int columnOf(ui::DataGrid& grid, const QString& caption) {
@@ -349,26 +390,10 @@ TEST_F(CompareWindowTest, BrowseViewWithAChoiceAndALockedColumn) {
 TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
     frmGridView* grid = openTable("Sector44", "VL0244A1");
     ASSERT_NE(grid, nullptr);
-    const QStringList lockedNames{"Geographic area name", "State", "NAICS code", "County"};
-    ScriptedDialogs dialogs;
-    dialogs.expectWindow([&](QDialog& box) {
-        auto& chooser = dynamic_cast<frmSelCol&>(box);
-        QListWidget& list = *chooser.lstColList();
-        for (int i = 0; i < list.count(); ++i) {
-            // The figures scroll; everything else is left out.
-            const bool figure = list.item(i)->text().contains(QLatin1String("($1,000)"));
-            list.item(i)->setCheckState(figure ? Qt::Checked : Qt::Unchecked);
-        }
-        for (const QString& name : lockedNames) {
-            const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << name.toStdString();
-            list.setCurrentItem(found.first());
-            chooser.cmdLockCol_Click();
-        }
-        chooser.cmdOK()->click();
-    });
-    grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
-    frmCompare* browse = lastCompare();
+    // The figures scroll; everything else is left out.
+    frmCompare* browse = browseView(
+        *grid, [](const QString& entry) { return entry.contains(QLatin1String("($1,000)")); },
+        {"Geographic area name", "State", "NAICS code", "County"});
     ASSERT_NE(browse, nullptr);
     ui::DataGrid& cells = *browse->TDBGCompare();
     ASSERT_EQ(cells.splitCount(), 2);
@@ -401,12 +426,12 @@ TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("browse.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    const std::unique_ptr<QPrinter> pdf = pdfPrinter(file);
+    QPrinter& printer = *pdf;
     const int pages = PrintGridOn(cells, printer);
     ASSERT_GE(pages, 1);
     int previewed = 0;
+    ScriptedDialogs dialogs;
     dialogs.expectWindow([&](QDialog& box) {
         auto& preview = dynamic_cast<ui::GridPreview&>(box);
         previewed = preview.pageCount();
@@ -426,6 +451,89 @@ TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
         }
     }
 #endif
+}
+
+// A browse view's figures keep every digit: each figure column of either pane, the locked one
+// included, is at least as wide as its widest figure among the rows shown, in the font that
+// draws it; the print shows them whole.
+TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
+    frmGridView* grid = openTable("Sector00", "VL0200A1");
+    ASSERT_NE(grid, nullptr);
+    m_main->setGlobalFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    frmCompare* browse = browseView(
+        *grid, [](const QString& entry) { return entry.endsWith(QLatin1String("($1,000)")); },
+        {"Payroll ($1,000)"});
+    ASSERT_NE(browse, nullptr);
+    ui::DataGrid& cells = *browse->TDBGCompare();
+    ASSERT_EQ(cells.splitCount(), 2);
+    cells.grab();
+    QCoreApplication::processEvents();
+    int checked = 0;
+    for (int s = 0; s < cells.splitCount(); ++s) {
+        ui::GridView& view = cells.split(s).view();
+        QFont bold = view.font();
+        bold.setBold(true);
+        for (int c = 0; c < cells.columnCount(); ++c) {
+            if (view.isColumnHidden(c) || !cells.column(c).showsFigures()) {
+                continue;
+            }
+            for (int y = 0; view.rowAt(y) >= 0 && y < view.viewport()->height();
+                 y += view.rowHeight()) {
+                const int row = view.rowAt(y);
+                const QString text = cells.model().cellText(row, c);
+                const QFontMetrics metrics(cells.model().cellStyle(row, c).bold ? bold
+                                                                                : view.font());
+                EXPECT_GE(view.columnWidth(c), metrics.horizontalAdvance(text))
+                    << s << " " << cells.column(c).caption().toStdString() << " "
+                    << text.toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+
+    // Printed whole too, in the print font.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("figures.pdf"));
+    const std::unique_ptr<QPrinter> pdf = pdfPrinter(file);
+    QPrinter& printer = *pdf;
+    ASSERT_GE(PrintGridOn(cells, printer), 1);
+#ifdef TARVO02_HAVE_QTPDF
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    const QString text = document.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("5,483,852,559"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+#endif
+}
+
+// A browse view with every column left out shows no heading band, and printing it says that
+// there is nothing to print and prints nothing.
+TEST_F(CompareWindowTest, BrowseViewWithoutColumns) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    frmCompare* browse = browseView(*grid, [](const QString&) { return false; });
+    ASSERT_NE(browse, nullptr);
+    ui::DataGrid& cells = *browse->TDBGCompare();
+    ASSERT_TRUE(cells.visibleColumns().isEmpty());
+    cells.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cells.view().headingHeightHint(), 0);
+    EXPECT_EQ(cells.view().viewport()->mapTo(&cells, QPoint()).y(),
+              cells.view().mapTo(&cells, QPoint()).y() + cells.view().frameWidth());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("none.pdf"));
+    const std::unique_ptr<QPrinter> pdf = pdfPrinter(file);
+    QPrinter& printer = *pdf;
+    EXPECT_EQ(PrintGridOn(cells, printer), 0);
+    EXPECT_FALSE(QFile::exists(file));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);  // and no preview window
+    browse->commands().item(QStringLiteral("mnuFilePrintPreview"))->trigger();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("There is nothing to print: the grid shows no columns."));
 }
 
 // Cancelling the chooser opens nothing and leaves no choice pending.
@@ -511,9 +619,7 @@ TEST_F(CompareWindowTest, Preferences) {
 TEST_F(CompareWindowTest, Commands) {
     frmGridView* grid = openTable("Sector42", "VL0242A1");
     ASSERT_NE(grid, nullptr);
-    goToLevel(*grid, QStringLiteral("02"));
-    grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
-    frmCompare* compare = lastCompare();
+    frmCompare* compare = compareLevel(*grid, QStringLiteral("02"));
     ASSERT_NE(compare, nullptr);
     CompareCommands& commands = compare->commands();
     db::Recordset& rows = *compare->rsTable();
@@ -617,6 +723,54 @@ TEST_F(CompareWindowTest, Commands) {
     commands.item(QStringLiteral("mnuIMNAICSCodes"))->trigger();
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Help\\Html\\NAICS")))
         << dialogs.last().text.toStdString();
+}
+
+// A direction set without the mouse counts: the field typed on its list, Descending set by an
+// assistive tool's toggle action, OK by Enter sort the rows descending, in the grid window and
+// in the compare window alike.
+TEST_F(CompareWindowTest, SortDirectionSetWithoutTheMouse) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    frmCompare* compare = compareLevel(*grid, QStringLiteral("02"));
+    ASSERT_NE(compare, nullptr);
+    struct Case {
+        const char* window;
+        QAction* command;
+        db::Recordset* rows;
+    };
+    const Case cases[] = {
+        {"grid", grid->commands().button(QStringLiteral("Sort")), grid->rsTable()},
+        {"compare", compare->commands().button(QStringLiteral("Sort")), compare->rsTable()}};
+    for (const auto& [window, command, rows] : cases) {
+        SCOPED_TRACE(window);
+        ScriptedDialogs dialogs;
+        QString shown;
+        dialogs.expectWindow([&](QDialog& box) {
+            auto& sort = dynamic_cast<frmSort&>(box);
+            sort.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&sort));
+            sort.cboFlds(0)->setFocus();
+            QTest::keyClicks(sort.cboFlds(0), QStringLiteral("ST"));
+            ASSERT_EQ(sort.cboFlds(0)->currentText(), QStringLiteral("ST"));
+            QAccessibleInterface* descending =
+                QAccessible::queryAccessibleInterface(sort.Sort2Opt(0));
+            ASSERT_NE(descending, nullptr);
+            ASSERT_NE(descending->actionInterface(), nullptr);
+            descending->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            ASSERT_TRUE(sort.Sort2Opt(0)->isChecked());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            shown = sort.SortKey();
+        });
+        command->trigger();
+        EXPECT_EQ(shown, QStringLiteral("ST DESC"));
+        QStringList states;
+        for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+            states << rows->field(QStringLiteral("ST")).value().toString();
+        }
+        ASSERT_GT(states.size(), 1);
+        EXPECT_NE(states.first(), states.last());
+        EXPECT_TRUE(std::is_sorted(states.begin(), states.end(), std::greater<>()));
+    }
 }
 
 // Closing the last child window shows the launcher again.

@@ -25,7 +25,6 @@ class RecordedStatus : public Shell {
     QFont GlobalFont() const override { return QFont(); }
     void setGlobalFont(const QFont&) override {}
     QString PubSer() const override { return QString(); }
-    QMdiArea* mdiArea() const override { return nullptr; }
     QMdiSubWindow* showChildWindow(QWidget*, bool) override { return nullptr; }
     QWidget* frame() override { return &m_frame; }
     void resetFinder() override { finderCriteria().reset(); }

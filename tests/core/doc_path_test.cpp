@@ -95,9 +95,8 @@ TEST_F(DocPathTest, MissingDocumentsGiveAFreshEscapedNotFoundPage) {
     EXPECT_EQ(doc(QStringLiteral("O'Brien"), QStringLiteral("Tom & <script>x</script>")),
               NotFoundPagePath());
     const QString page = read(m_temp.filePath(QStringLiteral("notfound.htm")));
-    EXPECT_EQ(page,
-              QStringLiteral(
-                  "<html><body><p>Tom &amp; &lt;script&gt;x&lt;/script&gt;</p></body></html>"));
+    EXPECT_EQ(page, QStringLiteral("<html><body><p><a name=\"notfound-message\"></a>Tom &amp; "
+                                   "&lt;script&gt;x&lt;/script&gt;</p></body></html>"));
 
     // A missing key of the default programme gives the blank page and writes nothing.
     QFile::remove(m_temp.filePath(QStringLiteral("notfound.htm")));
@@ -109,7 +108,8 @@ TEST_F(DocPathTest, MissingDocumentsGiveAFreshEscapedNotFoundPage) {
     QFile::remove(folders().gAuxilDir + QStringLiteral("errheader.htm"));
     QFile::remove(folders().gAuxilDir + QStringLiteral("errfooter.htm"));
     WriteNotFoundPage(QStringLiteral("alone"));
-    EXPECT_EQ(read(m_temp.filePath(QStringLiteral("notfound.htm"))), QStringLiteral("alone"));
+    EXPECT_EQ(read(m_temp.filePath(QStringLiteral("notfound.htm"))),
+              QStringLiteral("<a name=\"notfound-message\"></a>alone"));
 }
 
 TEST_F(DocPathTest, AFailingQueryReachesTheCaller) {

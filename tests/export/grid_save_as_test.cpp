@@ -21,6 +21,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
+#include "support/RowsetXml.h"
+#include "support/SmallDisk.h"
 #include "tablewin/GridLongCommand.h"
 
 namespace {
@@ -62,6 +64,19 @@ class GridSaveAsTest : public GridWindowFixture {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window->window()));
         window->TDBGGridView()->setFocus();
         QTest::keyClick(window->TDBGGridView(), Qt::Key_S, Qt::ControlModifier);
+    }
+
+    // The rows a stopped save of the slow table says it kept in `file` (some, not all); 0
+    // when the message says otherwise.
+    static qint64 rowsKeptByStop(const QString& message, const QString& file) {
+        const QRegularExpression kept(QStringLiteral(
+            "^Saving aborted\\. (.*) holds the ([0-9,]+) rows? saved before the stop\\.$"));
+        const QRegularExpressionMatch match = kept.match(message);
+        EXPECT_TRUE(match.hasMatch()) << message.toStdString();
+        EXPECT_EQ(match.captured(1), file);
+        const qint64 rows = match.captured(2).remove(QLatin1Char(',')).toLongLong();
+        EXPECT_LT(rows, 10000);
+        return rows;
     }
 
     static void clickButton(frmGridView* window, const char* key) {
@@ -248,22 +263,14 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Done"));
     EXPECT_EQ(dialogs.statuses[0], QStringLiteral("Done saving"));
 
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&saved);
+    EXPECT_EQ(rowset::lint(file), QString());
+    const rowset::File saved = rowset::read(file);
+    ASSERT_EQ(saved.error, QString());
     QStringList fields;
-    qint64 rows = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        if (xml.name() == QLatin1String("field")) {
-            fields << xml.attributes().value(QStringLiteral("name")).toString();
-        } else if (xml.name() == QLatin1String("row")) {
-            ++rows;
-        }
+    for (const rowset::Field& field : saved.fields) {
+        fields << field.name;
     }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const qint64 rows = saved.rows.size();
     db::Recordset* records = window->rsTable();
     QStringList expected;
     for (int i = 0; i < records->fieldCount(); ++i) {
@@ -295,68 +302,154 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
     EXPECT_TRUE(failing.last().text.startsWith(QStringLiteral("The following Error occurred:")));
 }
 
-// A long raw save, started with Ctrl+S: while it runs only Stop is offered (Ctrl+S and the
-// toolbar's other buttons open nothing) and the main window's bar shows how far it is, the
-// toolbar's Stop ends the save and the row count still running, the file keeps the rows
-// written before the stop, the message says so and the bar is gone.
+// Long saves, started with Ctrl+S (raw text, then HTML and XML, which run as the window's long
+// command too): while one runs only Stop is offered (Ctrl+S and the toolbar's other buttons
+// open nothing) and the main window's bar shows how far it is, the toolbar's Stop ends the save
+// and the row count still running, the file keeps the rows written before the stop (a whole
+// file its readers take), the message says so, with no "Done", and the bar is gone.
 TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     frmGridView* window = openSlowTable();
     ASSERT_NE(window, nullptr);
     displayPrefs().FormatFlag = 0;
     displayPrefs().LayoutFlag = 0;
     EXPECT_TRUE(window->Counting());
-    const QString file = m_out.filePath(QStringLiteral("long.txt"));
+    for (const char* name : {"long.txt", "long.htm", "long.xml"}) {
+        SCOPED_TRACE(name);
+        const QString file = m_out.filePath(QLatin1String(name));
+        const bool html = QLatin1String(name).endsWith(QLatin1String(".htm"));
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(file);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        int passes = 0;
+        int progressWhileSaving = 0;
+        QStringList enabledWhileSaving;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!window->longCommand().running() || ++passes > 3) {
+                return;
+            }
+            if (passes == 1) {
+                for (QAction* action : window->menuBar()->findChildren<QAction*>()) {
+                    if (action->isEnabled() && !action->isSeparator() &&
+                        !action->objectName().isEmpty()) {
+                        enabledWhileSaving << action->objectName();
+                    }
+                }
+                pressSave(window);  // a second dialog would fail the script
+                clickButton(window, "Sort");
+                clickButton(window, "Save");
+            } else if (passes == 3) {  // some rows are written by now
+                progressWhileSaving = m_main->Progress();
+                clickButton(window, "Stop");
+            }
+        });
+        watcher.start();
+        pressSave(window);
+        watcher.stop();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
+        // The grid's own rows are not all in, so the HTML save cannot tell how far it is.
+        if (!html) {
+            EXPECT_GT(progressWhileSaving, 0);
+        }
+        EXPECT_EQ(m_main->Progress(), 0);
+        EXPECT_FALSE(window->Counting());
+        EXPECT_FALSE(window->longCommand().running());
+        EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
+        EXPECT_TRUE(window->commands().button(QStringLiteral("Sort"))->isEnabled());
+        EXPECT_FALSE(window->commands().button(QStringLiteral("Stop"))->isVisible());
+
+        const qint64 rows = rowsKeptByStop(dialogs.last().text, file);
+        ASSERT_GT(rows, 0);
+        if (html) {
+            const QString page = contentOf(file);
+            EXPECT_EQ(page.count(QStringLiteral("<tr><td")), rows);
+            EXPECT_TRUE(page.endsWith(QStringLiteral("</html>\n")));
+        } else if (QLatin1String(name).endsWith(QLatin1String(".xml"))) {
+            EXPECT_EQ(rowset::lint(file), QString());
+            EXPECT_EQ(rowset::read(file).rows.size(), rows);
+        } else {
+            QFile saved(file);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll().count('\n'), rows);
+        }
+    }
+}
+
+// A disk that takes fewer bytes than asked, in every save of the window (Ctrl+S): the user is
+// told the save failed and why, never "Finished Saving!" or "Done", and the earlier file stays
+// as it was. A raw database is written by the engine, which reports its own disk errors; its
+// layout file is ours, and the message says the rows are saved but not the layout.
+TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().LayoutFlag = 0;
+    struct Case {
+        const char* file;
+        short formatted;
+        qint64 room;
+        QStringList messages;  // the start of each message shown after the dialog
+    };
+    const QString noSpace = QStringLiteral("No space left on device");
+    const Case cases[] = {
+        {"full.txt", 1, 0, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        {"short.txt", 1, 2000, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        {"short.dbf", 0, 2000, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        {"short.xls", 1, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
+        {"short.htm", 1, 2000, {"The following Error occurred:"}},
+        {"short.xml", 0, 2000, {"The following Error occurred:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        displayPrefs().FormatFlag = c.formatted;
+        const QString file = m_out.filePath(QLatin1String(c.file));
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+        old.close();
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(file);
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            dialogs.expectMsgBox(ui::Answer::OK);
+        }
+        {
+            SmallDisk disk(c.room);
+            pressSave(window);
+        }
+        ASSERT_EQ(dialogs.shown().size(), size_t(c.messages.size() + 1));
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            const QString shown = dialogs.shown()[size_t(i + 1)].text;
+            EXPECT_TRUE(shown.startsWith(c.messages[i])) << shown.toStdString();
+        }
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(noSpace))
+            << dialogs.shown()[1].text.toStdString();
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "an earlier file");
+    }
+
+    displayPrefs().FormatFlag = 0;
+    displayPrefs().LayoutFlag = 1;
+    const QString file = m_out.filePath(QStringLiteral("raw.mdb"));
     ScriptedDialogs dialogs;
     dialogs.expectFileSave(file);
     dialogs.expectMsgBox(ui::Answer::OK);
-    int passes = 0;
-    int progressWhileSaving = 0;
-    QStringList enabledWhileSaving;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!window->longCommand().running() || ++passes > 3) {
-            return;
-        }
-        if (passes == 1) {
-            for (QAction* action : window->menuBar()->findChildren<QAction*>()) {
-                if (action->isEnabled() && !action->isSeparator() &&
-                    !action->objectName().isEmpty()) {
-                    enabledWhileSaving << action->objectName();
-                }
-            }
-            pressSave(window);  // a second dialog would fail the script
-            clickButton(window, "Sort");
-            clickButton(window, "Save");
-        } else if (passes == 3) {  // some rows are written by now
-            progressWhileSaving = m_main->Progress();
-            clickButton(window, "Stop");
-        }
-    });
-    watcher.start();
-    pressSave(window);
-    watcher.stop();
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
-    EXPECT_GT(progressWhileSaving, 0);
-    EXPECT_EQ(m_main->Progress(), 0);
-    EXPECT_FALSE(window->Counting());
-    EXPECT_FALSE(window->longCommand().running());
-    EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
-    EXPECT_TRUE(window->commands().button(QStringLiteral("Sort"))->isEnabled());
-    EXPECT_FALSE(window->commands().button(QStringLiteral("Stop"))->isVisible());
-
-    const QRegularExpression kept(QStringLiteral(
-        "^Saving aborted\\. (.*) holds the ([0-9,]+) rows saved before the stop\\.$"));
-    const QRegularExpressionMatch match = kept.match(dialogs.last().text);
-    ASSERT_TRUE(match.hasMatch()) << dialogs.last().text.toStdString();
-    EXPECT_EQ(match.captured(1), file);
-    const qint64 rows = match.captured(2).remove(QLatin1Char(',')).toLongLong();
-    EXPECT_GT(rows, 0);
-    EXPECT_LT(rows, 10000);
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll().count('\n'), rows);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    {
+        SmallDisk disk(100);
+        pressSave(window);
+    }
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(noSpace)) << dialogs.shown()[1].text.toStdString();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Saving aborted. All %1 rows were saved to %2, but not its record "
+                             "layout.")
+                  .arg(QLocale(QLocale::English).toString(window->MaxRow().toLongLong()), file));
+    EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("raw.rl"))));
+    EXPECT_EQ(
+        QDir(m_out.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")),
+        QStringList());
 }
 
 // Save As over the very data file the window shows (named another way, after the overwrite

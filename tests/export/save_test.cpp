@@ -184,6 +184,55 @@ TEST_F(SaveClass, RawRecordsRoundTripWithTheirTypesAndTheLayoutFile) {
                   layoutLine("FLAG", "dbBoolean", 15, "2"));
 }
 
+// A raw database keeps each field's declared type, precision and scale (a 16-bit integer,
+// currency, DECIMAL(9,1), LONG) and its values, whether the engine copies the table or the rows
+// are copied one by one (a date field rules the engine's copy out); the layout names each
+// field's real type.
+TEST_F(SaveClass, RawDatabaseKeepsEachFieldsDeclaredType) {
+    const QString source = fx.path(QStringLiteral("kinds.mdb"));
+    db::createDatabase(source);
+    db::Connection kinds;
+    kinds.open(dbtest::connectionText(source));
+    kinds.execute(
+        QStringLiteral("CREATE TABLE K (ESTAB LONG, N SMALLINT, PAY CURRENCY, "
+                       "PCTCHG DECIMAL(9,1), GEO TEXT(7), DAY DATETIME)"));
+    kinds.execute(QStringLiteral(
+        "INSERT INTO K VALUES (70000, -7, 1234.5, -12.3, '0100000', '2002-01-31 00:00:00')"));
+    const QStringList declared{"LONG", "SMALLINT", "CURRENCY", "DECIMAL(9,1)", "TEXT(7)"};
+    for (const bool withDate : {false, true}) {
+        SCOPED_TRACE(withDate ? "row by row" : "engine copy");
+        rs.close();
+        rs.open(withDate ? QStringLiteral("select * from K")
+                         : QStringLiteral("select ESTAB, N, PAY, PCTCHG, GEO from K"),
+                kinds, db::CursorType::Static);
+        auto save = saver(QStringLiteral("kinds.mdb").prepend(withDate ? "d" : "p"), 2);
+        save.Save();
+        EXPECT_FALSE(save.Cancel);
+        const QString table = withDate ? QStringLiteral("DKINDS") : QStringLiteral("PKINDS");
+        db::Connection out;
+        out.open(dbtest::connectionText(save.FileName));
+        db::Recordset types;
+        types.open(QStringLiteral("select type from pragma_table_info('%1')").arg(table), out,
+                   db::CursorType::Static);
+        QStringList found;
+        for (; !types.eof(); types.moveNext()) {
+            found << types.field(0).value().toString();
+        }
+        EXPECT_EQ(found, withDate ? declared + QStringList{"DATETIME"} : declared);
+        const QList<QVariantList> rows = rowsOf(save.FileName, table);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].mid(0, 5), (QVariantList{70000, -7, 1234.5, -12.3, "0100000"}));
+        QByteArray layout =
+            LayoutHeading + layoutLine("ESTAB", "dbLong", 15, "4") +
+            layoutLine("N", "dbInteger", 15, "2") + layoutLine("PAY", "dbCurrency", 15, "8") +
+            layoutLine("PCTCHG", "dbDecimal", 15, "19") + layoutLine("GEO", "dbText", 15, "7");
+        if (withDate) {
+            layout += layoutLine("DAY", "dbDate", 15, "8");
+        }
+        EXPECT_EQ(readAll(fx.path(table.toLower() + QStringLiteral(".rl"))), layout);
+    }
+}
+
 // A plain table's raw records are copied inside the engine: the same file, filter and order
 // kept, and an older file replaced only at the end.
 TEST_F(SaveClass, RawRecordsOfAPlainTableKeepTheFilterAndOrder) {
@@ -403,7 +452,7 @@ TEST_F(SaveClass, EveryFormatReadsBackInOtherReaders) {
             grid.setDataSource(rs);
             dialogs.expectMsgBox(ui::Answer::OK);
             dialogs.expectMsgBox(ui::Answer::OK);
-            EXPECT_TRUE(saveas::SaveGridHtml(grid, path));
+            EXPECT_TRUE(saveas::SaveGridHtml(grid, path).written());
             expected = replaced(unknown);
             ASSERT_EQ(dialogs.shown().size(), 2u);
             EXPECT_EQ(dialogs.shown()[0].text, lossy(unknown));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -209,7 +210,10 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
     c.DataItem = QStringLiteral("EMP");
     c.IndProdFlag = -1;
     c.NaicsFileName = QStringLiteral("NAICS1997");
-    finder->sschkHistory()->click();
+    // Ticked through an assistive tool's toggle action, which clicks nothing.
+    QAccessibleInterface* history = QAccessible::queryAccessibleInterface(finder->sschkHistory());
+    ASSERT_NE(history, nullptr);
+    history->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(c.HistFlag, -1);
     EXPECT_EQ(finder->lblGeo()->text(), "California");
     finder->ToggleSearch(QStringLiteral("Advan"));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/CodeAvailability.h"
 #include "core/FinderCriteria.h"
@@ -33,10 +35,19 @@ class IndProd : public SampleDictionary {
         dialog.cboIndDtl_Click();
     }
     static ui::TreeNode& root(frmIndProd& dialog) { return *dialog.ssIndProd()->firstNode(); }
+    // As a user searches without the mouse: the search type set by an assistive tool's toggle
+    // action, the text typed, Enter.
     static void search(frmIndProd& dialog, int type, const QString& text) {
-        dialog.optSearch(type)->click();
-        dialog.txtProdInd()->setText(text);
-        dialog.cmdGo_Click();
+        QAccessibleInterface* option =
+            QAccessible::queryAccessibleInterface(dialog.optSearch(type));
+        ASSERT_NE(option, nullptr);
+        ASSERT_NE(option->actionInterface(), nullptr);
+        option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        ASSERT_TRUE(dialog.optSearch(type)->isChecked());
+        QLineEdit& box = *dialog.txtProdInd();
+        box.clear();
+        QTest::keyClicks(&box, text);
+        QTest::keyClick(&box, Qt::Key_Return);
     }
     // The result rows' codes and descriptions.
     static QStringList results(frmIndProd& dialog) {

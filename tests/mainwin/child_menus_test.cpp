@@ -30,6 +30,17 @@ QStringList shownMenus(const QMenuBar& bar) {
     return titles;
 }
 
+// The menus a bar shows: a hidden one stays off the frame's bar, its access key free.
+QList<QAction*> shownMenuActions(const QMenuBar& bar) {
+    QList<QAction*> shown;
+    for (QAction* menu : bar.actions()) {
+        if (menu->isVisible()) {
+            shown << menu;
+        }
+    }
+    return shown;
+}
+
 QAction* menuOf(const QMenuBar& bar, const QString& title) {
     for (QAction* menu : bar.actions()) {
         if (menu->text() == title) {
@@ -90,7 +101,7 @@ TEST_F(ChildMenusTest, TheFrameShowsTheActiveChildsMenus) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(shownMenus(*m_main->menuBar()),
               (QStringList{"&File", "&Format", "&Information", "&Window", "&Help"}));
-    EXPECT_EQ(m_main->menuBar()->actions(), grid->menuBar()->actions());
+    EXPECT_EQ(m_main->menuBar()->actions(), shownMenuActions(*grid->menuBar()));
     EXPECT_FALSE(grid->menuBar()->isVisible());
 
     frmCompare* compare = openCompare(*grid);
@@ -133,7 +144,7 @@ TEST_F(ChildMenusTest, TheFrameShowsTheActiveChildsMenus) {
     ASSERT_NE(gridEntry, nullptr);
     QTest::mouseClick(list, Qt::LeftButton, {}, list->actionGeometry(gridEntry).center());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return m_main->menuBar()->actions() == grid->menuBar()->actions(); }));
+        [&] { return m_main->menuBar()->actions() == shownMenuActions(*grid->menuBar()); }));
 
     // Closing the children brings the main window's own menus back.
     compare->parentWidget()->close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -75,4 +76,18 @@ TEST(About, TextsAndCredits) {
 
     QTest::mouseClick(about.ssNothing(), Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
+}
+
+// The two-state OK button offers an assistive tool its toggle action only: that closes the box.
+TEST(About, OKThroughAnAssistiveTool) {
+    frmAbout about;
+    about.show();
+    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(about.ssNothing());
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(ok->actionInterface(), nullptr);
+    const QStringList actions = ok->actionInterface()->actionNames();
+    ASSERT_FALSE(actions.isEmpty());
+    ok->actionInterface()->doAction(actions.first());
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
 }

@@ -15,6 +15,7 @@
 #include "platform/fs/Drives.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reference/frmHelp.h"
+#include "support/Keyboard.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
@@ -280,5 +281,71 @@ TEST_F(ReferenceTree, PagesReadInTheirCodePage) {
         window->ssHelp_NodeClick(root->child(i));
         EXPECT_TRUE(window->browser()->toPlainText().contains(QStringLiteral("Caf\u00e9 body")))
             << window->browser()->toPlainText().toStdString();
+    }
+}
+
+// A folder of more pages than one chunk of the tree opens whole: each chunk adds its own
+// pages, never the folder again, and a page clicked afterwards shows.
+TEST_F(ReferenceTree, AFolderOfManyPagesOpensChunkByChunk) {
+    constexpr int kPages = 130;
+    writeFile(host + QStringLiteral("/Many/Sub/inner.htm"), titled("Inner"));
+    for (int i = 0; i < kPages; ++i) {
+        const QByteArray title = "Page " + QByteArray::number(1000 + i);
+        writeFile(host + QStringLiteral("/Many/Geo/p%1.htm").arg(1000 + i), titled(title.data()));
+    }
+    frmHelp::setRootDir(QStringLiteral("H:\\Many"));
+    frmHelp* window = frmHelp::instance();
+    window->resize(900, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ui::OnDemandTree& tree = *window->tree();
+    ui::TreeNode* geo = childNamed(*tree.firstNode(), QStringLiteral("Geo"));
+    ASSERT_NE(geo, nullptr);
+
+    ScriptedDialogs dialogs;  // any error box fails the test
+    const QModelIndex geoIndex = tree.nodes().indexOf(*geo);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(geoIndex).center());
+    QTest::keyClick(&tree, Qt::Key_Right);
+    ASSERT_TRUE(geo->isExpanded());
+    // Scrolling to the end asks for the rest, one chunk at a time.
+    for (int i = 0; i < 20 && geo->childCount() < kPages; ++i) {
+        QTest::keyClick(&tree, Qt::Key_End);
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(&tree, Qt::Key_End);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(geo->childCount(), kPages);
+    for (int i = 0; i < kPages; ++i) {
+        EXPECT_EQ(geo->child(i)->text(), QStringLiteral("Page %1").arg(1000 + i)) << i;
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    QTest::keyClick(&tree, Qt::Key_Home);
+    ui::TreeNode* first = geo->child(0);
+    tree.ensureNodeVisible(*first);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      tree.visualRect(tree.nodes().indexOf(*first)).center());
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Many\\Geo\\p1000.htm"));
+}
+
+// Without a mouse: a page reached with the arrows shows, and Space or Return on the current
+// node shows it as a click does.
+TEST_F(ReferenceTree, PagesOpenFromTheKeyboard) {
+    frmHelp::setRootDir(folders().gHtmlDir);
+    frmHelp* window = frmHelp::instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*window->window()));
+    ASSERT_TRUE(keyboard::tabTo(window->tree()));
+    keyboard::press({Qt::Key_Home, Qt::Key_End});
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\notitle.htm"));
+    keyboard::press(Qt::Key_Up);
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\b.HTML"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        window->ssHelp_NodeClick(window->tree()->firstNode());  // the blank page again
+        keyboard::press(key);
+        EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\b.HTML")) << key;
     }
 }

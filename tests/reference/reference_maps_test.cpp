@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "core/AppContext.h"
 #include "core/NotFoundPage.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reference/PdfViewer.h"
 #include "reference/frmPDFMaps.h"
+#include "support/Keyboard.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -101,4 +106,104 @@ TEST_F(ReferenceMaps, SaveWritesTheDescription) {
     window->tbPDFMaps_ButtonClick(QStringLiteral("Save"));
     EXPECT_EQ(contents(target), contents(page));
     EXPECT_FALSE(contents(target).isEmpty());
+}
+
+namespace {
+
+// The node of an area under Geography > United States > States, its level opened on the way.
+ui::TreeNode* stateNode(frmPDFMaps& window, const QString& geoId) {
+    ui::TreeNode* us = window.tree()->firstNode()->child(0);
+    for (int i = 0; i < us->childCount(); ++i) {
+        ui::TreeNode* list = us->child(i);
+        if (list->text() != u"States") {
+            continue;
+        }
+        list->setExpanded(true);
+        while (window.tree()->nodes().canFetchMore(window.tree()->nodes().indexOf(*list))) {
+            window.tree()->nodes().fetchMore(window.tree()->nodes().indexOf(*list));
+        }
+        for (int j = 0; j < list->childCount(); ++j) {
+            if (list->child(j)->code() == geoId) {
+                return list->child(j);
+            }
+        }
+    }
+    return nullptr;
+}
+
+void clickNode(ui::OnDemandTree& tree, ui::TreeNode& node) {
+    tree.ensureNodeVisible(node);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      tree.visualRect(tree.nodes().indexOf(node)).center());
+}
+
+}  // namespace
+
+// A map that cannot be drawn says so in its pane; a description that is not found shows its
+// message in the short description pane, below however tall a header.
+TEST_F(ReferenceMaps, WhatCannotBeShownIsSaidInItsPane) {
+    const QString vermont = areaWith({}, QStringLiteral("GEO_ST50"));
+    const QString damaged = QStringLiteral("04000US01");
+    ASSERT_TRUE(lookups().gGeoRecs.Item(damaged).has_value());
+    const QString map =
+        fs::hostPath(folders().gMapsDir + lookups().gGeoRecs.Item(damaged)->ID_MapDef + ".pdf");
+    {
+        QFile file(map);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n1 0 obj << /Type /Catalog >> cut off here");
+    }
+    frmPDFMaps::showWindow();
+    frmPDFMaps* window = frmPDFMaps::instance();
+    window->resize(1000, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->Form_Activate();  // the panes at the window's size
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->mapView()->message().isEmpty());
+
+    ui::TreeNode* node = stateNode(*window, damaged);
+    ASSERT_NE(node, nullptr);
+    clickNode(*window->tree(), *node);
+    EXPECT_EQ(window->mapView()->file(), map);
+    EXPECT_TRUE(window->mapView()->message().contains(QStringLiteral("cannot be shown")))
+        << window->mapView()->message().toStdString();
+    EXPECT_TRUE(window->mapView()->message().contains(QFileInfo(map).fileName()));
+
+    node = stateNode(*window, vermont);
+    ASSERT_NE(node, nullptr);
+    clickNode(*window->tree(), *node);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->mapView()->message().isEmpty());
+    PageView& description = *window->description();
+    ASSERT_EQ(description.page(), NotFoundPagePath());
+    const QTextCursor message = description.document()->find(QStringLiteral("GEO_ST50"));
+    ASSERT_FALSE(message.isNull());
+    ASSERT_LT(description.viewport()->height(), 200);  // a short pane, shorter than the header
+    EXPECT_TRUE(description.viewport()->rect().contains(description.cursorRect(message)))
+        << "message at " << description.cursorRect(message).y() << " of "
+        << description.viewport()->height();
+}
+
+// An area reached with the arrows is shown as a clicked one is: its description replaces the
+// first area's.
+TEST_F(ReferenceMaps, AnAreaReachedWithTheArrowsIsShown) {
+    frmPDFMaps::showWindow();
+    frmPDFMaps* window = frmPDFMaps::instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*window->window()));
+    ASSERT_TRUE(keyboard::tabTo(window->tree()));
+    ui::TreeNode* first = window->tree()->selectedNode();
+    ASSERT_NE(first, nullptr);
+    const QString firstPage = window->description()->page();
+    keyboard::press(Qt::Key_Down);
+    ui::TreeNode* next = window->tree()->selectedNode();
+    ASSERT_NE(next, first);
+    QString code = next->code();
+    window->ChangeMap(code, false);  // what a click on it shows
+    const QString expected = window->description()->page();
+    window->ssDispGeo_NodeClick(first);
+    keyboard::press(Qt::Key_Down);
+    EXPECT_NE(expected, firstPage);
+    EXPECT_EQ(window->description()->page(), expected);
 }

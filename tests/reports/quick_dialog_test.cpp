@@ -18,6 +18,7 @@
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/frmCRView92.h"
 #include "reports/frmQuick.h"
+#include "support/Keyboard.h"
 #include "support/OpenWindows.h"
 #include "support/QStringPrinter.h"
 #include "support/QuickReportDisc.h"
@@ -341,3 +342,19 @@ TEST_F(QuickDialog, WithoutTheReportDatabaseTheDialogStillOpensAndBuildsNothing)
 }
 
 }  // namespace
+
+// A report without a mouse: Tab to the tree, arrows to an item (Get Report follows the item),
+// Return builds the report as a double-click does.
+TEST_F(QuickDialog, AReportBuiltFromTheKeyboard) {
+    frmQuick& q = dialog();
+    ASSERT_TRUE(keyboard::showActive(q));
+    chooseTopic(q, 3);
+    ASSERT_TRUE(keyboard::tabTo(q.TreeList()));
+    keyboard::press({Qt::Key_Home, Qt::Key_Down});
+    ui::TreeNode* item = q.TreeList()->firstNode()->child(0);
+    ASSERT_EQ(q.TreeList()->selectedNode(), item);
+    EXPECT_EQ(q.NodeResult(), item->code());
+    EXPECT_TRUE(q.cmdOK()->isEnabled());
+    keyboard::press(Qt::Key_Return);
+    EXPECT_EQ(viewers().size(), 1u);
+}

@@ -4,7 +4,8 @@
 usage: read_back.py FORMAT FILE
   dbf    dbfread             xls   xlrd            sheet  Gnumeric's ssconvert (to CSV)
   csv    Python's csv        db    the sqlite3 program (the file's one table)
-  xml    xmllint, then the rows' attributes in the order the schema lists them
+  xml    xmllint, then the persisted rowset form read by its namespaces: the fields (name,
+         data type, size, nullability) and the rows' attributes in the schema's order
   html   xmllint's HTML parser, then the table's cells (the heading row left out)
 A cell is null (empty), a number or a text. A file the reader refuses fails the script.
 """
@@ -88,12 +89,31 @@ def lint(arguments):
         sys.exit("xmllint refused the file: " + result.stderr)
 
 
+ROWSET = {"s": "uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882",
+          "dt": "uuid:C2F41010-65B3-11d1-A29F-00AA00C14882",
+          "rs": "urn:schemas-microsoft-com:rowset", "z": "#RowsetSchema"}
+
+
 def read_xml(path):
     lint([path])
     root = ElementTree.parse(path).getroot()
-    attributes = [f.get("attribute") for f in root.find("schema")]
-    rows = [[row.get(a) for a in attributes] for row in root.find("rows")]
-    return {"fields": [f.get("name") for f in root.find("schema")], "rows": rows}
+    if root.tag != "xml":
+        sys.exit("the root is %r, not xml" % root.tag)
+    rs = "{%s}" % ROWSET["rs"]
+    dt = "{%s}" % ROWSET["dt"]
+    fields = []
+    for kind in root.findall("s:Schema/s:ElementType/s:AttributeType", ROWSET):
+        datatype = kind.find("s:datatype", ROWSET)
+        fields.append({"attribute": kind.get("name"), "name": kind.get(rs + "name", kind.get("name")),
+                       "number": int(kind.get(rs + "number")),
+                       "nullable": kind.get(rs + "nullable") == "true",
+                       "type": datatype.get(dt + "type"), "dbtype": datatype.get(rs + "dbtype"),
+                       "size": int(datatype.get(dt + "maxLength")),
+                       "precision": datatype.get(rs + "precision"),
+                       "scale": datatype.get(rs + "scale")})
+    rows = [[row.get(f["attribute"]) for f in fields]
+            for row in root.findall("rs:data/z:row", ROWSET)]
+    return {"fields": [f["name"] for f in fields], "schema": fields, "rows": rows}
 
 
 class TableCells(html.parser.HTMLParser):

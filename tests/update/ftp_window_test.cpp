@@ -23,6 +23,7 @@
 #include "platform/registry/Settings.h"
 #include "support/FileBytes.h"
 #include "support/FtpServer.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "update/FtpListView.h"
 #include "update/TextViewer.h"
@@ -372,6 +373,7 @@ TEST_F(FtpWindowTest, TickedFilesDownloadIntoTheUpdateFolderWithProgress) {
     EXPECT_EQ(w.Progress()->value(), 0);
     EXPECT_TRUE(w.transfers().current().Overwrite);
     EXPECT_EQ(w.transfers().current().TransferType, 1);
+    EXPECT_EQ(w.lblLog()->text(), QStringLiteral("Status log: 3 of 3 files downloaded."));
     w.reject();
 }
 
@@ -443,6 +445,77 @@ TEST_F(FtpWindowTest, StoreReplacesTheRemoteFileAndStoreUniqueKeepsBoth) {
     EXPECT_EQ(dialogs.last().style, MsgStyle::Critical);
     dialogs.expectCancel();
     ASSERT_TRUE(run(w, [&] { store->trigger(); }));
+    w.reject();
+}
+
+// After a store or a view the status line says what came of it, not an empty download time;
+// a store the server refuses says that.
+TEST_F(FtpWindowTest, TheStatusLineSaysWhatATransferDid) {
+    writeFile(m_server.path(QStringLiteral("readme.txt")), "line one\n");
+    writeFile(m_server.path(QStringLiteral("gone.txt")), "soon gone\n");
+    const QString local = m_home.filePath(QStringLiteral("up.dat"));
+    writeFile(local, QByteArray(300000, 'u'));
+    ScriptedDialogs dialogs;
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));  // anonymous: may not write
+
+    dialogs.expectFileOpen(local);
+    ASSERT_TRUE(run(w, [&] { w.action(QStringLiteral("mnuActStore"))->trigger(); }));
+    EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: up.dat not uploaded: ")))
+        << w.lblLog()->text().toStdString();
+
+    select(w, row(w, QStringLiteral("readme.txt")));
+    ASSERT_TRUE(run(w, [&] { w.action(QStringLiteral("mnuActView"))->trigger(); }));
+    EXPECT_EQ(w.lblLog()->text(), QStringLiteral("Status log: readme.txt shown."));
+
+    ASSERT_TRUE(QFile::remove(m_server.path(QStringLiteral("gone.txt"))));
+    select(w, row(w, QStringLiteral("gone.txt")));
+    ASSERT_TRUE(run(w, [&] { w.action(QStringLiteral("mnuActView"))->trigger(); }));
+    EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: gone.txt not shown: ")))
+        << w.lblLog()->text().toStdString();
+    w.reject();
+
+    asUser();
+    frmMainFTP user;
+    ASSERT_TRUE(run(user, [&] { user.cmdConnect()->click(); }));
+    dialogs.expectFileOpen(local);
+    ASSERT_TRUE(run(user, [&] { user.action(QStringLiteral("mnuActStore"))->trigger(); }));
+    EXPECT_EQ(user.lblLog()->text(), QStringLiteral("Status log: up.dat uploaded."));
+    EXPECT_EQ(readAll(m_server.path(QStringLiteral("up.dat"))).size(), 300000);
+    user.reject();
+}
+
+// A connection that failed leaves nothing enabled that needs one, and says it is not
+// connected; a connection made enables them.
+TEST_F(FtpWindowTest, WithoutAConnectionNothingThatNeedsOneIsEnabled) {
+    const int serverPort = m_server.port();
+    setFtp(QStringLiteral("Port"), QString::number(LoopbackFtpServer::freePort()));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    {
+        frmMainFTP w;
+        EXPECT_FALSE(w.cmdStart()->isEnabled());
+        ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(w.Ftp1().state(), ftp::State::Closed);
+        EXPECT_FALSE(w.cmdStart()->isEnabled());
+        EXPECT_FALSE(w.action(QStringLiteral("mnuFileLogout"))->isEnabled());
+        EXPECT_TRUE(w.action(QStringLiteral("mnuFileLogin"))->isEnabled());
+        EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: not connected")))
+            << w.lblLog()->text().toStdString();
+        w.reject();
+    }
+    setFtp(QStringLiteral("Port"), QString::number(serverPort));
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+    EXPECT_TRUE(w.cmdStart()->isEnabled());
+    EXPECT_TRUE(w.action(QStringLiteral("mnuFileLogout"))->isEnabled());
+    EXPECT_EQ(w.lblLog()->text(), QStringLiteral("Status log: connected to 127.0.0.1."));
+    // Closing the connection takes them away again.
+    w.action(QStringLiteral("mnuFileClose"))->trigger();
+    EXPECT_FALSE(w.cmdStart()->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("mnuFileLogout"))->isEnabled());
+    EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: not connected")));
     w.reject();
 }
 
@@ -545,3 +618,21 @@ TEST_F(FtpWindowTest, TheOnlineTestWarnsOnceWhenTheSiteCannotBeReached) {
 }
 
 }  // namespace
+
+// Without a mouse: the connect button, then Tab to the listing, arrows to a folder and Return
+// lists it.
+TEST_F(FtpWindowTest, AFolderListedFromTheKeyboard) {
+    ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("sub")));
+    writeFile(m_server.path(QStringLiteral("sub/inner.bin")), "12345678");
+    frmMainFTP w;
+    ASSERT_TRUE(keyboard::showActive(w));
+    ASSERT_TRUE(keyboard::tabTo(w.cmdConnect()));
+    ASSERT_TRUE(run(w, [] { keyboard::press(Qt::Key_Space); }));
+    ASSERT_EQ(rowTexts(w), QStringList({QString(), QStringLiteral("sub")}));
+    ASSERT_TRUE(keyboard::tabTo(w.lvwListing()));
+    keyboard::press({Qt::Key_Home, Qt::Key_Down});
+    ASSERT_TRUE(run(w, [] { keyboard::press(Qt::Key_Return); }));
+    EXPECT_EQ(w.CurrentDir(), QStringLiteral("/sub"));
+    EXPECT_EQ(rowTexts(w), QStringList({QString(), QStringLiteral("inner.bin")}));
+    w.reject();
+}

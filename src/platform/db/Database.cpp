@@ -50,7 +50,8 @@ void createTable(const QString& databasePath, const QString& table, const QList<
 QString columnDeclarations(const QList<FieldDef>& fields) {
     QStringList columns;
     for (const FieldDef& f : fields) {
-        columns << quoteIdentifier(f.name) + QLatin1Char(' ') + declarationOf(f.type, f.size);
+        columns << quoteIdentifier(f.name) + QLatin1Char(' ') +
+                       declarationOf(FieldType{f.type, f.size, 0, 0, f.declared});
     }
     return columns.join(QStringLiteral(", "));
 }

@@ -13,6 +13,7 @@ struct FieldDef {
     QString name;
     int type = type::Text;  // a type code of FieldType.h
     int size = 255;         // the defined size of a text field
+    QString declared = {};  // the source's declaration to keep (FieldType::declared), if any
 };
 
 // Creates an empty database file; -2147467259 when the file exists or cannot be written.

@@ -5,8 +5,29 @@
 
 namespace db {
 
+namespace {
+
+// A type name as a copy may repeat it: words, then at most two numbers in brackets.
+bool isPlainTypeName(const QString& declared) {
+    static const QRegularExpression plain(QStringLiteral(
+        R"(^[A-Za-z_][A-Za-z0-9_]*(?: [A-Za-z_][A-Za-z0-9_]*)*(?: ?\( ?\d+ ?(?:, ?\d+ ?)?\))?$)"));
+    return plain.match(declared).hasMatch();
+}
+
+// The declared type's own name and numbers for the types this layer knows.
+FieldType known(FieldType type, const QString& declared) {
+    const QString simple = declared.simplified();
+    if (type.code != type::Memo && isPlainTypeName(simple)) {
+        type.declared = simple;
+    }
+    return type;
+}
+
+}  // namespace
+
 FieldType fieldTypeOfDeclared(const QString& declared) {
-    static const QRegularExpression shape(QStringLiteral(R"(^\s*([A-Za-z_]+)\s*(?:\(\s*(\d+))?)"));
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*([A-Za-z_]+)\s*(?:\(\s*(\d+)(?:\s*,\s*(\d+))?)?)"));
     const auto m = shape.match(declared);
     const QString word = m.hasMatch() ? m.captured(1).toUpper() : QString();
     const int n = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
@@ -19,40 +40,40 @@ FieldType fieldTypeOfDeclared(const QString& declared) {
         return false;
     };
     if (is({"TEXT", "VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER"})) {
-        return {type::Text, n > 0 ? n : 255};
+        return known({type::Text, n > 0 ? n : 255}, declared);
     }
     if (is({"MEMO", "LONGTEXT", "CLOB"})) {
-        return {type::Memo, 536870910};
+        return known({type::Memo, 536870910}, declared);
     }
     if (is({"INTEGER", "INT", "LONG"})) {
-        return {type::Integer, 4};
+        return known({type::Integer, 4}, declared);
     }
     if (is({"SMALLINT", "SHORT"})) {
-        return {type::SmallInt, 2};
+        return known({type::SmallInt, 2}, declared);
     }
     if (is({"BYTE", "TINYINT"})) {
-        return {type::TinyInt, 1};
+        return known({type::TinyInt, 1}, declared);
     }
     if (is({"BIGINT"})) {
-        return {type::BigInt, 8};
+        return known({type::BigInt, 8}, declared);
     }
     if (is({"SINGLE", "REAL"})) {
-        return {type::Single, 4};
+        return known({type::Single, 4}, declared);
     }
     if (is({"DOUBLE", "FLOAT"})) {
-        return {type::Double, 8};
+        return known({type::Double, 8}, declared);
     }
     if (is({"DECIMAL", "NUMERIC"})) {
-        return {type::Decimal, 19};
+        return known({type::Decimal, 19, n > 0 ? n : 18, m.captured(3).toInt()}, declared);
     }
     if (is({"CURRENCY", "MONEY"})) {
-        return {type::Currency, 8};
+        return known({type::Currency, 8}, declared);
     }
     if (is({"DATETIME", "DATE"})) {
-        return {type::Date, 8};
+        return known({type::Date, 8}, declared);
     }
     if (is({"YESNO", "BIT", "BOOLEAN", "LOGICAL"})) {
-        return {type::YesNo, 2};
+        return known({type::YesNo, 2}, declared);
     }
     const QString upper = declared.toUpper();
     if (upper.contains(QLatin1String("INT"))) {
@@ -93,6 +114,14 @@ QString declarationOf(int code, int size) {
         default:
             return QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(size > 0 ? size : 255);
     }
+}
+
+QString declarationOf(const FieldType& type) {
+    if (type.declared.isEmpty()) {
+        return declarationOf(type.code, type.definedSize);
+    }
+    return type.code == type::Text ? type.declared + QStringLiteral(" COLLATE NOCASE")
+                                   : type.declared;
 }
 
 QVariant valueOfType(int code, const QVariant& stored) {

@@ -45,11 +45,21 @@ constexpr int Memo = 203;
 struct FieldType {
     int code = type::Text;
     int definedSize = 255;
+    // Of a decimal: its digits in all and after the point, DECIMAL(p,s) (18 and 0 undeclared).
+    int precision = 0;
+    int scale = 0;
+    // The declaration as the table gives it ("LONG", "DECIMAL(9,1)"), for a copy of the column
+    // that keeps it; empty for long text (stored as LONGTEXT), for a name this layer does not
+    // know and for anything but a plain type name.
+    QString declared = {};
 };
 
 FieldType fieldTypeOfDeclared(const QString& declared);
 // The declaration this layer writes for a type code and size (text columns get COLLATE NOCASE).
 QString declarationOf(int code, int size);
+// The declaration of a copy of a column of that type: its own declaration when it has one
+// (text columns get COLLATE NOCASE), else declarationOf.
+QString declarationOf(const FieldType& type);
 // A stored value as the field's type reads it: Yes/No -1/0, whole numbers as int or qlonglong,
 // text as QString (binary data as QByteArray), dates as QDateTime; null stays an invalid QVariant.
 QVariant valueOfType(int code, const QVariant& stored);

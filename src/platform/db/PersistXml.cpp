@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QLocale>
-#include <QRegularExpression>
+#include <charconv>
 
 #include "platform/db/FieldType.h"
 #include "platform/output/TextLoss.h"
@@ -12,71 +12,93 @@ namespace db {
 
 namespace {
 
-QString escaped(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '&':
-                out += QLatin1String("&amp;");
-                break;
-            case '<':
-                out += QLatin1String("&lt;");
-                break;
-            case '>':
-                out += QLatin1String("&gt;");
-                break;
+// A text as the value of an attribute in single quotes: markup characters and the line ends
+// and tabs that attribute reading would turn into blanks are written as references.
+void appendEscaped(QByteArray& to, QByteArrayView utf8) {
+    output::appendWithReferences(to, utf8, [](char c) -> const char* {
+        switch (c) {
             case '\'':
-                out += QLatin1String("&apos;");
-                break;
-            case '"':
-                out += QLatin1String("&quot;");
-                break;
+                return "&apos;";
+            case '\t':
+                return "&#x9;";
+            case '\n':
+                return "&#xA;";
+            case '\r':
+                return "&#xD;";
             default:
-                if (c.unicode() < 0x20) {  // tab and line ends, kept in an attribute
-                    out += QStringLiteral("&#x%1;").arg(QString::number(c.unicode(), 16).toUpper());
-                } else {
-                    out += c;
-                }
+                return output::markupReference(c);
         }
-    }
-    return out;
+    });
 }
 
-// The schema's name of a field type.
-QString typeName(int code) {
-    switch (code) {
-        case type::Memo:
-            return QStringLiteral("memo");
+void appendText(QByteArray& to, const QString& text, qint64& replaced) {
+    appendEscaped(to, output::xmlSafe(text, replaced).toUtf8());
+}
+
+// The attribute type's data type element of a field type.
+QByteArray dataType(const output::OutputColumn& column) {
+    const auto fixed = [](const char* type, int size, int precision, const char* extra = "") {
+        return QByteArray("<s:datatype dt:type='") + type + "'" + extra + " dt:maxLength='" +
+               QByteArray::number(size) + "' rs:precision='" + QByteArray::number(precision) +
+               "' rs:fixedlength='true'/>";
+    };
+    switch (column.type) {
         case type::Integer:
-            return QStringLiteral("long");
+            return fixed("int", 4, 10);
         case type::SmallInt:
-            return QStringLiteral("short");
+            return fixed("i2", 2, 5);
         case type::TinyInt:
-            return QStringLiteral("byte");
+            return fixed("ui1", 1, 3);
         case type::BigInt:
-            return QStringLiteral("bigint");
+            return fixed("i8", 8, 19);
         case type::Single:
-            return QStringLiteral("single");
+            return fixed("r4", 4, 7);
         case type::Double:
-            return QStringLiteral("double");
+            return fixed("float", 8, 15);
         case type::Currency:
-            return QStringLiteral("currency");
+            return fixed("i8", 8, 19, " rs:dbtype='currency'");
         case type::Decimal:
-            return QStringLiteral("decimal");
+            return "<s:datatype dt:type='number' rs:dbtype='numeric' dt:maxLength='19' "
+                   "rs:scale='" +
+                   QByteArray::number(column.scale) + "' rs:precision='" +
+                   QByteArray::number(column.precision > 0 ? column.precision : 18) +
+                   "' rs:fixedlength='true'/>";
         case type::Date:
-            return QStringLiteral("datetime");
+            return "<s:datatype dt:type='dateTime' rs:dbtype='variantdate' dt:maxLength='16' "
+                   "rs:fixedlength='true'/>";
         case type::YesNo:
-            return QStringLiteral("yesno");
+            return "<s:datatype dt:type='boolean' dt:maxLength='2' rs:fixedlength='true'/>";
+        case type::Memo:
+            return "<s:datatype dt:type='string' dt:maxLength='536870910' rs:long='true'/>";
         default:
-            return QStringLiteral("text");
+            return "<s:datatype dt:type='string' dt:maxLength='" +
+                   QByteArray::number(column.size > 0 ? column.size : 255) + "'/>";
     }
 }
 
-QString valueText(int code, const QVariant& v) {
+void appendNumber(QByteArray& to, double d) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, d);
+    to.append(digits, end.ptr - digits);
+}
+
+// One value in the form its data type reads.
+void appendValue(QByteArray& to, int code, const QVariant& v, qint64& replaced) {
     switch (code) {
         case type::YesNo:
-            return v.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+            to.append(v.toInt() != 0 ? "True" : "False");
+            return;
+        case type::Integer:
+        case type::SmallInt:
+        case type::TinyInt:
+        case type::BigInt:
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, v.toLongLong());
+                to.append(digits, end.ptr - digits);
+                return;
+            }
+            break;
         case type::Single:
         case type::Double:
         case type::Currency:
@@ -84,61 +106,89 @@ QString valueText(int code, const QVariant& v) {
             // The shortest text that reads back as the same double: nothing is rounded away.
             bool number = false;
             const double d = v.toDouble(&number);
-            return number ? QString::number(d, 'g', QLocale::FloatingPointShortest) : v.toString();
+            if (number) {
+                appendNumber(to, d);
+                return;
+            }
+            break;
         }
         case type::Date:
-            return v.typeId() == QMetaType::QDateTime
-                       ? v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-                       : v.toString();
+            if (v.typeId() == QMetaType::QDateTime) {
+                to.append(
+                    v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1());
+                return;
+            }
+            break;
         default:
-            return v.toString();
+            break;
     }
+    if (v.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        // Most texts are plain ASCII: taken as they are, without the checks a QString needs.
+        bool ascii = true;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
+                ascii = false;
+                break;
+            }
+        }
+        if (ascii) {
+            appendEscaped(to, text.toLatin1());
+            return;
+        }
+    }
+    appendText(to, v.toString(), replaced);
 }
 
 }  // namespace
 
 void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
-    // A field name that cannot be an attribute name gets the attribute c<n> (n its 0-based
-    // position); the schema gives both.
-    static const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
-    m_attributes.clear();
     m_types.clear();
+    m_prefixes.clear();
     m_replaced = 0;
-    QString text =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<recordset>\n<schema>\n");
+    QByteArray text =
+        "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
+        "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+        "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
+        "\txmlns:z='#RowsetSchema'>\n"
+        "<s:Schema id='RowsetSchema'>\n"
+        "\t<s:ElementType name='row' content='eltOnly'>\n";
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const output::OutputColumn& column = table.columns[i];
-        const bool plain = xmlName.match(column.name).hasMatch() &&
-                           !column.name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
-        const QString attribute = plain ? column.name : QStringLiteral("c%1").arg(i);
-        m_attributes << attribute;
+        const QByteArray attribute = "c" + QByteArray::number(qulonglong(i));
         m_types.push_back(column.type);
-        text += QStringLiteral(
-                    "\t<field number=\"%1\" name=\"%2\" attribute=\"%3\" type=\"%4\" "
-                    "size=\"%5\"/>\n")
-                    .arg(QString::number(i + 1), escaped(output::xmlSafe(column.name, m_replaced)),
-                         attribute, typeName(column.type), QString::number(column.size));
+        m_prefixes.push_back(" " + attribute + "='");
+        text += "\t\t<s:AttributeType name='" + attribute + "' rs:name='";
+        appendText(text, column.name, m_replaced);
+        text += "' rs:number='" + QByteArray::number(qulonglong(i + 1)) + "' rs:nullable='" +
+                (column.nullable ? "true" : "false") + "'>\n\t\t\t" + dataType(column) +
+                "\n\t\t</s:AttributeType>\n";
     }
-    text += QStringLiteral("</schema>\n<rows>\n");
-    out.write(text.toUtf8());
+    text +=
+        "\t\t<s:extends type='rs:rowbase'/>\n"
+        "\t</s:ElementType>\n"
+        "</s:Schema>\n"
+        "<rs:data>\n";
+    out.write(text);
 }
 
 void XmlRowsetWriter::row(QIODevice& out, const output::OutputRow& cells) {
-    QString text = QStringLiteral("\t<row");
+    m_line.resize(0);
+    m_line.append("\t<z:row");
     for (size_t c = 0; c < cells.size() && c < m_types.size(); ++c) {
         const QVariant& v = cells[c];
         if (v.isValid() && !v.isNull()) {
-            text +=
-                QLatin1Char(' ') + m_attributes[static_cast<qsizetype>(c)] + QStringLiteral("=\"") +
-                escaped(output::xmlSafe(valueText(m_types[c], v), m_replaced)) + QLatin1Char('"');
+            m_line.append(m_prefixes[c]);
+            appendValue(m_line, m_types[c], v, m_replaced);
+            m_line.append('\'');
         }
     }
-    text += QStringLiteral("/>\n");
-    out.write(text.toUtf8());
+    m_line.append("/>\n");
+    out.write(m_line);
 }
 
 void XmlRowsetWriter::end(QIODevice& out) {
-    out.write("</rows>\n</recordset>\n");
+    out.write("</rs:data>\n</xml>\n");
 }
 
 }  // namespace db

@@ -19,6 +19,13 @@ std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& s
         f.type = declared ? fieldTypeOfDeclared(QString::fromUtf8(declared)) : FieldType{-1, 0};
         if (const char* origin = sqlite3_column_origin_name(query.get(), i)) {
             f.origin = QString::fromUtf8(origin);
+            int notNull = 0;
+            if (sqlite3_table_column_metadata(
+                    sqlite3_db_handle(query.get()), sqlite3_column_database_name(query.get(), i),
+                    sqlite3_column_table_name(query.get(), i), origin, nullptr, nullptr, &notNull,
+                    nullptr, nullptr) == SQLITE_OK) {
+                f.nullable = notNull == 0;
+            }
         }
         fields.push_back(f);
     }

@@ -12,8 +12,9 @@ namespace db::detail {
 struct FieldInfo {
     QString name;
     FieldType type;
-    QString origin;      // base table column (base mode)
-    QString expression;  // SQL for the field in key queries (Find, Sort, Filter)
+    QString origin;        // base table column (base mode)
+    QString expression;    // SQL for the field in key queries (Find, Sort, Filter)
+    bool nullable = true;  // false for a table's column declared NOT NULL
 };
 
 // The fields of a prepared query, typed from their declarations; a computed field has type

@@ -40,6 +40,18 @@ int Field::type() const {
                         : m_rs->m_stream->fields()[size_t(m_index)].type.code;
 }
 
+FieldType Field::fieldType() const {
+    m_rs->requireOpen();
+    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].type
+                        : m_rs->m_stream->fields()[size_t(m_index)].type;
+}
+
+bool Field::nullable() const {
+    m_rs->requireOpen();
+    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].nullable
+                        : m_rs->m_stream->fields()[size_t(m_index)].nullable;
+}
+
 int Field::definedSize() const {
     m_rs->requireOpen();
     return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].type.definedSize

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/db/FieldType.h"
 
 namespace db {
 
@@ -43,6 +44,9 @@ class Field {
     QString name() const;
     int type() const;         // type code, see FieldType.h
     int definedSize() const;  // declared size (text: its length)
+    // The whole declared type: code, size, a decimal's precision and scale, the declaration.
+    FieldType fieldType() const;
+    bool nullable() const;  // false for a column declared NOT NULL
     // The current row's value: null (invalid QVariant) for Null, int/qlonglong/double, QString,
     // -1/0 for Yes/No. 3021 at BOF or EOF.
     QVariant value() const;

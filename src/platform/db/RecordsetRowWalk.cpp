@@ -12,7 +12,9 @@ output::OutputTable RecordsetRowWalk::table() const {
     output::OutputTable table;
     for (int i = 0; i < m_recordset.fieldCount(); ++i) {
         const Field field = m_recordset.field(i);
-        table.columns.push_back({field.name(), field.type(), field.definedSize(), Qt::AlignLeft});
+        const FieldType type = field.fieldType();
+        table.columns.push_back({field.name(), field.type(), field.definedSize(), Qt::AlignLeft,
+                                 type.declared, type.precision, type.scale, field.nullable()});
     }
     return table;
 }

@@ -22,6 +22,23 @@ void write(QIODevice& out, const QString& text) {
     out.write(text.toUtf8());
 }
 
+// A cell's UTF-8 text as cellHtml makes it, straight into the line for the usual text of
+// printable ASCII (and tabs); any other text takes cellHtml's road.
+void appendCellHtml(QByteArray& line, QByteArrayView text, qint64& replaced) {
+    if (text.isEmpty()) {
+        line.append("&nbsp;");
+        return;
+    }
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') ||
+            static_cast<unsigned char>(c) > 0x7E) {
+            line.append(cellHtml(QString::fromUtf8(text), replaced).toUtf8());
+            return;
+        }
+    }
+    appendWithReferences(line, text, markupReference);
+}
+
 }  // namespace
 
 void HtmlTableWriter::begin(QIODevice& out, const OutputTable& table) {
@@ -54,6 +71,18 @@ void HtmlTableWriter::row(QIODevice& out, const OutputRow& cells) {
     }
     html += QStringLiteral("</tr>\n");
     write(out, html);
+}
+
+void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
+    m_line.resize(0);
+    m_line.append("<tr>");
+    for (size_t c = 0; c < cells.size(); ++c) {
+        m_line.append(c < m_right.size() && m_right[c] ? "<td align=\"right\">" : "<td>");
+        appendCellHtml(m_line, cells[c], m_replaced);
+        m_line.append("</td>");
+    }
+    m_line.append("</tr>\n");
+    out.write(m_line);
 }
 
 void HtmlTableWriter::end(QIODevice& out) {

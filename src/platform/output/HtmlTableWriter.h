@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <vector>
 
 #include "platform/output/RowWriter.h"
@@ -16,10 +17,13 @@ class HtmlTableWriter : public RowWriter {
 
     void begin(QIODevice& out, const OutputTable& table) override;
     void row(QIODevice& out, const OutputRow& cells) override;
+    // Texts as they come, escaped as bytes: no string or variant a cell.
+    void textRow(QIODevice& out, TextRow cells) override;
     void end(QIODevice& out) override;
 
   private:
     std::vector<bool> m_right;
+    QByteArray m_line;
     qint64 m_replaced = 0;
 };
 

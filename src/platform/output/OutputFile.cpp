@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -34,11 +35,12 @@ long numberOfErrno(int error) {
     }
 }
 
-AppError errnoError(int error, const QString& display) {
-    return writeError(numberOfErrno(error), display, QString::fromLocal8Bit(std::strerror(error)));
-}
-
 }  // namespace
+
+AppError errnoError(int error, const QString& displayPath) {
+    return writeError(numberOfErrno(error), displayPath,
+                      QString::fromLocal8Bit(std::strerror(error)));
+}
 
 AppError writeError(long number, const QString& displayPath, const QString& reason) {
     return AppError(number, QStringLiteral("Cannot write '%1': %2").arg(displayPath, reason));
@@ -72,11 +74,7 @@ OutputFile::OutputFile(const QString& hostPath, const QString& displayPath)
             throw errnoError(errno, m_display);
         }
         m_temporary = name;
-        if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            ::unlink(QFile::encodeName(name).constData());
-            throw writeError(err::PathFileAccess, m_display, m_file.errorString());
-        }
+        m_file.openDescriptor(fd);
         m_open = true;
         return;
     }
@@ -93,7 +91,8 @@ QString OutputFile::temporaryPath() {
 }
 
 AppError OutputFile::deviceError() const {
-    return writeError(err::PathFileAccess, m_display, m_file.errorString());
+    return m_file.failed() ? errnoError(m_file.errorNumber(), m_display)
+                           : writeError(err::PathFileAccess, m_display, m_file.errorString());
 }
 
 void OutputFile::commit(const std::function<void()>& waiting, int intervalMs) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <functional>
+
+#include "platform/output/FileDevice.h"
 
 class AppError;
 
@@ -31,19 +32,21 @@ class OutputFile {
     // every `intervalMs` on the calling thread (a window's events run there).
     void commit(const std::function<void()>& waiting = {}, int intervalMs = 0);
     void discard();
-    // The write error of the device so far, if any.
-    bool failed() const { return m_file.error() != QFileDevice::NoError; }
+    // The device failed a write (the file system took fewer bytes than asked, or none).
+    bool failed() const { return m_file.failed(); }
     AppError deviceError() const;
 
   private:
     QString m_target;
     QString m_display;
     QString m_temporary;
-    QFile m_file;  // opened on the descriptor, so it knows no name
+    FileDevice m_file;  // opened on the descriptor, so it knows no name
     bool m_open = false;
 };
 
 // The one form of an output's error message: what could not be written and why.
 AppError writeError(long number, const QString& displayPath, const QString& reason);
+// That message for an errno: 76 no such folder, 70 permission denied, 75 any other.
+AppError errnoError(int error, const QString& displayPath);
 
 }  // namespace output

@@ -18,6 +18,12 @@ struct OutputColumn {
     int type = 0;
     int size = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // Of a source field: its declaration as the source gives it (empty when it has none to
+    // repeat), a decimal's precision and scale, and whether it may be Null.
+    QString declared = {};
+    int precision = 0;
+    int scale = 0;
+    bool nullable = true;
 };
 
 // What an output is about: its title (a grid's caption, a report's name; may be empty) and

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/AppError.h"
+#include "platform/fs/FileWrite.h"
 #include "platform/output/OutputFile.h"
 
 namespace output {
@@ -79,15 +80,16 @@ void RowSpool::append(TextRow row) {
 }
 
 void RowSpool::flush() {
-    if (m_file.write(m_block) != m_block.size()) {
-        throw writeError(err::PathFileAccess, m_display, m_file.errorString());
+    // Straight to the descriptor: the file's own buffer would hide a short write.
+    if (const int error = fs::writeAll(int(m_file.handle()), m_block.constData(), m_block.size())) {
+        throw errnoError(error, m_display);
     }
     m_block.resize(0);  // keeps the block's memory
 }
 
 bool RowSpool::replay(const std::function<bool(TextRow row)>& visit) {
     flush();
-    if (!m_file.flush() || !m_file.seek(0)) {
+    if (!m_file.seek(0)) {
         throw writeError(err::PathFileAccess, m_display, m_file.errorString());
     }
     QByteArray data = std::move(m_block);

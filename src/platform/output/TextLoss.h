@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,5 +17,35 @@ QString xmlSafe(const QString& text, qint64& replaced);
 // and were cut; 1 character that the format cannot hold was written as "?"." Empty when
 // nothing was lost.
 QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement);
+
+// The reference of a character that is markup in HTML and XML alike (& < > "), null for others.
+inline const char* markupReference(char c) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        default:
+            return nullptr;
+    }
+}
+
+// Appends the text with every character that `reference` names (a char -> const char*, null for
+// the others) written as that reference; runs of other characters are appended whole.
+template <typename Reference>
+void appendWithReferences(QByteArray& to, QByteArrayView text, Reference reference) {
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const char* written = reference(text[i])) {
+            to.append(text.sliced(plain, i - plain)).append(written);
+            plain = i + 1;
+        }
+    }
+    to.append(text.sliced(plain));
+}
 
 }  // namespace output

@@ -5,7 +5,9 @@
 
 #include "platform/base/AppError.h"
 #include "platform/ui/DialogProvider.h"
+#include "platform/ui/KeysBack.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/ScreenFit.h"
 
 namespace ui {
 
@@ -47,26 +49,33 @@ QString titleOrAppTitle(const QString& title) {
 }
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    const KeysBack keys;
     return dialogProvider().inputBox(prompt, titleOrAppTitle(title), defaultText);
 }
 
 FileDialogResult showOpen(const FileDialogRequest& request) {
+    const KeysBack keys;
     return checkedCancel(dialogProvider().showOpen(request), request);
 }
 
 FileDialogResult showSave(const FileDialogRequest& request) {
+    const KeysBack keys;
     return checkedCancel(dialogProvider().showSave(request), request);
 }
 
 std::optional<FontChoice> showFont(const FontDialogRequest& request) {
+    const KeysBack keys;
     return dialogProvider().showFont(request);
 }
 
 QString browseForFolder(const QString& title) {
+    const KeysBack keys;
     return dialogProvider().browseForFolder(title);
 }
 
 int runModal(QDialog& window) {
+    fitTitle(window);  // a small dialog would show its title cut short
+    const KeysBack keys;
     return dialogProvider().runModal(window);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/DialogProvider.h"
+#include "platform/ui/KeysBack.h"
 
 namespace ui {
 
@@ -68,6 +69,7 @@ QString answerName(Answer answer) {
 }
 
 Answer msgBox(const QString& text, MsgStyle style, const QString& title) {
+    const KeysBack keys;
     return dialogProvider().msgBox(text, style, titleOrAppTitle(title));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/FileFilter.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScreenFit.h"
 
 namespace ui {
 
@@ -137,10 +138,7 @@ class QtDialogs final : public DialogProvider {
         refuseHeadless(QStringLiteral("input box \"%1\": %2").arg(title, prompt));
         ArrowWhileShown arrow;
         QInputDialog dialog(ownerWindow());
-        dialog.setInputMode(QInputDialog::TextInput);
-        dialog.setWindowTitle(title);
-        dialog.setLabelText(prompt);
-        dialog.setTextValue(defaultText);
+        setUpInputDialog(dialog, prompt, title, defaultText);
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
 
@@ -241,6 +239,15 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
     }
+}
+
+void setUpInputDialog(QInputDialog& dialog, const QString& prompt, const QString& title,
+                      const QString& defaultText) {
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    fitTitle(dialog);
 }
 
 void setUpMessageBox(QMessageBox& box, const QString& text, MsgStyle style, const QString& title) {

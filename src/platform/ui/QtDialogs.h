@@ -4,6 +4,7 @@
 
 #include "platform/ui/DialogProvider.h"
 
+class QInputDialog;
 class QMessageBox;
 
 namespace ui {
@@ -12,6 +13,11 @@ namespace ui {
 // platform) nobody could answer them, so showing one there is a fatal error naming the
 // dialog, instead of a hang.
 DialogProvider& qtDialogs();
+
+// How the real input box is set up: text input, the prompt over the default answer, and wide
+// enough for its whole title.
+void setUpInputDialog(QInputDialog& dialog, const QString& prompt, const QString& title,
+                      const QString& defaultText);
 
 // How the real message box is set up (the buttons the style names, its default button, Cancel
 // on Esc, the text as plain text) and the answer read from the button that closed it.

@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenFit.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -31,6 +33,24 @@ QMargins decoration(const QWidget& window) {
     const QRect inner = window.geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+int titleWidth(const QWidget& window) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Icon, three buttons and the spacing between them, each about as wide as the text is tall.
+    constexpr int kDecorationLines = 8;
+    return metrics.horizontalAdvance(window.windowTitle()) + kDecorationLines * metrics.height();
+}
+
+void fitTitle(QWidget& window) {
+    // Not yet sized by anyone, a window takes its size hint when it is first shown.
+    const QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+    const int wanted = titleWidth(window);
+    if (size.width() < wanted) {
+        window.resize(wanted, size.height());
+    }
 }
 
 void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration) {

@@ -19,6 +19,14 @@ QRect availableScreenArea(const QRect& wanted);
 // borders), as far as it is known: none before the window is first framed.
 QMargins decoration(const QWidget& window);
 
+// The least width at which a window manager's title bar shows the whole title of `window`: the
+// title in the bold title font, beside room for the icon and the three buttons at its ends.
+int titleWidth(const QWidget& window);
+
+// Widens the top-level `window`, before it is shown, to titleWidth when it would be narrower;
+// never narrows it.
+void fitTitle(QWidget& window);
+
 // Places the top-level `window` by its outer frame: `frame` (inner area and `decoration`
 // together, never smaller than the window's smallest layout) fitted onto the screen that
 // shows it, so that its title bar and borders are on the screen too.

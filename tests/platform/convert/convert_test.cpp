@@ -13,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/ReadBack.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -332,6 +333,37 @@ TEST_F(Convert, FailuresLeaveTheOldFile) {
         QStringLiteral("OpenOutFile error. Cannot write 'C:\\plain\\x.xls'")))
         << result.failure.toStdString();
     EXPECT_TRUE(result.failure.endsWith(QStringLiteral(" (-5)")));
+}
+
+// A disk that takes fewer bytes than asked: each format fails, whether the disk is full from
+// the start, midway or at the last byte of the file (the worksheets' closing records, the
+// workbook's container), and the earlier file stays as it was.
+TEST_F(Convert, ShortWritesFailEveryFormatAndKeepTheOldFile) {
+    const QString target = path(QStringLiteral("old.out"));
+    // Enough rows that the text is written in several blocks.
+    std::vector<OutputRow> rows;
+    for (int r = 0; r < 3000; ++r) {
+        rows.push_back(sourceRows()[size_t(r) % sourceRows().size()]);
+    }
+    for (const int code : {Text, DBase, Excel, Lotus, Quattro}) {
+        ASSERT_TRUE(exportTo(QStringLiteral("whole.out"), code, TableWalk(sourceTable(), rows)).ok);
+        const qint64 whole = readAll(path(QStringLiteral("whole.out"))).size();
+        QFile::remove(path(QStringLiteral("whole.out")));
+        for (const qint64 room : {qint64(0), whole / 2, whole - 1}) {
+            writeFile(target, "old");
+            convert::ExportResult result;
+            {
+                SmallDisk disk(room);
+                TableWalk walk(sourceTable(), rows);
+                result = convert::exportRows(walk, target, code);
+            }
+            EXPECT_FALSE(result.ok) << code << " " << room;
+            EXPECT_TRUE(result.failure.contains(QStringLiteral("No space left on device")))
+                << result.failure.toStdString();
+            EXPECT_EQ(readAll(target), "old") << code << " " << room;
+            EXPECT_EQ(files(), QStringList{"old.out"}) << code << " " << room;
+        }
+    }
 }
 
 TEST(ConvertVariables, EachFieldKindGetsTheCodeOfItsData) {

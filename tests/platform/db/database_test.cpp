@@ -12,6 +12,7 @@
 #include "platform/db/RecordsetRowWalk.h"
 #include "platform/fs/Drives.h"
 #include "platform/output/OutputPipeline.h"
+#include "support/RowsetXml.h"
 
 using dbtest::errorText;
 
@@ -134,14 +135,26 @@ TEST(DbDatabase, CompactShrinksInPlaceAndAFailureLeavesTheOriginal) {
         << "no copy left behind";
 }
 
-TEST(DbDatabase, WritesTheRowsAsXml) {
+// The persisted rowset form, read by its namespaces: every field with its data type, size,
+// precision and scale and whether it may be Null, numbered in order; the rows' values in the
+// form their types read, markup and line ends escaped, a Null left out.
+TEST(DbDatabase, WritesTheRowsInThePersistedRowsetForm) {
     dbtest::Fixture fx;
-    fx.createTable(QStringLiteral("test.mdb"),
-                   {{1, "31", "A & <B> 'c\"", 0.1, -1}, {2, QVariant(), "Ünï", QVariant(), 0}});
-    db::Connection cn = fx.open();
+    const QString file = fx.path(QStringLiteral("types.mdb"));
+    db::createDatabase(file);
+    db::Connection cn;
+    cn.open(dbtest::connectionText(file));
+    cn.execute(QStringLiteral(
+        "CREATE TABLE T (ID LONG NOT NULL, CODE TEXT(10), NAME TEXT(40), AMOUNT DOUBLE, "
+        "FLAG YESNO, N SMALLINT, PAY CURRENCY, SHARE DECIMAL(9,1), DAY DATETIME, NOTE LONGTEXT)"));
+    cn.execute(
+        QStringLiteral("INSERT INTO T VALUES (1, '31', 'A & <B> ''c\"', 0.1, -1, -7, "
+                       "1234.5, 12.3, '2002-01-31 00:00:00', 'two\nlines')"));
+    cn.execute(QStringLiteral("INSERT INTO T (ID, NAME, FLAG) VALUES (2, 'Ünï', 0)"));
     db::Recordset rs;
-    rs.open(QStringLiteral("select ID, CODE, NAME as [Full Name], AMOUNT, FLAG from T"), cn,
-            db::CursorType::Static);
+    rs.open(QStringLiteral("select ID, CODE, NAME as [Full Name], AMOUNT, FLAG, N, PAY, SHARE, "
+                           "DAY, NOTE from T"),
+            cn, db::CursorType::Static);
     rs.setSort(QStringLiteral("ID DESC"));
     rs.moveLast();
     const QString out = fx.path(QStringLiteral("out.xml"));
@@ -150,36 +163,22 @@ TEST(DbDatabase, WritesTheRowsAsXml) {
     ASSERT_TRUE(output::writeRows(out, walk, writer).written());
     EXPECT_EQ(rs.absolutePosition(), 2) << "the current row stays";
 
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&f);
-    QStringList fields, rows;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        const auto a = xml.attributes();
-        if (xml.name() == QLatin1String("field")) {
-            fields << QStringList{a.value(QStringLiteral("name")).toString(),
-                                  a.value(QStringLiteral("attribute")).toString(),
-                                  a.value(QStringLiteral("type")).toString(),
-                                  a.value(QStringLiteral("size")).toString()}
-                          .join(QLatin1Char(' '));
-        } else if (xml.name() == QLatin1String("row")) {
-            QStringList cells;
-            for (const auto& attr : a) {
-                cells << attr.qualifiedName().toString() + QLatin1Char('=') +
-                             attr.value().toString();
-            }
-            rows << cells.join(QLatin1Char('|'));
-        }
+    EXPECT_EQ(rowset::lint(out), QString());
+    const rowset::File read = rowset::read(out);
+    ASSERT_EQ(read.error, QString());
+    EXPECT_EQ(
+        read.fieldLines(),
+        (QStringList{"ID c0 int 4", "CODE c1 string 10 null", "Full Name c2 string 40 null",
+                     "AMOUNT c3 float 8 null", "FLAG c4 boolean 2 null", "N c5 i2 2 null",
+                     "PAY c6 i8/currency 8 null", "SHARE c7 number/numeric 19 9,1 null",
+                     "DAY c8 dateTime/variantdate 16 null", "NOTE c9 string 536870910 null"}));
+    for (int i = 0; i < read.fields.size(); ++i) {
+        EXPECT_EQ(read.fields[i].number, i + 1);
     }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(fields, (QStringList{"ID ID long 4", "CODE CODE text 10", "Full Name c2 text 40",
-                                   "AMOUNT AMOUNT double 8", "FLAG FLAG yesno 2"}));
-    // A Null is an absent attribute; 0.1 is written so that it reads back the same.
-    EXPECT_EQ(rows, (QStringList{"ID=2|c2=Ünï|FLAG=False",
-                                 "ID=1|CODE=31|c2=A & <B> 'c\"|AMOUNT=0.1|FLAG=True"}));
+    EXPECT_EQ(read.rowLines(),
+              (QStringList{"ID=2|Full Name=Ünï|FLAG=False",
+                           "ID=1|CODE=31|Full Name=A & <B> 'c\"|AMOUNT=0.1|FLAG=True|N=-7|"
+                           "PAY=1234.5|SHARE=12.3|DAY=2002-01-31T00:00:00|NOTE=two\nlines"}));
 }
 
 TEST(DbDatabase, WindowsPathsResolveThroughTheDriveTable) {

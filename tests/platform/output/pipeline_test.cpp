@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "platform/base/AppError.h"
+#include "platform/output/HtmlTableWriter.h"
 #include "platform/output/OutputPipeline.h"
 #include "platform/output/RowWalk.h"
 #include "platform/output/RowWriter.h"
@@ -245,4 +246,57 @@ TEST_F(OutputPipeline, FullDiskFailsAndKeepsTheOldFile) {
     EXPECT_LT(result.rows, 10000) << "stopped at the failure, not at the end";
     EXPECT_EQ(content(), "old\n");
     EXPECT_EQ(files(), QStringList{"out.txt"});
+}
+
+namespace {
+
+// The same cells as texts or as values.
+class CellsWalk : public output::RowWalk {
+  public:
+    CellsWalk(QStringList cells, bool texts) : m_cells(std::move(cells)), m_texts(texts) {}
+    output::OutputTable table() const override {
+        return {QStringLiteral("T <1>"), {{"A"}, {"B", 0, 0, Qt::AlignRight}}};
+    }
+    qint64 rowCount() const override { return m_cells.size(); }
+    bool walk(const Visitor& visit) override {
+        for (const QString& cell : m_cells) {
+            if (!visit({cell, QStringLiteral("x")})) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool hasTextRows() const override { return m_texts; }
+
+  private:
+    QStringList m_cells;
+    bool m_texts;
+};
+
+}  // namespace
+
+// The HTML writer takes a walk of texts as bytes: every kind of cell comes out as it does
+// from values (markup escaped, line breaks as <br>, an empty cell as a blank, letters outside
+// ASCII kept, a control character as U+FFFD and counted).
+TEST_F(OutputPipeline, HtmlOfTextsIsHtmlOfValues) {
+    const QStringList cells{
+        QStringLiteral("plain 1,234"),       QString(),
+        QStringLiteral("a & <b> \"c\" 'd'"), QStringLiteral("two\r\nlines\nthree"),
+        QString::fromUtf8("Café Zürich"),    QStringLiteral("bell\x07"),
+        QStringLiteral("tab\there")};
+    QByteArray pages[2];
+    qint64 replaced[2] = {};
+    for (const bool texts : {false, true}) {
+        CellsWalk walk(cells, texts);
+        output::HtmlTableWriter writer;
+        ASSERT_TRUE(output::writeRows(target(), walk, writer).written());
+        pages[texts] = content();
+        replaced[texts] = writer.replacedChars();
+    }
+    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_EQ(replaced[1], 1);
+    EXPECT_EQ(replaced[0], 1);
+    EXPECT_TRUE(pages[1].contains("<td>a &amp; &lt;b&gt; &quot;c&quot; 'd'</td>"))
+        << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains("<td>&nbsp;</td>"));
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <thread>
 
 #include "platform/base/AppError.h"
@@ -212,6 +217,41 @@ TEST(RealMessageBox, TextStaysPlainAndThePressedButtonIsTheAnswer) {
     EXPECT_EQ(ui::pressedAnswer(box, style), Answer::Cancel) << "closed without a button";
     box.button(QMessageBox::Retry)->click();
     EXPECT_EQ(ui::pressedAnswer(box, style), Answer::Retry);
+}
+
+// A small dialog is wide enough to show its whole title in the bold title font beside the
+// window manager's icon and buttons: the input box, and any dialog shown modally.
+TEST(RealDialogs, SmallDialogsShowTheirWholeTitle) {
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const auto roomy = [&](const QWidget& window) {
+        // The title, and at least an icon and three buttons about as wide as a line is tall.
+        return window.width() >=
+               metrics.horizontalAdvance(window.windowTitle()) + 4 * metrics.height();
+    };
+
+    QInputDialog input;
+    ui::setUpInputDialog(input, QStringLiteral("Enter a title for the grid."),
+                         QStringLiteral("Customize Title"), QStringLiteral("Velmar"));
+    input.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(roomy(input)) << input.width();
+
+    QDialog small;
+    small.setWindowTitle(QStringLiteral("Sort the rows of the current grid by three fields"));
+    auto* layout = new QVBoxLayout(&small);
+    layout->addWidget(new QPushButton(QStringLiteral("OK")));
+    ScriptedDialogs dialogs;
+    bool shownRoomy = false;
+    dialogs.expectWindow([&](QDialog& box) {
+        box.show();
+        QCoreApplication::processEvents();
+        shownRoomy = roomy(box);
+        box.accept();
+    });
+    ui::runModal(small);
+    EXPECT_TRUE(shownRoomy) << small.width();
 }
 
 // A modal window that nobody answers (shown past the scripted responder) held its suite until

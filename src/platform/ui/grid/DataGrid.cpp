@@ -86,6 +86,7 @@ void DataGrid::setUpView(GridView* view) {
         view->horizontalHeader(), &QHeaderView::sectionResized, this,
         [this, view](int column, int, int newSize) { onSectionResized(*view, column, newSize); });
     connect(view, &GridView::recordSelectorsUsed, this, &DataGrid::takeSelectorRows);
+    connect(view, &GridView::rowPickedByKey, this, &DataGrid::rowPickedByKey);
     connect(view->horizontalHeader(), &QHeaderView::geometriesChanged, this,
             &DataGrid::levelHeadings);
     // The panes' rows scroll together.

@@ -67,6 +67,11 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
 
 QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    // A section on its way out has no width yet to wrap in: it would stand a letter a line
+    // and leave the heading that tall.
+    if (sectionSize(logicalIndex) <= 0) {
+        return size;
+    }
     const QString text = caption(logicalIndex);
     const int width = sectionSize(logicalIndex) - 2 * margin();
     const QRect needed = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width), 1 << 20),

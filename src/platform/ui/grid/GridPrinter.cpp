@@ -137,6 +137,10 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
         m_bands.emplace_back(first, end);
         first = end;
     }
+    if (m_columns.empty()) {
+        m_pages = 0;  // no column shown: no page to print
+        return;
+    }
     if (m_bands.empty()) {
         m_bands.emplace_back(m_frozen, m_frozen);
     }
@@ -231,8 +235,8 @@ bool GridPrinter::goOn() {
 }
 
 int GridPrinter::print(QPagedPaintDevice& device) {
-    if (m_stopped) {
-        return 0;  // stopped while the widths were measured: nothing printed
+    if (m_stopped || m_pages == 0) {
+        return 0;  // stopped while the widths were measured, or no column: nothing printed
     }
     device.setPageLayout(m_pageLayout);
     QPainter painter;

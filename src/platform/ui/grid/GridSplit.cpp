@@ -64,15 +64,17 @@ void GridSplit::applyColumn(int column) const {
     const GridColumn& col = m_grid.column(column);
     const bool visible = m_main ? col.isVisible() : m_shown.contains(&col);
     const bool sizable = m_main ? col.allowSizing() : m_sizable.contains(&col);
+    // Showing a column gives back its old section size: the pane's doing, not a drag by the
+    // user, so the twips stay and the column still fits its figures.
+    const bool applying = std::exchange(m_grid.m_applyingLayout, true);
     m_view->setColumnHidden(column, !visible);
     if (visible) {
-        // The width set, or the heading's widest word when that is wider; the twips stay.
-        const bool applying = std::exchange(m_grid.m_applyingLayout, true);
+        // The width set, or the heading's widest word when that is wider.
         const auto* header = static_cast<const GridHeader*>(m_view->horizontalHeader());
         m_view->setColumnWidth(
             column, qMax(twipsToPixels(col.width(), m_grid.dpi()), header->captionWidth(column)));
-        m_grid.m_applyingLayout = applying;
     }
+    m_grid.m_applyingLayout = applying;
     m_view->horizontalHeader()->setSectionResizeMode(
         column, sizable ? QHeaderView::Interactive : QHeaderView::Fixed);
 }

@@ -169,8 +169,11 @@ void GridView::setHeadingHeight(int pixels) {
 }
 
 int GridView::headingHeightHint() const {
-    return m_header->isHidden() ? 0
-                                : qMax(m_header->minimumHeight(), m_header->sizeHint().height());
+    // No column shown, no heading band.
+    if (m_header->isHidden() || m_header->hiddenSectionCount() == m_header->count()) {
+        return 0;
+    }
+    return qMax(m_header->minimumHeight(), m_header->sizeHint().height());
 }
 
 void GridView::setRowHeight(int pixels) {
@@ -246,7 +249,12 @@ bool GridView::isColumnHidden(int column) const {
 }
 
 void GridView::setColumnHidden(int column, bool hide) {
+    if (hide == m_header->isSectionHidden(column)) {
+        return;
+    }
     m_header->setSectionHidden(column, hide);
+    // The heading's height may follow: the header resizes the section before it hides it.
+    updateGeometries();
     viewport()->update();
 }
 

@@ -64,8 +64,12 @@ class GridView : public QAbstractItemView {
   signals:
     // A record selector was pressed or dragged over; its rows are selected by then.
     void recordSelectorsUsed();
+    // A key moved the current cell to another row, or Space, Return or Enter was pressed on
+    // it: the keyboard's row click.
+    void rowPickedByKey();
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;

@@ -2,6 +2,7 @@
 #include "platform/ui/grid/GridView.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include "platform/ui/grid/GridHeader.h"
 
@@ -28,6 +29,17 @@ int GridView::firstShownVisual(int from, int step) const {
         }
     }
     return -1;
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    const int before = currentIndex().row();
+    const int key = event->key();
+    const bool onRow = (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QAbstractItemView::keyPressEvent(event);
+    if (currentIndex().isValid() && (onRow || currentIndex().row() != before)) {
+        emit rowPickedByKey();
+    }
 }
 
 QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

@@ -170,7 +170,37 @@ void OnDemandTree::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+// Space, Return and Enter on the current node are the keyboard's click: the node is selected
+// as a click selects it (Ctrl+Space adds it to, or takes it from, a multiple selection) and
+// nodeClicked follows. Return and Enter then go on to the window, as its default action.
+bool OnDemandTree::keyClick(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool space =
+        key == Qt::Key_Space && (mods == Qt::NoModifier || mods == Qt::ControlModifier);
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
+    const QModelIndex current = currentIndex();
+    TreeNode* node = m_model->nodeAt(current);
+    if (!(space || enter) || !node) {
+        return false;
+    }
+    const bool toggle = mods == Qt::ControlModifier && multiSelect();
+    selectionModel()->setCurrentIndex(
+        current, toggle ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect);
+    emit nodeClicked(node);
+    emit keyPressed(key);
+    if (enter) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+    return true;
+}
+
 void OnDemandTree::keyPressEvent(QKeyEvent* event) {
+    if (keyClick(event)) {
+        return;
+    }
     emit keyPressed(event->key());
     const QPersistentModelIndex before = currentIndex();
     QTreeView::keyPressEvent(event);

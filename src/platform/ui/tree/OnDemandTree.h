@@ -59,6 +59,7 @@ class OnDemandTree : public QTreeView {
     void ensureNodeVisible(TreeNode& node);
 
   signals:
+    // A click on a node, or Space, Return or Enter on the current one.
     void nodeClicked(ui::TreeNode* node);
     void nodeDoubleClicked(ui::TreeNode* node);
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x and y in viewport
@@ -78,6 +79,7 @@ class OnDemandTree : public QTreeView {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
+    bool keyClick(QKeyEvent* event);
     void syncExpanded(TreeNode* node);
     void viewExpanded(const QModelIndex& index, bool expanded);
     void holdPlaceBeforeInsert(const QModelIndex& parent, int first);

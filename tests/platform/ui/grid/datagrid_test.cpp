@@ -632,6 +632,26 @@ TEST(DataGrid, HeadingsBreakBetweenWordsAndTheRowHoldsTheLongest) {
     EXPECT_EQ(header.sectionSize(1), least + 40);  // the drag reaches the heading
 }
 
+// Hiding columns leaves the heading as tall as the captions still shown need, and no heading
+// band at all when none is shown.
+TEST(DataGrid, HeadingFollowsTheColumnsStillShown) {
+    Rig rig(100, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    grid.grab();
+    QCoreApplication::processEvents();
+    const int oneLine = grid.view().horizontalHeader()->height();
+    ASSERT_GT(oneLine, 0);
+    grid.column(1).setVisible(false);
+    grid.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.view().horizontalHeader()->height(), oneLine);
+    grid.column(3).setVisible(false);
+    grid.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.view().headingHeightHint(), 0);
+    EXPECT_EQ(grid.view().viewport()->geometry().top(), grid.view().frameWidth());
+}
+
 // A frozen pane whose headings take one line beside a pane whose headings take three, and
 // whose narrow width needs a horizontal bar the other does not: both panes' headings are
 // equally tall and every row stands level with itself, at the top and after Ctrl+End.

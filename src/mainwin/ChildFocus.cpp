@@ -1,0 +1,67 @@
+#include "mainwin/ChildFocus.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+ChildFocus::ChildFocus(QMdiArea& area) : QObject(&area), m_area(area) {
+    connect(qApp, &QApplication::focusChanged, this, &ChildFocus::focusChanged);
+    connect(&area, &QMdiArea::subWindowActivated, this, &ChildFocus::activated);
+}
+
+QMdiSubWindow* ChildFocus::childOf(QWidget* widget) const {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == &m_area) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
+// A control the user moved to is noted. One that lost the keys by being hidden or disabled
+// (a pane collapsing as another window opens over it) pushed them to its neighbour without
+// the user's doing: that neighbour is no choice of his, and the note stays as it was.
+void ChildFocus::focusChanged(QWidget* old, QWidget* now) {
+    QMdiSubWindow* from = childOf(old);
+    QMdiSubWindow* to = childOf(now);
+    if (from && (!old->isVisible() || !old->isEnabled())) {
+        if (to == from) {
+            m_pushed.insert(from, now);
+        }
+        return;
+    }
+    if (from && old != m_pushed.value(from)) {
+        note(from, old);
+    }
+    if (to && to == from) {
+        note(to, now);
+        m_pushed.remove(to);
+    }
+}
+
+void ChildFocus::note(QMdiSubWindow* window, QWidget* widget) {
+    if (!m_left.contains(window)) {
+        connect(window, &QObject::destroyed, this, [this, window] {
+            m_left.remove(window);
+            m_pushed.remove(window);
+        });
+    }
+    m_left.insert(window, widget);
+}
+
+void ChildFocus::activated(QMdiSubWindow* window) {
+    if (!window || QGuiApplication::mouseButtons() != Qt::NoButton) {
+        return;
+    }
+    // After the area and the window's own activation have placed the focus.
+    QMetaObject::invokeMethod(
+        this,
+        [this, sub = QPointer<QMdiSubWindow>(window)] {
+            const QPointer<QWidget> had = m_left.value(sub);
+            if (sub && sub == m_area.activeSubWindow() && had && had->isVisible() &&
+                had->isEnabled() && sub->isAncestorOf(had) && QApplication::focusWidget() != had) {
+                had->setFocus(Qt::OtherFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
+}

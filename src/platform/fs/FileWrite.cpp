@@ -1,0 +1,43 @@
+#include "platform/fs/FileWrite.h"
+
+#include <unistd.h>
+#include <cerrno>
+
+namespace fs {
+
+namespace {
+
+WriteCall& currentCall() {
+    static WriteCall call;
+    return call;
+}
+
+}  // namespace
+
+int writeAll(int fd, const char* data, qint64 size) {
+    const WriteCall& call = currentCall();
+    while (size > 0) {
+        errno = 0;
+        const qint64 written =
+            call ? call(fd, data, size) : qint64(::write(fd, data, size_t(size)));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 && errno != 0 ? errno : ENOSPC;
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+ScopedWriteCall::ScopedWriteCall(WriteCall call) : m_previous(std::move(currentCall())) {
+    currentCall() = std::move(call);
+}
+
+ScopedWriteCall::~ScopedWriteCall() {
+    currentCall() = std::move(m_previous);
+}
+
+}  // namespace fs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+// Bytes into an open file. Every output file is written through here, so that a file system
+// that takes fewer bytes than asked (a full disk, a quota) fails the output instead of
+// leaving a cut-off file that reads as whole.
+namespace fs {
+
+// Writes all `size` bytes to the descriptor, again after an interruption or a partial write.
+// 0 when every byte was written, else the errno of the failure: ENOSPC when the file system
+// took fewer bytes and named no error.
+int writeAll(int fd, const char* data, qint64 size);
+
+// The system call underneath writeAll, as write(2): bytes taken, or -1 with errno set.
+using WriteCall = std::function<qint64(int fd, const char* data, qint64 size)>;
+
+// Puts another call in the place of write(2) while it lives (a test's small disk); the one
+// before it comes back after.
+class ScopedWriteCall {
+  public:
+    explicit ScopedWriteCall(WriteCall call);
+    ~ScopedWriteCall();
+    ScopedWriteCall(const ScopedWriteCall&) = delete;
+    ScopedWriteCall& operator=(const ScopedWriteCall&) = delete;
+
+  private:
+    WriteCall m_previous;
+};
+
+}  // namespace fs

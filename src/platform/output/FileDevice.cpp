@@ -1,0 +1,98 @@
+#include "platform/output/FileDevice.h"
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/fs/FileWrite.h"
+
+namespace output {
+
+namespace {
+
+// Bytes are handed to the file in blocks of about this size: a system call per row costs
+// more than the row.
+constexpr qsizetype BlockSize = 256 * 1024;
+
+}  // namespace
+
+FileDevice::~FileDevice() {
+    close();
+}
+
+bool FileDevice::openDescriptor(int fd) {
+    m_fd = fd;
+    m_error = 0;
+    m_block.clear();
+    m_blockAt = 0;
+    m_written = 0;
+    m_block.reserve(BlockSize);
+    return QIODevice::open(QIODevice::WriteOnly);
+}
+
+void FileDevice::fail(int error) {
+    if (m_error == 0) {
+        m_error = error;
+        setErrorString(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+bool FileDevice::flush() {
+    if (m_fd < 0 || failed()) {
+        return !failed();
+    }
+    if (!m_block.isEmpty()) {
+        if (const int error = fs::writeAll(m_fd, m_block.constData(), m_block.size())) {
+            fail(error);
+            return false;
+        }
+        m_blockAt += m_block.size();
+        m_written = std::max(m_written, m_blockAt);
+        m_block.resize(0);  // keeps the block's memory
+    }
+    return true;
+}
+
+void FileDevice::close() {
+    if (m_fd < 0) {
+        return;
+    }
+    flush();
+    ::close(m_fd);
+    m_fd = -1;
+    QIODevice::close();
+}
+
+qint64 FileDevice::writeData(const char* data, qint64 size) {
+    if (m_fd < 0 || failed()) {
+        return -1;
+    }
+    if (m_block.size() + size > BlockSize && !flush()) {
+        return -1;
+    }
+    if (size >= BlockSize) {
+        if (const int error = fs::writeAll(m_fd, data, size)) {
+            fail(error);
+            return -1;
+        }
+        m_blockAt += size;
+        m_written = std::max(m_written, m_blockAt);
+        return size;
+    }
+    m_block.append(data, size);
+    return size;
+}
+
+bool FileDevice::seek(qint64 pos) {
+    if (m_fd < 0 || !flush() || ::lseek(m_fd, pos, SEEK_SET) != pos) {
+        return false;
+    }
+    m_blockAt = pos;
+    return QIODevice::seek(pos);
+}
+
+qint64 FileDevice::size() const {
+    return std::max(m_written, m_blockAt + m_block.size());
+}
+
+}  // namespace output

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "browser/GridFilterPane.h"
+#include "browser/frmGridView.h"
+#include "core/FinderCriteria.h"
+#include "finder/frmDataSet02.h"
+#include "finder/frmGeographySearch.h"
+#include "mainwin/frmMain.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "support/GridWindowFixture.h"
+#include "support/Keyboard.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+
+using keyboard::press;
+using keyboard::tabTo;
+
+namespace {
+
+class KeyboardTasks : public GridWindowFixture {
+  protected:
+    // The program as it starts, and the finder opened from the launcher with its access key.
+    frmDataSet02& finderShown() {
+        m_disc.addDataFile(QStringLiteral("Sector23"), QStringLiteral("VL0223A1"));
+        m_disc.start();
+        finderCriteria().reset();
+        m_main = std::make_unique<frmMain>();
+        EXPECT_TRUE(m_main->Form_Load());
+        EXPECT_TRUE(keyboard::showActive(*m_main));
+        press(Qt::Key_S, Qt::AltModifier);  // the label's button clicks a moment later
+        EXPECT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
+        frmDataSet02* finder = frmDataSet02::instance();
+        EXPECT_NE(finder, nullptr);
+        EXPECT_TRUE(finder && finder->isAncestorOf(keyboard::focus()));
+        return *finder;
+    }
+
+    static QStringList lines(const QListWidget& list) {
+        QStringList texts;
+        for (int i = 0; i < list.count(); ++i) {
+            texts << list.item(i)->text();
+        }
+        return texts;
+    }
+};
+
+}  // namespace
+
+// Find a table in the finder, open it with Return, go back and forth with Ctrl+Tab (each window
+// gets back the control it had), then narrow it in the filter pane: Tab through the pane, a
+// category from the open list, arrows that only move, Space and Ctrl+Space that filter as
+// clicks do, Reset.
+TEST_F(KeyboardTasks, FindOpenAndNarrowATable) {
+    frmDataSet02& finder = finderShown();
+    ui::OnDemandTree& search = *finder.ssSearchTree();
+    ui::OnDemandTree& files = *finder.ssFileNames();
+    ASSERT_NE(keyboard::focus(), nullptr);
+    ASSERT_TRUE(tabTo(&search)) << keyboard::focus()->metaObject()->className() << " "
+                                << keyboard::focus()->objectName().toStdString();
+    press(Qt::Key_Down);
+    ASSERT_EQ(search.selectedNode()->key(), "VL23");
+    ASSERT_TRUE(tabTo(&files));
+    press({Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down});
+    ASSERT_EQ(files.selectedNode()->key(), "VL0223A1");
+    ASSERT_TRUE(finder.cmdDataSet(0)->isEnabled());
+
+    press(Qt::Key_Return);
+    frmGridView* grid = lastWindow();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isAncestorOf(keyboard::focus()));
+
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == &files; }))
+        << "the finder gets back the list it left, not " << keyboard::describe(keyboard::focus());
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isAncestorOf(keyboard::focus()); }));
+
+    // The filter pane.
+    QComboBox& category = *grid->cboCategory();
+    ui::OnDemandTree& tree = *grid->ssGridTree();
+    ASSERT_TRUE(tabTo(&category));
+    const int index = category.findText(grid->strTreeTitle(1));
+    ASSERT_GT(index, 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(category.currentIndex(), 0) << "the closed list does not step";
+    press(Qt::Key_Down, Qt::AltModifier);
+    for (int i = 0; i < index; ++i) {
+        press(Qt::Key_Down);
+    }
+    press(Qt::Key_Return);
+    ASSERT_EQ(grid->curTreeIdx(), 1);
+
+    QSignalSpy requeries(grid->filterPane(), &GridFilterPane::requery);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(keyboard::focus(), &tree);
+    ui::TreeNode* root = tree.firstNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_GE(root->childCount(), 2);
+    press({Qt::Key_Home, Qt::Key_Down});
+    EXPECT_TRUE(requeries.isEmpty()) << "arrows only move";
+    press(Qt::Key_Space);
+    ASSERT_EQ(requeries.size(), 1);
+    const QString first = root->child(0)->dataKey();
+    const QString second = root->child(1)->dataKey();
+    EXPECT_EQ(grid->strFilter(1), "(\"GEOTYPE\" = '" + first + "')");
+    press(Qt::Key_Down, Qt::ControlModifier);
+    press(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(grid->strFilter(1), "(\"GEOTYPE\" in ('" + first + "', '" + second + "'))");
+    EXPECT_EQ(lines(*grid->lstShop()).size(), 1);
+
+    ASSERT_TRUE(tabTo(grid->filterPane()->sscmdReset()));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(grid->strFilter(1).isEmpty());
+    EXPECT_TRUE(lines(*grid->lstShop()).isEmpty());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focus(), grid->lstShop());
+}
+
+// A chooser opened from the finder's button and closed with Return hands the keys back to
+// the button it came from.
+TEST_F(KeyboardTasks, AModalChooserHandsTheKeysBack) {
+    frmDataSet02& finder = finderShown();
+    ASSERT_TRUE(tabTo(finder.cmdSearch()));
+    press(Qt::Key_Space);
+    auto* change = finder.findChild<QPushButton*>(QStringLiteral("sscmdGeo"));
+    ASSERT_NE(change, nullptr);
+    ASSERT_TRUE(tabTo(change));
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& window) {
+        auto& chooser = static_cast<frmGeographySearch&>(window);
+        ASSERT_TRUE(keyboard::showActive(chooser));
+        ASSERT_TRUE(tabTo(chooser.ssGeoSel()));
+        press({Qt::Key_Home, Qt::Key_Down, Qt::Key_Return});
+    });
+    press(Qt::Key_Space);
+    EXPECT_EQ(finderCriteria().GeoCode, "01000US");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == change; }))
+        << keyboard::describe(keyboard::focus());
+}
+
+// Alt+V is View Data's: the frame's hidden View menu takes no access key.
+TEST_F(KeyboardTasks, AltVPressesViewData) {
+    frmDataSet02& finder = finderShown();
+    ASSERT_TRUE(tabTo(finder.ssSearchTree()));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(tabTo(finder.ssFileNames()));
+    press({Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down});
+    ASSERT_TRUE(finder.cmdDataSet(0)->isEnabled());
+    press(Qt::Key_V, Qt::AltModifier);  // the button clicks a moment later
+    EXPECT_TRUE(QTest::qWaitFor([this] { return lastWindow() != nullptr; }));
+}
