@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
+#include <filesystem>
 
 #include "core/DDConnections.h"
 #include "core/Tarvo2002.h"
@@ -18,6 +20,15 @@ QString buildDir() {
 qint64 rowCount() {
     const QByteArray env = qgetenv("TARVO02_BENCH_ROWS");
     return env.isEmpty() ? 2000000 : env.toLongLong();
+}
+
+void placeDataFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::create_hard_link(QFile::encodeName(from).toStdString(),
+                                      QFile::encodeName(to).toStdString(), error);
+    if (error) {
+        QFile::copy(from, to);
+    }
 }
 
 void execSql(const QString& file, const char* sql) {
@@ -36,6 +47,37 @@ QString largeSampleTable(const QString& folderName, qint64 rows) {
                           {QStringLiteral("--large"), QString::number(rows), folder});
     }
     return path;
+}
+
+double statusMb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key)) {
+            return line.mid(qsizetype(qstrlen(key)) + 1).trimmed().split(' ').front().toDouble() /
+                   1024;
+        }
+    }
+    return -1;
+}
+
+void resetPeakResident() {
+    // "5" resets the peak to the current resident set (Linux 4.0 on).
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) {
+        refs.write("5");
+    }
+}
+
+ResidentGrowth::ResidentGrowth() {
+    resetPeakResident();
+    m_startMb = statusMb("VmRSS:");
+}
+
+double ResidentGrowth::mb() const {
+    return std::max(0.0, statusMb("VmHWM:") - m_startMb);
 }
 
 BenchDisc::BenchDisc() : m_root(m_drive.path() + QStringLiteral("/Tarvo02")) {

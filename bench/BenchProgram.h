@@ -18,12 +18,34 @@ QString buildDir();
 // The rows of the large tables: TARVO02_BENCH_ROWS, 2,000,000 when it is not set.
 qint64 rowCount();
 
+// Puts a data file at `to` as a hard link to `from` (a copy across file systems): the program
+// opens no data file through a symbolic link.
+void placeDataFile(const QString& from, const QString& to);
+
 // Runs statements on a database file directly, to set a benchmark's data up.
 void execSql(const QString& file, const char* sql);
 
 // The sample generator's large table, VL0200B1.mdb of `rows` rows in the folder
 // "<folderName>-<rows>" of the temporary folder; made when it is not there, else reused.
 QString largeSampleTable(const QString& folderName, qint64 rows);
+
+// A figure of /proc/self/status in megabytes ("VmRSS:", "VmHWM:"); -1 when unreadable.
+double statusMb(const char* key);
+
+// Sets the peak resident set ("VmHWM:") to the current one, where the kernel allows.
+void resetPeakResident();
+
+// The process's real growth over a stretch of work: the peak resident set (reset at the start,
+// where the kernel allows) less the resident set at the start. The allocator keeps what an
+// earlier run freed, so a sample of the heap or of the resident set alone can read 0.
+class ResidentGrowth {
+  public:
+    ResidentGrowth();
+    double mb() const;
+
+  private:
+    double m_startMb;
+};
 
 // A temporary data drive D: with the data marker and a copy of the build's dictionary, mapped
 // in the drive table while it lives (C: is the file system's root).

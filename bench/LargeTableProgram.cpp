@@ -25,11 +25,16 @@ LargeTableProgram::LargeTableProgram() {
             "insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, series) "
             "values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')");
     QDir().mkpath(root + QStringLiteral("/Data/Sector00"));
-    QFile::link(file(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
+    placeDataFile(file(), root + QStringLiteral("/Data/Sector00/") + kTable + ".mdb");
+    // The sample disc's own tables beside it (the ZIP table among them).
+    const QDir sample(buildDir() + QStringLiteral("/disc/Data/Sector00"));
+    for (const QString& name : sample.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        placeDataFile(sample.filePath(name), root + QStringLiteral("/Data/Sector00/") + name);
+    }
     // The same layout with few rows, in a folder of its own.
     QDir().mkpath(root + QStringLiteral("/Data/Small"));
-    QFile::link(file(SmallRows),
-                root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
+    placeDataFile(file(SmallRows),
+                  root + QStringLiteral("/Data/Small/") + kTable + QStringLiteral(".mdb"));
     m_program.start();
     finderCriteria().reset();
     m_main = std::make_unique<frmMain>();
@@ -47,8 +52,16 @@ QString LargeTableProgram::hostFile(bool small) const {
            QStringLiteral(".mdb");
 }
 
+QString LargeTableProgram::hostFile(const QString& table) const {
+    return m_program.root() + QStringLiteral("/Data/Sector00/") + table + QStringLiteral(".mdb");
+}
+
+frmGridView* LargeTableProgram::openSample(const QString& table) {
+    return ShowGridView(GridRequestFor(QString(m_path).replace(kTable, table)));
+}
+
 frmGridView* LargeTableProgram::open(bool small) {
-    return ShowGridView(
+    return ShowGridView(GridRequestFor(
         small ? QString(m_path).replace(QStringLiteral("Sector00"), QStringLiteral("Small"))
-              : m_path);
+              : m_path));
 }

@@ -23,8 +23,12 @@ class LargeTableProgram {
 
     // The table opened in a grid window as File > Open opens it.
     frmGridView* open(bool small = false);
+    // A table of the sample disc (Sector00) opened the same way.
+    frmGridView* openSample(const QString& table);
     // The table's file on the data drive, as a host path.
     QString hostFile(bool small = false) const;
+    // A table's file in Sector00 of the data drive, as a host path.
+    QString hostFile(const QString& table) const;
     frmMain& main() { return *m_main; }
 
   private:

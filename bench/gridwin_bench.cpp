@@ -38,8 +38,10 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridView.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "tablewin/PrintPreviewGrid.h"
 
 namespace {
 
@@ -422,6 +424,104 @@ void BM_FilterClickToFirstScreen(benchmark::State& state) {
     close(window);
 }
 BENCHMARK(BM_FilterClickToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// OK in the row filter on a data item (EMP > 8000, a few thousand of the rows): from the pane's
+// new condition until the grid has painted and the status shows "1 of <count>"; beside it the
+// sqlite3 program counting the same rows (its start measured apart). Min and median of five.
+void BM_DataItemFilterToCount(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    window->rsTable()->recordCount();
+    const QString where = QStringLiteral(" where (EMP > 8000)");
+    const auto sqliteMs = [&](const QStringList& arguments) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), arguments);
+        sqlite.waitForFinished(-1);
+        return std::pair(double(clock.nsecsElapsed()) / 1e6,
+                         QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed());
+    };
+    std::vector<double> ours, theirs, starts;
+    QString count;
+    for (auto _ : state) {
+        for (int run = 0; run < 5; ++run) {
+            emit window->filterPane()->requery(QString());
+            window->rsTable()->recordCount();
+            QCoreApplication::processEvents();
+            const auto [cliMs, cliCount] =
+                sqliteMs({QStringLiteral("-readonly"), p.hostFile(),
+                          QStringLiteral("select count(*) from VL0200B1") + where});
+            theirs.push_back(cliMs);
+            count = cliCount;
+            starts.push_back(
+                sqliteMs({QStringLiteral(":memory:"), QStringLiteral("select 1")}).first);
+            const QString status = QStringLiteral("1 of ") + count;
+            QLabel* panel = p.main().panel(QStringLiteral("pnlRecs"));
+            QElapsedTimer clock;
+            clock.start();
+            emit window->filterPane()->requery(where);
+            while (panel->text() != status) {
+                QCoreApplication::processEvents();
+                if (clock.elapsed() > 20000) {
+                    state.SkipWithError("the count never showed");
+                    break;
+                }
+            }
+            QCoreApplication::processEvents();  // the status and the rows painted
+            ours.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["rows"] = count.toDouble();
+    state.counters["ours_min_ms"] = *std::min_element(ours.begin(), ours.end());
+    state.counters["ours_median_ms"] = median(ours);
+    state.counters["sqlite3_min_ms"] = *std::min_element(theirs.begin(), theirs.end());
+    state.counters["sqlite3_median_ms"] = median(theirs);
+    state.counters["sqlite3_start_ms"] = *std::min_element(starts.begin(), starts.end());
+    state.counters["ratio_min"] = state.counters["ours_min_ms"] / state.counters["sqlite3_min_ms"];
+    close(window);
+}
+BENCHMARK(BM_DataItemFilterToCount)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// File > Print Preview of the large table: the preview shown with its first page painted
+// ("Page 1 of n"), then every row measured for the figure columns' widths while the dialog
+// answers (the longest event meanwhile), and the last page painted.
+void BM_PrintPreviewLargeTable(benchmark::State& state) {
+    Program& p = program();
+    frmGridView* window = p.open();
+    window->rsTable()->recordCount();
+    ui::DataGrid& grid = *window->TDBGGridView();
+    LoadPrintSettings(grid);
+    double firstMs = 0, allMs = 0, longest = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        ui::GridPreview preview(grid, false, &grid);
+        preview.show();
+        QCoreApplication::processEvents();
+        firstMs = double(clock.nsecsElapsed()) / 1e6;
+        EventClock::instance().reset();
+        while (!preview.isMeasured()) {
+            QCoreApplication::processEvents();
+        }
+        preview.showPage(preview.pageCount() - 1);
+        QCoreApplication::processEvents();
+        allMs = double(clock.nsecsElapsed()) / 1e6;
+        longest = EventClock::instance().longestMs();
+        pages = preview.pageCount();
+    }
+    state.counters["first_page_ms"] = firstMs;
+    state.counters["all_measured_ms"] = allMs;
+    state.counters["longest_event_ms"] = longest;
+    state.counters["pages"] = pages;
+    close(window);
+}
+BENCHMARK(BM_PrintPreviewLargeTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // SQLite alone running the same WHERE to its last row, on a fresh connection.
 void BM_Sqlite3SameWhere(benchmark::State& state) {

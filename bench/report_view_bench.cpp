@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "BenchProgram.h"
 #include "EventClock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -58,29 +59,7 @@ report::ReportDesign design() {
     return d;
 }
 
-// A figure of /proc/self/status in megabytes ("VmRSS", "VmHWM").
-double statusMb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key)) {
-            return line.mid(qsizetype(qstrlen(key)) + 1).trimmed().split(' ').front().toDouble() /
-                   1024;
-        }
-    }
-    return -1;
-}
-
 // Starts the peak anew from the present size.
-void resetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) {
-        refs.write("5");
-    }
-}
-
 void waitFor(const std::function<bool()>& done) {
     while (!done()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -101,7 +80,7 @@ void BM_ReportOfManyRows(benchmark::State& state) {
         readMs = double(clock.nsecsElapsed()) / 1e6;
 
         baseMb = statusMb("VmRSS:");
-        resetPeak();
+        resetPeakResident();
         report::ReportView view;
         view.resize(1000, 1100);
         view.show();
@@ -125,7 +104,7 @@ void BM_ReportOfManyRows(benchmark::State& state) {
         }
         peakMb = statusMb("VmHWM:") - baseMb;
 
-        resetPeak();
+        resetPeakResident();
         const QString pdf = QDir::temp().filePath(QStringLiteral("tarvo-report-view-bench.pdf"));
         clock.restart();
         view.exportPdf(pdf);

@@ -43,7 +43,7 @@ class Program {
   public:
     Program() {
         QDir().mkpath(root() + QStringLiteral("/Data/Sector00"));
-        QFile::link(productsFile(), root() + QStringLiteral("/Data/Sector00/VL0200SL1.mdb"));
+        placeDataFile(productsFile(), root() + QStringLiteral("/Data/Sector00/VL0200SL1.mdb"));
         m_program.start();
         FillEmpSizeTable();
     }

@@ -29,28 +29,26 @@
 
 namespace {
 
-qint64 residentBytes() {
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
-}
+const QString LargeTable = QStringLiteral("VL0200B1");
+// The sample disc's ZIP code table: one area title per ZIP code.
+const QString ZipTable = QStringLiteral("VL0200Z1");
 
-// The large table in its grid window, every row fetched.
-struct SaveWindow {
+// The large table and the ZIP table in their grid windows, every row fetched.
+struct SaveWindows {
     LargeTableProgram program;
-    frmGridView* window = nullptr;
-    SaveWindow() {
+    frmGridView* large = nullptr;
+    frmGridView* zip = nullptr;
+    SaveWindows() {
         displayPrefs().FormatFlag = 1;
-        window = program.open();
-        window->rsTable()->recordCount();
+        large = program.open();
+        large->rsTable()->recordCount();
+        zip = program.openSample(ZipTable);
+        zip->rsTable()->recordCount();
     }
 };
 
-SaveWindow& saveWindow() {
-    return SharedForRun<SaveWindow>();
+SaveWindows& saveWindows() {
+    return SharedForRun<SaveWindows>();
 }
 
 double runSqlite(const QStringList& arguments, const QString& outputFile = QString()) {
@@ -96,25 +94,23 @@ bool saveOnce(frmGridView* window, const char* extension, int style, const QStri
 }
 
 // style 1 as displayed, 2 raw; format by extension.
-void saveLarge(benchmark::State& state, const char* extension, int style) {
-    SaveWindow& w = saveWindow();
+void saveTable(benchmark::State& state, const QString& table, const char* extension, int style) {
+    SaveWindows& w = saveWindows();
+    frmGridView* window = table == ZipTable ? w.zip : w.large;
     QDir::temp().mkpath(QStringLiteral("tarvo-bench"));
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tarvo-bench/saveas-XXXXXX")));
-    const QString source = LargeTableProgram::file();
+    const QString source = w.program.hostFile(table);
     const QString ours = dir.filePath(QStringLiteral("saved.") + QLatin1String(extension));
     const QString theirs = dir.filePath(QStringLiteral("theirs.") + QLatin1String(extension));
     double best = 1e300, bestCli = 1e300, bestStart = 1e300, longestGap = 0, longestGapEnd = 0;
-    qint64 growth = 0;
+    double growth = 0;
     for (auto _ : state) {
         for (int run = 0; run < 2; ++run) {
             QFile::remove(ours);
-            const qint64 before = residentBytes();
-            qint64 peak = 0;
-            const auto progress = [&](qint64, qint64) {
-                peak = std::max(peak, residentBytes() - before);
-            };
+            const auto progress = [](qint64, qint64) {};
             // The window is on screen before its Save As is chosen.
             QCoreApplication::processEvents();
+            const ResidentGrowth growthOfSave;
             QElapsedTimer gap;
             QElapsedTimer t;
             double gapMs = 0, gapEnd = 0;
@@ -131,7 +127,7 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
             tick.start();
             gap.start();
             t.start();
-            const bool saved = saveOnce(w.window, extension, style, ours, progress);
+            const bool saved = saveOnce(window, extension, style, ours, progress);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             tick.stop();
             // A gap still open when the save returned.
@@ -144,7 +140,7 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
                 return;
             }
             best = std::min(best, ms);
-            growth = std::max(growth, std::max(peak, residentBytes() - before));
+            growth = std::max(growth, growthOfSave.mb());
             if (gapMs > longestGap) {
                 longestGap = gapMs;
                 longestGapEnd = gapEnd;
@@ -154,12 +150,12 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
             if (style == 2 && QLatin1String(extension) == QLatin1String("mdb")) {
                 bestCli = std::min(
                     bestCli, runSqlite({source, QStringLiteral("attach '%1' as d; create table "
-                                                               "d.T as select * from VL0200B1")
-                                                    .arg(theirs)}));
+                                                               "d.T as select * from %2")
+                                                    .arg(theirs, table)}));
             } else {
                 bestCli = std::min(
                     bestCli, runSqlite({QStringLiteral("-readonly"), QStringLiteral("-csv"), source,
-                                        QStringLiteral("select * from VL0200B1")},
+                                        QStringLiteral("select * from ") + table},
                                        theirs));
             }
             bestStart = std::min(
@@ -171,7 +167,7 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
     state.counters["sqlite3_start_ms"] = bestStart;
     state.counters["ratio"] = best / bestCli;
     state.counters["ratio_less_start"] = best / (bestCli - bestStart);
-    state.counters["rss_growth_MB"] = double(growth) / 1e6;
+    state.counters["rss_growth_MB"] = growth;
     state.counters["longest_gap_ms"] = longestGap;
     // Where the longest gap ended, from the start of the save (the save's length is ours_ms).
     state.counters["gap_end_ms"] = longestGapEnd;
@@ -179,28 +175,40 @@ void saveLarge(benchmark::State& state, const char* extension, int style) {
 }
 
 void BM_SaveLargeShownTxt(benchmark::State& s) {
-    saveLarge(s, "txt", 1);
+    saveTable(s, LargeTable, "txt", 1);
 }
 void BM_SaveLargeShownMdb(benchmark::State& s) {
-    saveLarge(s, "mdb", 1);
+    saveTable(s, LargeTable, "mdb", 1);
 }
 void BM_SaveLargeShownDbf(benchmark::State& s) {
-    saveLarge(s, "dbf", 1);
+    saveTable(s, LargeTable, "dbf", 1);
 }
 void BM_SaveLargeRawTxt(benchmark::State& s) {
-    saveLarge(s, "txt", 2);
+    saveTable(s, LargeTable, "txt", 2);
 }
 void BM_SaveLargeRawDbf(benchmark::State& s) {
-    saveLarge(s, "dbf", 2);
+    saveTable(s, LargeTable, "dbf", 2);
 }
 void BM_SaveLargeRawMdb(benchmark::State& s) {
-    saveLarge(s, "mdb", 2);
+    saveTable(s, LargeTable, "mdb", 2);
 }
+void BM_SaveZipShownTxt(benchmark::State& s) {
+    saveTable(s, ZipTable, "txt", 1);
+}
+void BM_SaveZipShownMdb(benchmark::State& s) {
+    saveTable(s, ZipTable, "mdb", 1);
+}
+void BM_SaveZipShownDbf(benchmark::State& s) {
+    saveTable(s, ZipTable, "dbf", 1);
+}
+BENCHMARK(BM_SaveZipShownTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveZipShownMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveZipShownDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_SaveLargeHtm(benchmark::State& s) {
-    saveLarge(s, "htm", 1);
+    saveTable(s, LargeTable, "htm", 1);
 }
 void BM_SaveLargeXml(benchmark::State& s) {
-    saveLarge(s, "xml", 2);
+    saveTable(s, LargeTable, "xml", 2);
 }
 BENCHMARK(BM_SaveLargeShownTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveLargeShownMdb)->Unit(benchmark::kMillisecond)->Iterations(1);

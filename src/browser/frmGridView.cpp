@@ -56,9 +56,10 @@ constexpr size_t MainAndClosingWindow = 2;
 
 }  // namespace
 
-frmGridView::frmGridView(QString file, QWidget* parent)
+frmGridView::frmGridView(GridOpenRequest request, QWidget* parent)
     : QWidget(parent),
-      m_fileName(std::move(file)),
+      m_fileName(std::move(request.file)),
+      m_criteria(std::move(request.criteria)),
       m_tbGridView(new QToolBar(this)),
       m_menuBar(new QMenuBar(this)),
       m_sssDataView(new QSplitter(Qt::Horizontal, this)),
@@ -117,8 +118,7 @@ frmGridView::~frmGridView() {
 
 QString frmGridView::getSQLString(const QString& GeoNum, const QString& NaicsNum,
                                   const QString& /*FldItem*/, const QString& /*YearNum*/) const {
-    return FinderCondition(m_cnTable, m_currentTblName, GeoNum, NaicsNum,
-                           finderCriteria().NaicsFldName);
+    return FinderCondition(m_cnTable, m_currentTblName, GeoNum, NaicsNum, m_criteria.NaicsFldName);
 }
 
 void frmGridView::Form_Load() {
@@ -148,7 +148,7 @@ void frmGridView::loadTable() {
     m_grid->setTableName(windowTitle() == kDesignCaption ? m_currentTblName : windowTitle());
     const QString selectAll = SelectAllFrom(m_cnTable, m_currentTblName);
 
-    const FinderCriteria& finder = finderCriteria();
+    const FinderCriteria& finder = m_criteria;
     // A table without the finder's industry field (a file on the 1997 basis while a 2002
     // industry is chosen) holds no row of that industry: the no-data prompt offers all rows.
     QString condition;
@@ -203,7 +203,8 @@ void frmGridView::loadTable() {
     LoadTreeFlds();
     LoadFileFlags(*this, m_currentTblName);
     m_filterPane->setSource(&m_cnTable, m_currentTblName, *this);
-    InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program);  // 0 while counting
+    InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program,
+                    m_criteria.GridTitle);  // 0 while counting
     ColumnLoopHooks hooks;
     hooks.addCategory = [this](const QString& heading) { m_filterPane->addCategory(heading); };
     hooks.progress = [](int percent) { showProgress(percent); };
@@ -353,8 +354,9 @@ void frmGridView::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-frmGridView* ShowGridView(const QString& file, const QString& caption) {
-    auto window = std::make_unique<frmGridView>(file);
+frmGridView* ShowGridView(GridOpenRequest request) {
+    const QString caption = request.caption;
+    auto window = std::make_unique<frmGridView>(std::move(request));
     if (!caption.isEmpty()) {
         window->setWindowTitle(caption);
     }

@@ -7,6 +7,7 @@
 #include "browser/GridFilterPane.h"
 #include "browser/GridViewCommands.h"
 #include "core/FileFlags.h"
+#include "core/GridOpenRequest.h"
 #include "core/WindowStatus.h"
 #include "platform/db/Connection.h"
 #include "tablewin/GridCellPresenter.h"
@@ -39,8 +40,8 @@ class OnDemandTree;
 class frmGridView : public QWidget, public FileFlags, public GridViewHost, public WindowStatus {
     Q_OBJECT
   public:
-    // A window for the data file `file`, opened by Form_Load.
-    explicit frmGridView(QString file, QWidget* parent = nullptr);
+    // A window for the request's data file and criteria, opened by Form_Load.
+    explicit frmGridView(GridOpenRequest request, QWidget* parent = nullptr);
     ~frmGridView() override;
 
     // Opens the window's file and builds the window, reporting its own errors.
@@ -140,6 +141,7 @@ class frmGridView : public QWidget, public FileFlags, public GridViewHost, publi
     int m_rowHeightFlag = 0;
     QString m_sqlString;
     QString m_fileName;
+    FinderCriteria m_criteria;  // the finder's, as they stood when the table was asked for
     QString m_initialCondition;
 
     db::Connection m_cnTable;
@@ -161,4 +163,4 @@ class frmGridView : public QWidget, public FileFlags, public GridViewHost, publi
 // Opens the data file `file` in a new grid window: a maximised child of the main window when
 // there is one. `caption` replaces the window's own caption "GridView" when given. Returns the
 // window, or null when its load was cancelled (the window is gone then).
-frmGridView* ShowGridView(const QString& file, const QString& caption = {});
+frmGridView* ShowGridView(GridOpenRequest request);

@@ -38,7 +38,8 @@ QString ValueColumnFormat(const QString& decimals) {
     return QStringLiteral("#,##0.0000000000");
 }
 
-void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKey) {
+void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKey,
+                     const QString& gridTitle) {
     try {
         while (grid.columnCount() > 0) {
             grid.removeColumn(0);
@@ -67,7 +68,7 @@ void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKe
         grid.setScrollBars(Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
         grid.setCellTips(ui::CellTipMode::Floating);
 
-        grid.setSplitCaption(finderCriteria().GridTitle);
+        grid.setSplitCaption(gridTitle);
         ui::CaptionStyle split;
         split.fontSize = mainFontSize();
         split.picture = fs::hostPath(folders().gAuxilDir + QStringLiteral("gradient_sub.bmp"));

@@ -141,9 +141,6 @@ std::optional<OpenedFile> OpenDataFile(const QString& requested, db::Connection&
                 changeDrive();
             }
         }
-        // The one place the program's notion of the open file is written, for its readers.
-        folders().gCurrentFile = path;
-        folders().gCurrentShortName = shortName;
         AddToMRU(path);
         return OpenedFile{path, shortName};
     } catch (const AppError& error) {

@@ -23,10 +23,9 @@ struct OpenedFile {
 // is missing it is looked up in the file catalogue: a file on no CD is reported, one on a CD is
 // searched on the other data drives (each try re-initialises the program for that drive) and
 // then asked for by CD number. On success the connection is open, the path is in the
-// recent-file list and gCurrentFile / gCurrentShortName hold what is returned (written here
-// only). Nothing: the user has been told why, or cancelled. Either way the status line is idle
-// afterwards.
-// `changeDrive` runs before each try on another drive (ReinitialiseForDataDrive by default).
+// recent-file list. Nothing: the user has been told why, or cancelled. Either way the status line
+// is idle afterwards. `changeDrive` runs before each try on another drive (ReinitialiseForDataDrive
+// by default).
 std::optional<OpenedFile> OpenDataFile(
     const QString& path, db::Connection& connection,
     const std::function<void()>& changeDrive = ReinitialiseForDataDrive);

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct CompareRequest;
+struct GridOpenRequest;
 enum class StatusPanels;
 class QAction;
 class QImage;
@@ -105,9 +106,8 @@ class Shell {
     // Opens a new browse and compare window as a child window (the grid windows' Compare and
     // Columns commands).
     virtual void showCompareWindow(const CompareRequest& /*request*/) {}
-    // Opens the data file `file` in a new grid window, captioned `caption` when given (the
-    // finder's View Data).
-    virtual void showGridWindow(const QString& /*file*/, const QString& /*caption*/) {}
+    // Opens the request's data file in a new grid window (the finder's View Data).
+    virtual void showGridWindow(const GridOpenRequest& /*request*/) {}
     // The footnote and document window, which shows documentShown(). With `display` it takes up
     // what documentShown() holds now (AppError 75 for a text file that cannot be read); then it
     // shows and comes to the front, created when needed.

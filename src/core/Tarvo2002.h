@@ -38,10 +38,6 @@ struct Folders {
     // The letters whose marker folder holds the marker file, in drive order.
     Collection<QString> gDataDrives;
 
-    // The data file last opened and its table name, written by OpenDataFile alone; the windows
-    // are given their file and keep their own.
-    QString gCurrentFile;
-    QString gCurrentShortName;
     // The availability code of the last no-data case (one character, or none); the no-data
     // prompt reads it when its window loads.
     QString gAvailCode;

@@ -45,7 +45,7 @@ void DatabaseTableWriter::row(QIODevice&, const output::OutputRow& cells) {
 
 void DatabaseTableWriter::textRow(QIODevice&, output::TextRow cells) {
     for (size_t i = 0; i < cells.size(); ++i) {
-        m_insert.bindText(static_cast<int>(i) + 1, cells[i]);
+        m_insert.bindTextUntilStep(static_cast<int>(i) + 1, cells[i]);
     }
     m_insert.step();
     m_insert.reset();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/ErrorBox.h"
+#include "core/GridOpenRequest.h"
 #include "core/Shell.h"
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
@@ -121,7 +122,7 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Search by Geographic Area, Industry, Product Line, or Data Item"));
     m_gridOpener = [](const QString& file, const QString& caption) {
         if (Shell* main = shell()) {
-            main->showGridWindow(file, caption);
+            main->showGridWindow(GridRequestFor(file, caption));
         }
     };
     m_choosers.geography = [] { return frmGeographySearch::Choose(); };

@@ -1,6 +1,7 @@
 #include "mainwin/Main.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <memory>
 
 #include "core/AppContext.h"
@@ -11,6 +12,7 @@
 #include "mainwin/ProgramIcon.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmSplash.h"
+#include "platform/ui/AfterPaints.h"
 
 void SetApplicationInfo() {
     QApplication::setApplicationName(kAppTitle);
@@ -38,8 +40,10 @@ int Main(AppContext& context, const std::function<void(frmMain&)>& shown) {
         if (!main.Form_Load()) {
             return 0;
         }
-        splash.reset();
+        // The splash goes once the main window has painted: closed before, the screen shows
+        // what lies under both until that paint.
         main.show();
+        ui::runAfterFirstPaint(main.statusBar(), [&splash] { splash.reset(); });
         if (shown) {
             shown(main);
         }

@@ -21,6 +21,7 @@
 #include "core/DisplayPrefs.h"
 #include "core/DocumentShown.h"
 #include "core/ErrorBox.h"
+#include "core/GridOpenRequest.h"
 #include "core/HeadCols.h"
 #include "core/LoadedWindows.h"
 #include "core/Settings.h"
@@ -351,13 +352,13 @@ void frmMain::mnuFileOpen_Click() {
 
 void frmMain::openTableWindow(const QString& file) {
     setLauncherVisible(false);
-    // The grid window reads the finder's criteria, which the finder's load puts in place; a
-    // finder loaded here fills its search tree once the table window has shown.
+    // The finder opens behind the table; one loaded here fills its search tree once the table
+    // window has shown. The table takes the criteria as they stand.
     frmDataSet02& finder = frmDataSet02::loadUnfilled();
     if (m_tableWindowOpener) {
         m_tableWindowOpener(file);
     } else {
-        ShowGridView(file);
+        ShowGridView(GridRequestFor(file));
     }
     ui::runAfterPaints(&finder, [&finder] { finder.fillSearch(); });
 }
@@ -446,8 +447,8 @@ void frmMain::showCompareWindow(const CompareRequest& request) {
     ShowCompare(request);
 }
 
-void frmMain::showGridWindow(const QString& file, const QString& caption) {
-    ShowGridView(file, caption);
+void frmMain::showGridWindow(const GridOpenRequest& request) {
+    ShowGridView(request);
 }
 
 void frmMain::showDocumentWindow(bool display) {

@@ -48,7 +48,7 @@ class frmMain : public QMainWindow, public Shell {
     void runMenuItem(const QString& name);
     bool runPreferences(bool formatEnabled) override;
     void showCompareWindow(const CompareRequest& request) override;
-    void showGridWindow(const QString& file, const QString& caption) override;
+    void showGridWindow(const GridOpenRequest& request) override;
     void showDocumentWindow(bool display) override;
     void closeDocumentWindow() override;
     void showFileInfoReport(const QString& reportName) override;

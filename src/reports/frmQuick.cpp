@@ -38,6 +38,9 @@ QPointer<frmQuick>& theWindow() {
     return windowState().of<QPointer<frmQuick>>();
 }
 
+// How long a build works between two turns of the window's events.
+constexpr qint64 EventsEveryMs = 25;
+
 enum class Builder { Geo, Industry, Product };
 
 struct Topic {
@@ -425,6 +428,7 @@ void frmQuick::showOutcome(const QuickReportResult& result) {
 void frmQuick::setBuilding(bool building) {
     m_building = building;
     m_stopRequested = false;
+    m_sinceEvents.invalidate();
     for (QWidget* control : std::initializer_list<QWidget*>{m_cboTopics, m_cmbTable, m_TreeList,
                                                             m_cmdOK, m_cmdCancel, m_cmdMoreInfo}) {
         control->setEnabled(!building);
@@ -440,9 +444,14 @@ void frmQuick::setBuilding(bool building) {
 }
 
 bool frmQuick::buildProgress(qint64 rows) {
-    m_lblProgress->setText(QStringLiteral("%L1 rows").arg(rows));
-    // The build runs on this thread: let the window paint and Stop be pressed.
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The build runs on this thread: let the window paint and Stop be pressed, now and then
+    // and once over. Events without end (another report placing its pages) would otherwise take
+    // the thread from the build.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= EventsEveryMs) {
+        m_lblProgress->setText(QStringLiteral("%L1 rows").arg(rows));
+        QApplication::processEvents();
+        m_sinceEvents.start();
+    }
     return !m_stopRequested;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -81,6 +82,7 @@ class frmQuick : public QWidget {
     bool m_prodByInd = false;
     bool m_building = false;
     bool m_stopRequested = false;
+    QElapsedTimer m_sinceEvents;  // while building: since the window's events last ran
     bool m_closeAfterBuild = false;
 
     QSplitter* m_SSSplitter1;

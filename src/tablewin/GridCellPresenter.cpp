@@ -2,6 +2,10 @@
 
 #include <QColor>
 #include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DictQuery.h"
@@ -70,14 +74,37 @@ bool isBlank(QByteArrayView text) {
     return true;
 }
 
+// Appends inline: a row is a dozen appends, and QByteArray's general insert costs more than
+// the copy.
+void appendBytes(QByteArray& out, QByteArrayView bytes) {
+    const qsizetype at = out.size();
+    out.resize(at + bytes.size());
+    if (!bytes.isEmpty()) {
+        std::memcpy(out.data() + at, bytes.data(), size_t(bytes.size()));
+    }
+}
+
+// A flag shown after the value ("1,234p"), where every other flag replaces it (OverlayFlag).
+bool flagShowsValue(QByteArrayView flag) {
+    const QByteArrayView f = flag.trimmed();
+    return f.size() == 1 && (f[0] == 'p' || f[0] == 'q' || f[0] == 'r' || f[0] == 's');
+}
+
 void appendWhole(QByteArray& out, qint64 value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
+    appendBytes(out, QByteArrayView(digits, end - digits));
 }
 
 // A title cache keeps at most this many codes: a column of titles has a few thousand.
-constexpr qsizetype MaxTitles = 100000;
+constexpr size_t MaxTitles = 100000;
+
+// Codes looked up by their bytes without a copy.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+};
+using TitleCache = std::unordered_map<std::string, QByteArray, CodeHash, std::equal_to<>>;
 
 // How walkTexts makes one column's text from the walk's row. The fast kinds give what the
 // events give for the cells they take; any other cell goes through the events.
@@ -94,7 +121,11 @@ struct ColumnText {
     int field = -1;
     int flag = -1;
     const ui::NumberFormat* format = nullptr;
-    QHash<QByteArray, QByteArray> titles;
+    TitleCache titles;
+    TitleCache flagTexts;  // a value column's text for a flag that stands for the value
+    // The last code's title: rows in the order of their codes repeat it many times.
+    std::string lastKey;
+    const QByteArray* lastTitle = nullptr;
 };
 
 }  // namespace
@@ -307,7 +338,8 @@ std::optional<bool> GridCellPresenter::walkTexts(
     }
 
     QByteArray line;
-    QByteArray key;  // a code with its storage class, for the titles known
+    line.reserve(4096);
+    std::string key;  // a code with its storage class, for the titles known
     std::vector<qsizetype> ends(plans.size());
     std::vector<QByteArrayView> cells(plans.size());
     // A cell through the events, as the grid makes it.
@@ -323,7 +355,7 @@ std::optional<bool> GridCellPresenter::walkTexts(
         } else if (plan.field >= 0) {
             value = walk.value(plan.field);
         }
-        line += m_grid.displayTextOf(plan.column, value, walk.bookmark()).toUtf8();
+        appendBytes(line, m_grid.displayTextOf(plan.column, value, walk.bookmark()).toUtf8());
     };
     // A number as the column shows it: the number format's text, else its digits.
     const auto number = [&](const ColumnText& plan, db::RowWalk::Stored storage, int type) {
@@ -360,17 +392,25 @@ std::optional<bool> GridCellPresenter::walkTexts(
                     break;
                 case ColumnText::Kind::Titles: {
                     const QByteArrayView code = walk.utf8(plan.field);
-                    key.resize(0);  // keeps its memory from row to row
-                    key.append(char('0' + int(walk.stored(plan.field)))).append(code);
-                    const auto known = plan.titles.constFind(key);
-                    if (known != plan.titles.cend()) {
-                        line += *known;
+                    key.assign(1, char('0' + int(walk.stored(plan.field))));
+                    key.append(code.data(), size_t(code.size()));
+                    if (plan.lastTitle && key == plan.lastKey) {
+                        appendBytes(line, *plan.lastTitle);
+                        break;
+                    }
+                    const auto known = plan.titles.find(std::string_view(key));
+                    if (known != plan.titles.end()) {
+                        appendBytes(line, known->second);
+                        plan.lastKey = key;
+                        plan.lastTitle = &known->second;
                         break;
                     }
                     const qsizetype at = line.size();
                     eventText(plan);
                     if (plan.titles.size() < MaxTitles) {
-                        plan.titles.insert(key, line.mid(at));
+                        const auto added = plan.titles.emplace(key, line.mid(at)).first;
+                        plan.lastKey = key;
+                        plan.lastTitle = &added->second;
                     }
                     break;
                 }
@@ -378,15 +418,29 @@ std::optional<bool> GridCellPresenter::walkTexts(
                 case ColumnText::Kind::Value: {
                     const db::RowWalk::Stored storage = walk.stored(plan.field);
                     const int type = walk.type(plan.field);
-                    if (plan.kind == ColumnText::Kind::Value && plan.flag >= 0 &&
-                        !isBlank(walk.utf8(plan.flag))) {
+                    const QByteArrayView flag =
+                        plan.kind == ColumnText::Kind::Value && plan.flag >= 0
+                            ? walk.utf8(plan.flag)
+                            : QByteArrayView();
+                    if (!isBlank(flag) && !flagShowsValue(flag)) {
+                        // The flag's text stands for the value: one per flag.
+                        const std::string_view key(flag.data(), size_t(flag.size()));
+                        auto known = plan.flagTexts.find(key);
+                        if (known == plan.flagTexts.end()) {
+                            const qsizetype at = line.size();
+                            eventText(plan);
+                            known = plan.flagTexts.emplace(std::string(key), line.mid(at)).first;
+                            line.resize(at);
+                        }
+                        appendBytes(line, known->second);
+                    } else if (!isBlank(flag)) {
                         eventText(plan);
                     } else if (storage == db::RowWalk::Stored::Null) {
                         // Nothing to show, whatever the format.
                     } else if (number(plan, storage, type)) {
                     } else if (storage == db::RowWalk::Stored::Text && !plan.format &&
                                isTextType(type)) {
-                        line += walk.utf8(plan.field);
+                        appendBytes(line, walk.utf8(plan.field));
                     } else {
                         eventText(plan);
                     }

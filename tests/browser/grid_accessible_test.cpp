@@ -152,7 +152,7 @@ TEST_F(GridAccessTest, EachTableIsNamedAfterWhatItShows) {
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("GridView"));
     EXPECT_EQ(tableName(*opened->TDBGGridView()), QStringLiteral("VL0242A1"));
 
-    m_main->showGridWindow(path, QStringLiteral("Wholesale trade by state"));
+    m_main->showGridWindow(GridRequestFor(path, QStringLiteral("Wholesale trade by state")));
     frmGridView* titled = lastWindow();
     ASSERT_NE(titled, nullptr);
     EXPECT_EQ(tableName(*titled->TDBGGridView()), QStringLiteral("Wholesale trade by state"));

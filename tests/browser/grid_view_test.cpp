@@ -504,7 +504,6 @@ TEST_F(GridViewTest, PathsAndFilesThatDoNotFit) {
         frmGridView* window = open(m_path + QStringLiteral(" "), dialogs);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->FileName(), m_path);
-        EXPECT_EQ(folders().gCurrentFile, m_path);
         EXPECT_EQ(m_main->statusText(), m_path);
         // The rows are counted in the background; the status follows the count.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
@@ -937,7 +936,6 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
     EXPECT_EQ(window->FileName(), onF);
-    EXPECT_EQ(folders().gCurrentFile, onF);
     EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
     EXPECT_GT(window->MaxRow().toLong(), 0);
 }

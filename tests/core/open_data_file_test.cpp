@@ -52,8 +52,6 @@ TEST(OpenDataFile, OpensTheTrimmedPathAndListsItOnce) {
         EXPECT_TRUE(cn.isOpen());
         EXPECT_EQ(opened->path, path);
         EXPECT_EQ(opened->shortName, QStringLiteral("VL0242A1"));
-        EXPECT_EQ(folders().gCurrentFile, path);
-        EXPECT_EQ(folders().gCurrentShortName, QStringLiteral("VL0242A1"));
     }
     EXPECT_EQ(recentFile(0), path);
     EXPECT_NE(recentFile(1), path);
@@ -114,11 +112,9 @@ TEST(OpenDataFile, MissingFilesOnOneDrive) {
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(ui::Answer::OK);
         const QString path = SampleDisc::dataPath(c.dbdir, c.shortName);
-        folders().gCurrentFile = QStringLiteral("D:\\earlier.mdb");
         db::Connection cn;
         EXPECT_FALSE(OpenDataFile(path, cn, reinit.changeDrive()));
         EXPECT_FALSE(cn.isOpen());
-        EXPECT_EQ(folders().gCurrentFile, QStringLiteral("D:\\earlier.mdb"));
         ASSERT_EQ(dialogs.shown().size(), 1u);
         if (!c.title.isEmpty()) {
             EXPECT_EQ(dialogs.last().title, c.title);
@@ -186,7 +182,6 @@ TEST(OpenDataFile, SeveralDrivesAreTriedSilently) {
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(reinit.drives(), QStringList({"D", "E", "F"}));
     EXPECT_EQ(opened->path, onF);
-    EXPECT_EQ(folders().gCurrentFile, onF);
     EXPECT_EQ(folders().gDriveLetter, QStringLiteral("F"));
     EXPECT_EQ(folders().gDataDir, QStringLiteral("F:\\Tarvo02\\Data\\"));
     EXPECT_EQ(recentFile(0), onF);

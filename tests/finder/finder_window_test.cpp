@@ -390,7 +390,6 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
     ASSERT_TRUE(finder->cmdDataSet(0)->isEnabled());
     QTest::keyClick(finder->ssFileNames(), Qt::Key_Return);
 
-    EXPECT_EQ(folders().gCurrentFile, SampleDisc::dataPath("Sector42", "VL0242A1"));
     EXPECT_EQ(c.GridTitle, file->text());
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
     auto* grid = main.findChild<frmGridView*>();

@@ -41,7 +41,6 @@ TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
     EXPECT_EQ(code, 0);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.last().file.filter, QStringLiteral("Access Files (*.MDB)|*.MDB"));
-    EXPECT_EQ(folders().gCurrentFile, chosen);
     EXPECT_EQ(statusAfterOpen, chosen);
     EXPECT_FALSE(launcherAfterOpen);
     EXPECT_EQ(menuAfterOpen, QStringList({chosen}));

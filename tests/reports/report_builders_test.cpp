@@ -147,14 +147,12 @@ TEST_F(ReportBuilders, GeographyRootAndNoData) {
     ASSERT_EQ(BuildGeoReport(geo("GeoRpt", "Sector00\\", 0, "04000US06", "California")).outcome,
               QuickReportResult::Built);
     const Rows before = reportRows(QStringLiteral("GeoRpt"), {"NAICS2002", "fldData1"});
-    folders().gCurrentFile.clear();
     QuickReportRequest root = geo("GeoRpt", "Sector00\\", 1, QString(), "Geography (Velmar)");
     root.nodeIsRoot = true;
     const QuickReportResult r = BuildGeoReport(root);
     EXPECT_EQ(r.outcome, QuickReportResult::NoSelection);
     EXPECT_EQ(r.message, QStringLiteral("You must select a Geography!"));
     EXPECT_EQ(reportRows(QStringLiteral("GeoRpt"), {"NAICS2002", "fldData1"}), before);
-    EXPECT_TRUE(folders().gCurrentFile.isEmpty());
 
     folders().gAvailCode = QStringLiteral("A");
     const QuickReportResult none = BuildGeoReport(

@@ -9,7 +9,7 @@ namespace {
 
 // Rows are handed to the file in blocks of about this size: a write per row costs more than
 // the row.
-constexpr qsizetype BlockSize = 64 * 1024;
+constexpr size_t BlockSize = 64 * 1024;
 
 }  // namespace
 
@@ -25,9 +25,11 @@ void TextWriter::begin(QIODevice&, const output::OutputTable&) {
 void TextWriter::textRow(QIODevice& out, output::TextRow cells) {
     for (size_t c = 0; c < m_quoted.size(); ++c) {
         if (c > 0) {
-            m_buffer.append(',');
+            m_buffer += ',';
         }
-        const QByteArrayView text = c < cells.size() ? cells[c] : QByteArrayView();
+        const std::string_view text =
+            c < cells.size() ? std::string_view(cells[c].data(), size_t(cells[c].size()))
+                             : std::string_view();
         // A number that is not written as plain digits is quoted like a text, so a comma in it
         // can never start a new field.
         const bool numeric = std::all_of(text.begin(), text.end(), [](char b) {
@@ -35,22 +37,23 @@ void TextWriter::textRow(QIODevice& out, output::TextRow cells) {
                    b == 'E';
         });
         if (!m_quoted[c] && numeric) {
-            m_buffer.append(text);
+            m_buffer += text;
             continue;
         }
-        m_buffer.append('"');
-        for (qsizetype from = 0;;) {
-            const qsizetype quote = text.indexOf('"', from);
-            if (quote < 0) {
-                m_buffer.append(text.sliced(from));
+        m_buffer += '"';
+        for (size_t from = 0;;) {
+            const size_t quote = text.find('"', from);
+            if (quote == std::string_view::npos) {
+                m_buffer += text.substr(from);
                 break;
             }
-            m_buffer.append(text.sliced(from, quote + 1 - from)).append('"');
+            m_buffer += text.substr(from, quote + 1 - from);
+            m_buffer += '"';
             from = quote + 1;
         }
-        m_buffer.append('"');
+        m_buffer += '"';
     }
-    m_buffer.append("\r\n", 2);
+    m_buffer += "\r\n";
     if (m_buffer.size() >= BlockSize) {
         flush(out);
     }
@@ -61,8 +64,8 @@ void TextWriter::end(QIODevice& out) {
 }
 
 void TextWriter::flush(QIODevice& out) {
-    out.write(m_buffer);
-    m_buffer.resize(0);  // keeps the block's memory
+    out.write(m_buffer.data(), qint64(m_buffer.size()));
+    m_buffer.clear();  // keeps the block's memory
 }
 
 }  // namespace convert

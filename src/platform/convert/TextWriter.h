@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/convert/ConvertWriter.h"
 
 namespace convert {
@@ -19,7 +21,9 @@ class TextWriter : public ConvertWriter {
     void flush(QIODevice& out);
 
     std::vector<bool> m_quoted;
-    QByteArray m_buffer;  // rows in UTF-8, written in blocks
+    // Rows in UTF-8, written in blocks; a standard string, whose appends are inline, as a row
+    // is a few dozen of them.
+    std::string m_buffer;
 };
 
 }  // namespace convert

@@ -347,13 +347,26 @@ void Statement::bind(int index, const QVariant& value) {
     }
 }
 
-void Statement::bindText(int index, QByteArrayView utf8) {
+namespace {
+
+void bindUtf8(sqlite3* db, sqlite3_stmt* statement, int index, QByteArrayView utf8,
+              sqlite3_destructor_type copy) {
     // The engine binds Null for a null pointer: empty text stays text.
-    const int rc = sqlite3_bind_text64(m_stmt.get(), index, utf8.data() ? utf8.data() : "",
-                                       sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const int rc = sqlite3_bind_text64(statement, index, utf8.data() ? utf8.data() : "",
+                                       sqlite3_uint64(utf8.size()), copy, SQLITE_UTF8);
     if (rc != SQLITE_OK) {
-        fail(m_db, rc);
+        fail(db, rc);
     }
+}
+
+}  // namespace
+
+void Statement::bindText(int index, QByteArrayView utf8) {
+    bindUtf8(m_db, m_stmt.get(), index, utf8, SQLITE_TRANSIENT);
+}
+
+void Statement::bindTextUntilStep(int index, QByteArrayView utf8) {
+    bindUtf8(m_db, m_stmt.get(), index, utf8, SQLITE_STATIC);
 }
 
 void Statement::bindNull(int index) {

@@ -80,6 +80,8 @@ class Statement {
     void bindAll(const QVariantList& values);
     void bindInt64(int index, qint64 value) { sqlite3_bind_int64(m_stmt.get(), index, value); }
     void bindText(int index, QByteArrayView utf8);  // copied
+    // Not copied: the bytes must stay as they are until the statement's next step has run.
+    void bindTextUntilStep(int index, QByteArrayView utf8);
     void bindNull(int index);
     bool step();    // true while a row is there; throws on error
     void reset();   // to the start, bound values cleared

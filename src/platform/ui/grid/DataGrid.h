@@ -154,7 +154,9 @@ class DataGrid : public QWidget {
     // Columns of the panes left of the grid's own (locked columns), in their panes' order:
     // printing puts them first on every page.
     QList<int> frozenColumns() const;
-    bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit) const;
+    // `skip` output rows are passed over unread: a page or a step of a long pass starts there.
+    bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit,
+                    qint64 skip = 0) const;
     QString displayText(qint64 row, int column) const;  // not remembered
     // The text a cell of the column shows for a value (the cell's value or unbound event's).
     QString displayTextOf(int column, const QVariant& value, Bookmark bookmark) const;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <limits>
 
 #include "platform/output/HtmlTableWriter.h"
@@ -48,7 +49,8 @@ QList<int> DataGrid::frozenColumns() const {
     return columns;
 }
 
-bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit) const {
+bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit,
+                          qint64 skip) const {
     GridRowSource* source = m_model->source();
     if (!source) {
         return true;
@@ -57,7 +59,13 @@ bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row
         // A copy: rows that arrive meanwhile, or fail to, may change the selection.
         const RowIntervals selected = selectedIntervals();
         for (const auto& [first, last] : selected) {
-            for (qint64 row = first; row <= last; ++row) {
+            if (skip > last - first) {
+                skip -= last - first + 1;
+                continue;
+            }
+            const qint64 from = first + skip;
+            skip = 0;
+            for (qint64 row = from; row <= last; ++row) {
                 // A row selected while it was still to come is read once it is there.
                 if (!source->waitForRow(row)) {
                     return true;
@@ -69,7 +77,7 @@ bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row
         }
         return true;
     }
-    for (qint64 row = 0; source->waitForRow(row); ++row) {
+    for (qint64 row = std::max<qint64>(0, skip); source->waitForRow(row); ++row) {
         if (!visit(row)) {
             return false;
         }

@@ -5,18 +5,26 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/grid/DataGrid.h"
 
 namespace ui {
 
+namespace {
+// How long each step of measuring the rows holds the dialog.
+constexpr int MeasureStepMs = 20;
+}  // namespace
+
 GridPreview::GridPreview(const DataGrid& grid, bool selectedOnly, QWidget* parent)
     : QDialog(parent),
-      m_printer(grid, selectedOnly),
+      m_printer(grid, selectedOnly, {}, GridPrinter::Widths::InSteps),
       m_sheet(new QLabel),
       m_position(new QLabel),
-      m_scroll(new QScrollArea) {
+      m_measuring(new QLabel),
+      m_scroll(new QScrollArea),
+      m_measure(new QTimer(this)) {
     setWindowTitle(tr("Print Preview"));
     auto* bar = new QHBoxLayout;
     const auto button = [this, bar](const QString& text, auto action) {
@@ -29,6 +37,7 @@ GridPreview::GridPreview(const DataGrid& grid, bool selectedOnly, QWidget* paren
     button(tr("&Next"), [this] { showPage(m_page + 1); });
     button(tr("&Last"), [this] { showPage(pageCount() - 1); });
     bar->addWidget(m_position);
+    bar->addWidget(m_measuring);
     bar->addStretch();
     button(tr("Zoom &In"), [this] { setZoom(m_zoom * 1.25); });
     button(tr("Zoom &Out"), [this] { setZoom(m_zoom / 1.25); });
@@ -43,6 +52,23 @@ GridPreview::GridPreview(const DataGrid& grid, bool selectedOnly, QWidget* paren
     layout->addWidget(m_scroll, 1);
     resize(900, 1000);
     refresh();
+    connect(m_measure, &QTimer::timeout, this, &GridPreview::measureStep);
+    if (!m_printer.isMeasured()) {
+        measureStep();
+        m_measure->start(0);
+    }
+}
+
+void GridPreview::measureStep() {
+    if (m_printer.measureMore(MeasureStepMs)) {
+        m_measure->stop();
+        m_measuring->clear();
+        showPage(m_page);  // at the final widths; the page count may have changed
+        return;
+    }
+    const qint64 rows = qMax<qint64>(1, m_printer.rowCount());
+    m_measuring->setText(
+        tr("(measuring the rows: %1%)").arg(m_printer.rowsMeasured() * 100 / rows));
 }
 
 QString GridPreview::pageText() const {

@@ -23,6 +23,9 @@ constexpr int LayoutDpi = 1200;
 // How long a print works between two turns of the window's events.
 constexpr int EventsEveryMs = 25;
 
+// How long a preview's printer measures rows before its first page shows.
+constexpr int FirstMeasureMs = 150;
+
 // Fonts in layout dots: their metrics are then the same whatever device paints them.
 QFont layoutFont(QFont font, const CaptionStyle* style = nullptr) {
     double points = font.pointSizeF();
@@ -47,7 +50,8 @@ QString footerText(QString footer, int page, int pages) {
 
 }  // namespace
 
-GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<bool()> keepGoing)
+GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<bool()> keepGoing,
+                         Widths widths)
     : m_grid(grid), m_selectedOnly(selectedOnly), m_keepGoing(std::move(keepGoing)) {
     m_sinceEvents.start();
     const GridPrintSettings& settings = grid.printSettings();
@@ -103,12 +107,41 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
         m_columns.push_back({index, width, alignment, column.alignment() == GridAlignment::General,
                              column.merge()});
     }
-    fitFigures();
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (grid.column(m_columns[c].index).showsFigures()) {
+            m_figures.push_back(c);
+        }
+    }
+    m_rows = grid.outputRowCount(selectedOnly);
+    if (widths == Widths::AtOnce) {
+        fitFigures([this] { return goOn(); });
+        layOut();
+    } else {
+        measureMore(FirstMeasureMs);
+    }
+}
 
+bool GridPrinter::measureMore(int ms) {
+    if (isMeasured()) {
+        return true;
+    }
+    // The first pages' rows are measured whatever the time, so they show at their widths.
+    const qint64 firstRows = capacity(true) + capacity(false);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 checked = 0;
+    fitFigures(
+        [&] { return m_measured < firstRows || (++checked % 64 != 0 || clock.elapsed() < ms); });
+    layOut();
+    return isMeasured();
+}
+
+void GridPrinter::layOut() {
+    const QFontMetrics headingMetrics(m_headingFont);
     int headingHeight = headingMetrics.height();
     for (Column& column : m_columns) {
         column.width = qMin(column.width, m_area.width());
-        QString caption = grid.column(column.index).caption();
+        QString caption = m_grid.column(column.index).caption();
         caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const int room = column.width - 2 * m_pad;
         headingHeight =
@@ -127,6 +160,7 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
         frozenWidth += m_columns[c].width;
     }
     const int room = m_area.width() - frozenWidth;
+    m_bands.clear();
     for (size_t first = m_frozen; first < m_columns.size();) {
         size_t end = first;
         int used = 0;
@@ -145,7 +179,6 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
         m_bands.emplace_back(m_frozen, m_frozen);
     }
 
-    m_rows = grid.outputRowCount(selectedOnly);
     const qint64 first = capacity(true);
     const qint64 later = capacity(false);
     const qint64 rowPages = m_rows <= first ? 1 : 1 + (m_rows - first + later - 1) / later;
@@ -154,33 +187,36 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
 
 // Columns of figures widen to their widest text among the rows printed, in the print font: the
 // screen fits them to the rows it shows, and a printed figure too must keep all its digits.
-void GridPrinter::fitFigures() {
-    std::vector<size_t> figures;
-    for (size_t c = 0; c < m_columns.size(); ++c) {
-        if (m_grid.column(m_columns[c].index).showsFigures()) {
-            figures.push_back(c);
-        }
-    }
-    if (figures.empty()) {
+void GridPrinter::fitFigures(const std::function<bool()>& more) {
+    if (m_figures.empty() || isMeasured()) {
+        m_measured = -1;
         return;
     }
     const QFontMetrics plain(m_cellFont);
     const QFontMetrics bold(m_boldFont);
     const int widest = std::max(plain.maxWidth(), bold.maxWidth());
-    m_grid.forEachRow(m_selectedOnly, [&](qint64 row) {
-        for (size_t c : figures) {
-            const int index = m_columns[c].index;
-            const QString text = m_grid.displayText(row, index);
-            // A text that fits even at the widest character's advance is not measured.
-            if (static_cast<int>(text.size()) * widest + 2 * m_pad + 1 <= m_columns[c].width) {
-                continue;
+    const bool all = m_grid.forEachRow(
+        m_selectedOnly,
+        [&](qint64 row) {
+            for (size_t c : m_figures) {
+                const int index = m_columns[c].index;
+                const QString text = m_grid.displayText(row, index);
+                // A text that fits even at the widest character's advance is not measured.
+                if (static_cast<int>(text.size()) * widest + 2 * m_pad + 1 <= m_columns[c].width) {
+                    continue;
+                }
+                const QFontMetrics& metrics =
+                    m_grid.model().cellStyle(row, index).bold ? bold : plain;
+                const int needed = metrics.horizontalAdvance(text) + 2 * m_pad + 1;
+                m_columns[c].width = qMax(m_columns[c].width, needed);
             }
-            const QFontMetrics& metrics = m_grid.model().cellStyle(row, index).bold ? bold : plain;
-            const int needed = metrics.horizontalAdvance(text) + 2 * m_pad + 1;
-            m_columns[c].width = qMax(m_columns[c].width, needed);
-        }
-        return goOn();
-    });
+            ++m_measured;
+            return more();
+        },
+        m_measured);
+    if (all || m_measured >= m_rows) {
+        m_measured = -1;
+    }
 }
 
 std::vector<size_t> GridPrinter::bandColumns(size_t band) const {
@@ -285,13 +321,13 @@ void GridPrinter::paintPage(QPainter& painter, int dpi, int page) {
     const qint64 start = firstBlock ? 0 : capacity(true) + (rowBlock - 1) * capacity(false);
     const qint64 count = capacity(firstBlock);
     Block block;
-    qint64 index = 0;
-    m_grid.forEachRow(m_selectedOnly, [&](qint64 row) {
-        if (index++ >= start) {
+    m_grid.forEachRow(
+        m_selectedOnly,
+        [&](qint64 row) {
             block.push_back(readRow(row));
-        }
-        return static_cast<qint64>(block.size()) < count;
-    });
+            return static_cast<qint64>(block.size()) < count;
+        },
+        start);
     painter.save();
     const double scale = static_cast<double>(dpi) / LayoutDpi;
     painter.scale(scale, scale);

@@ -30,7 +30,22 @@ class DataGrid;
 // while rows are read (for the widths and the pages), and its false stops the print.
 class GridPrinter {
   public:
-    GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<bool()> keepGoing = {});
+    // How the figure columns are widened to their widest text over every row printed.
+    enum class Widths {
+        AtOnce,   // before the constructor returns
+        InSteps,  // the constructor measures for a moment (the first pages' rows at least);
+                  // measureMore() goes on, and the layout changes when the last row is in
+    };
+    GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<bool()> keepGoing = {},
+                Widths widths = Widths::AtOnce);
+
+    // Measures the rows for about `ms` more; true once every row is measured (the pages' layout
+    // is then final).
+    bool measureMore(int ms);
+    bool isMeasured() const { return m_measured < 0; }
+    // Rows measured so far, and of how many.
+    qint64 rowsMeasured() const { return isMeasured() ? m_rows : m_measured; }
+    qint64 rowCount() const { return m_rows; }
 
     // Sets the device's page layout from the grid's settings and prints every page, or those
     // up to a stop; returns the pages printed.
@@ -63,7 +78,10 @@ class GridPrinter {
     std::vector<Cell> readRow(qint64 row) const;
     // Calls keepGoing when its time has come; false once the print is stopped.
     bool goOn();
-    void fitFigures();
+    // Widens the figure columns over the rows from m_measured on, until `more` says stop.
+    void fitFigures(const std::function<bool()>& more);
+    // Heading height, bands and page count from the columns' widths.
+    void layOut();
     // Positions in m_columns a band's pages print: the locked columns, then the band's own.
     std::vector<size_t> bandColumns(size_t band) const;
     void paintCaption(QPainter& painter, int y, int bandWidth, int height, const QString& text,
@@ -87,6 +105,8 @@ class GridPrinter {
     size_t m_frozen = 0;                             // locked columns at the start of m_columns
     std::vector<std::pair<size_t, size_t>> m_bands;  // [first, end) of m_columns
     qint64 m_rows = 0;
+    std::vector<size_t> m_figures;  // positions in m_columns of the columns of figures
+    qint64 m_measured = 0;          // rows measured for the figures' widths; -1: all
     int m_pages = 1;
     std::function<bool()> m_keepGoing;
     QElapsedTimer m_sinceEvents;

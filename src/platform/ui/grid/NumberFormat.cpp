@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace ui {
 
@@ -152,25 +153,31 @@ void applySection(QByteArray& out, const Section& s, Digits d, bool negative, co
     while (static_cast<int>(d.fraction.size()) < s.decMin) {
         d.fraction.push_back('0');
     }
+    // Made apart and appended once: a character at a time into the output costs more.
+    std::string text;
+    const auto add = [&text](const QByteArray& bytes) {
+        text.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    };
     if (negative && !isZero(d)) {
-        out += signs.minus;
+        add(signs.minus);
     }
     if (static_cast<int>(d.whole.size()) < s.intMin) {
         d.whole.insert(0, static_cast<size_t>(s.intMin) - d.whole.size(), '0');
     }
-    out += s.prefixUtf8;
+    add(s.prefixUtf8);
     const std::string& whole = d.whole;
     for (size_t i = 0; i < whole.size(); ++i) {
         if (s.grouping && i > 0 && (whole.size() - i) % 3 == 0) {
-            out += signs.group;
+            add(signs.group);
         }
-        out += whole[i];
+        text += whole[i];
     }
     if (s.point) {
-        out += signs.point;
-        out.append(d.fraction.data(), static_cast<qsizetype>(d.fraction.size()));
+        add(signs.point);
+        text += d.fraction;
     }
-    out += s.suffixUtf8;
+    add(s.suffixUtf8);
+    out.append(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The text of the first section that applies: the zero section, the negative one, else the

@@ -16,6 +16,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridFakeSource.h"
 #include "platform/ui/grid/GridPreview.h"
+#include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridView.h"
 
 namespace {
@@ -266,6 +267,52 @@ TEST(GridPreviewOfALongTable, PaintsALatePageWithoutReadingThePagesBeforeIt) {
     preview.showPage(20'000);
     EXPECT_LT(source.valueReads - before, 200);
     EXPECT_EQ(preview.pageText(), QStringLiteral("Page 20001 of %1").arg(preview.pageCount()));
+}
+
+TEST(GridPreviewOfALongTable, ShowsItsFirstPageBeforeEveryRowIsMeasuredThenThePrintsLayout) {
+    // Six columns of figures; only the last row's figures are wide enough to need a second band.
+    constexpr qint64 Rows = 300'000;
+    GridFakeSource source(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+         QStringLiteral("E"), QStringLiteral("F")},
+        Rows, [](qint64 id, int) { return QVariant(id == Rows - 1 ? 1e15 : double(id % 1000)); });
+    ui::DataGrid grid;
+    grid.setDataSource(&source);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setNumberFormat(QStringLiteral("#,##0"));
+    }
+    const int printed = ui::GridPrinter(grid, false).pageCount();
+
+    ui::GridPreview preview(grid, false);
+    EXPECT_FALSE(preview.isMeasured());
+    EXPECT_EQ(preview.pageText(), QStringLiteral("Page 1 of %1").arg(preview.pageCount()));
+    EXPECT_LT(preview.pageCount(), printed);
+    QTRY_VERIFY_WITH_TIMEOUT(preview.isMeasured(), 120'000);
+    EXPECT_EQ(preview.pageCount(), printed);
+    EXPECT_EQ(preview.pageText(), QStringLiteral("Page 1 of %1").arg(printed));
+}
+
+TEST_F(GridOutput, ARowWalkStartsPastTheRowsItIsToldToSkip) {
+    for (const qint64 row : {3, 4, 5, 10, 11}) {
+        m_grid.selectRow(m_grid.bookmark(row));
+    }
+    const auto walked = [this](bool selectedOnly, qint64 skip) {
+        QList<qint64> rows;
+        m_grid.forEachRow(
+            selectedOnly,
+            [&](qint64 row) {
+                rows << row;
+                return rows.size() < 3;
+            },
+            skip);
+        return rows;
+    };
+    EXPECT_EQ(walked(true, 0), (QList<qint64>{3, 4, 5}));
+    EXPECT_EQ(walked(true, 2), (QList<qint64>{5, 10, 11}));
+    EXPECT_EQ(walked(true, 3), (QList<qint64>{10, 11}));
+    EXPECT_EQ(walked(true, 5), QList<qint64>{});
+    EXPECT_EQ(walked(false, 7), (QList<qint64>{7, 8, 9}));
+    EXPECT_EQ(walked(false, m_rows - 1), QList<qint64>{m_rows - 1});
 }
 
 TEST_F(GridOutput, PrintSettingsShapeThePage) {
