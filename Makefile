@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench format
+SANITIZE_BUILD ?= build-sanitize
+
+.PHONY: run test deps build bench format sanitize
 
 run: build
 	$(BUILD)/tarvo02
@@ -21,6 +23,19 @@ bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVO02_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target tarvo_bench
 	$(BUILD)/bench/tarvo_bench
+
+# The whole suite under AddressSanitizer and UBSan, in a build folder of its own; any report
+# fails its test. Leaks inside the libraries we do not own are listed in tests/lsan.supp. The
+# build's own tools (the sample disc writer) run without the leak check.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO02_SANITIZE=ON \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

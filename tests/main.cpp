@@ -7,22 +7,31 @@
 #include <memory>
 
 #include "core/AppContext.h"
+#include "support/ModalWatchdog.h"
 
 namespace {
 
-// Every test starts on a fresh program state and leaves nothing behind for the next one.
+// How long a modal dialog may stay open unanswered before its test fails: far above what a
+// scripted answer takes, even under the sanitizers, and far below the suite's time limit.
+constexpr int ModalLimitMs = 30'000;
+
+// Every test starts on a fresh program state and leaves nothing behind for the next one: no
+// program state, no modal dialog.
 class FreshContextPerTest : public ::testing::EmptyTestEventListener {
   public:
+    explicit FreshContextPerTest(ModalWatchdog& watchdog) : m_watchdog(watchdog) {}
     void OnTestStart(const ::testing::TestInfo&) override {
         m_context = std::make_unique<AppContext>();
         m_scope = std::make_unique<ContextScope>(*m_context);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        m_watchdog.closeLeftOpen("left open at the end of the test");
         m_scope.reset();
         m_context.reset();
     }
 
   private:
+    ModalWatchdog& m_watchdog;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<ContextScope> m_scope;
 };
@@ -47,6 +56,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContextPerTest);
+    ModalWatchdog watchdog(ModalLimitMs);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContextPerTest(watchdog));
     return RUN_ALL_TESTS();
 }

@@ -538,8 +538,9 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
 }
 
 // The catalogue's own table, read as libmdb reads it for the list of tables.
-TableDef catalogueTable(MdbHandle* mdb) {
-    MdbCatalogEntry objects{};
+// The table keeps a pointer to `objects`, which must outlive it.
+TableDef catalogueTable(MdbHandle* mdb, MdbCatalogEntry& objects) {
+    objects = {};
     objects.mdb = mdb;
     objects.object_type = MDB_TABLE;
     objects.table_pg = 2;
@@ -554,7 +555,8 @@ QString catalogueCutShort(MdbHandle* mdb) {
     if (pageSize <= 0 || fileSize(mdb) % pageSize != 0) {
         return QStringLiteral("the file is cut short");
     }
-    TableDef table = catalogueTable(mdb);
+    MdbCatalogEntry objects;
+    TableDef table = catalogueTable(mdb, objects);
     if (!table) {
         return QStringLiteral("its list of tables is damaged");
     }

@@ -18,6 +18,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "tablewin/GridViewSql.h"
+#include "trees/GridIndustryTree.h"
 #include "trees/GridTree.h"
 
 namespace {
@@ -31,10 +32,6 @@ const QString kDataItemRoot = QStringLiteral("DATA ITEM BY VALUE");
 bool stateBased(const QString& code) {
     static const QStringList heads{"04000US", "05000US", "17000US", "E6000US", "E6500US"};
     return heads.contains(code.left(7));
-}
-
-bool isPattern(const ui::TreeNode& node) {
-    return IsFilterPattern(node.dataKey());
 }
 
 bool isOperator(const QString& op) {
@@ -279,36 +276,43 @@ QString GridFilterPane::GetSelectedNodes(const QString& field) {
     const QString column = checkedField(field);
     const std::vector<ui::TreeNode*> selected = m_ssGridTree->selectedNodes();
 
+    // Only the industry tree's whole-level nodes are patterns; any other key is a value, "_"
+    // and "%" in it included.
+    const bool industry = ListsIndustries(slot.table);
+    const auto isLevel = [industry](const ui::TreeNode* node) {
+        return industry && IsWholeLevelPattern(node->dataKey());
+    };
     FilterChoice choice;
     choice.expand = m_expand->isChecked();
     choice.patterns = field.toUpper() == u"NAICS2002";
+    std::vector<const ui::TreeNode*> values;
+    QStringList levelTexts;
     for (const ui::TreeNode* node : selected) {
-        choice.keys << node->dataKey();
+        if (isLevel(node)) {
+            choice.levels << node->dataKey();
+            levelTexts << node->text();
+        } else {
+            choice.keys << node->dataKey();
+            values.push_back(node);
+        }
     }
-    // What the filter list shows for the choice: the plain keys first, then the levels.
+    // What the filter list shows for the choice: the values first, then the levels.
     QStringList shops;
-    if (selected.size() == 1 && !isPattern(*selected.front())) {
-        const ui::TreeNode& node = *selected.front();
+    if (selected.size() == 1 && values.size() == 1) {
+        const ui::TreeNode& node = *values.front();
         shops << (choice.expand ? node.text() + u'*' : node.text());
     } else {
-        int plain = 0;
-        for (const ui::TreeNode* node : selected) {
-            if (isPattern(*node)) {
-                continue;
-            }
-            if (choice.expand && ++plain > 1) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const ui::TreeNode& node = *values[i];
+            if (choice.expand && i > 0) {
                 SetStatus(QStringLiteral(
                     "Can't select more then one node if the expand button is pressed"));
             }
-            shops << FormatShopCode(node->dataKey(), field, node->text(), true, choice.expand);
+            shops << FormatShopCode(node.dataKey(), field, node.text(), true, choice.expand);
         }
     }
     if (choice.patterns) {
-        for (const ui::TreeNode* node : selected) {
-            if (isPattern(*node)) {
-                shops << node->text();
-            }
-        }
+        shops << levelTexts;
     }
     slot.shopText = shops.join(QStringLiteral(", "));
     return FilterCondition(column, choice);

@@ -1,19 +1,13 @@
 #include "core/ErrorBox.h"
 
 #include <exception>
-#include <new>
 
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "platform/base/AppError.h"
+#include "platform/base/CurrentError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
-
-namespace {
-// Errors that are not the program's own: the numbers the original runtime gave them.
-constexpr long kOutOfMemory = 7;
-constexpr long kInternalError = 51;
-}  // namespace
 
 void SetStatus(const QString& text, int busy) {
     QString shown;
@@ -45,19 +39,7 @@ void ShowNotice(const QString& text) {
 }
 
 void ShowError() {
-    const std::exception_ptr current = std::current_exception();
-    if (!current) {
-        return;
-    }
-    try {
-        std::rethrow_exception(current);
-    } catch (const AppError& error) {
-        ShowError(error);
-    } catch (const std::bad_alloc&) {
-        ShowError(AppError(kOutOfMemory, QStringLiteral("Out of memory")));
-    } catch (const std::exception& error) {
-        ShowError(AppError(kInternalError, QString::fromLocal8Bit(error.what())));
-    } catch (...) {
-        ShowError(AppError(kInternalError, QStringLiteral("Internal error")));
+    if (std::current_exception()) {
+        ShowError(currentError());
     }
 }

@@ -100,10 +100,15 @@ frmMain::frmMain(QWidget* parent)
 frmMain::~frmMain() {
     // The menus go with the frame: no child's activation reaches them on the way.
     m_mdi->disconnect(m_menus);
-    // Child windows still open go down with the frame: no launcher rule then.
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+    // Child windows go while the frame is whole, and without the launcher rule: those still
+    // open and those closed but not yet deleted, which the area no longer lists and which
+    // would otherwise reach the frame's slots from its base class destructor.
+    const QList<QMdiSubWindow*> children =
+        m_mdi->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
+    for (QMdiSubWindow* sub : children) {
         sub->disconnect(this);
     }
+    qDeleteAll(children);
     if (shell() == this) {
         installShell(nullptr);
     }

@@ -3,6 +3,7 @@
 #include "core/DDConnections.h"
 #include "core/OpenDataFile.h"
 #include "core/Tarvo2002.h"
+#include "platform/base/CurrentError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
@@ -84,10 +85,8 @@ QuickReportResult RunBuild(const std::function<QuickReportResult()>& build) {
     QuickReportResult result;
     try {
         return build();
-    } catch (const AppError& e) {
-        result.error = e;
-    } catch (const std::exception& e) {
-        result.error = AppError(51, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        result.error = currentError();
     }
     result.outcome = QuickReportResult::Failed;
     return result;

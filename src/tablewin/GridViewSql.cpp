@@ -38,21 +38,18 @@ QString CompareCondition(const db::Connection& connection, const QString& table,
            db::quote(geoType);
 }
 
-bool IsFilterPattern(const QString& key) {
-    return key.contains(u'_') || key.contains(u'%');
-}
-
 QString FilterCondition(const QString& column, const FilterChoice& choice) {
     const QStringList& keys = choice.keys;
     QString condition;
     const QString nullTest =
         column + QStringLiteral(" is null or ") + column + QStringLiteral(" = ''");
-    if (keys.size() == 1 && !IsFilterPattern(keys.front())) {
+    // One node in all (levels counted) is compared alone.
+    if (keys.size() == 1 && choice.levels.isEmpty()) {
         const QString& key = keys.front();
         if (key.isEmpty()) {
             condition = nullTest;  // the "NA" node
         } else if (choice.expand) {
-            condition = column + QStringLiteral(" like ") + db::quote(key + u'%');
+            condition = column + QStringLiteral(" like ") + db::quote(db::likeLiteral(key) + u'%');
         } else {
             condition = column + QStringLiteral(" = ") + db::quote(key);
         }
@@ -60,9 +57,6 @@ QString FilterCondition(const QString& column, const FilterChoice& choice) {
         QStringList values;
         bool nullValue = false;
         for (const QString& key : keys) {
-            if (IsFilterPattern(key)) {
-                continue;
-            }
             if (key.isEmpty()) {
                 nullValue = true;
             } else {
@@ -77,10 +71,7 @@ QString FilterCondition(const QString& column, const FilterChoice& choice) {
         }
     }
     if (choice.patterns) {
-        for (const QString& key : keys) {
-            if (!IsFilterPattern(key)) {
-                continue;
-            }
+        for (const QString& key : choice.levels) {
             if (!condition.isEmpty()) {
                 condition += QStringLiteral(" or ");
             }

@@ -29,18 +29,18 @@ QString CompareCondition(const db::Connection& connection, const QString& table,
 QString SelectAllFrom(const db::Connection& connection, const QString& table,
                       const QString& condition = {});
 
-// What is chosen in one filter category's tree: the data keys of the chosen nodes, top to
-// bottom. An empty key stands for Null and empty values; a key holding "_" or "%" is a pattern
-// (a whole level of codes).
+// What is chosen in one filter category's tree, top to bottom: the values of the chosen nodes
+// (an empty key stands for Null and empty values) and apart from them the chosen whole-level
+// nodes of an industry tree, whose keys are LIKE patterns ("__" every 2-digit code).
 struct FilterChoice {
     QStringList keys;
+    QStringList levels;
     bool expand = false;    // Expand pressed: a single key matches every code it begins
-    bool patterns = false;  // the patterns count (the 2002 industry field), after the others
+    bool patterns = false;  // the levels count (the 2002 industry field), after the keys
 };
-// A key holding "_" or "%": a whole level of codes.
-bool IsFilterPattern(const QString& key);
 // The condition of one filter category on `column` (a field already checked against the
-// table): "(...)", or empty when nothing is chosen. Keys go in as quoted literals.
+// table): "(...)", or empty when nothing is chosen. Keys go in as quoted literals, matched
+// exactly whatever characters they hold.
 QString FilterCondition(const QString& column, const FilterChoice& choice);
 // The "Data item by Value" condition: "(<column> <op> <number>)", the operator and number
 // checked by the caller (the number stands unquoted).

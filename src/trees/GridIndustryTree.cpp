@@ -134,7 +134,7 @@ void naicsFetch(FetchBuffer& buffer, const GridTreeSource& source) {
                                    source.flags.HasNAICS6};
             for (size_t i = 0; i < std::size(kWholeLevels); ++i) {
                 if (flags[i]) {
-                    const QString pattern(kWholeLevels[i].digits, u'_');
+                    const QString pattern = WholeLevelPattern(kWholeLevels[i].digits);
                     buffer.add(QLatin1String(kWholeLevels[i].text), {}, pattern, pattern,
                                ExpandState::Leaf);
                 }
@@ -157,6 +157,19 @@ void naicsFetch(FetchBuffer& buffer, const GridTreeSource& source) {
 }
 
 }  // namespace
+
+QString WholeLevelPattern(int digits) {
+    return QString(digits, u'_');
+}
+
+bool IsWholeLevelPattern(const QString& key) {
+    for (const WholeLevel& level : kWholeLevels) {
+        if (key == WholeLevelPattern(level.digits)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 ui::TreeLoader GridIndustryLoader(const GridTreeSource& source) {
     return MakeGridTreeLoader(source, naicsPrepare, naicsFetch);

@@ -17,3 +17,7 @@ inline constexpr WholeLevel kWholeLevels[] = {
     {4, "All Industry Groups (4-digit)"}, {5, "All Industries (5-digit)"},
     {6, "All US Industries (6-digit)"},
 };
+// A whole-level node's data key: the LIKE pattern of one "_" per digit.
+QString WholeLevelPattern(int digits);
+// Whether a data key of the industry tree is a whole-level node's.
+bool IsWholeLevelPattern(const QString& key);

@@ -12,8 +12,13 @@ std::optional<ui::TreeLoader> GridTreeLoader(const GridTreeSource& source) {
     if (table == u"DD_VALIDVAL" || table == u"DD_FOOTNOTES") {
         return GridValueLoader(source);
     }
-    if (table == u"DD_NAICS2002" || table == u"DD_NAICS1997") {
+    if (ListsIndustries(table)) {
         return GridIndustryLoader(source);
     }
     return std::nullopt;
+}
+
+bool ListsIndustries(const QString& stubTable) {
+    return stubTable.compare(u"DD_NAICS2002", Qt::CaseInsensitive) == 0 ||
+           stubTable.compare(u"DD_NAICS1997", Qt::CaseInsensitive) == 0;
 }

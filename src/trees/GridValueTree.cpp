@@ -1,5 +1,7 @@
 #include "trees/GridValueTree.h"
 
+#include <QSet>
+
 #include "core/HashMod.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -33,11 +35,16 @@ void valueFetch(FetchBuffer& buffer, const GridTreeSource& source) {
     if (!rows) {
         return;
     }
-    // Few values: the whole list in one request.
+    // Few values: the whole list in one request. Values that read the same (Null and '', a
+    // number stored once as text) are one node: the condition of its key finds them all.
     StartRows(buffer, *rows);
+    QSet<QString> added;
     while (!OffRows(*rows)) {
         const QString value = RowText(*rows, QStringLiteral("value"));
-        buffer.add(FieldValueTitle(value).value_or(value), {}, value, value, ExpandState::Leaf);
+        if (!added.contains(value)) {
+            added.insert(value);
+            buffer.add(FieldValueTitle(value).value_or(value), {}, value, value, ExpandState::Leaf);
+        }
         StepRows(buffer, *rows);
     }
 }

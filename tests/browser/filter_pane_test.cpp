@@ -17,6 +17,7 @@
 #include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
 #include "platform/base/AppError.h"
+#include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "platform/ui/tree/OnDemandTreeModel.h"
@@ -310,28 +311,59 @@ TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {
     EXPECT_TRUE(window->ssGridTree()->firstNode()->isExpanded());
 }
 
-// Coded values: each under its title, Null as "NA" that finds the Null rows; a key with an
-// apostrophe is matched exactly.
+// Coded values: each under its title, Null and '' as one "NA" that finds both; a key with an
+// apostrophe, "_" or "%" is matched exactly, also as a prefix while Expand is pressed.
 TEST_F(FilterPaneTest, CodedValuesWithNullAndApostrophe) {
-    m_fixture = {"update VL0254A1 set OPTAX = 'A''B' where rowid % 11 = 0"};
+    m_fixture = {"update VL0254A1 set OPTAX = 'A''B' where rowid % 11 = 0",
+                 "update VL0254A1 set OPTAX = '' where rowid % 13 = 0",
+                 "update VL0254A1 set OPTAX = 'A_1' where rowid % 17 = 0",
+                 "update VL0254A1 set OPTAX = 'AX1' where rowid % 19 = 0",
+                 "update VL0254A1 set OPTAX = '5%' where rowid % 23 = 0",
+                 "update VL0254A1 set OPTAX = '55' where rowid % 29 = 0"};
     frmGridView* window = open("Sector54", "VL0254A1");
     ASSERT_NE(window, nullptr);
+    ASSERT_GT(count(" where OPTAX is null"), 0);
+    ASSERT_GT(count(" where OPTAX = ''"), 0);
     choose(*window, "Tax status");
     ui::TreeNode* root = window->ssGridTree()->firstNode();
     ASSERT_NE(root, nullptr);
     ui::TreeNode* na = child(root, "NA");
     ASSERT_NE(na, nullptr);
     EXPECT_EQ(na->dataKey(), "");
+    int naNodes = 0;
+    for (int i = 0; i < root->childCount(); ++i) {
+        naNodes += root->child(i)->text() == u"NA" ? 1 : 0;
+    }
+    EXPECT_EQ(naNodes, 1) << "Null and '' are one node";
     click(*window, {na});
     EXPECT_EQ(rows(*window), count(" where OPTAX is null or OPTAX = ''"));
-    EXPECT_GT(rows(*window), 0);
+
+    // Values with the pattern characters: alone, with Expand, and among others.
+    ui::TreeNode* underscore = childKeyed(root, "A_1");
+    ui::TreeNode* percent = childKeyed(root, "5%");
+    ASSERT_NE(underscore, nullptr);
+    ASSERT_NE(percent, nullptr);
+    click(*window, {underscore});
+    EXPECT_EQ(window->strFilter(window->filterPane()->curTreeIdx()), "(\"OPTAX\" = 'A_1')");
+    EXPECT_EQ(rows(*window), count(" where OPTAX = 'A_1'"));
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{"A_1"});
+    window->filterPane()->expandAction()->setChecked(true);
+    for (ui::TreeNode* node : {underscore, percent}) {
+        click(*window, {node});
+        EXPECT_EQ(rows(*window), count(" where OPTAX = " + db::quote(node->dataKey())))
+            << node->dataKey().toStdString() << ": a prefix of itself only";
+    }
+    window->filterPane()->expandAction()->setChecked(false);
+    click(*window, {underscore, percent, na});
+    EXPECT_EQ(rows(*window), count(" where OPTAX in ('A_1', '5%') or OPTAX is null or OPTAX = ''"));
+    EXPECT_EQ(lines(*window->lstShop()).size(), 1);
     ui::TreeNode* odd = childKeyed(root, "A'B");
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->text(), "A'B") << "a value the list lacks shows itself";
     click(*window, {odd});
     EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B'"));
     click(*window, {na, odd});
-    EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B' or OPTAX is null"));
+    EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B' or OPTAX is null or OPTAX = ''"));
 }
 
 // "Data item by Value": one node per value column; the row filter's comparison narrows the

@@ -381,6 +381,27 @@ TEST_F(MainWindowTest, ShutdownSavesClosesConnectionsAndUnloadsLastFirst) {
     m_main->TerminateProgram();
 }
 
+// A child window closed but not yet deleted when the frame went (the area no longer lists it)
+// was deleted from the frame's base-class destructor and reached the half-destroyed frame's
+// slots: every child goes while the frame is whole.
+TEST_F(MainWindowTest, ChildWindowsGoWhileTheFrameIsWhole) {
+    QMdiSubWindow* open = openChild("open");
+    QMdiSubWindow* closing = openChild("closing");
+    closing->close();  // its deletion waits for the event loop
+    const frmMain* frame = m_main.get();
+    QStringList goneWhileWhole;
+    for (QMdiSubWindow* sub : {open, closing}) {
+        QObject::connect(sub, &QObject::destroyed,
+                         [frame, &goneWhileWhole, title = sub->windowTitle()] {
+                             if (qobject_cast<const frmMain*>(frame)) {
+                                 goneWhileWhole << title;
+                             }
+                         });
+    }
+    m_main.reset();
+    EXPECT_EQ(goneWhileWhole, (QStringList{"open", "closing"}));
+}
+
 TEST_F(MainWindowTest, MinimisedShutdownKeepsTheSavedPlacement) {
     m_main->show();
     m_main->showMinimized();

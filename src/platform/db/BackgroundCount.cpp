@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/base/AppError.h"
+#include "platform/base/CurrentError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
@@ -49,8 +50,9 @@ BackgroundCount::BackgroundCount(const Connection& connection, const QString& st
             if (query.step()) {
                 count = query.int64(0);
             }
-        } catch (const AppError& e) {
-            error = e;
+        } catch (...) {
+            // Any failure is the count's error: nothing leaves the thread.
+            error = currentError();
         }
         std::lock_guard lock(run->mutex);
         run->running = nullptr;

@@ -309,6 +309,20 @@ bool likeMatch(QStringView pattern, QStringView text, QChar escape) {
                  text.utf16() + text.size(), escape.isNull() ? 0 : fold(escape.unicode()));
 }
 
+QString likeLiteral(const QString& text) {
+    static const QString special = QStringLiteral("*%?_#[");
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (special.contains(c)) {
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void registerDialect(sqlite3* h) {
     static int yes = 1;
     struct Fn {

@@ -19,6 +19,9 @@ QString quoteIdentifier(const QString& name);
 // "#" one digit, "[a-z]" / "[!a-z]" a character class ("[*]" a literal "*"). `escape`, when not
 // null, makes the next pattern character literal.
 bool likeMatch(QStringView pattern, QStringView text, QChar escape = QChar());
+// A LIKE pattern that matches `text` itself: each pattern character of it ("*", "%", "?", "_",
+// "#", "[") stands in a class of its own ("A_1" gives "A[_]1").
+QString likeLiteral(const QString& text);
 
 // Registers on a connection: like(pattern, text[, escape]) with the rules above (so the LIKE
 // operator follows them), len, mid, left, right, ucase, lcase, val and cstr with their Basic

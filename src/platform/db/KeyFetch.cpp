@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 
+#include "platform/base/CurrentError.h"
+
 namespace db::detail {
 
 namespace {
@@ -122,18 +124,26 @@ std::unique_ptr<KeyFetch> KeyFetch::start(const Source& from, const QString& sql
                         });
             std::lock_guard lock(f->mutex);
             f->running = nullptr;
-        } catch (const AppError& e) {
+        } catch (...) {
+            // Whatever failed, the owner gets it as the fetch's error; nothing leaves the thread.
             std::lock_guard lock(f->mutex);
             f->running = nullptr;
             if (!f->cancelled) {
-                f->error = e;
+                f->error = currentError();
             }
         }
         std::lock_guard lock(f->mutex);
         f->done = true;
         f->arrived.notify_all();
         if (!f->notifyQueued.exchange(true)) {
-            notify(f->generation);
+            try {
+                notify(f->generation);
+            } catch (...) {
+                // The owner finds the end when it next looks.
+                if (!f->error && !f->cancelled) {
+                    f->error = currentError();
+                }
+            }
         }
     });
     return fetch;

@@ -1,5 +1,6 @@
 #include "platform/ftp/Session.h"
 
+#include "platform/base/CurrentError.h"
 #include "platform/ftp/Client.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/RemotePath.h"
@@ -85,7 +86,9 @@ void Session::run(Operation operation, std::function<std::function<void()>(Clien
             std::function<void()> apply;
             try {
                 apply = work(*client);
-            } catch (const AppError& e) {
+            } catch (...) {
+                // Any failure ends the command with its error; nothing leaves the worker.
+                const AppError e = currentError();
                 number = e.number();
                 description = e.description();
             }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/base/AppError.h"
+#include "platform/base/CurrentError.h"
 #include "platform/fs/Paths.h"
 #include "platform/report/Paginator.h"
 #include "platform/report/PdfExport.h"
@@ -494,17 +495,12 @@ void ReportView::exportCommand() {
 void ReportView::guarded(const std::function<void()>& command) {
     try {
         command();
-    } catch (const AppError& e) {
+    } catch (...) {
+        // Whatever failed, here or in the reading thread, is said; nothing leaves the event.
         if (m_errorReporter) {
             m_errorReporter();
         } else {
-            ui::msgBox(e.description(), ui::MsgStyle::Critical);
-        }
-    } catch (const std::exception& e) {
-        if (m_errorReporter) {
-            m_errorReporter();
-        } else {
-            ui::msgBox(QString::fromLocal8Bit(e.what()), ui::MsgStyle::Critical);
+            ui::msgBox(currentError().description(), ui::MsgStyle::Critical);
         }
     }
 }

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include "platform/base/AppError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtDialogs.h"
+#include "support/ModalWatchdog.h"
 #include "support/ScriptedDialogs.h"
 
 using ui::Answer;
@@ -250,4 +252,25 @@ TEST(RealDialogs, SmallDialogsShowTheirWholeTitle) {
     });
     ui::runModal(small);
     EXPECT_TRUE(shownRoomy) << small.width();
+}
+
+// A modal window that nobody answers (shown past the scripted responder) held its suite until
+// the time limit: the test support fails the test, naming the window, and closes it.
+TEST(ModalWatchdog, AModalLeftOpenFailsTheTestAndIsClosed) {
+    ModalWatchdog watchdog(100, 10);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Replace?"),
+                    QStringLiteral("The file exists."), QMessageBox::Yes | QMessageBox::No);
+    int result = -1;
+    EXPECT_NONFATAL_FAILURE(result = box.exec(), "QMessageBox \"Replace?\": The file exists.");
+    EXPECT_NE(result, QMessageBox::Yes);
+    EXPECT_FALSE(box.isVisible());
+
+    // One still open when the test ends fails it too.
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmLeft"));
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_NONFATAL_FAILURE(watchdog.closeLeftOpen("left open at the end of the test"),
+                            "left open at the end of the test: QDialog \"\" (frmLeft)");
+    EXPECT_FALSE(dialog.isVisible());
 }

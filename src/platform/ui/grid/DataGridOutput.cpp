@@ -9,6 +9,7 @@
 
 #include "platform/output/HtmlTableWriter.h"
 #include "platform/output/OutputPipeline.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeysBack.h"
 #include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
@@ -118,7 +119,7 @@ bool DataGrid::pageSetup() {
     printer.setPageLayout(m_print.pageLayout());
     QPageSetupDialog dialog(&printer, this);
     const KeysBack keys;
-    if (dialog.exec() != QDialog::Accepted) {
+    if (runModal(dialog) != QDialog::Accepted) {
         return false;
     }
     m_print.setPageLayout(printer.pageLayout());
@@ -128,7 +129,7 @@ bool DataGrid::pageSetup() {
 void DataGrid::printPreview(bool selectedOnly) {
     GridPreview preview(*this, selectedOnly && selectedRowCount() > 0, this);
     const KeysBack keys;
-    preview.exec();
+    runModal(preview);
 }
 
 int DataGrid::print(QPrinter& printer, bool selectedOnly) {
