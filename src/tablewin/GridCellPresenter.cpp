@@ -280,28 +280,19 @@ void GridCellPresenter::fetchScrollTips(int column, qint64 bookmark, ui::ScrollT
     }
 }
 
-std::optional<bool> GridCellPresenter::walkTexts(
-    const QList<int>& columns, const std::function<bool(std::span<const QByteArrayView>)>& visit) {
-    if (!m_rows || !m_clone) {
-        return std::nullopt;
-    }
-    m_grid.outputRowCount(false);  // every row in, as the grid's own walk waits for them
-    db::RowWalk walk(*m_rows);
-    QHash<QString, int> fieldAt;
-    const QStringList names = m_rows->fieldNames();
-    if (names.size() != walk.columnCount()) {
-        return std::nullopt;
-    }
-    for (int i = 0; i < names.size(); ++i) {
-        fieldAt.insert(names[i].toUpper(), i);
-    }
-    const auto indexOf = [&](const QString& name) { return fieldAt.value(name.toUpper(), -1); };
+namespace {
 
+// How each column's text is made in a walk over the rows; `fieldAt` gives a field's place in
+// the walk by its name in upper case.
+std::vector<ColumnText> PlanColumns(const ui::DataGrid& grid, const QList<int>& columns,
+                                    const QHash<QString, int>& fieldAt,
+                                    const QHash<QString, QString>& flagFields) {
+    const auto indexOf = [&](const QString& name) { return fieldAt.value(name.toUpper(), -1); };
     std::vector<ColumnText> plans(static_cast<size_t>(columns.size()));
     for (qsizetype i = 0; i < columns.size(); ++i) {
         ColumnText& plan = plans[static_cast<size_t>(i)];
         plan.column = columns[i];
-        const ui::GridColumn& col = m_grid.column(plan.column);
+        const ui::GridColumn& col = grid.column(plan.column);
         const bool textEvent = col.numberFormat() == ui::GridColumn::FormatTextEvent;
         const bool titled = textEvent || (col.translate() && !col.valueItems().empty());
         const ui::NumberFormat* format =
@@ -328,133 +319,193 @@ std::optional<bool> GridCellPresenter::walkTexts(
             continue;
         }
         try {
-            const auto known = m_flagFields.constFind(field.toUpper());
+            const auto known = flagFields.constFind(field.toUpper());
             const QString flagField =
-                known != m_flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
+                known != flagFields.cend() ? *known : lookups().gHeadCols.item(field)->FldFlag;
             plan.flag = flagField.isEmpty() ? -1 : indexOf(flagField);
             plan.kind = ColumnText::Kind::Value;
         } catch (const AppError&) {
         }
     }
+    return plans;
+}
 
-    QByteArray line;
-    line.reserve(4096);
-    std::string key;  // a code with its storage class, for the titles known
-    std::vector<qsizetype> ends(plans.size());
-    std::vector<QByteArrayView> cells(plans.size());
+// The texts of the walk's current row, cell by cell into one line: the common cells straight
+// into UTF-8, every other cell through the grid's events.
+class RowTexts {
+  public:
+    using UnboundFetch = std::function<void(qint64 bookmark, int column, QVariant& value)>;
+
+    RowTexts(const ui::DataGrid& grid, const db::RowWalk& walk, std::vector<ColumnText> plans,
+             UnboundFetch unbound)
+        : m_grid(grid),
+          m_walk(walk),
+          m_plans(std::move(plans)),
+          m_unbound(std::move(unbound)),
+          m_ends(m_plans.size()),
+          m_cells(m_plans.size()) {
+        m_line.reserve(4096);
+    }
+
+    std::span<const QByteArrayView> row() {
+        m_line.resize(0);
+        for (size_t c = 0; c < m_plans.size(); ++c) {
+            cell(m_plans[c]);
+            m_ends[c] = m_line.size();
+        }
+        qsizetype start = 0;
+        for (size_t c = 0; c < m_plans.size(); ++c) {
+            m_cells[c] = QByteArrayView(m_line.constData() + start, m_ends[c] - start);
+            start = m_ends[c];
+        }
+        return m_cells;
+    }
+
+  private:
+    void cell(ColumnText& plan) {
+        switch (plan.kind) {
+            case ColumnText::Kind::Events:
+                eventText(plan);
+                break;
+            case ColumnText::Kind::RowNumber:
+                if (plan.format) {
+                    plan.format->appendUtf8(m_line, double(m_walk.row() + 1));
+                } else {
+                    appendWhole(m_line, m_walk.row() + 1);
+                }
+                break;
+            case ColumnText::Kind::Titles:
+                titleText(plan);
+                break;
+            case ColumnText::Kind::Bound:
+            case ColumnText::Kind::Value:
+                valueText(plan);
+                break;
+        }
+    }
+
     // A cell through the events, as the grid makes it.
-    const auto eventText = [&](const ColumnText& plan) {
+    void eventText(const ColumnText& plan) {
         QVariant value;
         if (plan.kind == ColumnText::Kind::Events && !m_grid.column(plan.column).isBound()) {
-            unboundColumnFetch(walk.bookmark(), plan.column, value);
+            m_unbound(m_walk.bookmark(), plan.column, value);
         } else if (plan.kind == ColumnText::Kind::Value) {
-            value = OverlayFlag(FieldValueText(walk.value(plan.field), walk.type(plan.field)),
-                                plan.flag >= 0 ? TextOf(walk.value(plan.flag)) : QString());
+            value = OverlayFlag(FieldValueText(m_walk.value(plan.field), m_walk.type(plan.field)),
+                                plan.flag >= 0 ? TextOf(m_walk.value(plan.flag)) : QString());
         } else if (plan.kind == ColumnText::Kind::RowNumber) {
-            value = walk.row() + 1;
+            value = m_walk.row() + 1;
         } else if (plan.field >= 0) {
-            value = walk.value(plan.field);
+            value = m_walk.value(plan.field);
         }
-        appendBytes(line, m_grid.displayTextOf(plan.column, value, walk.bookmark()).toUtf8());
-    };
+        appendBytes(m_line, m_grid.displayTextOf(plan.column, value, m_walk.bookmark()).toUtf8());
+    }
+
+    // A code as its title, made once per code (the last one kept at hand).
+    void titleText(ColumnText& plan) {
+        const QByteArrayView code = m_walk.utf8(plan.field);
+        m_key.assign(1, char('0' + int(m_walk.stored(plan.field))));
+        m_key.append(code.data(), size_t(code.size()));
+        if (plan.lastTitle && m_key == plan.lastKey) {
+            appendBytes(m_line, *plan.lastTitle);
+            return;
+        }
+        const auto known = plan.titles.find(std::string_view(m_key));
+        if (known != plan.titles.end()) {
+            appendBytes(m_line, known->second);
+            plan.lastKey = m_key;
+            plan.lastTitle = &known->second;
+            return;
+        }
+        const qsizetype at = m_line.size();
+        eventText(plan);
+        if (plan.titles.size() < MaxTitles) {
+            const auto added = plan.titles.emplace(m_key, m_line.mid(at)).first;
+            plan.lastKey = m_key;
+            plan.lastTitle = &added->second;
+        }
+    }
+
+    void valueText(ColumnText& plan) {
+        const db::RowWalk::Stored storage = m_walk.stored(plan.field);
+        const int type = m_walk.type(plan.field);
+        const QByteArrayView flag = plan.kind == ColumnText::Kind::Value && plan.flag >= 0
+                                        ? m_walk.utf8(plan.flag)
+                                        : QByteArrayView();
+        if (!isBlank(flag) && !flagShowsValue(flag)) {
+            // The flag's text stands for the value: one per flag.
+            const std::string_view key(flag.data(), size_t(flag.size()));
+            auto known = plan.flagTexts.find(key);
+            if (known == plan.flagTexts.end()) {
+                const qsizetype at = m_line.size();
+                eventText(plan);
+                known = plan.flagTexts.emplace(std::string(key), m_line.mid(at)).first;
+                m_line.resize(at);
+            }
+            appendBytes(m_line, known->second);
+        } else if (!isBlank(flag)) {
+            eventText(plan);
+        } else if (storage == db::RowWalk::Stored::Null) {
+            // Nothing to show, whatever the format.
+        } else if (number(plan, storage, type)) {
+        } else if (storage == db::RowWalk::Stored::Text && !plan.format && isTextType(type)) {
+            appendBytes(m_line, m_walk.utf8(plan.field));
+        } else {
+            eventText(plan);
+        }
+    }
+
     // A number as the column shows it: the number format's text, else its digits.
-    const auto number = [&](const ColumnText& plan, db::RowWalk::Stored storage, int type) {
+    bool number(const ColumnText& plan, db::RowWalk::Stored storage, int type) {
         if (storage == db::RowWalk::Stored::Integer &&
             (isWholeType(type) || (plan.format && isFractionType(type)))) {
             if (plan.format) {
-                plan.format->appendUtf8(line, double(walk.int64(plan.field)));
+                plan.format->appendUtf8(m_line, double(m_walk.int64(plan.field)));
             } else {
-                appendWhole(line, walk.int64(plan.field));
+                appendWhole(m_line, m_walk.int64(plan.field));
             }
             return true;
         }
         if (storage == db::RowWalk::Stored::Real && plan.format && isFractionType(type)) {
-            const double value = walk.real(plan.field);
-            plan.format->appendUtf8(line, type == db::type::Single ? SingleValue(value) : value);
+            const double value = m_walk.real(plan.field);
+            plan.format->appendUtf8(m_line, type == db::type::Single ? SingleValue(value) : value);
             return true;
         }
         return false;
-    };
+    }
+
+    const ui::DataGrid& m_grid;
+    const db::RowWalk& m_walk;
+    std::vector<ColumnText> m_plans;
+    UnboundFetch m_unbound;
+    QByteArray m_line;
+    std::string m_key;  // a code with its storage class, for the titles known
+    std::vector<qsizetype> m_ends;
+    std::vector<QByteArrayView> m_cells;
+};
+
+}  // namespace
+
+std::optional<bool> GridCellPresenter::walkTexts(
+    const QList<int>& columns, const std::function<bool(std::span<const QByteArrayView>)>& visit) {
+    if (!m_rows || !m_clone) {
+        return std::nullopt;
+    }
+    m_grid.outputRowCount(false);  // every row in, as the grid's own walk waits for them
+    db::RowWalk walk(*m_rows);
+    const QStringList names = m_rows->fieldNames();
+    if (names.size() != walk.columnCount()) {
+        return std::nullopt;
+    }
+    QHash<QString, int> fieldAt;
+    for (int i = 0; i < names.size(); ++i) {
+        fieldAt.insert(names[i].toUpper(), i);
+    }
+    RowTexts texts(m_grid, walk, PlanColumns(m_grid, columns, fieldAt, m_flagFields),
+                   [this](qint64 bookmark, int column, QVariant& value) {
+                       unboundColumnFetch(bookmark, column, value);
+                   });
     while (walk.next()) {
-        line.resize(0);
-        for (size_t c = 0; c < plans.size(); ++c) {
-            ColumnText& plan = plans[c];
-            switch (plan.kind) {
-                case ColumnText::Kind::Events:
-                    eventText(plan);
-                    break;
-                case ColumnText::Kind::RowNumber:
-                    if (plan.format) {
-                        plan.format->appendUtf8(line, double(walk.row() + 1));
-                    } else {
-                        appendWhole(line, walk.row() + 1);
-                    }
-                    break;
-                case ColumnText::Kind::Titles: {
-                    const QByteArrayView code = walk.utf8(plan.field);
-                    key.assign(1, char('0' + int(walk.stored(plan.field))));
-                    key.append(code.data(), size_t(code.size()));
-                    if (plan.lastTitle && key == plan.lastKey) {
-                        appendBytes(line, *plan.lastTitle);
-                        break;
-                    }
-                    const auto known = plan.titles.find(std::string_view(key));
-                    if (known != plan.titles.end()) {
-                        appendBytes(line, known->second);
-                        plan.lastKey = key;
-                        plan.lastTitle = &known->second;
-                        break;
-                    }
-                    const qsizetype at = line.size();
-                    eventText(plan);
-                    if (plan.titles.size() < MaxTitles) {
-                        const auto added = plan.titles.emplace(key, line.mid(at)).first;
-                        plan.lastKey = key;
-                        plan.lastTitle = &added->second;
-                    }
-                    break;
-                }
-                case ColumnText::Kind::Bound:
-                case ColumnText::Kind::Value: {
-                    const db::RowWalk::Stored storage = walk.stored(plan.field);
-                    const int type = walk.type(plan.field);
-                    const QByteArrayView flag =
-                        plan.kind == ColumnText::Kind::Value && plan.flag >= 0
-                            ? walk.utf8(plan.flag)
-                            : QByteArrayView();
-                    if (!isBlank(flag) && !flagShowsValue(flag)) {
-                        // The flag's text stands for the value: one per flag.
-                        const std::string_view key(flag.data(), size_t(flag.size()));
-                        auto known = plan.flagTexts.find(key);
-                        if (known == plan.flagTexts.end()) {
-                            const qsizetype at = line.size();
-                            eventText(plan);
-                            known = plan.flagTexts.emplace(std::string(key), line.mid(at)).first;
-                            line.resize(at);
-                        }
-                        appendBytes(line, known->second);
-                    } else if (!isBlank(flag)) {
-                        eventText(plan);
-                    } else if (storage == db::RowWalk::Stored::Null) {
-                        // Nothing to show, whatever the format.
-                    } else if (number(plan, storage, type)) {
-                    } else if (storage == db::RowWalk::Stored::Text && !plan.format &&
-                               isTextType(type)) {
-                        appendBytes(line, walk.utf8(plan.field));
-                    } else {
-                        eventText(plan);
-                    }
-                    break;
-                }
-            }
-            ends[c] = line.size();
-        }
-        qsizetype start = 0;
-        for (size_t c = 0; c < plans.size(); ++c) {
-            cells[c] = QByteArrayView(line.constData() + start, ends[c] - start);
-            start = ends[c];
-        }
-        if (!visit(cells)) {
+        if (!visit(texts.row())) {
             return false;
         }
     }
