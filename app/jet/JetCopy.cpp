@@ -420,60 +420,49 @@ constexpr int MaxComplaints = 100;
 
 // Copies one table in a child process; returns why it was left out, or nothing. What the child
 // writes to standard output or error goes to the log a line at a time.
-QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
-    int channel[2];
-    int logChannel[2];
-    if (pipe(channel) != 0) {
-        return QStringLiteral("no process could be started to read it");
-    }
-    if (pipe(logChannel) != 0) {
-        close(channel[0]);
-        close(channel[1]);
-        return QStringLiteral("no process could be started to read it");
-    }
-    const pid_t parent = getpid();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        close(logChannel[0]);
-        dup2(logChannel[1], STDOUT_FILENO);
-        dup2(logChannel[1], STDERR_FILENO);
-        close(logChannel[1]);
-        // Stopped with the helper, whatever stops it.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) {
-            _exit(1);
-        }
-        QByteArray why;
-        try {
-            copyTable(entry, target);
-            _exit(0);
-        } catch (const TableFailed& e) {
-            why = e.why.toUtf8();
-        } catch (const AppError& e) {
-            std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
-            why = "its rows cannot be copied";
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
-            why = "its rows cannot be copied";
-        }
-        std::fflush(nullptr);
-        [[maybe_unused]] const ssize_t n = write(channel[1], why.constData(), size_t(why.size()));
-        _exit(3);
-    }
-    close(channel[1]);
-    close(logChannel[1]);
-    if (child < 0) {
-        close(channel[0]);
-        close(logChannel[0]);
-        return QStringLiteral("no process could be started to read it");
+// The child's side: copies the table and ends, writing why not to `whyFd` when it cannot.
+[[noreturn]] void runChild(MdbCatalogEntry* entry, const QString& target, pid_t parent, int whyFd,
+                           int logFd) {
+    dup2(logFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    close(logFd);
+    // Stopped with the helper, whatever stops it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) {
+        _exit(1);
     }
     QByteArray why;
+    try {
+        copyTable(entry, target);
+        _exit(0);
+    } catch (const TableFailed& e) {
+        why = e.why.toUtf8();
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
+        why = "its rows cannot be copied";
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
+        why = "its rows cannot be copied";
+    }
+    std::fflush(nullptr);
+    [[maybe_unused]] const ssize_t n = write(whyFd, why.constData(), size_t(why.size()));
+    _exit(3);
+}
+
+// What the child said: why it left its table out, and whether it was stopped for complaining
+// too often.
+struct ChildOutput {
+    QByteArray why;
+    bool stopped = false;
+};
+
+// Reads the child's answer and log until both ends close; the log goes to `log` a line at a
+// time, and a child that complains too often is killed.
+ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
+    ChildOutput out;
     QByteArray partial;
     int complaints = 0;
-    bool stopped = false;
-    pollfd ends[2] = {{channel[0], POLLIN, 0}, {logChannel[0], POLLIN, 0}};
+    pollfd ends[2] = {{whyFd, POLLIN, 0}, {logFd, POLLIN, 0}};
     int open = 2;
     char buffer[16384];
     while (open > 0) {
@@ -497,16 +486,16 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
                 --open;
                 continue;
             }
-            if (end.fd == channel[0]) {
-                why.append(buffer, n);
+            if (end.fd == whyFd) {
+                out.why.append(buffer, n);
                 continue;
             }
             partial.append(buffer, n);
             for (qsizetype at = partial.indexOf('\n'); at >= 0; at = partial.indexOf('\n')) {
                 log.line(QByteArrayView(partial).first(at));
                 partial.remove(0, at + 1);
-                if (++complaints > MaxComplaints && !stopped) {
-                    stopped = true;
+                if (++complaints > MaxComplaints && !out.stopped) {
+                    out.stopped = true;
                     kill(child, SIGKILL);
                 }
             }
@@ -519,22 +508,56 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
     if (!partial.isEmpty()) {
         log.line(partial);
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (stopped) {
+    return out;
+}
+
+QString childOutcome(const ChildOutput& out, int status) {
+    if (out.stopped) {
         return QStringLiteral("its rows are damaged");
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         return {};
     }
-    if (!why.isEmpty()) {
-        return QString::fromUtf8(why);
+    if (!out.why.isEmpty()) {
+        return QString::fromUtf8(out.why);
     }
     if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
         return QStringLiteral("reading it took too long");
     }
     return QStringLiteral("its reader stopped on it");
+}
+
+QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
+    int channel[2];
+    int logChannel[2];
+    if (pipe(channel) != 0) {
+        return QStringLiteral("no process could be started to read it");
+    }
+    if (pipe(logChannel) != 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return QStringLiteral("no process could be started to read it");
+    }
+    const pid_t parent = getpid();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        close(logChannel[0]);
+        runChild(entry, target, parent, channel[1], logChannel[1]);
+    }
+    close(channel[1]);
+    close(logChannel[1]);
+    if (child < 0) {
+        close(channel[0]);
+        close(logChannel[0]);
+        return QStringLiteral("no process could be started to read it");
+    }
+    const ChildOutput out = readChild(child, channel[0], logChannel[0], log);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return childOutcome(out, status);
 }
 
 // The catalogue's own table, read as libmdb reads it for the list of tables.
