@@ -29,6 +29,9 @@ class Log {
     void finish();
     // How many times the last line came again so far.
     qint64 repeats();
+    // Keeps every writer out while held. A fork under it finds no thread of ours inside the
+    // allocator, which a child then waiting on its lock would wait on for ever.
+    std::unique_lock<std::mutex> hold() { return std::unique_lock<std::mutex>(m_mutex); }
 
   private:
     void lineLocked(QByteArrayView text);

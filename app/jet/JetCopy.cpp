@@ -539,8 +539,12 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
         return QStringLiteral("no process could be started to read it");
     }
     const pid_t parent = getpid();
-    std::fflush(nullptr);
-    const pid_t child = fork();
+    pid_t child = -1;
+    {
+        const auto quiet = log.hold();
+        std::fflush(nullptr);
+        child = fork();
+    }
     if (child == 0) {
         close(channel[0]);
         close(logChannel[0]);
