@@ -164,7 +164,8 @@ TEST_F(GridCommandsTest, TwoStateButtonsActHoweverPressed) {
         // Released, Footnote closes the document window.
         m_main->showDocumentWindow(false);
         ASSERT_NE(frmFootnote::instance(), nullptr);
-        QWidget* footnote = bar.widgetForAction(window->commands().button(QStringLiteral("Footnote")));
+        QWidget* footnote =
+            bar.widgetForAction(window->commands().button(QStringLiteral("Footnote")));
         ASSERT_NE(footnote, nullptr);
         press(*footnote);
         EXPECT_NE(frmFootnote::instance(), nullptr);
