@@ -86,15 +86,10 @@ class Window : public QWidget {
         layout->addWidget(m_pane);
         resize(640, 720);
     }
-    bool load(const QString& path) {
-        m_opened = m_pane->load(path);
-        return m_opened;
-    }
-    bool opened() const { return m_opened; }
+    void load(const QString& path) { m_pane->load(path); }
 
   private:
     PdfPane* m_pane;
-    bool m_opened = false;
 };
 
 QPointer<Window>& theWindow() {
@@ -117,10 +112,6 @@ QWidget* show(const QString& hostPath, const QString& title) {
 
 QWidget* window() {
     return theWindow();
-}
-
-bool lastFileOpened() {
-    return theWindow() && theWindow()->opened();
 }
 
 }  // namespace PdfViewer

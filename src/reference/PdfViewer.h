@@ -44,7 +44,4 @@ QWidget* show(const QString& hostPath, const QString& title);
 // The viewer window, null while none is open.
 QWidget* window();
 
-// Whether the last file shown opened as a PDF document.
-bool lastFileOpened();
-
 }  // namespace PdfViewer
