@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/fs/FileWrite.h"
+
 namespace jetcopy {
 
 void Log::take(QByteArrayView bytes) {
@@ -81,16 +83,8 @@ void Log::put(QByteArrayView text) {
         out = text.toByteArray() + '\n';
     }
     m_written += out.size();
-    for (qsizetype done = 0; done < out.size();) {
-        const ssize_t n = ::write(m_fd, out.constData() + done, size_t(out.size() - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;  // nobody reads the log: nothing to keep
-        }
-        done += n;
-    }
+    // A log nobody reads any more (a closed pipe, a full disk) has nothing to keep.
+    fs::writeAll(m_fd, out.constData(), out.size());
 }
 
 bool LogPump::start() {
