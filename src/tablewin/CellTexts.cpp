@@ -25,8 +25,7 @@ QString OverlayFlag(const QString& value, const QString& flag) {
     if (f.isEmpty()) {
         return value;
     }
-    if (f == QLatin1String("p") || f == QLatin1String("q") || f == QLatin1String("r") ||
-        f == QLatin1String("s")) {
+    if (FlagShowsValue(f)) {
         return ui::formatNumber(value, QStringLiteral("#,##0")) + f;
     }
     if ((f >= QLatin1String("a") && f <= QLatin1String("c")) ||
@@ -34,6 +33,10 @@ QString OverlayFlag(const QString& value, const QString& flag) {
         return ConvertFlag(f);
     }
     return f;
+}
+
+bool FlagShowsValue(QStringView flag) {
+    return flag == u"p" || flag == u"q" || flag == u"r" || flag == u"s";
 }
 
 QString ConvertFlag(const QString& flag) {

@@ -11,6 +11,10 @@
 // place of the value.
 QString OverlayFlag(const QString& value, const QString& flag);
 
+// Whether a flag (trimmed) is shown after the value, a range flag p, q, r or s; every other
+// flag stands in place of the value.
+bool FlagShowsValue(QStringView flag);
+
 // The meaning of a data symbol (gSymbols, letter case counting); empty when it is not there.
 QString ConvertFlag(const QString& flag);
 

@@ -84,10 +84,11 @@ void appendBytes(QByteArray& out, QByteArrayView bytes) {
     }
 }
 
-// A flag shown after the value ("1,234p"), where every other flag replaces it (OverlayFlag).
+// A flag's bytes as the flag rule reads them; a flag is one letter or a text in its place.
 bool flagShowsValue(QByteArrayView flag) {
     const QByteArrayView f = flag.trimmed();
-    return f.size() == 1 && (f[0] == 'p' || f[0] == 'q' || f[0] == 'r' || f[0] == 's');
+    const QChar letter = f.size() == 1 ? QChar(QLatin1Char(f[0])) : QChar();
+    return f.size() == 1 && FlagShowsValue(QStringView(&letter, 1));
 }
 
 void appendWhole(QByteArray& out, qint64 value) {

@@ -108,11 +108,11 @@ void applyOverride(FieldDescription& d, const QString& table, const QString& nam
 // The width a field's widest shown value needs: a date with its time, or the placeholder of
 // binary data in a long field; 0 for other fields.
 int widestTextTwips(const ui::DataGrid& grid, int type) {
-    QVariant widest;
+    QString widest;
     if (type == db::type::Date) {
-        widest = QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59));
+        widest = ui::valueText(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)));
     } else if (type == db::type::Memo) {
-        widest = QByteArray(99999, '\0');
+        widest = ui::binaryText(99999);
     } else {
         return 0;
     }
@@ -120,7 +120,7 @@ int widestTextTwips(const ui::DataGrid& grid, int type) {
     // being a little larger.
     constexpr int Margins = 16;
     constexpr double Slack = 1.2;
-    const int text = QFontMetrics(grid.gridFont()).horizontalAdvance(ui::valueText(widest));
+    const int text = QFontMetrics(grid.gridFont()).horizontalAdvance(widest);
     return ui::pixelsToTwips(int(text * Slack) + Margins, grid.logicalDpiX());
 }
 

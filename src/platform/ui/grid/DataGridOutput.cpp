@@ -10,7 +10,6 @@
 #include "platform/output/HtmlTableWriter.h"
 #include "platform/output/OutputPipeline.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeysBack.h"
 #include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 #include "platform/ui/grid/GridRowSource.h"
@@ -118,7 +117,6 @@ bool DataGrid::pageSetup() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_print.pageLayout());
     QPageSetupDialog dialog(&printer, this);
-    const KeysBack keys;
     if (runModal(dialog) != QDialog::Accepted) {
         return false;
     }
@@ -128,7 +126,6 @@ bool DataGrid::pageSetup() {
 
 void DataGrid::printPreview(bool selectedOnly) {
     GridPreview preview(*this, selectedOnly && selectedRowCount() > 0, this);
-    const KeysBack keys;
     runModal(preview);
 }
 

@@ -20,13 +20,17 @@ constexpr qsizetype CachedRows = 512;
 
 }  // namespace
 
+QString binaryText(qint64 bytes) {
+    return QStringLiteral("(binary, %1 bytes)").arg(QLocale().toString(bytes));
+}
+
 QString valueText(const QVariant& value) {
     if (value.isNull()) {
         return {};
     }
-    const QLocale locale;
     switch (value.typeId()) {
         case QMetaType::QDateTime: {
+            const QLocale locale;
             const QDateTime at = value.toDateTime();
             QString text = locale.toString(at.date(), QLocale::ShortFormat);
             if (at.time() != QTime(0, 0)) {
@@ -39,10 +43,9 @@ QString valueText(const QVariant& value) {
             return text;
         }
         case QMetaType::QDate:
-            return locale.toString(value.toDate(), QLocale::ShortFormat);
+            return QLocale().toString(value.toDate(), QLocale::ShortFormat);
         case QMetaType::QByteArray:
-            return QStringLiteral("(binary, %1 bytes)")
-                .arg(locale.toString(value.toByteArray().size()));
+            return binaryText(value.toByteArray().size());
         default:
             return value.toString();
     }

@@ -46,6 +46,8 @@ struct GridEvents {
 // short form, with its time only when it has one; binary data (a picture, an OLE object) as its
 // size; anything else as its text.
 QString valueText(const QVariant& value);
+// The text standing for binary data of that many bytes.
+QString binaryText(qint64 bytes);
 
 // Table model of a DataGrid: its columns are the grid's column collection, its rows the row
 // positions of the bound source. Cell texts run through the column's pipeline (source value or
