@@ -121,9 +121,15 @@ void LogPump::stop() {
     std::fflush(nullptr);
     // The last writers gone, the thread reads to the end.
     const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    dup2(nothing, STDOUT_FILENO);
-    dup2(nothing, STDERR_FILENO);
-    close(nothing);
+    if (nothing >= 0) {
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        close(nothing);
+    } else {
+        // Without a place for them, the writers' ends close all the same.
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
+    }
     m_thread.join();
     close(m_read);
     m_read = -1;

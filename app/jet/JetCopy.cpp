@@ -25,6 +25,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/jet/ReadableCopy.h"
+#include "platform/fs/FileWrite.h"
 
 namespace jetcopy {
 
@@ -418,8 +419,6 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
 // past what it cannot read, complaining a row at a time.
 constexpr int MaxComplaints = 100;
 
-// Copies one table in a child process; returns why it was left out, or nothing. What the child
-// writes to standard output or error goes to the log a line at a time.
 // The child's side: copies the table and ends, writing why not to `whyFd` when it cannot.
 [[noreturn]] void runChild(MdbCatalogEntry* entry, const QString& target, pid_t parent, int whyFd,
                            int logFd) {
@@ -445,7 +444,7 @@ constexpr int MaxComplaints = 100;
         why = "its rows cannot be copied";
     }
     std::fflush(nullptr);
-    [[maybe_unused]] const ssize_t n = write(whyFd, why.constData(), size_t(why.size()));
+    fs::writeAll(whyFd, why.constData(), why.size());
     _exit(3);
 }
 
@@ -469,6 +468,13 @@ ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
         if (poll(ends, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
+            }
+            // Nothing more can be read: a child still writing would wait for ever.
+            kill(child, SIGKILL);
+            for (pollfd& end : ends) {
+                if (end.fd >= 0) {
+                    close(end.fd);
+                }
             }
             break;
         }
@@ -527,6 +533,8 @@ QString childOutcome(const ChildOutput& out, int status) {
     return QStringLiteral("its reader stopped on it");
 }
 
+// Copies one table in a child process; returns why it was left out, or nothing. What the child
+// writes to standard output or error goes to the log a line at a time.
 QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
     int channel[2];
     int logChannel[2];
