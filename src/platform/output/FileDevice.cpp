@@ -63,6 +63,11 @@ void FileDevice::close() {
     QIODevice::close();
 }
 
+void FileDevice::abandon() {
+    m_block.clear();
+    close();
+}
+
 qint64 FileDevice::writeData(const char* data, qint64 size) {
     if (m_fd < 0 || failed()) {
         return -1;

@@ -18,6 +18,8 @@ class FileDevice : public QIODevice {
     bool openDescriptor(int fd);
     bool flush();
     void close() override;
+    // Closes without writing the bytes not yet handed to the file.
+    void abandon();
     bool isSequential() const override { return false; }
     bool seek(qint64 pos) override;
     qint64 size() const override;

@@ -135,7 +135,7 @@ void OutputFile::discard() {
     if (!m_open) {
         return;
     }
-    m_file.close();
+    m_file.abandon();  // the file goes: its last block is not written first
     ::unlink(QFile::encodeName(m_temporary).constData());
     m_open = false;
 }
