@@ -58,6 +58,7 @@ QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*>
 }
 
 void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click) {
+    QObject::connect(&grid, &ui::DataGrid::rowPickedByKey, &grid, click);
     QObject::connect(&grid, &ui::DataGrid::mouseButtonPressed, &grid,
                      [&grid, click = std::move(click)](Qt::MouseButton button,
                                                        Qt::KeyboardModifiers, QPoint position) {

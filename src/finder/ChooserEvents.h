@@ -37,7 +37,8 @@ class DataGrid;
 // The bottom row: the record count at the left, the buttons at the right in the order given.
 QHBoxLayout* ChooserButtonRow(QLabel* count, std::initializer_list<QPushButton*> buttons);
 
-// A left click on a row of a result grid makes it the current row and runs click.
+// A left click on a row of a result grid makes it the current row and runs click; a row
+// reached with the keyboard (or Space/Return on it) runs click as well.
 void OnGridRowClick(ui::DataGrid& grid, std::function<void()> click);
 
 class QDialog;

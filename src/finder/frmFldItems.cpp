@@ -69,8 +69,6 @@ frmFldItems::frmFldItems(const QString& opType, QWidget* parent)
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmFldItems::cmdCancel_Click);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmFldItems::takeCurrentRow);
     OnGridRowClick(*m_grid, [this] { TDBgrdFldItems_Click(); });
-    // A row reached with the keyboard is picked as a click picks it.
-    connect(m_grid, &ui::DataGrid::rowPickedByKey, this, &frmFldItems::TDBgrdFldItems_Click);
     ConfirmOnReturn(*this, *m_cmdOk, {m_grid});
 
     // Form_Load

@@ -123,7 +123,6 @@ frmIndProd::frmIndProd(QWidget* parent)
     connect(m_ssIndProd, &ui::OnDemandTree::nodeClicked, this, &frmIndProd::ssIndProd_NodeClick);
     connect(m_ssIndProd, &ui::OnDemandTree::currentMovedByKey, this,
             &frmIndProd::ssIndProd_NodeClick);
-    connect(m_grid, &ui::DataGrid::rowPickedByKey, this, &frmIndProd::TDBGrid2_Click);
     ConfirmOnReturn(*this, *m_cmdOk, {m_ssIndProd, m_grid});
     for (int i = 0; i < 3; ++i) {
         // Followed however the button is set: mouse, keys or an assistive tool.
