@@ -165,10 +165,8 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     m_sssDataSet->setStretchFactor(1, 1);
 
     // A node reached with the keyboard counts as clicked, so the finder works without a mouse.
-    for (auto signal : {&ui::OnDemandTree::nodeClicked, &ui::OnDemandTree::currentMovedByKey}) {
-        connect(m_ssSearchTree, signal, this,
-                [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
-    }
+    connect(m_ssSearchTree, &ui::OnDemandTree::nodePicked, this,
+            [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
     connect(
         m_ssSearchTree, &ui::OnDemandTree::loadFailed, this,
         [](long number, const QString& description) { ShowError(AppError(number, description)); });
@@ -281,10 +279,8 @@ QWidget* frmDataSet02::buildFilePane() {
     m_ssFileNames->setAccessibleName(QStringLiteral("Files"));
     m_ssFileNames->setLoadOnDemand(false);
     m_ssFileNames->setImages(finderImages(*style()));
-    for (auto signal : {&ui::OnDemandTree::nodeClicked, &ui::OnDemandTree::currentMovedByKey}) {
-        connect(m_ssFileNames, signal, this,
-                [this](ui::TreeNode* node) { ssFileNames_NodeClick(node); });
-    }
+    connect(m_ssFileNames, &ui::OnDemandTree::nodePicked, this,
+            [this](ui::TreeNode* node) { ssFileNames_NodeClick(node); });
     connect(m_ssFileNames, &ui::OnDemandTree::nodeDoubleClicked, this,
             [this](ui::TreeNode*) { ssFileNames_DblClick(); });
     connect(m_ssFileNames, &ui::OnDemandTree::keyPressed, this,

@@ -87,8 +87,7 @@ frmGeographySearch::frmGeographySearch(QWidget* parent)
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmGeographySearch::cmdCancel_Click);
     // A node reached with the keyboard is picked as a click picks it.
     for (ui::OnDemandTree* tree : {m_ssGeoSel, m_SSGeoSearch}) {
-        connect(tree, &ui::OnDemandTree::nodeClicked, this, &frmGeographySearch::NodeClick);
-        connect(tree, &ui::OnDemandTree::currentMovedByKey, this, &frmGeographySearch::NodeClick);
+        connect(tree, &ui::OnDemandTree::nodePicked, this, &frmGeographySearch::NodeClick);
     }
     ConfirmOnReturn(*this, *m_cmdOk, {m_ssGeoSel, m_SSGeoSearch});
     connect(m_ssGeoSel, &ui::OnDemandTree::mouseButton, this,

@@ -120,9 +120,7 @@ frmIndProd::frmIndProd(QWidget* parent)
 
     ReportTreeFailures(*m_ssIndProd);
     // A node or row reached with the keyboard is picked as a click picks it.
-    connect(m_ssIndProd, &ui::OnDemandTree::nodeClicked, this, &frmIndProd::ssIndProd_NodeClick);
-    connect(m_ssIndProd, &ui::OnDemandTree::currentMovedByKey, this,
-            &frmIndProd::ssIndProd_NodeClick);
+    connect(m_ssIndProd, &ui::OnDemandTree::nodePicked, this, &frmIndProd::ssIndProd_NodeClick);
     ConfirmOnReturn(*this, *m_cmdOk, {m_ssIndProd, m_grid});
     for (int i = 0; i < 3; ++i) {
         // Followed however the button is set: mouse, keys or an assistive tool.

@@ -116,8 +116,7 @@ frmHelp::frmHelp()
     layout->addWidget(m_sssHelp, 1);
 
     // A page reached with the keyboard shows as a clicked one does.
-    connect(m_ssHelp, &ui::OnDemandTree::nodeClicked, this, &frmHelp::ssHelp_NodeClick);
-    connect(m_ssHelp, &ui::OnDemandTree::currentMovedByKey, this, &frmHelp::ssHelp_NodeClick);
+    connect(m_ssHelp, &ui::OnDemandTree::nodePicked, this, &frmHelp::ssHelp_NodeClick);
     ReportLoadFailures(*m_ssHelp);
 }
 

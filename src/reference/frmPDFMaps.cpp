@@ -106,9 +106,7 @@ frmPDFMaps::frmPDFMaps()
     m_ssDispGeo->setLoader(GeoPickLoader(false));
     ReportLoadFailures(*m_ssDispGeo);
     // An area reached with the keyboard shows its map as a clicked one does.
-    connect(m_ssDispGeo, &ui::OnDemandTree::nodeClicked, this, &frmPDFMaps::ssDispGeo_NodeClick);
-    connect(m_ssDispGeo, &ui::OnDemandTree::currentMovedByKey, this,
-            &frmPDFMaps::ssDispGeo_NodeClick);
+    connect(m_ssDispGeo, &ui::OnDemandTree::nodePicked, this, &frmPDFMaps::ssDispGeo_NodeClick);
 }
 
 void frmPDFMaps::fitPanes() {

@@ -253,8 +253,7 @@ frmQuick::frmQuick()
     connect(m_cboTopics, &QComboBox::activated, this, [this] { cboTopics_Click(); });
     // A node reached with the keyboard counts as clicked; Return on it runs the report as a
     // double-click does.
-    connect(m_TreeList, &ui::OnDemandTree::nodeClicked, this, &frmQuick::TreeList_NodeClick);
-    connect(m_TreeList, &ui::OnDemandTree::currentMovedByKey, this, &frmQuick::TreeList_NodeClick);
+    connect(m_TreeList, &ui::OnDemandTree::nodePicked, this, &frmQuick::TreeList_NodeClick);
     connect(m_TreeList, &ui::OnDemandTree::nodeDoubleClicked, this,
             [this](ui::TreeNode*) { TreeList_DblClick(); });
     connect(m_TreeList, &ui::OnDemandTree::keyPressed, this, [this](int key) {

@@ -40,6 +40,7 @@ OnDemandTree::OnDemandTree(QWidget* parent)
             [this](const QModelIndex& index) { viewExpanded(index, true); });
     connect(this, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { viewExpanded(index, false); });
+    connect(this, &OnDemandTree::nodeClicked, this, &OnDemandTree::nodePicked);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (TreeNode* node = m_model->nodeAt(index)) {
             emit nodeClicked(node);
@@ -206,7 +207,7 @@ void OnDemandTree::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
     if (currentIndex() != before) {
         if (TreeNode* node = m_model->nodeAt(currentIndex())) {
-            emit currentMovedByKey(node);
+            emit nodePicked(node);
         }
     }
 }

@@ -66,8 +66,9 @@ class OnDemandTree : public QTreeView {
     // pixels, the units nodeAt() takes.
     void mouseButton(int button, int shift, int x, int y);
     void keyPressed(int key);
-    // A key moved the current node (arrows, Home, End, a typed letter): the keyboard's click.
-    void currentMovedByKey(ui::TreeNode* node);
+    // A node picked by mouse or keyboard: nodeClicked, or a key moving the current node
+    // (arrows, Home, End, a typed letter). For trees where moving is choosing.
+    void nodePicked(ui::TreeNode* node);
     // A loader failed while the user opened or scrolled the tree; that level asks no more.
     void loadFailed(long number, const QString& description);
 
