@@ -319,13 +319,7 @@ void frmGridView::GotoRec(qint32 RecNum) {
 }
 
 QString frmGridView::recordsText() const {
-    try {
-        if (m_rsTable && m_rsTable->isOpen()) {
-            return m_rowCount->rowStatus(*m_rsTable);
-        }
-    } catch (const AppError&) {
-    }
-    return {};
+    return m_rowCount->rowStatus(m_rsTable.get());
 }
 
 void frmGridView::showRowStatus() {

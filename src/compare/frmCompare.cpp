@@ -195,13 +195,7 @@ void frmCompare::SetCols() {
 }
 
 QString frmCompare::recordsText() const {
-    try {
-        if (m_rsTable && m_rsTable->isOpen()) {
-            return m_rowCount->rowStatus(*m_rsTable);
-        }
-    } catch (const AppError&) {
-    }
-    return {};
+    return m_rowCount->rowStatus(m_rsTable.get());
 }
 
 void frmCompare::showRowStatus() {

@@ -47,9 +47,16 @@ QString GridRowCount::shown() const {
     return m_text.isEmpty() ? QStringLiteral("…") : m_text;
 }
 
-QString GridRowCount::rowStatus(const db::Recordset& rows) const {
-    const qint64 position = rows.absolutePosition();
-    return QString::number(std::max<qint64>(position, 0)) + QStringLiteral(" of ") + shown();
+QString GridRowCount::rowStatus(const db::Recordset* rows) const {
+    try {
+        if (rows && rows->isOpen()) {
+            const qint64 position = rows->absolutePosition();
+            return QString::number(std::max<qint64>(position, 0)) + QStringLiteral(" of ") +
+                   shown();
+        }
+    } catch (const AppError&) {
+    }
+    return {};
 }
 
 QString GridRowCount::wait() {

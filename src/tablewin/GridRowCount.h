@@ -38,8 +38,9 @@ class GridRowCount : public QObject {
     // The text, or "…" while it is not known, for the status bar and tips.
     QString shown() const;
     // The row counter of the status bar: "<current row> of <count>"; "0" for no current row
-    // (no rows at all, or before the first or after the last).
-    QString rowStatus(const db::Recordset& rows) const;
+    // (no rows at all, or before the first or after the last); empty without open rows or when
+    // the position cannot be read.
+    QString rowStatus(const db::Recordset* rows) const;
     // Waits for a count still running, then the text.
     QString wait();
     // Follows the fetch of `rows` (opened just now, counting started) until the next reset.
