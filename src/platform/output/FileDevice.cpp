@@ -13,6 +13,9 @@ namespace {
 // Bytes are handed to the file in blocks of about this size: a system call per row costs
 // more than the row.
 constexpr qsizetype BlockSize = 256 * 1024;
+// A write at least this large that finds nothing held goes to the file as it is: the writers
+// hand over blocks of their own, which a copy into ours would only slow down.
+constexpr qsizetype DirectSize = 64 * 1024;
 
 }  // namespace
 
@@ -75,7 +78,7 @@ qint64 FileDevice::writeData(const char* data, qint64 size) {
     if (m_block.size() + size > BlockSize && !flush()) {
         return -1;
     }
-    if (size >= BlockSize) {
+    if (size >= BlockSize || (m_block.isEmpty() && size >= DirectSize)) {
         if (const int error = fs::writeAll(m_fd, data, size)) {
             fail(error);
             return -1;
