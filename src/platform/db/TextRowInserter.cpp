@@ -16,7 +16,7 @@ constexpr size_t TextsPerStatement = 256;
 constexpr size_t StatementsPerBlock = 128;
 constexpr size_t BlockBytes = size_t(1) << 20;
 // Blocks handed over and waiting; the caller fills the next one meanwhile.
-constexpr size_t BlocksWaiting = 2;
+constexpr size_t BlocksWaiting = 4;
 
 QString insertSql(const QString& table, size_t columns, size_t rows) {
     QStringList marks;
