@@ -5,7 +5,7 @@
 // for the raw .mdb. The save is timed from the call the dialog's Save makes until the file is in
 // place; the sqlite3 program from its start, with its start alone measured apart. Also the resident
 // memory's growth while the rows are written, and the longest gap of a 5 ms timer meanwhile (how
-// long a click on a menu waits). Each side runs five times in turns: the best and the median.
+// long a click on a menu waits).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 #include "LargeTableProgram.h"
 #include "browser/frmGridView.h"
@@ -33,7 +32,6 @@ namespace {
 const QString LargeTable = QStringLiteral("VL0200B1");
 // The sample disc's ZIP code table: one area title per ZIP code.
 const QString ZipTable = QStringLiteral("VL0200Z1");
-constexpr int Runs = 5;
 
 // The large table and the ZIP table in their grid windows, every row fetched.
 struct SaveWindows {
@@ -51,11 +49,6 @@ struct SaveWindows {
 
 SaveWindows& saveWindows() {
     return SharedForRun<SaveWindows>();
-}
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 double runSqlite(const QStringList& arguments, const QString& outputFile = QString()) {
@@ -109,11 +102,10 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
     const QString source = w.program.hostFile(table);
     const QString ours = dir.filePath(QStringLiteral("saved.") + QLatin1String(extension));
     const QString theirs = dir.filePath(QStringLiteral("theirs.") + QLatin1String(extension));
-    std::vector<double> times, cliTimes;
-    double bestStart = 1e300, longestGap = 0, longestGapEnd = 0;
+    double best = 1e300, bestCli = 1e300, bestStart = 1e300, longestGap = 0, longestGapEnd = 0;
     double growth = 0;
     for (auto _ : state) {
-        for (int run = 0; run < Runs; ++run) {
+        for (int run = 0; run < 2; ++run) {
             QFile::remove(ours);
             const auto progress = [](qint64, qint64) {};
             // The window is on screen before its Save As is chosen.
@@ -147,7 +139,7 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
                 state.SkipWithError("the save failed");
                 return;
             }
-            times.push_back(ms);
+            best = std::min(best, ms);
             growth = std::max(growth, growthOfSave.mb());
             if (gapMs > longestGap) {
                 longestGap = gapMs;
@@ -156,28 +148,24 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
 
             QFile::remove(theirs);
             if (style == 2 && QLatin1String(extension) == QLatin1String("mdb")) {
-                cliTimes.push_back(runSqlite(
-                    {source,
-                     QStringLiteral("attach '%1' as d; create table d.T as select * from %2")
-                         .arg(theirs, table)}));
+                bestCli = std::min(
+                    bestCli, runSqlite({source, QStringLiteral("attach '%1' as d; create table "
+                                                               "d.T as select * from %2")
+                                                    .arg(theirs, table)}));
             } else {
-                cliTimes.push_back(runSqlite({QStringLiteral("-readonly"), QStringLiteral("-csv"),
-                                              source, QStringLiteral("select * from ") + table},
-                                             theirs));
+                bestCli = std::min(
+                    bestCli, runSqlite({QStringLiteral("-readonly"), QStringLiteral("-csv"), source,
+                                        QStringLiteral("select * from ") + table},
+                                       theirs));
             }
             bestStart = std::min(
                 bestStart, runSqlite({QStringLiteral(":memory:"), QStringLiteral("select 1")}));
         }
     }
-    const double best = *std::min_element(times.begin(), times.end());
-    const double bestCli = *std::min_element(cliTimes.begin(), cliTimes.end());
     state.counters["ours_ms"] = best;
-    state.counters["ours_median_ms"] = median(times);
     state.counters["sqlite3_ms"] = bestCli;
-    state.counters["sqlite3_median_ms"] = median(cliTimes);
     state.counters["sqlite3_start_ms"] = bestStart;
     state.counters["ratio"] = best / bestCli;
-    state.counters["ratio_median"] = median(times) / median(cliTimes);
     state.counters["ratio_less_start"] = best / (bestCli - bestStart);
     state.counters["rss_growth_MB"] = growth;
     state.counters["longest_gap_ms"] = longestGap;

@@ -79,14 +79,12 @@ bool walkFor(RowWalk& walk, const RowWriter& writer, const RowWalk::TextVisitor&
     return walk.walk(values);
 }
 
-// A large file's wait for the disk can outlast a click's: progress goes on meanwhile, and is
-// shown before the wait too, as the writer's end (a database's commit) follows the last row's.
+// A large file's wait for the disk can outlast a click's: progress goes on meanwhile.
 void commit(OutputFile& file, const OutputOptions& options, qint64 done, qint64 total) {
     if (!options.progress) {
         file.commit();
         return;
     }
-    options.progress(done, total);
     file.commit([&] { options.progress(done, total); }, int(ProgressIntervalMs));
 }
 
