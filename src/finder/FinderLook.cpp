@@ -2,8 +2,10 @@
 
 #include <QStyle>
 
+#include "core/Settings.h"
+
 QFont FinderFont(double points, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font{QString::fromLatin1(kFontName)};
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);

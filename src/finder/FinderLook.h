@@ -8,7 +8,7 @@ class QStyle;
 
 // What the finder window's panes share of its look.
 
-// The window's face ("MS Sans Serif", any sans serif where it is missing) at `points`.
+// The program's face (kFontName, any sans serif where it is missing) at `points`.
 QFont FinderFont(double points, bool bold = false);
 
 // The window's image list in FinderImage order (index FinderImage - 1).

@@ -96,11 +96,6 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
             main->showGridWindow(GridRequestFor(file, caption));
         }
     };
-    m_fileListReport = [] {
-        if (Shell* main = shell()) {
-            main->showFileInfoReport(QStringLiteral("FILEINFO"));
-        }
-    };
 
     // Made in tab order: the keys go from the criteria to the tree, the list, the
     // description and the buttons.
@@ -117,12 +112,12 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
                              [](const QString& opType) { return frmFldItems::Choose(opType); }});
     m_sssDataSet->addWidget(m_criteria);
 
-    m_lowerSplitter = new QSplitter(Qt::Horizontal);
+    auto* lowerSplitter = new QSplitter(Qt::Horizontal);
     m_ssSearchTree = new ui::OnDemandTree;
     m_ssSearchTree->setObjectName(QStringLiteral("ssSearchTree"));
     m_ssSearchTree->setAccessibleName(QStringLiteral("Programs and sectors"));
     m_ssSearchTree->setLoader(SearchTreeLoader(finderCriteria()));
-    m_lowerSplitter->addWidget(m_ssSearchTree);
+    lowerSplitter->addWidget(m_ssSearchTree);
     m_rightSplitter = new QSplitter(Qt::Vertical);
     m_fileList = new FileListPane;
     m_rightSplitter->addWidget(m_fileList);
@@ -132,9 +127,9 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     m_rightSplitter->setStretchFactor(0, 4);
     m_rightSplitter->setStretchFactor(1, 1);
     m_rightSplitter->setStretchFactor(2, 0);
-    m_lowerSplitter->addWidget(m_rightSplitter);
-    m_lowerSplitter->setSizes({ui::twipsToPixels(5745, *this), ui::twipsToPixels(7140, *this)});
-    m_sssDataSet->addWidget(m_lowerSplitter);
+    lowerSplitter->addWidget(m_rightSplitter);
+    lowerSplitter->setSizes({ui::twipsToPixels(5745, *this), ui::twipsToPixels(7140, *this)});
+    m_sssDataSet->addWidget(lowerSplitter);
     m_sssDataSet->setStretchFactor(1, 1);
     connectPanes();
     resize(ui::twipsToPixels(12990, *this), ui::twipsToPixels(8235, *this));
@@ -294,8 +289,9 @@ void frmDataSet02::cmdDataSet_Click(int index) {
             m_fileList->viewData();
             break;
         case 3:
-            if (m_fileListReport) {
-                m_fileListReport();
+            // The file-list report of the files listed.
+            if (Shell* main = shell()) {
+                main->showFileInfoReport(QStringLiteral("FILEINFO"));
             }
             break;
         case 4:

@@ -45,8 +45,6 @@ class frmDataSet02 : public QWidget {
     // Opens the file of View Data under its caption; by default a new grid window.
     using GridOpener = std::function<void(const QString& file, const QString& caption)>;
     void setGridOpener(GridOpener opener) { m_gridOpener = std::move(opener); }
-    // "&Print File List": by default the file-list report of the files listed.
-    void setFileListReport(std::function<void()> report) { m_fileListReport = std::move(report); }
 
     CriteriaPane& criteriaPane() const { return *m_criteria; }
     ui::OnDemandTree* ssSearchTree() const { return m_ssSearchTree; }
@@ -73,12 +71,10 @@ class frmDataSet02 : public QWidget {
     void setFileButtons(bool view, bool others);
 
     GridOpener m_gridOpener;
-    std::function<void()> m_fileListReport;
     bool m_unfilled = false;  // loaded by loadUnfilled(), fillSearch() still to come
 
     QSplitter* m_sssDataSet;
     CriteriaPane* m_criteria;
-    QSplitter* m_lowerSplitter;
     ui::OnDemandTree* m_ssSearchTree;
     QSplitter* m_rightSplitter;
     FileListPane* m_fileList;
