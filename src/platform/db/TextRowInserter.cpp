@@ -15,8 +15,9 @@ constexpr size_t TextsPerStatement = 256;
 // A block is a few milliseconds of inserts: the caller waits at most that long for room.
 constexpr size_t StatementsPerBlock = 128;
 constexpr size_t BlockBytes = size_t(1) << 20;
-// Blocks handed over and waiting; the caller fills the next one meanwhile.
-constexpr size_t BlocksWaiting = 4;
+// Blocks handed over and waiting, the caller filling the next meanwhile: enough that the
+// inserting thread's short losses of its processor on a busy machine do not stop the caller.
+constexpr size_t BlocksWaiting = 8;
 
 QString insertSql(const QString& table, size_t columns, size_t rows) {
     QStringList marks;
