@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -18,6 +20,9 @@ DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent),
       m_model(new GridModel(this)),
       m_view(new GridView(this)),
+      m_selectedRows(nullptr),
+      m_tips(*m_model, *m_view),
+      m_output(*this),
       m_delegate(new GridDelegate(*m_model, this)),
       m_captionBar(new CaptionBar(this)),
       m_splitBar(new CaptionBar(this)),
@@ -34,6 +39,7 @@ DataGrid::DataGrid(QWidget* parent)
     setFocusProxy(m_view);  // focus given to the grid lands where the keys are handled
 
     m_view->setModel(m_model);
+    m_selectedRows = new GridRowSelection(*m_model, *m_view->selectionModel(), this);
     setUpView(m_view);
     m_splits.push_back(std::unique_ptr<GridSplit>(new GridSplit(*this, m_view, true)));
     setGridFont(font());
@@ -56,11 +62,6 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &DataGrid::keepSelectorRows);
-    // A reset drops the selection without a word; fewer rows drop the rows gone.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectorRows.clear(); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::keepSelectorRows);
     connect(m_model, &GridModel::rowsArrived, this, &DataGrid::onRowsArrived);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_pendingCurrentRow = -1; });
 }
@@ -85,7 +86,8 @@ void DataGrid::setUpView(GridView* view) {
     connect(
         view->horizontalHeader(), &QHeaderView::sectionResized, this,
         [this, view](int column, int, int newSize) { onSectionResized(*view, column, newSize); });
-    connect(view, &GridView::recordSelectorsUsed, this, &DataGrid::takeSelectorRows);
+    connect(view, &GridView::recordSelectorsUsed, m_selectedRows,
+            &GridRowSelection::takeSelectorRows);
     connect(view, &GridView::rowPickedByKey, this, &DataGrid::rowPickedByKey);
     connect(view->horizontalHeader(), &QHeaderView::geometriesChanged, this,
             &DataGrid::levelHeadings);
@@ -102,10 +104,12 @@ void DataGrid::setUpView(GridView* view) {
         }
         m_syncingScroll = false;
     });
-    connect(view->verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Vertical, value); });
-    connect(view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Horizontal, value); });
+    connect(
+        view->verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
+        [this, view](int value) { m_tips.showScrollTip(*view, ScrollTipBar::Vertical, value); });
+    connect(
+        view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
+        [this, view](int value) { m_tips.showScrollTip(*view, ScrollTipBar::Horizontal, value); });
 }
 
 void DataGrid::setTableName(const QString& name) {
@@ -405,6 +409,49 @@ void DataGrid::onSourceCurrentChanged(qint64 row) {
 
 GridEvents& DataGrid::events() {
     return m_model->events();
+}
+
+// The panes' paint, tip and mouse events.
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    GridSplit* split = splitOf(watched);
+    if (!split) {
+        return QWidget::eventFilter(watched, event);
+    }
+    GridView& view = split->view();
+    const bool onCells = watched == view.viewport();
+    switch (event->type()) {
+        case QEvent::Paint:
+            if (onCells) {
+                m_delegate->setTopRow(qMax(0, view.rowAt(0)));
+                if (!m_fitQueued) {
+                    m_fitQueued = true;
+                    QMetaObject::invokeMethod(this, &DataGrid::fitColumnsToRowsShown,
+                                              Qt::QueuedConnection);
+                }
+            }
+            break;
+        case QEvent::ToolTip:
+            m_tips.showCellTip(view, onCells, *static_cast<QHelpEvent*>(event),
+                               static_cast<QWidget*>(watched));
+            return true;
+        case QEvent::MouseMove:
+            if (onCells) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                emit mouseMoved(mouse->buttons(), mouse->modifiers(),
+                                view.viewport()->mapTo(this, mouse->position().toPoint()));
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (onCells) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                emit mouseButtonPressed(mouse->button(), mouse->modifiers(),
+                                        view.viewport()->mapTo(this, mouse->position().toPoint()));
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 #include "platform/base/AppError.h"
 #include "platform/ui/Twips.h"
@@ -82,6 +83,10 @@ void DataGrid::applyDisplayOrder() {
 }
 
 GridSplit& DataGrid::split(int index) {
+    return const_cast<GridSplit&>(std::as_const(*this).split(index));
+}
+
+const GridSplit& DataGrid::split(int index) const {
     if (index < 0 || index >= splitCount()) {
         throw AppError(err::SubscriptOutOfRange);
     }
