@@ -1,19 +1,15 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
-#include <set>
-#include <vector>
 
 #include "platform/ui/grid/GridColumn.h"
 #include "platform/ui/grid/GridModel.h"
 #include "platform/ui/grid/GridOutput.h"
+#include "platform/ui/grid/GridPanes.h"
 #include "platform/ui/grid/GridRowSelection.h"
 #include "platform/ui/grid/GridSplit.h"
 #include "platform/ui/grid/GridTips.h"
 #include "platform/ui/grid/GridTypes.h"
-
-class QHBoxLayout;
 
 namespace db {
 class Recordset;
@@ -22,7 +18,6 @@ class Recordset;
 namespace ui {
 
 class CaptionBar;
-class GridDelegate;
 class GridView;
 class GridRowSource;
 class RecordsetRowSource;
@@ -64,7 +59,7 @@ class DataGrid : public QWidget {
 
     // Splits: panes side by side, each with its own choice of columns, the rows scrolling
     // together. The grid starts with one, its own.
-    int splitCount() const { return static_cast<int>(m_splits.size()); }
+    int splitCount() const;
     GridSplit& split(int index);  // AppError 9 when out of range
     const GridSplit& split(int index) const;
     GridSplit& insertSplit(int position);
@@ -82,7 +77,7 @@ class DataGrid : public QWidget {
     // What a screen reader calls the grid's panes: the grid's own pane by `name`, every other
     // pane (the locked columns) by `name` and what it holds.
     void setTableName(const QString& name);
-    QString tableName() const { return m_tableName; }
+    QString tableName() const;
 
     void setApproximateCount(qint64 count);
     qint64 approximateCount() const;
@@ -146,21 +141,10 @@ class DataGrid : public QWidget {
   private:
     // The current column, else the first one shown: where a row change puts the current cell.
     int columnForRowMove() const;
-    friend class GridSplit;
-    void setUpView(GridView* view);
-    void nameView(GridView& view) const;
-    void layoutSplits();
-    void levelHeadings();
-    GridSplit* splitOf(QObject* viewport) const;
-    void applyColumnLayout(int column);
-    void applyAllColumns();
-    void applyDisplayOrder();
-    void onSectionResized(GridView& view, int column, int newSize);
-    void fitColumnsToRowsShown();
+    void wirePane(GridView& view);
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
     void onRowsArrived();
-    int dpi() const;
 
     GridModel* m_model;
     RecordsetRowSource* m_recordsetSource = nullptr;  // child; for setDataSource(Recordset&)
@@ -168,19 +152,9 @@ class DataGrid : public QWidget {
     GridRowSelection* m_selectedRows;                 // child
     GridTips m_tips;
     GridOutput m_output;
-    QString m_tableName;
-    GridDelegate* m_delegate;
-    std::vector<std::unique_ptr<GridSplit>> m_splits;
-    std::vector<const GridColumn*> m_displayOrder;  // empty while the columns stand in order
-    Qt::ScrollBarPolicy m_verticalBar = Qt::ScrollBarAsNeeded;
-    Qt::ScrollBarPolicy m_horizontalBar = Qt::ScrollBarAsNeeded;
-    bool m_syncingScroll = false;
     CaptionBar* m_captionBar;
     CaptionBar* m_splitBar;
-    QHBoxLayout* m_panes;
-    bool m_applyingLayout = false;
-    bool m_fitQueued = false;
-    std::set<const GridColumn*> m_userSized;  // widths the user dragged
+    GridPanes m_panes;
     bool m_syncingCurrent = false;
     qint64 m_pendingCurrentRow = -1;  // current in the view, not yet arrived from the source
 };
