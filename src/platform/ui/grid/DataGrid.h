@@ -22,12 +22,13 @@ class GridView;
 class GridRowSource;
 class RecordsetRowSource;
 
-// The data grid of the table windows: a caption bar, the first split's caption bar and a grid
-// view over a GridModel bound to a row source. Its columns are built in code by the owner (or
-// one per field when the source is bound to a grid without columns); unbound cells, code
-// titles, cell styles and tips come from the owner through events(). The rows selected through
-// the record selectors, the tips and the output (printing, exports) are parts of their own:
-// selectedRows(), tips(), output(). Column positions count from 0, widths and margins are
+// The data grid of the table windows: a caption bar, the first split's caption bar and the
+// panes of its splits (GridPanes) over a GridModel bound to a row source; the grid keeps its
+// own pane's current row and the source's together. Its columns are built in code by the
+// owner (or one per field when the source is bound to a grid without columns); unbound cells,
+// code titles, cell styles and tips come from the owner through events(). The rows selected
+// through the record selectors, the tips and the output (printing, exports) are parts of their
+// own: selectedRows(), tips(), output(). Column positions count from 0, widths and margins are
 // twips. The owner names it (setObjectName) as its window names the control.
 class DataGrid : public QWidget {
     Q_OBJECT
