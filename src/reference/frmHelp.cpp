@@ -24,11 +24,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmHelp>& theWindow() {
-    return windowState().of<QPointer<frmHelp>>();
-}
-
 QString blankPage() {
     return folders().gAuxilDir + QStringLiteral("Blank.htm");
 }
@@ -40,11 +35,11 @@ bool isProgramFolder(const QString& folder) {
 }  // namespace
 
 void frmHelp::setRootDir(const QString& folder) {
-    const bool created = !theWindow();
+    const bool created = !theWindow<frmHelp>();
     if (created) {
-        theWindow() = new frmHelp;
+        theWindow<frmHelp>() = new frmHelp;
     }
-    frmHelp* window = theWindow();
+    frmHelp* window = theWindow<frmHelp>();
     window->m_rootDir = folder;
     if (created) {
         window->Form_Load();
@@ -62,23 +57,23 @@ void frmHelp::setRootDir(const QString& folder) {
 }
 
 QString frmHelp::RootDir() {
-    return theWindow() ? theWindow()->m_rootDir : QString();
+    return theWindow<frmHelp>() ? theWindow<frmHelp>()->m_rootDir : QString();
 }
 
 void frmHelp::showWindow() {
-    if (!theWindow()) {
+    if (!theWindow<frmHelp>()) {
         return;
     }
     if (Shell* main = shell()) {
-        main->showChildWindow(theWindow(), true);
+        main->showChildWindow(theWindow<frmHelp>(), true);
     } else {
-        theWindow()->show();
-        theWindow()->raise();
+        theWindow<frmHelp>()->show();
+        theWindow<frmHelp>()->raise();
     }
 }
 
 frmHelp* frmHelp::instance() {
-    return theWindow();
+    return theWindow<frmHelp>();
 }
 
 frmHelp::frmHelp()
@@ -191,8 +186,8 @@ void frmHelp::tbHelp_ButtonClick(const QString& key) {
 void frmHelp::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // The next menu item makes a new window, even before this one is gone.
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmHelp>() == this) {
+        theWindow<frmHelp>() = nullptr;
     }
 }
 

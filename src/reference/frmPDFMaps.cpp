@@ -24,11 +24,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmPDFMaps>& theWindow() {
-    return windowState().of<QPointer<frmPDFMaps>>();
-}
-
 // A map's base name from the geography table may name no other folder.
 bool isPlainMapName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('\\')) &&
@@ -38,12 +33,12 @@ bool isPlainMapName(const QString& name) {
 }  // namespace
 
 void frmPDFMaps::showWindow() {
-    const bool created = !theWindow();
+    const bool created = !theWindow<frmPDFMaps>();
     if (created) {
-        theWindow() = new frmPDFMaps;
-        theWindow()->Form_Load();
+        theWindow<frmPDFMaps>() = new frmPDFMaps;
+        theWindow<frmPDFMaps>()->Form_Load();
     }
-    frmPDFMaps* window = theWindow();
+    frmPDFMaps* window = theWindow<frmPDFMaps>();
     if (Shell* main = shell()) {
         QMdiSubWindow* sub = main->showChildWindow(window, true);
         if (created) {
@@ -63,7 +58,7 @@ void frmPDFMaps::showWindow() {
 }
 
 frmPDFMaps* frmPDFMaps::instance() {
-    return theWindow();
+    return theWindow<frmPDFMaps>();
 }
 
 frmPDFMaps::frmPDFMaps()
@@ -206,7 +201,7 @@ void frmPDFMaps::tbPDFMaps_ButtonClick(const QString& key) {
 void frmPDFMaps::closeEvent(QCloseEvent* event) {
     m_wbPDFMaps->clear();
     QWidget::closeEvent(event);
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmPDFMaps>() == this) {
+        theWindow<frmPDFMaps>() = nullptr;
     }
 }
