@@ -85,15 +85,8 @@ frmHelp::frmHelp()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tarvo02 Help"));
     m_tbHelp->setObjectName(QStringLiteral("tbHelp"));
-    for (const auto& [key, tip] : {std::pair{"Save", "Save"}, std::pair{"Print", "Print"},
-                                   std::pair{"PrintPreview", "Print Preview"}}) {
-        QAction* button = m_tbHelp->addAction(QString::fromLatin1(tip));
-        button->setObjectName(QString::fromLatin1(key));
-        button->setToolTip(QString::fromLatin1(tip));
-        const QString command = QString::fromLatin1(key);
-        connect(button, &QAction::triggered, this,
-                [this, command] { tbHelp_ButtonClick(command); });
-    }
+    m_wbHelp->addCommandButtons(
+        *m_tbHelp, {{"Save", "Save"}, {"Print", "Print"}, {"PrintPreview", "Print Preview"}});
     m_sssHelp->setObjectName(QStringLiteral("sssHelp"));
     m_ssHelp->setObjectName(QStringLiteral("ssHelp"));
     m_wbHelp->setObjectName(QStringLiteral("wbHelp"));
@@ -177,10 +170,6 @@ void frmHelp::ssHelp_NodeClick(ui::TreeNode* node) {
     } catch (...) {
         ShowError();
     }
-}
-
-void frmHelp::tbHelp_ButtonClick(const QString& key) {
-    m_wbHelp->command(key);
 }
 
 void frmHelp::closeEvent(QCloseEvent* event) {

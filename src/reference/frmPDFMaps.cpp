@@ -72,15 +72,9 @@ frmPDFMaps::frmPDFMaps()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Reference Maps"));
     m_tbPDFMaps->setObjectName(QStringLiteral("tbPDFMaps"));
-    for (const auto& [key, tip] : {std::pair{"Save", "Save"}, std::pair{"Print", "Print"},
-                                   std::pair{"preview", "Print Preview"}}) {
-        QAction* button = m_tbPDFMaps->addAction(QString::fromLatin1(tip));
-        button->setObjectName(QString::fromLatin1(key));
-        button->setToolTip(QString::fromLatin1(tip));
-        const QString command = QString::fromLatin1(key);
-        connect(button, &QAction::triggered, this,
-                [this, command] { tbPDFMaps_ButtonClick(command); });
-    }
+    // Every command works on the description; the map has none of its own here.
+    m_wbFileDesc->addCommandButtons(
+        *m_tbPDFMaps, {{"Save", "Save"}, {"Print", "Print"}, {"preview", "Print Preview"}});
     m_sssPDFMap->setObjectName(QStringLiteral("sssPDFMap"));
     m_ssDispGeo->setObjectName(QStringLiteral("ssDispGeo"));
     m_sssFileDesc->setObjectName(QStringLiteral("sssFileDesc"));
@@ -191,11 +185,6 @@ void frmPDFMaps::ssDispGeo_NodeClick(ui::TreeNode* node) {
     QString code = node->code();
     ChangeMap(code, false);
     m_ssDispGeo->setSelectedNode(node);
-}
-
-void frmPDFMaps::tbPDFMaps_ButtonClick(const QString& key) {
-    // Every command works on the description; the map has none of its own here.
-    m_wbFileDesc->command(key);
 }
 
 void frmPDFMaps::closeEvent(QCloseEvent* event) {
