@@ -75,7 +75,8 @@ TEST(DbTextRowInserter, TheThreadsFailureReachesTheCallerAndGivingUpEndsIt) {
         failure = error;
     }
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->description().contains(QStringLiteral("full"))) << failure->description().toStdString();
+    EXPECT_TRUE(failure->description().contains(QStringLiteral("full")))
+        << failure->description().toStdString();
 
     Target stopped;
     {
