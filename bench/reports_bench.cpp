@@ -7,15 +7,23 @@
 // file's name and shape.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 
 #include "BenchProgram.h"
 #include "EventClock.h"
+#include "LargeReport.h"
 #include "core/EmpSize.h"
+#include "platform/report/ReportView.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "platform/ui/tree/TreeNode.h"
 #include "reports/ProductReport.h"
+#include "reports/frmCRView92.h"
+#include "reports/frmQuick.h"
 
 namespace {
 
@@ -117,5 +125,85 @@ void BM_ProductReportFromLargeTable(benchmark::State& state) {
     state.counters["ratio"] = best / bestCli;
 }
 BENCHMARK(BM_ProductReportFromLargeTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The quick-reports dialog set for the product report of every row of the large table: the
+// wholesale topic, its first product line under the code of the table's rows, and a third
+// table without a geography condition (the large table's areas are of a level that neither of
+// the topic's two tables selects).
+frmQuick& productDialog() {
+    frmQuick& q = frmQuick::showWindow();
+    q.cboTopics()->setCurrentIndex(6);
+    q.cboTopics_Click();
+    q.cmbTable()->addItem(QStringLiteral("Table 3"));
+    q.cmbTable()->setCurrentIndex(2);
+    ui::TreeNode* root = q.TreeList()->firstNode();
+    root->setExpanded(true);
+    ui::TreeNode* line = root->child(0);
+    line->setCode(QStringLiteral("ALL"));
+    q.TreeList()->setSelectedNode(line);
+    q.TreeList_NodeClick(line);
+    return q;
+}
+
+// Get Report clicked: milliseconds to the new report's viewer shown; -1 when none showed. The
+// viewer is closed again.
+double getReportMillis(frmQuick& q) {
+    QElapsedTimer t;
+    t.start();
+    q.cmdOK()->click();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    bool shown = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* viewer = qobject_cast<frmCRView92*>(window); viewer && viewer->isVisible()) {
+            shown = true;
+            viewer->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown ? ms : -1;
+}
+
+// The same product report built from the dialog alone, then while a report view places the
+// pages of the large report (LargeReport.h, 1,600,000 rows): the build hands the events out
+// now and then, and the view places pages on every turn of them. Alone and beside in turn,
+// twice; the best of each.
+void BM_QuickReportWhileAReportIsLaidOut(benchmark::State& state) {
+    program();
+    frmQuick& q = productDialog();
+    const report::ReportDesign large = LargeReportDesign();
+    double alone = 1e300, beside = 1e300, longest = 0;
+    int pagesPlaced = 0;
+    bool viewDone = false;
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const double aloneMs = getReportMillis(q);
+            report::ReportView view;
+            view.resize(1000, 1100);
+            view.show();
+            view.setReport(large);
+            // The rows are in and the first pages placed; the rest are being placed.
+            handOutEventsUntil([&] { return view.pageCount() > 0; });
+            const int before = view.pageCount();
+            EventClock::instance().reset();
+            const double besideMs = getReportMillis(q);
+            longest = std::max(longest, EventClock::instance().longestMs());
+            pagesPlaced = view.pageCount() - before;
+            viewDone = viewDone || view.isComplete();
+            if (aloneMs < 0 || besideMs < 0) {
+                state.SkipWithError("no report built");
+            }
+            alone = std::min(alone, aloneMs);
+            beside = std::min(beside, besideMs);
+        }
+    }
+    q.close();
+    state.counters["alone_ms"] = alone;
+    state.counters["beside_ms"] = beside;
+    state.counters["ratio"] = beside / alone;
+    state.counters["pages_placed_meanwhile"] = pagesPlaced;
+    state.counters["view_done_meanwhile"] = viewDone ? 1 : 0;
+    state.counters["longest_event_ms"] = longest;
+}
+BENCHMARK(BM_QuickReportWhileAReportIsLaidOut)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
