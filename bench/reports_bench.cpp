@@ -4,7 +4,8 @@
 // inserting its rows into a copy of the report table in one transaction, on the same disk.
 // The table comes from the sample generator's large file (TARVO02_BENCH_ROWS rows, default
 // 2,000,000), made once in the temporary folder and copied there into a table of the products
-// file's name and shape.
+// file's name and shape. Then the same report built from the quick-reports dialog, alone and
+// while a report view lays out the pages of another report.
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "BenchProgram.h"
 #include "EventClock.h"
@@ -145,38 +148,45 @@ frmQuick& productDialog() {
     return q;
 }
 
-// Get Report clicked: milliseconds to the new report's viewer shown; -1 when none showed. The
-// viewer is closed again.
-double getReportMillis(frmQuick& q) {
+// Get Report clicked: milliseconds to the new report's viewer shown (-1 when none showed) and
+// the longest event handed out meanwhile. The viewer is closed again.
+struct GetReport {
+    double ms = -1;
+    double longestEventMs = 0;
+};
+GetReport getReport(frmQuick& q) {
+    GetReport result;
+    EventClock::instance().reset();
     QElapsedTimer t;
     t.start();
     q.cmdOK()->click();
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    bool shown = false;
+    result.longestEventMs = EventClock::instance().longestMs();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* viewer = qobject_cast<frmCRView92*>(window); viewer && viewer->isVisible()) {
-            shown = true;
+            result.ms = ms;
             viewer->close();
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return shown ? ms : -1;
+    return result;
 }
 
 // The same product report built from the dialog alone, then while a report view places the
 // pages of the large report (LargeReport.h, 1,600,000 rows): the build hands the events out
 // now and then, and the view places pages on every turn of them. Alone and beside in turn,
-// twice; the best of each.
+// three times: the best of each, and the median of the three ratios.
 void BM_QuickReportWhileAReportIsLaidOut(benchmark::State& state) {
     program();
     frmQuick& q = productDialog();
     const report::ReportDesign large = LargeReportDesign();
     double alone = 1e300, beside = 1e300, longest = 0;
+    std::vector<double> ratios;
     int pagesPlaced = 0;
     bool viewDone = false;
     for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
-            const double aloneMs = getReportMillis(q);
+        for (int i = 0; i < 3; ++i) {
+            const GetReport first = getReport(q);
             report::ReportView view;
             view.resize(1000, 1100);
             view.show();
@@ -184,22 +194,24 @@ void BM_QuickReportWhileAReportIsLaidOut(benchmark::State& state) {
             // The rows are in and the first pages placed; the rest are being placed.
             handOutEventsUntil([&] { return view.pageCount() > 0; });
             const int before = view.pageCount();
-            EventClock::instance().reset();
-            const double besideMs = getReportMillis(q);
-            longest = std::max(longest, EventClock::instance().longestMs());
+            const GetReport second = getReport(q);
             pagesPlaced = view.pageCount() - before;
             viewDone = viewDone || view.isComplete();
-            if (aloneMs < 0 || besideMs < 0) {
+            if (first.ms < 0 || second.ms < 0) {
                 state.SkipWithError("no report built");
             }
-            alone = std::min(alone, aloneMs);
-            beside = std::min(beside, besideMs);
+            ratios.push_back(second.ms / first.ms);
+            alone = std::min(alone, first.ms);
+            beside = std::min(beside, second.ms);
+            longest = std::max({longest, first.longestEventMs, second.longestEventMs});
         }
     }
     q.close();
     state.counters["alone_ms"] = alone;
     state.counters["beside_ms"] = beside;
     state.counters["ratio"] = beside / alone;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
     state.counters["pages_placed_meanwhile"] = pagesPlaced;
     state.counters["view_done_meanwhile"] = viewDone ? 1 : 0;
     state.counters["longest_event_ms"] = longest;
