@@ -11,7 +11,7 @@
 
 namespace {
 
-// Which of the two windows each paint event went to, in order.
+// The two windows in the order of their first paint events.
 class PaintOrder : public QObject {
   public:
     PaintOrder() { qApp->installEventFilter(this); }
@@ -23,16 +23,23 @@ class PaintOrder : public QObject {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
                 if (qobject_cast<frmGridView*>(w)) {
-                    painted << QStringLiteral("grid");
+                    note(QStringLiteral("grid"));
                     break;
                 }
                 if (qobject_cast<frmDataSet02*>(w)) {
-                    painted << QStringLiteral("finder");
+                    note(QStringLiteral("finder"));
                     break;
                 }
             }
         }
         return false;
+    }
+
+  private:
+    void note(const QString& window) {
+        if (!painted.contains(window)) {
+            painted << window;
+        }
     }
 };
 
