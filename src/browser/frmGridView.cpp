@@ -93,7 +93,7 @@ frmGridView::frmGridView(GridOpenRequest request, QWidget* parent)
     layout->addWidget(m_sssDataView, 1);
 
     m_cells->setRowCountText([this] { return m_rowCount->shown(); });
-    m_grid->setScrollTips(true);
+    m_grid->tips().setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmGridView::showRowStatus);
     connect(m_rowCount, &GridRowCount::counted, this, &frmGridView::onCounted);
 

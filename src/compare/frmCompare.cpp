@@ -87,7 +87,7 @@ frmCompare::frmCompare(CompareRequest request, QWidget* parent)
         const QString field = column.dataField();
         return m_codeTips.tip(field.isEmpty() ? ValueFlagsField : field, code);
     });
-    m_grid->setScrollTips(true);
+    m_grid->tips().setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmCompare::showRowStatus);
     connect(m_rowCount, &GridRowCount::counted, this, [this] {
         if (isActiveWindow()) {
