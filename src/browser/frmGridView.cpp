@@ -19,7 +19,6 @@
 #include "core/GridRecordsets.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
-#include "core/LoadedWindows.h"
 #include "core/OpenDataFile.h"
 #include "core/Shell.h"
 #include "core/SymbolArrays.h"
@@ -50,9 +49,6 @@ constexpr int ProgressHidden = 0;
 constexpr int ProgressLoadStarted = 1;
 constexpr int ProgressColumnsBuilt = 96;
 constexpr int ProgressActivating = 99;
-
-// Loaded windows when the main window and the closing one are all that is left.
-constexpr size_t MainAndClosingWindow = 2;
 
 }  // namespace
 
@@ -339,11 +335,7 @@ void frmGridView::closeEvent(QCloseEvent* event) {
         m_rsTableClone.reset();
         m_rsTable.reset();
     }
-    if (Shell* main = shell()) {
-        if (LoadedWindows().size() <= MainAndClosingWindow) {
-            main->setLauncherVisible(true);
-        }
-    }
+    ShowLauncherIfLastWindow();
     ui::restorePointer();
     event->accept();
 }
