@@ -26,7 +26,7 @@ QString OverlayFlag(const QString& value, const QString& flag) {
         return value;
     }
     if (FlagShowsValue(f)) {
-        return ui::formatNumber(value, QStringLiteral("#,##0")) + f;
+        return ui::formatNumber(value, QString(ValueWithFlagFormat)) + f;
     }
     if ((f >= QLatin1String("a") && f <= QLatin1String("c")) ||
         (f >= QLatin1String("e") && f <= QLatin1String("m"))) {

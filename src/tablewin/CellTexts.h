@@ -11,6 +11,9 @@
 // place of the value.
 QString OverlayFlag(const QString& value, const QString& flag);
 
+// The number format of a value with a range flag.
+inline constexpr QLatin1String ValueWithFlagFormat{"#,##0"};
+
 // Whether a flag (trimmed) is shown after the value, a range flag p, q, r or s; every other
 // flag stands in place of the value.
 bool FlagShowsValue(QStringView flag);

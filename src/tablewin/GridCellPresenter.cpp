@@ -97,6 +97,12 @@ void appendWhole(QByteArray& out, qint64 value) {
     appendBytes(out, QByteArrayView(digits, end - digits));
 }
 
+// The format of a value with a range flag, taken apart once.
+const ui::NumberFormat& groupedFormat() {
+    static const ui::NumberFormat format{QString(ValueWithFlagFormat)};
+    return format;
+}
+
 // A title cache keeps at most this many codes: a column of titles has a few thousand.
 constexpr size_t MaxTitles = 100000;
 
@@ -370,7 +376,7 @@ class RowTexts {
                 break;
             case ColumnText::Kind::RowNumber:
                 if (plan.format) {
-                    plan.format->appendUtf8(m_line, double(m_walk.row() + 1));
+                    plan.format->appendUtf8(m_line, m_walk.row() + 1);
                 } else {
                     appendWhole(m_line, m_walk.row() + 1);
                 }
@@ -445,7 +451,7 @@ class RowTexts {
             }
             appendBytes(m_line, known->second);
         } else if (!isBlank(flag)) {
-            eventText(plan);
+            rangeText(plan, storage, type, flag);
         } else if (storage == db::RowWalk::Stored::Null) {
             // Nothing to show, whatever the format.
         } else if (number(plan, storage, type)) {
@@ -456,12 +462,25 @@ class RowTexts {
         }
     }
 
+    // A whole number with a flag that stands beside it ("1,234r"): the value in groups of
+    // thousands and the flag, whatever the column's format, which passes such a text as it is.
+    void rangeText(const ColumnText& plan, db::RowWalk::Stored storage, int type,
+                   QByteArrayView flag) {
+        if (storage == db::RowWalk::Stored::Integer && isWholeType(type)) {
+            groupedFormat().appendUtf8(m_line, m_walk.int64(plan.field));
+        } else if (storage != db::RowWalk::Stored::Null) {
+            eventText(plan);
+            return;
+        }
+        appendBytes(m_line, flag.trimmed());
+    }
+
     // A number as the column shows it: the number format's text, else its digits.
     bool number(const ColumnText& plan, db::RowWalk::Stored storage, int type) {
         if (storage == db::RowWalk::Stored::Integer &&
             (isWholeType(type) || (plan.format && isFractionType(type)))) {
             if (plan.format) {
-                plan.format->appendUtf8(m_line, double(m_walk.int64(plan.field)));
+                plan.format->appendUtf8(m_line, m_walk.int64(plan.field));
             } else {
                 appendWhole(m_line, m_walk.int64(plan.field));
             }

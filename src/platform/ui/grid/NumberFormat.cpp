@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace ui {
@@ -180,18 +181,76 @@ void applySection(QByteArray& out, const Section& s, Digits d, bool negative, co
     out.append(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The text of the first section that applies: the zero section, the negative one, else the
-// positive one with a sign.
+// The first section that applies: the zero section, the negative one, else the positive one,
+// which shows the minus sign itself (`minus`).
+const Section& sectionOf(const std::vector<Section>& sections, const std::vector<bool>& present,
+                         bool zero, bool negative, bool& minus) {
+    minus = false;
+    if (sections.size() >= 3 && present[2] && zero) {
+        return sections[2];
+    }
+    if (negative && sections.size() >= 2 && present[1]) {
+        return sections[1];
+    }
+    minus = negative;
+    return sections[0];
+}
+
 void appendSections(QByteArray& out, const std::vector<Section>& sections,
                     const std::vector<bool>& present, double v, const Signs& signs) {
     const Digits digits = digitsOf(std::fabs(v));
-    if (sections.size() >= 3 && present[2] && isZero(digits)) {
-        applySection(out, sections[2], digits, false, signs);
-    } else if (v < 0 && sections.size() >= 2 && present[1]) {
-        applySection(out, sections[1], digits, false, signs);
-    } else {
-        applySection(out, sections[0], digits, v < 0, signs);
+    bool minus = false;
+    const Section& s = sectionOf(sections, present, isZero(digits), v < 0, minus);
+    applySection(out, s, digits, minus, signs);
+}
+
+// Wider paddings than these take the general road.
+constexpr int MaxWholePadding = 32;
+
+// The section's text of a whole number as applySection makes it, straight from the integer's
+// digits: a whole number has no decimals to round, and the double's shortest text, the
+// rounding and the strings it takes cost most of a formatted cell. False for paddings wider
+// than MaxWholePadding.
+bool applyWhole(QByteArray& out, const Section& s, std::uint64_t magnitude, bool minus) {
+    if (s.intMin > MaxWholePadding || s.decMin > MaxWholePadding) {
+        return false;
     }
+    if (s.percent) {
+        magnitude *= 100;
+    }
+    char digits[MaxWholePadding + 24];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    for (std::uint64_t m = magnitude; m != 0; m /= 10) {
+        *--first = char('0' + m % 10);
+    }
+    while (end - first < s.intMin) {
+        *--first = '0';
+    }
+    const auto count = static_cast<size_t>(end - first);
+    const size_t groups = s.grouping && count > 0 ? (count - 1) / 3 : 0;
+    const size_t length = size_t(minus) + size_t(s.prefixUtf8.size()) + count + groups +
+                          (s.point ? 1 + size_t(s.decMin) : 0) + size_t(s.suffixUtf8.size());
+    // Written in place: QByteArray's general append costs more than the digits.
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(length));
+    char* to = out.data() + at;
+    if (minus) {
+        *to++ = '-';
+    }
+    to = std::copy(s.prefixUtf8.cbegin(), s.prefixUtf8.cend(), to);
+    for (size_t i = 0; i < count; ++i) {
+        if (s.grouping && i > 0 && (count - i) % 3 == 0) {
+            *to++ = ',';
+        }
+        *to++ = first[i];
+    }
+    if (s.point) {
+        *to++ = '.';
+        to = std::fill_n(to, s.decMin, '0');
+    }
+    std::copy(s.suffixUtf8.cbegin(), s.suffixUtf8.cend(), to);
+    return true;
 }
 
 // The general number form: up to 15 significant digits, no grouping.
@@ -286,6 +345,21 @@ void NumberFormat::appendUtf8(QByteArray& out, double value) const {
         return;
     }
     appendSections(out, m_sections, m_present, value, cSigns());
+}
+
+void NumberFormat::appendUtf8(QByteArray& out, qint64 value) const {
+    // Up to 2^53 a whole number is exactly its double, so both roads give one text.
+    constexpr qint64 Exact = qint64(1) << 53;
+    if (!m_general && value >= -Exact && value <= Exact) {
+        const bool negative = value < 0;
+        const auto magnitude = static_cast<std::uint64_t>(negative ? -value : value);
+        bool minus = false;
+        const Section& s = sectionOf(m_sections, m_present, magnitude == 0, negative, minus);
+        if (applyWhole(out, s, magnitude, minus)) {
+            return;
+        }
+    }
+    appendUtf8(out, double(value));
 }
 
 QString formatNumber(const QVariant& value, const QString& format, const QLocale& locale) {

@@ -31,6 +31,8 @@ class NumberFormat {
     // The text format() gives a number in the C locale, appended to out as UTF-8: for outputs
     // that format every row without a variant or string a cell.
     void appendUtf8(QByteArray& out, double value) const;
+    // The same of a whole number, the text of double(value), made from its digits.
+    void appendUtf8(QByteArray& out, qint64 value) const;
 
     // One ";"-separated section of a format.
     struct Section {

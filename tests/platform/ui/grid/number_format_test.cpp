@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/ui/grid/NumberFormat.h"
 
 namespace {
@@ -53,6 +55,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{QStringLiteral("31-33"), "#,##0", "31-33"}, Case{QStringLiteral(""), "#,##0", ""},
         Case{QVariant(), "#,##0", ""}, Case{QStringLiteral("inf"), "#,##0", "inf"},
         Case{QStringLiteral("nan"), "0", "nan"}));
+
+// Whole numbers are formatted from their digits: the text must be the one of the same value
+// through the general rule, on both sides of the groups, signs, sections and 2^53.
+TEST(GridNumberFormat, WholeNumbersReadAsTheirDoubles) {
+    constexpr qint64 exact = qint64(1) << 53;
+    const qint64 values[] = {0,
+                             1,
+                             -1,
+                             9,
+                             999,
+                             1000,
+                             -1000,
+                             99999,
+                             100000,
+                             999999,
+                             1000000,
+                             -1234567,
+                             exact - 1,
+                             exact,
+                             -exact,
+                             exact + 1,
+                             -exact - 1,
+                             std::numeric_limits<qint64>::max(),
+                             std::numeric_limits<qint64>::min()};
+    const char* formats[] = {"#,##0",
+                             "0",
+                             "#,##0.00",
+                             "#,##0.",
+                             "###,###,###,###",
+                             "###,###,###,###,##0p",
+                             "0.00%",
+                             "Percent",
+                             "Standard",
+                             "000000",
+                             "#,##0;(#,##0)",
+                             "0;(0);\"nil\"",
+                             "\"$\"#,##0\" k\"",
+                             "#.##",
+                             "General Number",
+                             "0000000000000000000000000000000000000000"};
+    for (const char* text : formats) {
+        const ui::NumberFormat format{QString::fromUtf8(text)};
+        for (const qint64 value : values) {
+            QByteArray whole;
+            format.appendUtf8(whole, value);
+            EXPECT_EQ(whole.toStdString(),
+                      format.format(QVariant(double(value))).toUtf8().toStdString())
+                << value << " with " << text;
+        }
+    }
+}
 
 TEST(GridNumberFormat, UsesTheSeparatorsOfTheLocaleGiven) {
     const QLocale german(QLocale::German, QLocale::Germany);
