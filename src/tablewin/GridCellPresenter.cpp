@@ -411,12 +411,15 @@ class RowTexts {
     // A code as its title, made once per code (the last one kept at hand).
     void titleText(ColumnText& plan) {
         const QByteArrayView code = m_walk.utf8(plan.field);
-        m_key.assign(1, char('0' + int(m_walk.stored(plan.field))));
-        m_key.append(code.data(), size_t(code.size()));
-        if (plan.lastTitle && m_key == plan.lastKey) {
+        const char storage = char('0' + int(m_walk.stored(plan.field)));
+        const std::string_view last(plan.lastKey);
+        if (plan.lastTitle && last.size() == size_t(code.size()) + 1 && last[0] == storage &&
+            last.substr(1) == std::string_view(code.data(), size_t(code.size()))) {
             appendBytes(m_line, *plan.lastTitle);
             return;
         }
+        m_key.assign(1, storage);
+        m_key.append(code.data(), size_t(code.size()));
         const auto known = plan.titles.find(std::string_view(m_key));
         if (known != plan.titles.end()) {
             appendBytes(m_line, known->second);

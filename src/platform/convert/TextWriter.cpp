@@ -32,11 +32,11 @@ void TextWriter::textRow(QIODevice& out, output::TextRow cells) {
                              : std::string_view();
         // A number that is not written as plain digits is quoted like a text, so a comma in it
         // can never start a new field.
-        const bool numeric = std::all_of(text.begin(), text.end(), [](char b) {
+        const auto plain = [](char b) {
             return (b >= '0' && b <= '9') || b == '-' || b == '+' || b == '.' || b == 'e' ||
                    b == 'E';
-        });
-        if (!m_quoted[c] && numeric) {
+        };
+        if (!m_quoted[c] && std::all_of(text.begin(), text.end(), plain)) {
             m_buffer += text;
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/convert/ConvertWriter.h"
 
@@ -20,7 +21,7 @@ class TextWriter : public ConvertWriter {
   private:
     void flush(QIODevice& out);
 
-    std::vector<bool> m_quoted;
+    std::vector<char> m_quoted;  // bytes: a bit vector's reads cost more in every cell
     // Rows in UTF-8, written in blocks; a standard string, whose appends are inline, as a row
     // is a few dozen of them.
     std::string m_buffer;
