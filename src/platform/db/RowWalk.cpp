@@ -149,9 +149,15 @@ QByteArrayView RowWalk::utf8(int column) const {
     if (!m_current) {
         return {};
     }
+    // The size first: it makes the UTF-8 text as the text call would, and an empty or Null
+    // cell, most flag cells, then needs no second call.
+    const int size = sqlite3_column_bytes(m_current, column + m_firstCell);
+    if (size == 0) {
+        return QByteArrayView("", 0);
+    }
     const auto* text =
         reinterpret_cast<const char*>(sqlite3_column_text(m_current, column + m_firstCell));
-    return QByteArrayView(text, sqlite3_column_bytes(m_current, column + m_firstCell));
+    return QByteArrayView(text, size);
 }
 
 QString RowWalk::text(int column) const {

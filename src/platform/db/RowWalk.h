@@ -63,7 +63,7 @@ class RowWalk {
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
-    // The cell as UTF-8, valid until the next call on the walk.
+    // The cell as UTF-8, valid until the next call on the walk; a Null reads as empty text.
     QByteArrayView utf8(int column) const;
     QVariant value(int column) const;
 
