@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -18,6 +19,7 @@
 #include "core/ErrorBox.h"
 #include "core/GridOpenRequest.h"
 #include "core/Shell.h"
+#include "core/WindowState.h"
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
@@ -30,7 +32,10 @@
 
 namespace {
 
-frmDataSet02* g_instance = nullptr;
+// The open finder, if any.
+QPointer<frmDataSet02>& theWindow() {
+    return windowState().of<QPointer<frmDataSet02>>();
+}
 
 const QColor kLabelBack(255, 255, 255);
 const QColor kCountBack(0x80, 0x80, 0xFF);  // &H00FF8080& is blue-green-red
@@ -62,19 +67,19 @@ QList<QIcon> finderImages(const QStyle& style) {
 }  // namespace
 
 frmDataSet02* frmDataSet02::instance() {
-    return g_instance;
+    return theWindow();
 }
 
 frmDataSet02& frmDataSet02::load() {
-    if (g_instance) {
-        g_instance->fillSearch();
-        return *g_instance;
+    if (theWindow()) {
+        theWindow()->fillSearch();
+        return *theWindow();
     }
     return make(false);
 }
 
 frmDataSet02& frmDataSet02::loadUnfilled() {
-    return g_instance ? *g_instance : make(true);
+    return theWindow() ? *theWindow() : make(true);
 }
 
 void frmDataSet02::fillSearch() {
@@ -87,7 +92,7 @@ void frmDataSet02::fillSearch() {
 frmDataSet02& frmDataSet02::make(bool unfilled) {
     auto* window = new frmDataSet02;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    g_instance = window;
+    theWindow() = window;
     if (unfilled) {
         // What the load does to the criteria, which the window in front reads.
         finderCriteria().finderLoaded = true;
@@ -174,8 +179,8 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
 }
 
 frmDataSet02::~frmDataSet02() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (theWindow() == this) {
+        theWindow() = nullptr;
         finderCriteria().finderLoaded = false;
     }
 }

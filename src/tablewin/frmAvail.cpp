@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -23,7 +25,10 @@ AvailPrompt& state() {
     return folders().availPrompt;
 }
 
-frmAvail* g_loaded = nullptr;
+// The loaded prompt, if any.
+QPointer<frmAvail>& loaded() {
+    return windowState().of<QPointer<frmAvail>>();
+}
 
 // Availability codes for which the availability button means something.
 bool availabilityCode(const QString& code) {
@@ -34,14 +39,14 @@ bool availabilityCode(const QString& code) {
 }  // namespace
 
 frmAvail& frmAvail::load() {
-    if (!g_loaded) {
-        g_loaded = new frmAvail(QApplication::activeWindow());
+    if (!loaded()) {
+        loaded() = new frmAvail(QApplication::activeWindow());
     }
-    return *g_loaded;
+    return *loaded();
 }
 
 bool frmAvail::isLoaded() {
-    return g_loaded != nullptr;
+    return loaded() != nullptr;
 }
 
 QString frmAvail::MsgText() {
@@ -107,15 +112,15 @@ frmAvail::frmAvail(QWidget* parent)
 }
 
 frmAvail::~frmAvail() {
-    if (g_loaded == this) {
-        g_loaded = nullptr;
+    if (loaded() == this) {
+        loaded() = nullptr;
     }
 }
 
 void frmAvail::showModal() {
     m_lblHeader->setText(state().msgText);
     ui::runModal(*this);
-    if (g_loaded == this) {
+    if (loaded() == this) {
         // Left without an answer (a window closed by code): as the close box.
         state().cancelled = true;
         unload();
@@ -153,10 +158,10 @@ void frmAvail::cmdCancel_Click() {
 }
 
 void frmAvail::unload() {
-    if (g_loaded != this) {
+    if (loaded() != this) {
         return;
     }
-    g_loaded = nullptr;
+    loaded() = nullptr;
     if (isVisible()) {
         done(QDialog::Rejected);
     }
