@@ -26,7 +26,6 @@ class SettingsTest : public ::testing::Test {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
     }
-    void TearDown() override { registry::setConfigFolder(QString()); }
 
     static void set(const char* section, const char* key, const QString& value) {
         saveAppSetting(QString::fromLatin1(section), QString::fromLatin1(key), value);

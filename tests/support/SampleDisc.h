@@ -50,8 +50,6 @@ class SampleDisc {
 
     ~SampleDisc() {
         CloseDDConnections();
-        fs::loadDrives();
-        registry::setConfigFolder(QString());
     }
 
     // Dictionary, caches and folders on the first drive; the finder's choices back to "any".
