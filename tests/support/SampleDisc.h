@@ -48,9 +48,7 @@ class SampleDisc {
         folders().gDriveLetter = letters.first();
     }
 
-    ~SampleDisc() {
-        CloseDDConnections();
-    }
+    ~SampleDisc() { CloseDDConnections(); }
 
     // Dictionary, caches and folders on the first drive; the finder's choices back to "any".
     void start() {
