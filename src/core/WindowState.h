@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "platform/base/ValuesByType.h"
 
 // What windows keep between their openings, one value per type: the window of which one at
@@ -9,3 +11,9 @@ class WindowState : public ValuesByType {};
 
 // The current context's.
 WindowState& windowState();
+
+// The window of type W of which one at most is open; null when none is.
+template <class W>
+QPointer<W>& theWindow() {
+    return windowState().of<QPointer<W>>();
+}

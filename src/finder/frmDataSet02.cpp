@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -28,29 +27,20 @@
 #include "platform/ui/tree/OnDemandTree.h"
 #include "trees/SearchTree.h"
 
-namespace {
-
-// The open finder, if any.
-QPointer<frmDataSet02>& theWindow() {
-    return windowState().of<QPointer<frmDataSet02>>();
-}
-
-}  // namespace
-
 frmDataSet02* frmDataSet02::instance() {
-    return theWindow();
+    return theWindow<frmDataSet02>();
 }
 
 frmDataSet02& frmDataSet02::load() {
-    if (theWindow()) {
-        theWindow()->fillSearch();
-        return *theWindow();
+    if (theWindow<frmDataSet02>()) {
+        theWindow<frmDataSet02>()->fillSearch();
+        return *theWindow<frmDataSet02>();
     }
     return make(false);
 }
 
 frmDataSet02& frmDataSet02::loadUnfilled() {
-    return theWindow() ? *theWindow() : make(true);
+    return theWindow<frmDataSet02>() ? *theWindow<frmDataSet02>() : make(true);
 }
 
 void frmDataSet02::fillSearch() {
@@ -63,7 +53,7 @@ void frmDataSet02::fillSearch() {
 frmDataSet02& frmDataSet02::make(bool unfilled) {
     auto* window = new frmDataSet02;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    theWindow() = window;
+    theWindow<frmDataSet02>() = window;
     if (unfilled) {
         // What the load does to the criteria, which the window in front reads.
         finderCriteria().finderLoaded = true;
@@ -170,8 +160,8 @@ void frmDataSet02::connectPanes() {
 }
 
 frmDataSet02::~frmDataSet02() {
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmDataSet02>() == this) {
+        theWindow<frmDataSet02>() = nullptr;
         finderCriteria().finderLoaded = false;
     }
 }

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -25,11 +24,6 @@ AvailPrompt& state() {
     return folders().availPrompt;
 }
 
-// The loaded prompt, if any.
-QPointer<frmAvail>& loaded() {
-    return windowState().of<QPointer<frmAvail>>();
-}
-
 // Availability codes for which the availability button means something.
 bool availabilityCode(const QString& code) {
     static const QStringList codes{"A", "C", "E", "I", "N", "Z"};
@@ -39,14 +33,14 @@ bool availabilityCode(const QString& code) {
 }  // namespace
 
 frmAvail& frmAvail::load() {
-    if (!loaded()) {
-        loaded() = new frmAvail(QApplication::activeWindow());
+    if (!theWindow<frmAvail>()) {
+        theWindow<frmAvail>() = new frmAvail(QApplication::activeWindow());
     }
-    return *loaded();
+    return *theWindow<frmAvail>();
 }
 
 bool frmAvail::isLoaded() {
-    return loaded() != nullptr;
+    return theWindow<frmAvail>() != nullptr;
 }
 
 QString frmAvail::MsgText() {
@@ -112,15 +106,15 @@ frmAvail::frmAvail(QWidget* parent)
 }
 
 frmAvail::~frmAvail() {
-    if (loaded() == this) {
-        loaded() = nullptr;
+    if (theWindow<frmAvail>() == this) {
+        theWindow<frmAvail>() = nullptr;
     }
 }
 
 void frmAvail::showModal() {
     m_lblHeader->setText(state().msgText);
     ui::runModal(*this);
-    if (loaded() == this) {
+    if (theWindow<frmAvail>() == this) {
         // Left without an answer (a window closed by code): as the close box.
         state().cancelled = true;
         unload();
@@ -158,10 +152,10 @@ void frmAvail::cmdCancel_Click() {
 }
 
 void frmAvail::unload() {
-    if (loaded() != this) {
+    if (theWindow<frmAvail>() != this) {
         return;
     }
-    loaded() = nullptr;
+    theWindow<frmAvail>() = nullptr;
     if (isVisible()) {
         done(QDialog::Rejected);
     }
