@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "LargeTableProgram.h"
 #include "browser/frmGridView.h"
@@ -49,6 +50,14 @@ struct SaveWindows {
 
 SaveWindows& saveWindows() {
     return SharedForRun<SaveWindows>();
+}
+
+// Each save and its sqlite3 beside it are run this many times, one after the other.
+constexpr int Runs = 5;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double runSqlite(const QStringList& arguments, const QString& outputFile = QString()) {
@@ -102,10 +111,11 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
     const QString source = w.program.hostFile(table);
     const QString ours = dir.filePath(QStringLiteral("saved.") + QLatin1String(extension));
     const QString theirs = dir.filePath(QStringLiteral("theirs.") + QLatin1String(extension));
-    double best = 1e300, bestCli = 1e300, bestStart = 1e300, longestGap = 0, longestGapEnd = 0;
+    std::vector<double> times, cliTimes;
+    double bestStart = 1e300, longestGap = 0, longestGapEnd = 0;
     double growth = 0;
     for (auto _ : state) {
-        for (int run = 0; run < 2; ++run) {
+        for (int run = 0; run < Runs; ++run) {
             QFile::remove(ours);
             const auto progress = [](qint64, qint64) {};
             // The window is on screen before its Save As is chosen.
@@ -139,7 +149,7 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
                 state.SkipWithError("the save failed");
                 return;
             }
-            best = std::min(best, ms);
+            times.push_back(ms);
             growth = std::max(growth, growthOfSave.mb());
             if (gapMs > longestGap) {
                 longestGap = gapMs;
@@ -148,24 +158,28 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
 
             QFile::remove(theirs);
             if (style == 2 && QLatin1String(extension) == QLatin1String("mdb")) {
-                bestCli = std::min(
-                    bestCli, runSqlite({source, QStringLiteral("attach '%1' as d; create table "
-                                                               "d.T as select * from %2")
-                                                    .arg(theirs, table)}));
+                cliTimes.push_back(runSqlite(
+                    {source,
+                     QStringLiteral("attach '%1' as d; create table d.T as select * from %2")
+                         .arg(theirs, table)}));
             } else {
-                bestCli = std::min(
-                    bestCli, runSqlite({QStringLiteral("-readonly"), QStringLiteral("-csv"), source,
-                                        QStringLiteral("select * from ") + table},
-                                       theirs));
+                cliTimes.push_back(runSqlite({QStringLiteral("-readonly"), QStringLiteral("-csv"),
+                                              source, QStringLiteral("select * from ") + table},
+                                             theirs));
             }
             bestStart = std::min(
                 bestStart, runSqlite({QStringLiteral(":memory:"), QStringLiteral("select 1")}));
         }
     }
+    const double best = *std::min_element(times.begin(), times.end());
+    const double bestCli = *std::min_element(cliTimes.begin(), cliTimes.end());
     state.counters["ours_ms"] = best;
+    state.counters["ours_median_ms"] = median(times);
     state.counters["sqlite3_ms"] = bestCli;
+    state.counters["sqlite3_median_ms"] = median(cliTimes);
     state.counters["sqlite3_start_ms"] = bestStart;
     state.counters["ratio"] = best / bestCli;
+    state.counters["ratio_median"] = median(times) / median(cliTimes);
     state.counters["ratio_less_start"] = best / (bestCli - bestStart);
     state.counters["rss_growth_MB"] = growth;
     state.counters["longest_gap_ms"] = longestGap;

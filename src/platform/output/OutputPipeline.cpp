@@ -85,6 +85,8 @@ void commit(OutputFile& file, const OutputOptions& options, qint64 done, qint64 
         file.commit();
         return;
     }
+    // Also before the wait: the last rows' progress may be most of an interval ago.
+    options.progress(done, total);
     file.commit([&] { options.progress(done, total); }, int(ProgressIntervalMs));
 }
 
@@ -118,6 +120,11 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
                 return result;  // the file discards itself
             }
             writer.measured();
+            // The window's events run between the passes too: the second pass's first
+            // progress comes a whole interval after its start.
+            if (options.progress) {
+                options.progress(pace.rows(), total);
+            }
         }
         if (writer.writesByName()) {
             writer.beginAt(file.temporaryPath(), table);
