@@ -32,6 +32,22 @@ bool plainWhole(QByteArrayView text) {
     return std::all_of(digits.begin(), digits.end(), [](char b) { return b >= '0' && b <= '9'; });
 }
 
+// Whether no byte has its high bit set, that is, the text is ASCII and goes out as it is; eight
+// bytes at a time, as this runs for every text cell.
+bool sevenBit(QByteArrayView text) {
+    quint64 bits = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i) {
+        bits |= quint8(text[i]);
+    }
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
 // A cell's text as the value the conversion's checks read.
 QVariant valueOf(QByteArrayView text) {
     return text.isNull() ? QVariant() : QVariant(QString::fromUtf8(text));
@@ -273,16 +289,8 @@ void DbfWriter::textRow(QIODevice& out, output::TextRow cells) {
         } else if (field.type == 'D') {
             const QByteArray date = dateText(text, c);
             std::copy(date.begin(), date.end(), at);
-        } else if (text.size() <= field.width) {
-            // ASCII as it is; any other byte sends the text through the character set.
-            quint8 high = 0;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                at[i] = text[i];
-                high |= quint8(text[i]);
-            }
-            if (high & 0x80) {
-                placeText(at, c, text);
-            }
+        } else if (text.size() <= field.width && sevenBit(text)) {
+            std::copy(text.begin(), text.end(), at);
         } else {
             placeText(at, c, text);
         }
