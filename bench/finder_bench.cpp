@@ -10,6 +10,7 @@
 
 #include "BenchProgram.h"
 #include "EventClock.h"
+#include "finder/FileListPane.h"
 #include "finder/frmDataSet02.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
@@ -61,13 +62,11 @@ class Program {
     }
     ~Program() { delete frmDataSet02::instance(); }
 
-    // Selects a search node and lists its files, the list painted.
+    // Lists the files of a search node, the list painted.
     qint64 list(const QString& key) {
-        ui::OnDemandTree& tree = *m_finder->ssSearchTree();
-        tree.setSelectedNode(tree.node(key));
-        m_finder->DoNodeClick();
+        m_finder->fileList().showFilesOf(*m_finder->ssSearchTree()->node(key));
         QCoreApplication::processEvents();
-        return m_finder->ssFileNames()->nodeCount();
+        return m_finder->fileList().ssFileNames()->nodeCount();
     }
 
   private:

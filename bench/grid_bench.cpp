@@ -362,7 +362,7 @@ void gridOutput(benchmark::State& state, Output output) {
 void BM_Grid_HtmlExport(benchmark::State& state) {
     QTemporaryDir dir;
     gridOutput(state, [&dir](ui::DataGrid& grid, benchmark::State&) {
-        grid.exportHtml(dir.filePath(QStringLiteral("out.htm")), false);
+        grid.output().exportHtml(dir.filePath(QStringLiteral("out.htm")), false);
     });
 }
 BENCHMARK(BM_Grid_HtmlExport)->Apply(outputSizes);
@@ -406,7 +406,7 @@ void BM_Grid_PrintPdf(benchmark::State& state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
-        s.counters["pages"] = grid.print(printer, false);
+        s.counters["pages"] = grid.output().print(printer, false);
     });
 }
 BENCHMARK(BM_Grid_PrintPdf)->Apply(outputSizes);

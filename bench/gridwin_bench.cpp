@@ -55,10 +55,10 @@ Program& program() {
 
 // Formats one screen of the grid's visible columns from `row` on, as painting does.
 void formatScreen(ui::DataGrid& grid, qint64 row) {
-    const QList<int> columns = grid.visibleColumns();
+    const QList<int> columns = grid.output().visibleColumns();
     for (qint64 r = row; r < row + kScreenRows && r < grid.rowCount(); ++r) {
         for (const int c : columns) {
-            benchmark::DoNotOptimize(grid.displayText(r, c));
+            benchmark::DoNotOptimize(grid.output().displayText(r, c));
         }
     }
 }

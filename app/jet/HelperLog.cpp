@@ -12,23 +12,7 @@ namespace jetcopy {
 
 void Log::take(QByteArrayView bytes) {
     std::lock_guard lock(m_mutex);
-    for (;;) {
-        const qsizetype end = bytes.indexOf('\n');
-        if (end < 0) {
-            // Held until its end comes; a line with no end in sight is cut.
-            m_partial.append(
-                bytes.first(std::min<qsizetype>(bytes.size(), 4096 - m_partial.size())));
-            return;
-        }
-        if (m_partial.isEmpty()) {
-            lineLocked(bytes.first(end));
-        } else {
-            m_partial.append(bytes.first(std::min<qsizetype>(end, 4096 - m_partial.size())));
-            lineLocked(m_partial);
-            m_partial.clear();
-        }
-        bytes = bytes.sliced(end + 1);
-    }
+    m_lines.take(bytes, [this](QByteArrayView text) { lineLocked(text); });
 }
 
 void Log::line(QByteArrayView text) {
@@ -38,10 +22,7 @@ void Log::line(QByteArrayView text) {
 
 void Log::finish() {
     std::lock_guard lock(m_mutex);
-    if (!m_partial.isEmpty()) {
-        lineLocked(m_partial);
-        m_partial.clear();
-    }
+    m_lines.finish([this](QByteArrayView text) { lineLocked(text); });
     flushRepeats();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -11,6 +12,46 @@
 // again is written once and then how many more times it came; past a cap on the whole, one last
 // line says the rest was left out.
 namespace jetcopy {
+
+// Lines out of bytes that arrive in pieces. A line longer than MaxLine is cut there and the rest
+// of it dropped, so that a writer with no line end in sight costs no more than that.
+class LineSplitter {
+  public:
+    static constexpr qsizetype MaxLine = 4096;
+
+    // Calls `line` with each line that `bytes` ends (without its end), in order.
+    template <class Line>
+    void take(QByteArrayView bytes, Line&& line) {
+        for (;;) {
+            const qsizetype end = bytes.indexOf('\n');
+            if (end < 0) {
+                m_partial.append(bytes.first(room(bytes.size())));
+                return;
+            }
+            if (m_partial.isEmpty()) {
+                line(bytes.first(std::min(end, MaxLine)));
+            } else {
+                m_partial.append(bytes.first(room(end)));
+                line(QByteArrayView(m_partial));
+                m_partial.clear();
+            }
+            bytes = bytes.sliced(end + 1);
+        }
+    }
+    // Calls `line` with a last line that never got its end, if any.
+    template <class Line>
+    void finish(Line&& line) {
+        if (!m_partial.isEmpty()) {
+            line(QByteArrayView(m_partial));
+            m_partial.clear();
+        }
+    }
+
+  private:
+    qsizetype room(qsizetype size) const { return std::min(size, MaxLine - m_partial.size()); }
+
+    QByteArray m_partial;
+};
 
 class Log {
   public:
@@ -43,7 +84,7 @@ class Log {
     qint64 m_cap;
     qint64 m_written = 0;
     bool m_full = false;
-    QByteArray m_partial;
+    LineSplitter m_lines;
     QByteArray m_last;
     qint64 m_repeats = 0;
 };

@@ -459,7 +459,7 @@ struct ChildOutput {
 // time, and a child that complains too often is killed.
 ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
     ChildOutput out;
-    QByteArray partial;
+    LineSplitter lines;
     int complaints = 0;
     pollfd ends[2] = {{whyFd, POLLIN, 0}, {logFd, POLLIN, 0}};
     int open = 2;
@@ -496,24 +496,16 @@ ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
                 out.why.append(buffer, n);
                 continue;
             }
-            partial.append(buffer, n);
-            for (qsizetype at = partial.indexOf('\n'); at >= 0; at = partial.indexOf('\n')) {
-                log.line(QByteArrayView(partial).first(at));
-                partial.remove(0, at + 1);
+            lines.take(QByteArrayView(buffer, n), [&](QByteArrayView text) {
+                log.line(text);
                 if (++complaints > MaxComplaints && !out.stopped) {
                     out.stopped = true;
                     kill(child, SIGKILL);
                 }
-            }
-            if (partial.size() > 4096) {
-                log.line(partial.first(4096));
-                partial.clear();
-            }
+            });
         }
     }
-    if (!partial.isEmpty()) {
-        log.line(partial);
-    }
+    lines.finish([&](QByteArrayView text) { log.line(text); });
     return out;
 }
 

@@ -44,6 +44,13 @@ void say(FILE* out, const char* word, const QByteArray& a, const QString& b) {
                  b.toUtf8().toPercentEncoding().constData());
 }
 
+// Nothing was copied: the new file goes, and the answer says why.
+void fail(FILE* out, const QString& target, const AppError& e) {
+    QFile::remove(target);
+    QFile::remove(target + QStringLiteral("-journal"));
+    say(out, "error", QByteArray::number(qlonglong(e.number())), e.description());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,11 +82,9 @@ int main(int argc, char** argv) {
     jetcopy::LogPump pump(log, [&] {
         log.line("tarvo02-jet: the reader repeats itself without end; stopped.");
         log.finish();
-        QFile::remove(target);
-        QFile::remove(target + QStringLiteral("-journal"));
-        say(out, "error", QByteArray::number(qlonglong(err::DatabaseDamaged)),
-            db::jet::damagedFileError(display, QStringLiteral("its reader cannot make sense of it"))
-                .description());
+        fail(out, target,
+             db::jet::damagedFileError(display,
+                                       QStringLiteral("its reader cannot make sense of it")));
         std::fflush(out);
         _exit(2);
     });
@@ -99,15 +104,10 @@ int main(int argc, char** argv) {
         pump.stop();
         return 0;
     } catch (const AppError& e) {
-        QFile::remove(target);
-        QFile::remove(target + QStringLiteral("-journal"));
-        say(out, "error", QByteArray::number(qlonglong(e.number())), e.description());
+        fail(out, target, e);
     } catch (const std::exception& e) {
-        QFile::remove(target);
-        QFile::remove(target + QStringLiteral("-journal"));
         std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
-        say(out, "error", QByteArray::number(qlonglong(err::DatabaseDamaged)),
-            db::jet::damagedFileError(display, QStringLiteral("its reader failed")).description());
+        fail(out, target, db::jet::damagedFileError(display, QStringLiteral("its reader failed")));
     }
     std::fclose(out);
     pump.stop();

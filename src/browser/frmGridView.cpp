@@ -19,7 +19,6 @@
 #include "core/GridRecordsets.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
-#include "core/LoadedWindows.h"
 #include "core/OpenDataFile.h"
 #include "core/Shell.h"
 #include "core/SymbolArrays.h"
@@ -50,9 +49,6 @@ constexpr int ProgressHidden = 0;
 constexpr int ProgressLoadStarted = 1;
 constexpr int ProgressColumnsBuilt = 96;
 constexpr int ProgressActivating = 99;
-
-// Loaded windows when the main window and the closing one are all that is left.
-constexpr size_t MainAndClosingWindow = 2;
 
 }  // namespace
 
@@ -93,7 +89,7 @@ frmGridView::frmGridView(GridOpenRequest request, QWidget* parent)
     layout->addWidget(m_sssDataView, 1);
 
     m_cells->setRowCountText([this] { return m_rowCount->shown(); });
-    m_grid->setScrollTips(true);
+    m_grid->tips().setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmGridView::showRowStatus);
     connect(m_rowCount, &GridRowCount::counted, this, &frmGridView::onCounted);
 
@@ -339,11 +335,7 @@ void frmGridView::closeEvent(QCloseEvent* event) {
         m_rsTableClone.reset();
         m_rsTable.reset();
     }
-    if (Shell* main = shell()) {
-        if (LoadedWindows().size() <= MainAndClosingWindow) {
-            main->setLauncherVisible(true);
-        }
-    }
+    ShowLauncherIfLastWindow();
     ui::restorePointer();
     event->accept();
 }

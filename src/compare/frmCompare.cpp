@@ -15,7 +15,6 @@
 #include "core/FormFont.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
-#include "core/LoadedWindows.h"
 #include "core/OpenDataFile.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
@@ -39,9 +38,6 @@ constexpr int ProgressHidden = 0;
 constexpr int ProgressLoadStarted = 1;
 constexpr int ProgressColumnsBuilt = 95;
 constexpr int ProgressActivating = 99;
-
-// Loaded windows when the main window and the closing one are all that is left.
-constexpr size_t MainAndClosingWindow = 2;
 
 // Only these code columns colour their sector codes.
 const QStringList StyledFields = {QStringLiteral("NAICS"), QStringLiteral("NPC"),
@@ -87,7 +83,7 @@ frmCompare::frmCompare(CompareRequest request, QWidget* parent)
         const QString field = column.dataField();
         return m_codeTips.tip(field.isEmpty() ? ValueFlagsField : field, code);
     });
-    m_grid->setScrollTips(true);
+    m_grid->tips().setScrollTips(true);
     connect(m_grid, &ui::DataGrid::rowColChanged, this, &frmCompare::showRowStatus);
     connect(m_rowCount, &GridRowCount::counted, this, [this] {
         if (isActiveWindow()) {
@@ -221,11 +217,7 @@ void frmCompare::closeEvent(QCloseEvent* event) {
     m_cells->setRecordsets(nullptr, nullptr);
     m_rsClone.reset();
     m_rsTable.reset();
-    if (Shell* main = shell()) {
-        if (LoadedWindows().size() <= MainAndClosingWindow) {
-            main->setLauncherVisible(true);
-        }
-    }
+    ShowLauncherIfLastWindow();
     event->accept();
 }
 

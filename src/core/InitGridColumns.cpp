@@ -66,7 +66,7 @@ void InitGridColumns(ui::DataGrid& grid, long rowCount, const QString& programKe
             grid.setApproximateCount(rowCount);
         }
         grid.setScrollBars(Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
-        grid.setCellTips(ui::CellTipMode::Floating);
+        grid.tips().setCellTips(ui::CellTipMode::Floating);
 
         grid.setSplitCaption(gridTitle);
         ui::CaptionStyle split;

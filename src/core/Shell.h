@@ -51,8 +51,6 @@ class Shell {
     // that follows.
     virtual void showStatusText(const QString& text) = 0;
     virtual QString statusText() const = 0;
-    // Panel "pnlRecs".
-    virtual void showRecordsText(const QString& text) = 0;
     // Panels of `window` (a WindowStatus) shown again when it is the active child window; for
     // a null window, both panels from whichever child window is active, or none.
     virtual void showWindowState(const QWidget* /*window*/, StatusPanels /*panels*/) {}

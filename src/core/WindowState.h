@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -24,3 +25,9 @@ class WindowState {
 
 // The current context's.
 WindowState& windowState();
+
+// The window of type W of which one at most is open; null when none is.
+template <class W>
+QPointer<W>& theWindow() {
+    return windowState().of<QPointer<W>>();
+}

@@ -42,7 +42,7 @@ QString columnNameOfCaption(const QString& caption) {
 DisplayedRows::DisplayedRows(const ui::DataGrid& grid, db::Recordset* source,
                              int virtualTextFieldWidth)
     : m_rows(grid, false) {
-    const QList<int> visible = grid.visibleColumns();
+    const QList<int> visible = grid.output().visibleColumns();
     QStringList names;
     for (qsizetype p = 0; p < visible.size(); ++p) {
         const ui::GridColumn& column = grid.column(visible[p]);

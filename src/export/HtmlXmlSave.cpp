@@ -42,7 +42,7 @@ output::OutputResult SaveGridHtml(ui::DataGrid& grid, const QString& path,
     ui::setBusyPointer();
     SetStatus(QStringLiteral("Saving grid to ") + path, 1);
     try {
-        const bool selected = grid.selectedRowCount() > 0;
+        const bool selected = grid.selectedRows().count() > 0;
         ui::GridRowWalk walk(grid, selected);
         output::HtmlTableWriter writer;
         const output::OutputResult result = writeOrThrow(path, walk, writer, options);

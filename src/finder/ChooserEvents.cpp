@@ -26,6 +26,14 @@ void ChooserEvent(const std::function<void()>& handler) {
     }
 }
 
+void FinderEvent(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const AppError& e) {
+        ShowError(e);
+    }
+}
+
 void ReportTreeFailures(ui::OnDemandTree& tree) {
     QObject::connect(
         &tree, &ui::OnDemandTree::loadFailed, &tree,

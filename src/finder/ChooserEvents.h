@@ -7,13 +7,17 @@ namespace ui {
 class OnDemandTree;
 }
 
-// The parts the finder's chooser dialogs share.
+// The parts the finder and its chooser dialogs share.
 //
 // What they do with a failure: a database error inside a handler or a
 // tree load is shown in the common error box, and the dialog stays open and usable.
 
 // Runs one handler under the hourglass; an error ends the handler with the error box.
 void ChooserEvent(const std::function<void()>& handler);
+
+// Runs one handler of the finder window, without the hourglass (a handler may open a chooser);
+// an AppError ends it with the error box and the window stays usable.
+void FinderEvent(const std::function<void()>& handler);
 
 // Shows in the error box what the tree's loader raised while the user opened or scrolled it.
 void ReportTreeFailures(ui::OnDemandTree& tree);

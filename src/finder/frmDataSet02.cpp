@@ -1,28 +1,26 @@
 #include "finder/frmDataSet02.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QGridLayout>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
-#include <QTabBar>
-#include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ErrorBox.h"
 #include "core/GridOpenRequest.h"
 #include "core/Shell.h"
+#include "finder/ChooserEvents.h"
+#include "finder/CriteriaPane.h"
+#include "finder/DescriptionPane.h"
+#include "finder/FileListPane.h"
+#include "finder/FinderLook.h"
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
-#include "pageview/PageView.h"
-#include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
@@ -31,33 +29,6 @@
 namespace {
 
 frmDataSet02* g_instance = nullptr;
-
-const QColor kLabelBack(255, 255, 255);
-const QColor kCountBack(0x80, 0x80, 0xFF);  // &H00FF8080& is blue-green-red
-
-const char* const kTabCaptions[] = {"All Files", "Available Files", "Planned Files"};
-
-QFont sansSerif(double points, bool bold = false) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QList<QIcon> finderImages(const QStyle& style) {
-    // RedX, Info, Sun, Moon, Face, InProgress, Save, Print, Preview, lt
-    return {style.standardIcon(QStyle::SP_DialogCancelButton),
-            style.standardIcon(QStyle::SP_MessageBoxInformation),
-            style.standardIcon(QStyle::SP_DialogYesButton),
-            style.standardIcon(QStyle::SP_DialogNoButton),
-            style.standardIcon(QStyle::SP_DialogApplyButton),
-            style.standardIcon(QStyle::SP_BrowserReload),
-            style.standardIcon(QStyle::SP_DialogSaveButton),
-            style.standardIcon(QStyle::SP_FileIcon),
-            style.standardIcon(QStyle::SP_FileDialogContentsView),
-            style.standardIcon(QStyle::SP_ArrowLeft)};
-}
 
 }  // namespace
 
@@ -125,15 +96,9 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
             main->showGridWindow(GridRequestFor(file, caption));
         }
     };
-    m_choosers.geography = [] { return frmGeographySearch::Choose(); };
-    m_choosers.industryOrProduct = [] { return frmIndProd::Choose(); };
-    m_fileListReport = [] {
-        if (Shell* main = shell()) {
-            main->showFileInfoReport(QStringLiteral("FILEINFO"));
-        }
-    };
-    m_choosers.fieldItems = [](const QString& opType) { return frmFldItems::Choose(opType); };
 
+    // Made in tab order: the keys go from the criteria to the tree, the list, the
+    // description and the buttons.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_sssDataSet = new QSplitter(Qt::Vertical, this);
@@ -141,36 +106,62 @@ frmDataSet02::frmDataSet02(QWidget* parent) : QWidget(parent) {
     m_sssDataSet->setChildrenCollapsible(false);
     layout->addWidget(m_sssDataSet);
 
-    m_sssAdvSearch = new QFrame;
-    m_sssAdvSearch->setObjectName(QStringLiteral("sssAdvSearch"));
-    buildCriteriaPane(m_sssAdvSearch);
-    m_sssDataSet->addWidget(m_sssAdvSearch);
+    m_criteria = new CriteriaPane;
+    m_criteria->setChoosers({[] { return frmGeographySearch::Choose(); },
+                             [] { return frmIndProd::Choose(); },
+                             [](const QString& opType) { return frmFldItems::Choose(opType); }});
+    m_sssDataSet->addWidget(m_criteria);
 
-    m_lowerSplitter = new QSplitter(Qt::Horizontal);
+    auto* lowerSplitter = new QSplitter(Qt::Horizontal);
     m_ssSearchTree = new ui::OnDemandTree;
     m_ssSearchTree->setObjectName(QStringLiteral("ssSearchTree"));
     m_ssSearchTree->setAccessibleName(QStringLiteral("Programs and sectors"));
     m_ssSearchTree->setLoader(SearchTreeLoader(finderCriteria()));
-    m_lowerSplitter->addWidget(m_ssSearchTree);
+    lowerSplitter->addWidget(m_ssSearchTree);
     m_rightSplitter = new QSplitter(Qt::Vertical);
-    m_rightSplitter->addWidget(buildFilePane());
-    m_rightSplitter->addWidget(buildDescriptionPane());
+    m_fileList = new FileListPane;
+    m_rightSplitter->addWidget(m_fileList);
+    m_description = new DescriptionPane;
+    m_rightSplitter->addWidget(m_description);
     m_rightSplitter->addWidget(buildButtonPane());
     m_rightSplitter->setStretchFactor(0, 4);
     m_rightSplitter->setStretchFactor(1, 1);
     m_rightSplitter->setStretchFactor(2, 0);
-    m_lowerSplitter->addWidget(m_rightSplitter);
-    m_lowerSplitter->setSizes({ui::twipsToPixels(5745, *this), ui::twipsToPixels(7140, *this)});
-    m_sssDataSet->addWidget(m_lowerSplitter);
+    lowerSplitter->addWidget(m_rightSplitter);
+    lowerSplitter->setSizes({ui::twipsToPixels(5745, *this), ui::twipsToPixels(7140, *this)});
+    m_sssDataSet->addWidget(lowerSplitter);
     m_sssDataSet->setStretchFactor(1, 1);
+    connectPanes();
+    resize(ui::twipsToPixels(12990, *this), ui::twipsToPixels(8235, *this));
+}
 
+void frmDataSet02::connectPanes() {
+    connect(m_criteria, &CriteriaPane::heightWanted, this, [this](int height) {
+        const QList<int> sizes = m_sssDataSet->sizes();
+        const int total = std::max(sizes.value(0) + sizes.value(1), height + 1);
+        m_sssDataSet->setSizes({height, total - height});
+    });
+    connect(m_criteria, &CriteriaPane::criteriaChosen, this, [this] {
+        FinderEvent([this] {
+            RefreshCriteria(false);
+            DoNodeClick();
+        });
+    });
+    connect(m_criteria, &CriteriaPane::historyChanged, this,
+            [this] { FinderEvent([this] { RefreshCriteria(false); }); });
+    connect(m_criteria, &CriteriaPane::resetClicked, this,
+            [this] { FinderEvent([this] { sscmdReset_Click(); }); });
     // A node reached with the keyboard counts as clicked, so the finder works without a mouse.
     connect(m_ssSearchTree, &ui::OnDemandTree::nodePicked, this,
-            [this](ui::TreeNode*) { guarded([this] { DoNodeClick(); }); });
-    connect(
-        m_ssSearchTree, &ui::OnDemandTree::loadFailed, this,
-        [](long number, const QString& description) { ShowError(AppError(number, description)); });
-    resize(ui::twipsToPixels(12990, *this), ui::twipsToPixels(8235, *this));
+            [this](ui::TreeNode*) { FinderEvent([this] { DoNodeClick(); }); });
+    ReportTreeFailures(*m_ssSearchTree);
+    connect(m_fileList, &FileListPane::tabChosen, this,
+            [this] { FinderEvent([this] { DoNodeClick(); }); });
+    connect(m_fileList, &FileListPane::commandsChanged, this, &frmDataSet02::setFileButtons);
+    connect(m_fileList, &FileListPane::fileChosen, m_description,
+            &DescriptionPane::ShowFileDescription);
+    connect(m_fileList, &FileListPane::openRequested, this,
+            [this](const QString& path, const QString& caption) { m_gridOpener(path, caption); });
 }
 
 frmDataSet02::~frmDataSet02() {
@@ -178,149 +169,6 @@ frmDataSet02::~frmDataSet02() {
         g_instance = nullptr;
         finderCriteria().finderLoaded = false;
     }
-}
-
-void frmDataSet02::buildCriteriaPane(QWidget* pane) {
-    auto* grid = new QGridLayout(pane);
-    grid->setContentsMargins(ui::twipsToPixels(180, *this), 4, 8, 4);
-    m_lblHeader =
-        new QLabel(QStringLiteral("Select information to narrow the list of available files"));
-    m_lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    m_lblHeader->setAlignment(Qt::AlignCenter);
-    m_lblHeader->setFont(sansSerif(13.5, true));
-    m_cmdSearch = new QPushButton(QStringLiteral("Advance Search -->"));
-    m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    connect(m_cmdSearch, &QPushButton::clicked, this,
-            [this] { ToggleSearch(m_cmdSearch->text().left(5)); });
-    grid->addWidget(m_lblHeader, 0, 0, 1, 2);
-    grid->addWidget(m_cmdSearch, 0, 2);
-
-    struct Row {
-        const char* button;
-        const char* tip;
-        const char* label;
-        QLabel** target;
-        void (frmDataSet02::*handler)();
-    };
-    const Row rows[] = {
-        {"sscmdGeo", "&Geographic Area...", "lblGeo", &m_lblGeo, &frmDataSet02::sscmdGeo_Click},
-        {"sscmdIndProd", "&Industry or Product...", "lblIndProd", &m_lblIndProd,
-         &frmDataSet02::sscmdIndProd_Click},
-        {"sscmdFldType", "&Other Dimensions...", "lblFldType", &m_lblFldType,
-         &frmDataSet02::sscmdFldType_Click},
-        {"sscmdDataItem", "&Data Item...", "lblDataItems", &m_lblDataItems,
-         &frmDataSet02::sscmdDataItem_Click},
-    };
-    int r = 1;
-    for (const Row& row : rows) {
-        auto* button = new QPushButton(QStringLiteral("Change"));
-        button->setObjectName(QLatin1String(row.button));
-        button->setToolTip(QLatin1String(row.tip));
-        // Four buttons read "Change": a reader hears which.
-        button->setAccessibleName(
-            QStringLiteral("Change ") +
-            QString(QLatin1String(row.tip)).remove(QLatin1Char('&')).chopped(3));
-        connect(button, &QPushButton::clicked, this, [this, h = row.handler] { (this->*h)(); });
-        auto* label = new QLabel;
-        label->setObjectName(QLatin1String(row.label));
-        label->setTextFormat(Qt::PlainText);
-        label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, kLabelBack);
-        label->setPalette(palette);
-        label->setFont(sansSerif(12));
-        label->setFrameShape(QFrame::StyledPanel);
-        *row.target = label;
-        m_criteriaRows << button << label;
-        grid->addWidget(button, r, 0);
-        grid->addWidget(label, r, 1, 1, 2);
-        ++r;
-    }
-    auto* reset = new QPushButton(QStringLiteral("&Reset"));
-    reset->setObjectName(QStringLiteral("sscmdReset"));
-    connect(reset, &QPushButton::clicked, this,
-            [this] { guarded([this] { sscmdReset_Click(); }); });
-    m_sschkHistory = new QCheckBox(QStringLiteral("Include Historical Data"));
-    m_sschkHistory->setObjectName(QStringLiteral("sschkHistory"));
-    connect(m_sschkHistory, &QCheckBox::toggled, this,
-            [this](bool on) { sschkHistory_Click(on ? 1 : 0); });
-    m_criteriaRows << reset << m_sschkHistory;
-    grid->addWidget(reset, r, 0);
-    grid->addWidget(m_sschkHistory, r, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
-    pane->installEventFilter(this);
-}
-
-QWidget* frmDataSet02::buildFilePane() {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("sssFileNames"));
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(2, 2, 2, 2);
-    m_sstabAvail = new QTabBar;
-    m_sstabAvail->setObjectName(QStringLiteral("sstabAvail"));
-    for (const char* caption : kTabCaptions) {
-        m_sstabAvail->addTab(QLatin1String(caption));
-    }
-    m_sstabAvail->setProperty("previousTab", 0);
-    connect(m_sstabAvail, &QTabBar::currentChanged, this, [this](int) {
-        const int previous = m_sstabAvail->property("previousTab").toInt();
-        m_sstabAvail->setProperty("previousTab", m_sstabAvail->currentIndex());
-        sstabAvail_Click(previous);
-    });
-    m_lblDataSetCnt = new QLabel;
-    m_lblDataSetCnt->setObjectName(QStringLiteral("lblDataSetCnt"));
-    m_lblDataSetCnt->setFont(sansSerif(12, true));
-    m_lblDataSetCnt->setAutoFillBackground(true);
-    QPalette palette = m_lblDataSetCnt->palette();
-    palette.setColor(QPalette::Window, kCountBack);
-    m_lblDataSetCnt->setPalette(palette);
-    m_ssFileNames = new ui::OnDemandTree;
-    m_ssFileNames->setObjectName(QStringLiteral("ssFileNames"));
-    m_ssFileNames->setAccessibleName(QStringLiteral("Files"));
-    m_ssFileNames->setLoadOnDemand(false);
-    m_ssFileNames->setImages(finderImages(*style()));
-    connect(m_ssFileNames, &ui::OnDemandTree::nodePicked, this,
-            [this](ui::TreeNode* node) { ssFileNames_NodeClick(node); });
-    connect(m_ssFileNames, &ui::OnDemandTree::nodeDoubleClicked, this,
-            [this](ui::TreeNode*) { ssFileNames_DblClick(); });
-    connect(m_ssFileNames, &ui::OnDemandTree::keyPressed, this,
-            [this](int key) { ssFileNames_KeyPress(key); });
-    layout->addWidget(m_sstabAvail);
-    layout->addWidget(m_lblDataSetCnt);
-    layout->addWidget(m_ssFileNames, 1);
-    return pane;
-}
-
-QWidget* frmDataSet02::buildDescriptionPane() {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("sssFileDesc"));
-    auto* layout = new QHBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_tbFileDesc = new QToolBar;
-    m_tbFileDesc->setObjectName(QStringLiteral("tbFileDesc"));
-    m_tbFileDesc->setOrientation(Qt::Vertical);
-    m_tbFileDesc->setIconSize(QSize(16, 16));
-    const QList<QIcon> images = finderImages(*style());
-    const std::tuple<const char*, const char*, FinderImage> buttons[] = {
-        {"save", "Save current file description", FinderImage::Save},
-        {"print", "print current file description", FinderImage::Print},
-        {"preview", "Print preview of current file description", FinderImage::Preview},
-    };
-    for (const auto& [key, tip, image] : buttons) {
-        QAction* action =
-            m_tbFileDesc->addAction(images.at(static_cast<int>(image) - 1), QLatin1String(tip));
-        action->setObjectName(QLatin1String(key));
-        action->setToolTip(QLatin1String(tip));
-        connect(action, &QAction::triggered, this,
-                [this, k = QString::fromLatin1(key)] { tbFileDesc_ButtonClick(k); });
-    }
-    m_wbFileDesc = new PageView;
-    m_wbFileDesc->setObjectName(QStringLiteral("wbFileDesc"));
-    m_wbFileDesc->setAccessibleName(QStringLiteral("File description"));
-    layout->addWidget(m_tbFileDesc);
-    layout->addWidget(m_wbFileDesc, 1);
-    pane->setMinimumHeight(m_tbFileDesc->sizeHint().height());
-    return pane;
 }
 
 QWidget* frmDataSet02::buildButtonPane() {
@@ -337,11 +185,11 @@ QWidget* frmDataSet02::buildButtonPane() {
         // The pane owns every button, the hidden ones too (they stay out of the layout).
         auto* button = new QPushButton(QLatin1String(buttons[i].first), pane);
         button->setObjectName(QStringLiteral("cmdDataSet(%1)").arg(i));
-        button->setFont(sansSerif(9.75));
+        button->setFont(FinderFont(9.75));
         button->setVisible(buttons[i].second);
         button->setMinimumWidth(ui::twipsToPixels(1215, *this));
         connect(button, &QPushButton::clicked, this,
-                [this, i] { guarded([this, i] { cmdDataSet_Click(i); }); });
+                [this, i] { FinderEvent([this, i] { cmdDataSet_Click(i); }); });
         m_cmdDataSet[static_cast<size_t>(i)] = button;
         if (buttons[i].second) {
             layout->addWidget(button);
@@ -351,18 +199,10 @@ QWidget* frmDataSet02::buildButtonPane() {
     return pane;
 }
 
-void frmDataSet02::guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const AppError& e) {
-        ShowError(e);
-    }
-}
-
 void frmDataSet02::Form_Load() {
     finderCriteria().finderLoaded = true;
     finderCriteria().SQLWhere.clear();
-    guarded([this] {
+    FinderEvent([this] {
         sscmdReset_Click();
         SelectDefaultNode();
     });
@@ -378,11 +218,86 @@ void frmDataSet02::Form_Activate() {
         const int fileHeight = static_cast<int>(treeHeight * 0.8);
         const int rest = std::max(0, right[0] + right[1] - fileHeight);
         m_rightSplitter->setSizes({fileHeight, rest, right[2]});
-        showCriteriaPane(false);
+        m_criteria->fold();
     }
 }
 
 void frmDataSet02::closeEvent(QCloseEvent* event) {
     QCoreApplication::processEvents();
     event->accept();
+}
+
+void frmDataSet02::SelectDefaultNode() {
+    if (m_ssSearchTree->selectedNode()) {
+        return;
+    }
+    ui::TreeNode* node = m_ssSearchTree->node(m_ssSearchTree->nodeCount() > 1 ? 2 : 1);
+    if (!node) {
+        return;
+    }
+    m_ssSearchTree->setSelectedNode(node);
+    node->setExpanded(true);
+    m_ssSearchTree->ensureNodeVisible(*node);
+}
+
+void frmDataSet02::RefreshCriteria(bool preferVL) {
+    m_criteria->showCriteria();
+    m_ssSearchTree->reloadTopLevel();
+    m_fileList->lblDataSetCnt()->update();
+    ui::TreeNode* vl = preferVL ? m_ssSearchTree->node(QStringLiteral("VL")) : nullptr;
+    if (vl && vl->level() == 1) {
+        m_ssSearchTree->setSelectedNode(vl);
+        vl->setExpanded(true);
+        m_ssSearchTree->ensureNodeVisible(*vl);
+    }
+    SelectDefaultNode();
+}
+
+void frmDataSet02::sscmdReset_Click() {
+    ui::Hourglass busy;
+    m_fileList->reset();
+    finderCriteria().reset();
+    m_criteria->clear();
+    RefreshCriteria(true);
+    if (m_ssSearchTree->nodeCount() > 2) {
+        if (ui::TreeNode* sector = m_ssSearchTree->node(QStringLiteral("VL00"))) {
+            m_ssSearchTree->setSelectedNode(sector);
+            DoNodeClick();
+        }
+    }
+}
+
+void frmDataSet02::DoNodeClick() {
+    ui::TreeNode* node = m_ssSearchTree->selectedNode();
+    if (!node) {
+        return;
+    }
+    ui::Hourglass busy;
+    m_fileList->showFilesOf(*node);
+    m_description->ShowFileDescription(node->dataKey());
+}
+
+void frmDataSet02::setFileButtons(bool view, bool others) {
+    cmdDataSet(0)->setEnabled(view);
+    cmdDataSet(1)->setEnabled(others);
+    cmdDataSet(2)->setEnabled(others);
+}
+
+void frmDataSet02::cmdDataSet_Click(int index) {
+    switch (index) {
+        case 0:
+            m_fileList->viewData();
+            break;
+        case 3:
+            // The file-list report of the files listed.
+            if (Shell* main = shell()) {
+                main->showFileInfoReport(QStringLiteral("FILEINFO"));
+            }
+            break;
+        case 4:
+            SetStatus(QStringLiteral("Help"));
+            break;
+        default:
+            break;
+    }
 }

@@ -161,10 +161,6 @@ QString frmMain::statusText() const {
     return m_pnlStatus->text();
 }
 
-void frmMain::showRecordsText(const QString& text) {
-    m_pnlRecs->setText(text);
-}
-
 void frmMain::showWindowState(const QWidget* window, StatusPanels panels) {
     if (!window) {
         showActiveWindowState(StatusPanels::Both);
@@ -184,7 +180,7 @@ void frmMain::showActiveWindowState(StatusPanels panels) {
         showStatusText(text.isEmpty() ? kIdleStatus : text);
     }
     if (panels != StatusPanels::StatusLine) {
-        showRecordsText(state ? state->recordsText() : QString());
+        m_pnlRecs->setText(state ? state->recordsText() : QString());
     }
 }
 

@@ -56,7 +56,6 @@ class frmMain : public QMainWindow, public Shell {
     // Panel "pnlStatus".
     void showStatusText(const QString& text) override;
     QString statusText() const override;
-    void showRecordsText(const QString& text) override;
     void showWindowState(const QWidget* window, StatusPanels panels) override;
 
     QString Status() const { return m_status; }

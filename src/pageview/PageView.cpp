@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 #include "core/ErrorBox.h"
 #include "core/NotFoundPage.h"
@@ -114,6 +115,16 @@ QVariant PageView::loadResource(int type, const QUrl& name) {
         return {};
     }
     return QTextBrowser::loadResource(type, target);
+}
+
+void PageView::addCommandButtons(QToolBar& bar, std::initializer_list<CommandButton> buttons) {
+    for (const CommandButton& button : buttons) {
+        QAction* action = bar.addAction(QString::fromLatin1(button.text));
+        const QString key = QString::fromLatin1(button.key);
+        action->setObjectName(key);
+        action->setToolTip(action->text());
+        connect(action, &QAction::triggered, this, [this, key] { command(key); });
+    }
 }
 
 void PageView::command(const QString& key) {

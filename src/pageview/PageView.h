@@ -3,6 +3,9 @@
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
+#include <initializer_list>
+
+class QToolBar;
 
 // The program's view of a static reference page: a text browser that runs no scripts, loads
 // only local files (images and style sheets beside the page) and hands http(s) links to the
@@ -25,6 +28,14 @@ class PageView : public QTextBrowser {
     // "PREVIEW". Unknown keys and commands without a page do nothing. Save copies the page
     // file to the name chosen; a failure is reported in the error box.
     void command(const QString& key);
+
+    // A toolbar button for a command: its key (see command) and the text it shows as its tip.
+    struct CommandButton {
+        const char* key;
+        const char* text;
+    };
+    // Adds to `bar` a button for each of `buttons`, named by its key, that runs the command.
+    void addCommandButtons(QToolBar& bar, std::initializer_list<CommandButton> buttons);
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;

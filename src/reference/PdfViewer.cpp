@@ -92,17 +92,13 @@ class Window : public QWidget {
     PdfPane* m_pane;
 };
 
-QPointer<Window>& theWindow() {
-    return windowState().of<QPointer<Window>>();
-}
-
 }  // namespace
 
 QWidget* show(const QString& hostPath, const QString& title) {
-    if (!theWindow()) {
-        theWindow() = new Window;
+    if (!theWindow<Window>()) {
+        theWindow<Window>() = new Window;
     }
-    Window* viewer = theWindow();
+    Window* viewer = theWindow<Window>();
     viewer->load(hostPath);
     viewer->setWindowTitle(title);
     viewer->show();
@@ -111,7 +107,7 @@ QWidget* show(const QString& hostPath, const QString& title) {
 }
 
 QWidget* window() {
-    return theWindow();
+    return theWindow<Window>();
 }
 
 }  // namespace PdfViewer

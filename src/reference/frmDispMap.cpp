@@ -7,13 +7,6 @@
 #include <QPointer>
 #include <QTextEdit>
 
-namespace {
-// The open window, if any.
-QPointer<frmDispMap>& theWindow() {
-    return windowState().of<QPointer<frmDispMap>>();
-}
-}  // namespace
-
 frmDispMap::frmDispMap(QWidget* parent)
     : QWidget(parent), m_rtbText(new QTextEdit), m_imgMap(new QLabel) {
     setObjectName(QStringLiteral("frmDispMap"));
@@ -30,8 +23,8 @@ frmDispMap::frmDispMap(QWidget* parent)
 }
 
 frmDispMap* frmDispMap::instance() {
-    if (!theWindow()) {
-        theWindow() = new frmDispMap;
+    if (!theWindow<frmDispMap>()) {
+        theWindow<frmDispMap>() = new frmDispMap;
     }
-    return theWindow();
+    return theWindow<frmDispMap>();
 }

@@ -24,11 +24,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmFootnote>& theWindow() {
-    return windowState().of<QPointer<frmFootnote>>();
-}
-
 const QString kSettings = QStringLiteral("Settings");
 const std::array<QString, 4> kPlacementKeys{QStringLiteral("FootLeft"), QStringLiteral("FootTop"),
                                             QStringLiteral("FootWidth"),
@@ -75,20 +70,20 @@ void frmFootnote::showWindow() {
 }
 
 void frmFootnote::unload() {
-    if (theWindow()) {
-        theWindow()->close();
+    if (theWindow<frmFootnote>()) {
+        theWindow<frmFootnote>()->close();
     }
 }
 
 frmFootnote* frmFootnote::instance() {
-    return theWindow();
+    return theWindow<frmFootnote>();
 }
 
 frmFootnote& frmFootnote::loaded() {
-    if (!theWindow()) {
-        theWindow() = new frmFootnote;
+    if (!theWindow<frmFootnote>()) {
+        theWindow<frmFootnote>() = new frmFootnote;
     }
-    return *theWindow();
+    return *theWindow<frmFootnote>();
 }
 
 frmFootnote::frmFootnote()
@@ -207,7 +202,7 @@ void frmFootnote::closeEvent(QCloseEvent* event) {
     savePlacement();
     QWidget::closeEvent(event);
     // The next document makes a new window, even before this one is gone.
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmFootnote>() == this) {
+        theWindow<frmFootnote>() = nullptr;
     }
 }

@@ -24,11 +24,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmHelp>& theWindow() {
-    return windowState().of<QPointer<frmHelp>>();
-}
-
 QString blankPage() {
     return folders().gAuxilDir + QStringLiteral("Blank.htm");
 }
@@ -40,11 +35,11 @@ bool isProgramFolder(const QString& folder) {
 }  // namespace
 
 void frmHelp::setRootDir(const QString& folder) {
-    const bool created = !theWindow();
+    const bool created = !theWindow<frmHelp>();
     if (created) {
-        theWindow() = new frmHelp;
+        theWindow<frmHelp>() = new frmHelp;
     }
-    frmHelp* window = theWindow();
+    frmHelp* window = theWindow<frmHelp>();
     window->m_rootDir = folder;
     if (created) {
         window->Form_Load();
@@ -62,23 +57,23 @@ void frmHelp::setRootDir(const QString& folder) {
 }
 
 QString frmHelp::RootDir() {
-    return theWindow() ? theWindow()->m_rootDir : QString();
+    return theWindow<frmHelp>() ? theWindow<frmHelp>()->m_rootDir : QString();
 }
 
 void frmHelp::showWindow() {
-    if (!theWindow()) {
+    if (!theWindow<frmHelp>()) {
         return;
     }
     if (Shell* main = shell()) {
-        main->showChildWindow(theWindow(), true);
+        main->showChildWindow(theWindow<frmHelp>(), true);
     } else {
-        theWindow()->show();
-        theWindow()->raise();
+        theWindow<frmHelp>()->show();
+        theWindow<frmHelp>()->raise();
     }
 }
 
 frmHelp* frmHelp::instance() {
-    return theWindow();
+    return theWindow<frmHelp>();
 }
 
 frmHelp::frmHelp()
@@ -90,15 +85,8 @@ frmHelp::frmHelp()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tarvo02 Help"));
     m_tbHelp->setObjectName(QStringLiteral("tbHelp"));
-    for (const auto& [key, tip] : {std::pair{"Save", "Save"}, std::pair{"Print", "Print"},
-                                   std::pair{"PrintPreview", "Print Preview"}}) {
-        QAction* button = m_tbHelp->addAction(QString::fromLatin1(tip));
-        button->setObjectName(QString::fromLatin1(key));
-        button->setToolTip(QString::fromLatin1(tip));
-        const QString command = QString::fromLatin1(key);
-        connect(button, &QAction::triggered, this,
-                [this, command] { tbHelp_ButtonClick(command); });
-    }
+    m_wbHelp->addCommandButtons(
+        *m_tbHelp, {{"Save", "Save"}, {"Print", "Print"}, {"PrintPreview", "Print Preview"}});
     m_sssHelp->setObjectName(QStringLiteral("sssHelp"));
     m_ssHelp->setObjectName(QStringLiteral("ssHelp"));
     m_wbHelp->setObjectName(QStringLiteral("wbHelp"));
@@ -184,15 +172,11 @@ void frmHelp::ssHelp_NodeClick(ui::TreeNode* node) {
     }
 }
 
-void frmHelp::tbHelp_ButtonClick(const QString& key) {
-    m_wbHelp->command(key);
-}
-
 void frmHelp::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // The next menu item makes a new window, even before this one is gone.
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmHelp>() == this) {
+        theWindow<frmHelp>() = nullptr;
     }
 }
 

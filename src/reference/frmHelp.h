@@ -33,8 +33,6 @@ class frmHelp : public QWidget {
     ui::OnDemandTree* tree() const { return m_ssHelp; }
     PageView* browser() const { return m_wbHelp; }
 
-    // The toolbar's commands by key: "Save", "Print", "PrintPreview", on the page shown.
-    void tbHelp_ButtonClick(const QString& key);
     void ssHelp_NodeClick(ui::TreeNode* node);
 
   protected:

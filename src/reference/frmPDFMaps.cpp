@@ -24,11 +24,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmPDFMaps>& theWindow() {
-    return windowState().of<QPointer<frmPDFMaps>>();
-}
-
 // A map's base name from the geography table may name no other folder.
 bool isPlainMapName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('\\')) &&
@@ -38,12 +33,12 @@ bool isPlainMapName(const QString& name) {
 }  // namespace
 
 void frmPDFMaps::showWindow() {
-    const bool created = !theWindow();
+    const bool created = !theWindow<frmPDFMaps>();
     if (created) {
-        theWindow() = new frmPDFMaps;
-        theWindow()->Form_Load();
+        theWindow<frmPDFMaps>() = new frmPDFMaps;
+        theWindow<frmPDFMaps>()->Form_Load();
     }
-    frmPDFMaps* window = theWindow();
+    frmPDFMaps* window = theWindow<frmPDFMaps>();
     if (Shell* main = shell()) {
         QMdiSubWindow* sub = main->showChildWindow(window, true);
         if (created) {
@@ -63,7 +58,7 @@ void frmPDFMaps::showWindow() {
 }
 
 frmPDFMaps* frmPDFMaps::instance() {
-    return theWindow();
+    return theWindow<frmPDFMaps>();
 }
 
 frmPDFMaps::frmPDFMaps()
@@ -77,15 +72,9 @@ frmPDFMaps::frmPDFMaps()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Reference Maps"));
     m_tbPDFMaps->setObjectName(QStringLiteral("tbPDFMaps"));
-    for (const auto& [key, tip] : {std::pair{"Save", "Save"}, std::pair{"Print", "Print"},
-                                   std::pair{"preview", "Print Preview"}}) {
-        QAction* button = m_tbPDFMaps->addAction(QString::fromLatin1(tip));
-        button->setObjectName(QString::fromLatin1(key));
-        button->setToolTip(QString::fromLatin1(tip));
-        const QString command = QString::fromLatin1(key);
-        connect(button, &QAction::triggered, this,
-                [this, command] { tbPDFMaps_ButtonClick(command); });
-    }
+    // Every command works on the description; the map has none of its own here.
+    m_wbFileDesc->addCommandButtons(
+        *m_tbPDFMaps, {{"Save", "Save"}, {"Print", "Print"}, {"preview", "Print Preview"}});
     m_sssPDFMap->setObjectName(QStringLiteral("sssPDFMap"));
     m_ssDispGeo->setObjectName(QStringLiteral("ssDispGeo"));
     m_sssFileDesc->setObjectName(QStringLiteral("sssFileDesc"));
@@ -198,15 +187,10 @@ void frmPDFMaps::ssDispGeo_NodeClick(ui::TreeNode* node) {
     m_ssDispGeo->setSelectedNode(node);
 }
 
-void frmPDFMaps::tbPDFMaps_ButtonClick(const QString& key) {
-    // Every command works on the description; the map has none of its own here.
-    m_wbFileDesc->command(key);
-}
-
 void frmPDFMaps::closeEvent(QCloseEvent* event) {
     m_wbPDFMaps->clear();
     QWidget::closeEvent(event);
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmPDFMaps>() == this) {
+        theWindow<frmPDFMaps>() = nullptr;
     }
 }

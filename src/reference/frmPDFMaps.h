@@ -32,7 +32,6 @@ class frmPDFMaps : public QWidget, public WindowStatus {
     void ChangeMap(QString& geoId, bool stripLast);
     // What each activation does: the root's first child is opened, selected and shown.
     void Form_Activate();
-    void tbPDFMaps_ButtonClick(const QString& key);
     void ssDispGeo_NodeClick(ui::TreeNode* node);
 
     ui::OnDemandTree* tree() const { return m_ssDispGeo; }

@@ -16,11 +16,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmCRVFileInfo>& theWindow() {
-    return windowState().of<QPointer<frmCRVFileInfo>>();
-}
-
 // A dictionary database of the Auxil folder.
 QString auxilDatabase(const char* name) {
     return folders().gAuxilDir + QLatin1String(name) + QStringLiteral(".mdb");
@@ -53,7 +48,7 @@ report::ReportDesign designOf(const QString& reportName) {
 }  // namespace
 
 void frmCRVFileInfo::showReport(const QString& reportName, const QString& sqlString) {
-    if (!theWindow()) {
+    if (!theWindow<frmCRVFileInfo>()) {
         auto* window = new frmCRVFileInfo;
         window->m_ReportName = reportName;
         window->m_SQLString = sqlString;
@@ -64,18 +59,18 @@ void frmCRVFileInfo::showReport(const QString& reportName, const QString& sqlStr
             ShowError();
             return;
         }
-        theWindow() = window;
+        theWindow<frmCRVFileInfo>() = window;
     } else {
-        theWindow()->m_ReportName = reportName;
-        theWindow()->m_SQLString = sqlString;
+        theWindow<frmCRVFileInfo>()->m_ReportName = reportName;
+        theWindow<frmCRVFileInfo>()->m_SQLString = sqlString;
     }
-    theWindow()->show();
-    theWindow()->raise();
-    theWindow()->activateWindow();
+    theWindow<frmCRVFileInfo>()->show();
+    theWindow<frmCRVFileInfo>()->raise();
+    theWindow<frmCRVFileInfo>()->activateWindow();
 }
 
 frmCRVFileInfo* frmCRVFileInfo::instance() {
-    return theWindow();
+    return theWindow<frmCRVFileInfo>();
 }
 
 frmCRVFileInfo::frmCRVFileInfo()
@@ -102,8 +97,8 @@ void frmCRVFileInfo::Form_Load() {
 
 void frmCRVFileInfo::closeEvent(QCloseEvent* event) {
     // Released at once: the next request loads a new window.
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmCRVFileInfo>() == this) {
+        theWindow<frmCRVFileInfo>() = nullptr;
     }
     event->accept();
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmCRVGeoNaics>& theWindow() {
-    return windowState().of<QPointer<frmCRVGeoNaics>>();
-}
 // The pattern of the industry codes listed.
 struct NaicsPattern {
     QString text;
@@ -30,7 +26,7 @@ QString& thePattern() {
 
 void frmCRVGeoNaics::showPattern(const QString& pattern) {
     thePattern() = pattern;
-    if (!theWindow()) {
+    if (!theWindow<frmCRVGeoNaics>()) {
         auto* window = new frmCRVGeoNaics;
         try {
             window->Form_Load();
@@ -39,15 +35,15 @@ void frmCRVGeoNaics::showPattern(const QString& pattern) {
             ShowError();
             return;
         }
-        theWindow() = window;
+        theWindow<frmCRVGeoNaics>() = window;
     }
-    theWindow()->show();
-    theWindow()->raise();
-    theWindow()->activateWindow();
+    theWindow<frmCRVGeoNaics>()->show();
+    theWindow<frmCRVGeoNaics>()->raise();
+    theWindow<frmCRVGeoNaics>()->activateWindow();
 }
 
 frmCRVGeoNaics* frmCRVGeoNaics::instance() {
-    return theWindow();
+    return theWindow<frmCRVGeoNaics>();
 }
 
 QString frmCRVGeoNaics::gNaicsPattern() {
@@ -71,8 +67,8 @@ void frmCRVGeoNaics::Form_Load() {
 
 void frmCRVGeoNaics::closeEvent(QCloseEvent* event) {
     // Released at once: the next request loads a new window.
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmCRVGeoNaics>() == this) {
+        theWindow<frmCRVGeoNaics>() = nullptr;
     }
     event->accept();
 }

@@ -33,11 +33,6 @@
 
 namespace {
 
-// The open window, if any.
-QPointer<frmQuick>& theWindow() {
-    return windowState().of<QPointer<frmQuick>>();
-}
-
 // How long a build works between two turns of the window's events.
 constexpr qint64 EventsEveryMs = 25;
 
@@ -164,18 +159,18 @@ bool reportDatabaseOpen() {
 }  // namespace
 
 frmQuick& frmQuick::showWindow() {
-    if (!theWindow()) {
-        theWindow() = new frmQuick;
-        theWindow()->Form_Load();
+    if (!theWindow<frmQuick>()) {
+        theWindow<frmQuick>() = new frmQuick;
+        theWindow<frmQuick>()->Form_Load();
     }
-    theWindow()->show();
-    theWindow()->raise();
-    theWindow()->activateWindow();
-    return *theWindow();
+    theWindow<frmQuick>()->show();
+    theWindow<frmQuick>()->raise();
+    theWindow<frmQuick>()->activateWindow();
+    return *theWindow<frmQuick>();
 }
 
 frmQuick* frmQuick::instance() {
-    return theWindow();
+    return theWindow<frmQuick>();
 }
 
 QString frmQuick::topicCaption(int topic) {
@@ -494,8 +489,8 @@ void frmQuick::closeEvent(QCloseEvent* event) {
         return;
     }
     // The next request loads a new window, whatever this one is still doing before it goes.
-    if (theWindow() == this) {
-        theWindow() = nullptr;
+    if (theWindow<frmQuick>() == this) {
+        theWindow<frmQuick>() = nullptr;
     }
     event->accept();
 }

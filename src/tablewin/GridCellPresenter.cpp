@@ -234,7 +234,7 @@ void GridCellPresenter::fetchCellTips(int column, qint64 row, QString& tip) {
         return;
     }
     try {
-        m_grid.setCellTipsWidth(0);
+        m_grid.tips().setCellTipsWidth(0);
         const ui::GridColumn& col = m_grid.column(column);
         if (row == -1) {
             tip = lookups().gHeadCols.item(col.caption().trimmed().toUpper())->HeadName120;
@@ -254,7 +254,7 @@ void GridCellPresenter::fetchCellTips(int column, qint64 row, QString& tip) {
             tip.clear();
         }
         if (tip.size() >= LongTipLength && row != -1) {
-            m_grid.setCellTipsWidth(LongTipWidthTwips);
+            m_grid.tips().setCellTipsWidth(LongTipWidthTwips);
         }
     } catch (const AppError& error) {
         if (error.number() != err::InvalidArgument && error.number() != err::SubscriptOutOfRange) {
@@ -398,7 +398,8 @@ class RowTexts {
         } else if (plan.field >= 0) {
             value = m_walk.value(plan.field);
         }
-        appendBytes(m_line, m_grid.displayTextOf(plan.column, value, m_walk.bookmark()).toUtf8());
+        appendBytes(m_line,
+                    m_grid.output().displayTextOf(plan.column, value, m_walk.bookmark()).toUtf8());
     }
 
     // A code as its title, made once per code (the last one kept at hand).
@@ -491,7 +492,7 @@ std::optional<bool> GridCellPresenter::walkTexts(
     if (!m_rows || !m_clone) {
         return std::nullopt;
     }
-    m_grid.outputRowCount(false);  // every row in, as the grid's own walk waits for them
+    m_grid.output().rowCount(false);  // every row in, as the grid's own walk waits for them
     db::RowWalk walk(*m_rows);
     const QStringList names = m_rows->fieldNames();
     if (names.size() != walk.columnCount()) {

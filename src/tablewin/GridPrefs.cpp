@@ -8,7 +8,8 @@ void ApplyGridPrefs(ui::DataGrid& grid, db::Recordset* rows) {
     const DisplayPrefs& prefs = displayPrefs();
     grid.setAlternatingRows(prefs.GreenLineFlag != 0);
     grid.setGridLines(prefs.GridLineFlag != 0);
-    grid.setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating : ui::CellTipMode::None);
+    grid.tips().setCellTips(prefs.ToolTipsFlag == 1 ? ui::CellTipMode::Floating
+                                                    : ui::CellTipMode::None);
     if (ui::GridColumn* rowNumbers = grid.findColumn(QStringLiteral("ROW #"))) {
         rowNumbers->setVisible(prefs.ShowRowFlag == 1);
         if (prefs.ShowRowFlag == 1) {

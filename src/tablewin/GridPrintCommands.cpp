@@ -1,13 +1,11 @@
 #include "tablewin/GridPrintCommands.h"
 
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "core/CheckPrinter.h"
 #include "core/ErrorBox.h"
 #include "core/Settings.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridPrinter.h"
@@ -18,7 +16,7 @@ const QString kPrtInfo = QStringLiteral("PrtInfo");
 }
 
 void PutPrintInfo(const ui::DataGrid& grid) {
-    const ui::GridPrintSettings& settings = grid.printSettings();
+    const ui::GridPrintSettings& settings = grid.output().printSettings();
     const std::pair<const char*, int> values[] = {
         {"MarginTop", settings.marginTop},         {"MarginBottom", settings.marginBottom},
         {"MarginLeft", settings.marginLeft},       {"MarginRight", settings.marginRight},
@@ -30,18 +28,13 @@ void PutPrintInfo(const ui::DataGrid& grid) {
 
 void GridPageSetup(ui::DataGrid& grid) {
     LoadPrintSettings(grid);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(grid.printSettings().pageLayout());
-    QPageSetupDialog dialog(&printer, &grid);
-    if (ui::runModal(dialog) == QDialog::Accepted) {
-        grid.printSettings().setPageLayout(printer.pageLayout());
-    }
+    grid.output().pageSetup();
     PutPrintInfo(grid);
 }
 
 int PrintGridOn(ui::DataGrid& grid, QPrinter& printer, const std::function<bool()>& keepGoing) {
     LoadPrintSettings(grid);
-    const bool selected = grid.selectedRowCount() > 0;
+    const bool selected = grid.selectedRows().count() > 0;
     SetStatus(selected ? QStringLiteral("Printing selected rows") : QStringLiteral("Printing grid"),
               1);
     const int pages = ui::GridPrinter(grid, selected, keepGoing).print(printer);

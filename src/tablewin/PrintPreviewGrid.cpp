@@ -1,17 +1,15 @@
 #include "tablewin/PrintPreviewGrid.h"
 
 #include "core/Settings.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
-#include "platform/ui/grid/GridPreview.h"
 
 namespace {
 const QString kPrtInfo = QStringLiteral("PrtInfo");
 }
 
 void LoadPrintSettings(ui::DataGrid& grid) {
-    ui::GridPrintSettings& settings = grid.printSettings();
+    ui::GridPrintSettings& settings = grid.output().printSettings();
     settings.marginTop = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginTop"));
     settings.marginBottom = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginBottom"));
     settings.marginLeft = getAppSettingNumber(kPrtInfo, QStringLiteral("MarginLeft"));
@@ -24,7 +22,7 @@ void LoadPrintSettings(ui::DataGrid& grid) {
 }
 
 bool HasColumnsToPrint(const ui::DataGrid& grid) {
-    if (!grid.visibleColumns().isEmpty() || !grid.frozenColumns().isEmpty()) {
+    if (!grid.output().visibleColumns().isEmpty() || !grid.output().frozenColumns().isEmpty()) {
         return true;
     }
     ui::msgBox(QStringLiteral("There is nothing to print: the grid shows no columns."),
@@ -37,6 +35,5 @@ void PrintPreviewGrid(ui::DataGrid& grid) {
         return;
     }
     LoadPrintSettings(grid);
-    ui::GridPreview preview(grid, grid.selectedRowCount() > 0, &grid);
-    ui::runModal(preview);
+    grid.output().printPreview(true);
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/LoadedWindows.h"
 #include "core/Shell.h"
 #include "core/WindowStatus.h"
 
@@ -45,4 +46,12 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
         keys->setFocus(Qt::OtherFocusReason);
     }
     return shown;
+}
+
+void ShowLauncherIfLastWindow() {
+    constexpr size_t MainAndClosingWindow = 2;
+    Shell* main = shell();
+    if (main && LoadedWindows().size() <= MainAndClosingWindow) {
+        main->setLauncherVisible(true);
+    }
 }

@@ -20,3 +20,7 @@ struct TableWindowSteps {
 // work at once: the file dialog or the window that opened it leaves no focus behind. Returns
 // the window, or null when cancelled.
 QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps& steps);
+
+// As a table window closes: the launcher shows again when the main window and the closing
+// window are all that is loaded.
+void ShowLauncherIfLastWindow();

@@ -34,7 +34,7 @@ struct ShownTable {
 
 ShownTable shownTable(const ui::DataGrid& grid) {
     ShownTable shown;
-    const QList<int> columns = grid.visibleColumns();
+    const QList<int> columns = grid.output().visibleColumns();
     for (const int column : columns) {
         QString caption = grid.column(column).caption();
         caption.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -44,7 +44,7 @@ ShownTable shownTable(const ui::DataGrid& grid) {
     for (qint64 row = 0; row < qMin<qint64>(kRowsRead, grid.rowCount()); ++row) {
         QStringList texts;
         for (const int column : columns) {
-            texts << grid.displayText(row, column);
+            texts << grid.output().displayText(row, column);
         }
         shown.rows << texts;
     }
@@ -176,7 +176,7 @@ TEST_F(GridAccessTest, KeyMovesOfTheCurrentCellReachAReaderAsFocusEvents) {
     QApplication::setActiveWindow(m_main.get());
     view.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
-    const QList<int> columns = grid.visibleColumns();
+    const QList<int> columns = grid.output().visibleColumns();
     ASSERT_GE(columns.size(), 2);
     view.setCurrentIndex(grid.model().index(0, columns[0]));
     events.clear();
@@ -186,7 +186,7 @@ TEST_F(GridAccessTest, KeyMovesOfTheCurrentCellReachAReaderAsFocusEvents) {
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].row, 1);
     EXPECT_EQ(focus[0].column, 0);
-    EXPECT_EQ(focus[0].text, grid.displayText(1, columns[0]));
+    EXPECT_EQ(focus[0].text, grid.output().displayText(1, columns[0]));
 
     events.clear();
     QTest::keyClick(&view, Qt::Key_Right);
@@ -194,7 +194,7 @@ TEST_F(GridAccessTest, KeyMovesOfTheCurrentCellReachAReaderAsFocusEvents) {
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].row, 1);
     EXPECT_EQ(focus[0].column, 1);
-    EXPECT_EQ(focus[0].text, grid.displayText(1, columns[1]));
+    EXPECT_EQ(focus[0].text, grid.output().displayText(1, columns[1]));
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view);
     ASSERT_NE(table->focusChild(), nullptr);
     EXPECT_EQ(table->focusChild()->text(QAccessible::Name), focus[0].text);

@@ -205,8 +205,8 @@ TEST_F(GridJumpPrintTest, PrintAndPageSetup) {
     const int pages = print(QStringLiteral("all.pdf"));
     EXPECT_GE(pages, 3);
     EXPECT_FALSE(m_main->statusText().startsWith(QStringLiteral("Printing")));
-    grid.selectRow(grid.bookmark(41));
-    ASSERT_EQ(grid.selectedRowCount(), 1);
+    grid.selectedRows().add(grid.bookmark(41));
+    ASSERT_EQ(grid.selectedRows().count(), 1);
     // Wide rows print across pages: one row takes one page of each.
     const int onePages = print(QStringLiteral("one.pdf"));
     EXPECT_LT(onePages, pages);

@@ -434,7 +434,7 @@ TEST_F(GridViewTest, JetValuesTheDictionaryDoesNotKnowReadAsStored) {
     QStringList shown;  // every row's visible texts, as Save As should write them
     for (int r = 0; r < 3; ++r) {
         QStringList row;
-        for (const int c : grid.visibleColumns()) {
+        for (const int c : grid.output().visibleColumns()) {
             row << cell(*window, c, r);
         }
         shown << row.join('|');
@@ -719,18 +719,18 @@ TEST_F(GridViewTest, FlaggedValuesColoursAndTips) {
               QString::number(rows[3] + 1) + " of " + window->MaxRow());
     grid.setCurrentRow(0);
 
-    EXPECT_EQ(grid.cellTip(estab, -1), QStringLiteral("Number of establishments"));
-    EXPECT_EQ(grid.cellTip(estab, rows[0]),
+    EXPECT_EQ(grid.tips().cellTip(estab, -1), QStringLiteral("Number of establishments"));
+    EXPECT_EQ(grid.tips().cellTip(estab, rows[0]),
               lookups().gSymbolTitles.item(SymbolKey(QStringLiteral("q"))));
-    EXPECT_EQ(grid.cellTip(estab, rows[4]), QString());
-    EXPECT_EQ(grid.cellTip(estab, rows[2]),
+    EXPECT_EQ(grid.tips().cellTip(estab, rows[4]), QString());
+    EXPECT_EQ(grid.tips().cellTip(estab, rows[2]),
               lookups().gSymbolTitles.item(SymbolKey(QStringLiteral("D"))));
 
     const QString max = window->MaxRow();
-    EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Vertical, max.toLong() - 1),
+    EXPECT_EQ(grid.tips().scrollTip(ui::ScrollTipBar::Vertical, max.toLong() - 1),
               "Record: " + max + " of " + max);
     EXPECT_EQ(window->rsTable()->absolutePosition(), 1);  // the tip did not move the row
-    EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Horizontal, estab),
+    EXPECT_EQ(grid.tips().scrollTip(ui::ScrollTipBar::Horizontal, estab),
               QStringLiteral("Establishments"));
 }
 

@@ -296,13 +296,13 @@ TEST_F(CompareWindowTest, ValueCellsAndTips) {
         const int flagField = static_cast<int>(fields.indexOf(QLatin1String(name) + "_F"));
         for (qint64 row = 0; row < rows.fetchedCount(); ++row) {
             const QString flag = rows.valueAt(row, flagField).toString();
-            const QString text = cells.displayText(row, value);
+            const QString text = cells.output().displayText(row, value);
             if (tips.count(flag) != 0) {
                 EXPECT_TRUE(text.endsWith(flag)) << text.toStdString();
-                EXPECT_EQ(cells.cellTip(value, row), tips.at(flag)) << text.toStdString();
+                EXPECT_EQ(cells.tips().cellTip(value, row), tips.at(flag)) << text.toStdString();
                 ++flagged;
             } else if (flag.isEmpty() && !sawNumber) {
-                EXPECT_EQ(cells.cellTip(value, row), QString()) << text.toStdString();
+                EXPECT_EQ(cells.tips().cellTip(value, row), QString()) << text.toStdString();
                 sawNumber = true;
             }
         }
@@ -419,7 +419,7 @@ TEST_F(CompareWindowTest, BrowseViewPanesStayLevelAndPrintTheLockedColumns) {
     level("at the bottom");
 
     QStringList lockedCaptions;
-    for (int column : cells.frozenColumns()) {
+    for (int column : cells.output().frozenColumns()) {
         lockedCaptions << cells.column(column).caption();
     }
     EXPECT_EQ(lockedCaptions.size(), 4) << lockedCaptions.join(u'|').toStdString();
@@ -515,7 +515,7 @@ TEST_F(CompareWindowTest, BrowseViewWithoutColumns) {
     frmCompare* browse = browseView(*grid, [](const QString&) { return false; });
     ASSERT_NE(browse, nullptr);
     ui::DataGrid& cells = *browse->TDBGCompare();
-    ASSERT_TRUE(cells.visibleColumns().isEmpty());
+    ASSERT_TRUE(cells.output().visibleColumns().isEmpty());
     cells.grab();
     QCoreApplication::processEvents();
     EXPECT_EQ(cells.view().headingHeightHint(), 0);
@@ -569,7 +569,7 @@ TEST_F(CompareWindowTest, Preferences) {
     EXPECT_TRUE(cells.alternatingRows());
     EXPECT_FALSE(cells.gridLines());
     EXPECT_FALSE(cells.column(QStringLiteral("Row #")).isVisible());
-    EXPECT_EQ(cells.cellTips(), ui::CellTipMode::None);
+    EXPECT_EQ(cells.tips().cellTips(), ui::CellTipMode::None);
     // Tips off: none but the last button's; a reader hears the user's words either way.
     const auto checkButtons = [&](bool tipsOn) {
         SCOPED_TRACE(tipsOn ? "tips on" : "tips off");
@@ -711,7 +711,7 @@ TEST_F(CompareWindowTest, Commands) {
         dialogs.expectWindow([](QDialog& box) { box.reject(); });
         commands.item(QStringLiteral("mnuFilePrintPreview"))->trigger();
     }
-    const ui::GridPrintSettings& print = compare->TDBGCompare()->printSettings();
+    const ui::GridPrintSettings& print = compare->TDBGCompare()->output().printSettings();
     EXPECT_EQ(print.marginLeft, 1440);
     EXPECT_EQ(print.marginTop, 720);
     EXPECT_EQ(print.orientation, 2);

@@ -14,7 +14,6 @@ class RecordedStatus : public Shell {
     ~RecordedStatus() override { installShell(m_previous); }
     void showStatusText(const QString& text) override { m_text = text; }
     QString statusText() const override { return m_text; }
-    void showRecordsText(const QString&) override {}
     void setProgress(int) override {}
     void setLauncherPicture(const QImage&) override {}
     void setLauncherVisible(bool) override {}

@@ -206,9 +206,9 @@ TEST_F(GridSaveAsTest, HtmlSavesTheSelectedRowsOrAllRows) {
         EXPECT_EQ(contentOf(file).count(html), rows);
     }
 
-    grid->selectRow(grid->bookmark(4));
-    grid->selectRow(grid->bookmark(1));
-    grid->selectRow(grid->bookmark(2));
+    grid->selectedRows().add(grid->bookmark(4));
+    grid->selectedRows().add(grid->bookmark(1));
+    grid->selectedRows().add(grid->bookmark(2));
     StatusAtBoxes dialogs(*m_main);
     dialogs.expectFileSave(file);
     dialogs.expectMsgBox(ui::Answer::OK);
@@ -220,10 +220,10 @@ TEST_F(GridSaveAsTest, HtmlSavesTheSelectedRowsOrAllRows) {
     const QString saved = contentOf(file);
     EXPECT_EQ(saved.count(html), 3) << "the earlier file is replaced, not appended to";
     // The rows in grid order, with the texts the grid shows, escaped.
-    const QList<int> visible = grid->visibleColumns();
+    const QList<int> visible = grid->output().visibleColumns();
     qsizetype from = 0;
     for (const qint64 row : {1, 2, 4}) {
-        const QString text = grid->displayText(row, visible.last()).toHtmlEscaped();
+        const QString text = grid->output().displayText(row, visible.last()).toHtmlEscaped();
         const qsizetype at =
             saved.indexOf(QStringLiteral(">") + text + QStringLiteral("</td>"), from);
         EXPECT_GT(at, from) << row;

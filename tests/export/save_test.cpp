@@ -277,10 +277,10 @@ TEST_F(SaveClass, AsDisplayedHoldsTheVisibleColumnsTextsUnderUniqueNames) {
     EXPECT_EQ(fields[2].size, 255);
     const QList<QVariantList> rows = rowsOf(out, QStringLiteral("shown"));
     ASSERT_EQ(rows.size(), 5);
-    const QList<int> visible = grid.visibleColumns();
+    const QList<int> visible = grid.output().visibleColumns();
     for (qint64 r = 0; r < 5; ++r) {
         for (qsizetype c = 0; c < visible.size(); ++c) {
-            const QString shown = grid.displayText(r, visible[c]);
+            const QString shown = grid.output().displayText(r, visible[c]);
             EXPECT_EQ(rows[r][c].toString(), shown.isEmpty() ? QStringLiteral(" ") : shown);
         }
     }

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
+#include "finder/CriteriaPane.h"
 #include "finder/frmDataSet02.h"
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
@@ -21,8 +23,14 @@ namespace {
 
 struct Finder {
     frmDataSet02& window = frmDataSet02::load();
+    CriteriaPane& criteria = window.criteriaPane();
     ~Finder() { delete frmDataSet02::instance(); }
-    frmDataSet02* operator->() { return &window; }
+    // Clicks one of the "Change" buttons ("sscmdGeo" ...).
+    void change(const char* button) {
+        auto* found = criteria.findChild<QPushButton*>(QLatin1String(button));
+        ASSERT_NE(found, nullptr) << button;
+        found->click();
+    }
 };
 
 }  // namespace
@@ -37,8 +45,8 @@ TEST(ChooserButtons, GeographyCancelKeepsTheCriteriaOkNarrowsTheSearch) {
         chooser.NodeClick(chooser.ssGeoSel()->firstNode()->child(0));
         chooser.cmdCancel_Click();
     });
-    finder->sscmdGeo_Click();
-    EXPECT_EQ(finder->lblGeo()->text(), "Any Geographic Area");
+    finder.change("sscmdGeo");
+    EXPECT_EQ(finder.criteria.lblGeo()->text(), "Any Geographic Area");
     EXPECT_EQ(finderCriteria().SQLWhere, "");
 
     dialogs.expectWindow([](QDialog& window) {
@@ -48,8 +56,8 @@ TEST(ChooserButtons, GeographyCancelKeepsTheCriteriaOkNarrowsTheSearch) {
         chooser.NodeClick(chooser.SSGeoSearch()->node("States")->child(0));
         chooser.cmdOk_Click();
     });
-    finder->sscmdGeo_Click();
-    EXPECT_EQ(finder->lblGeo()->text(), "Vermont");
+    finder.change("sscmdGeo");
+    EXPECT_EQ(finder.criteria.lblGeo()->text(), "Vermont");
     EXPECT_EQ(finderCriteria().GeoCode, "04000US50");
     EXPECT_EQ(finderCriteria().SQLWhere, "(stflag=-1)");
 }
@@ -79,10 +87,10 @@ TEST(ChooserButtons, ConstructionValueFindsTheConstructionFile) {
             chooser.ssIndProd_NodeClick(chooser.ssIndProd()->firstNode()->child(1));
             chooser.cmdOk_Click();
         });
-        finder->sscmdIndProd_Click();
+        finder.change("sscmdIndProd");
         const FinderCriteria& c = finderCriteria();
         EXPECT_EQ(c.IndCode, QLatin1String(k.code));
-        EXPECT_EQ(finder->lblIndProd()->text(), QLatin1String(k.label));
+        EXPECT_EQ(finder.criteria.lblIndProd()->text(), QLatin1String(k.label));
         EXPECT_EQ(c.IndProdFlag, -1);
         EXPECT_EQ(c.NaicsLevel, 0);
         EXPECT_EQ(c.NaicsFldName, QLatin1String(k.field));
@@ -90,7 +98,7 @@ TEST(ChooserButtons, ConstructionValueFindsTheConstructionFile) {
                   QStringLiteral(" naicsver = 'VALIDVAL' and (sector in ('23','00') and ((rtype = "
                                  "'%1') or (xtab1 = '%1') or (xtab2 = '%1')))")
                       .arg(QLatin1String(k.field)));
-        ui::TreeNode* vl = finder->ssSearchTree()->node("VL");
+        ui::TreeNode* vl = finder.window.ssSearchTree()->node("VL");
         ASSERT_NE(vl, nullptr);
         vl->setExpanded(true);
         ASSERT_EQ(vl->childCount(), 1);
@@ -110,7 +118,7 @@ TEST(ChooserButtons, IndustryCancelChangesNothingAfterAnotherClassification) {
         chooser.cboIndDtl_Click();
         chooser.cmdCancel_Click();
     });
-    finder->sscmdIndProd_Click();
+    finder.change("sscmdIndProd");
     EXPECT_EQ(finderCriteria(), before);
 }
 
@@ -130,14 +138,14 @@ TEST(ChooserButtons, DataItemAndOtherDimensionGoToTheirOwnCriteria) {
         };
     };
     dialogs.expectWindow(pick("VALCON"));
-    finder->sscmdDataItem_Click();
+    finder.change("sscmdDataItem");
     EXPECT_EQ(finderCriteria().DataItem, "VALCON");
-    EXPECT_EQ(finder->lblDataItems()->text(), "Value of construction work ($1,000)");
+    EXPECT_EQ(finder.criteria.lblDataItems()->text(), "Value of construction work ($1,000)");
     EXPECT_EQ(finderCriteria().dataType, "");
 
     dialogs.expectWindow(pick("CONTYPE"));
-    finder->sscmdFldType_Click();
+    finder.change("sscmdFldType");
     EXPECT_EQ(finderCriteria().dataType, "CONTYPE");
-    EXPECT_EQ(finder->lblFldType()->text(), "Type of construction code");
+    EXPECT_EQ(finder.criteria.lblFldType()->text(), "Type of construction code");
     EXPECT_EQ(finderCriteria().DataItem, "VALCON");
 }

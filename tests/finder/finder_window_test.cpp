@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -12,6 +14,9 @@
 
 #include "browser/frmGridView.h"
 #include "core/LookupCaches.h"
+#include "finder/CriteriaPane.h"
+#include "finder/DescriptionPane.h"
+#include "finder/FileListPane.h"
 #include "finder/FinderSql.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
@@ -28,12 +33,22 @@ namespace {
 // The finder for one test, unloaded at its end.
 struct Finder {
     frmDataSet02& window = frmDataSet02::load();
+    CriteriaPane& criteria = window.criteriaPane();
+    FileListPane& list = window.fileList();
     ~Finder() { delete frmDataSet02::instance(); }
     frmDataSet02* operator->() { return &window; }
     // On screen, for clicks and keys as the user gives them.
     void show() {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (!window.isVisible()) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+    }
+    // One of the criteria pane's buttons by name ("sscmdGeo", "sscmdReset" ...).
+    QPushButton& button(const char* name) {
+        auto* found = criteria.findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
     }
 };
 
@@ -57,24 +72,28 @@ QStringList files(const ui::OnDemandTree& tree) {
     return out;
 }
 
-void clickSearchNode(frmDataSet02& finder, const QString& key) {
-    ui::TreeNode* node = finder.ssSearchTree()->node(key);
-    ASSERT_NE(node, nullptr) << key.toStdString();
-    finder.ssSearchTree()->setSelectedNode(node);
-    finder.DoNodeClick();
+// Where a node of a tree of the shown finder is, its parents opened and the node in view.
+QPoint placeOf(ui::OnDemandTree& tree, ui::TreeNode& node) {
+    for (ui::TreeNode* above = node.parent(); above; above = above->parent()) {
+        above->setExpanded(true);
+    }
+    tree.ensureNodeVisible(node);
+    const QRect place = tree.visualRect(tree.nodes().indexOf(node));
+    EXPECT_TRUE(place.isValid()) << node.key().toStdString();
+    return place.center();
 }
 
 // Clicks a node of a tree of the shown finder with the mouse, as the user does.
 void clickNode(ui::OnDemandTree& tree, const QString& key) {
     ui::TreeNode* node = tree.node(key);
     ASSERT_NE(node, nullptr) << key.toStdString();
-    for (ui::TreeNode* above = node->parent(); above; above = above->parent()) {
-        above->setExpanded(true);
-    }
-    tree.ensureNodeVisible(*node);
-    const QRect place = tree.visualRect(tree.nodes().indexOf(*node));
-    ASSERT_TRUE(place.isValid()) << key.toStdString();
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, placeOf(tree, *node));
+}
+
+// Shows the finder and clicks a programme or sector node.
+void clickSearchNode(Finder& finder, const QString& key) {
+    finder.show();
+    clickNode(*finder->ssSearchTree(), key);
 }
 
 // Catalogue rows of sector 54 added to the sample's: (short name, folder, series).
@@ -110,11 +129,11 @@ TEST(FinderWindow, LoadSelectsVLAllSectors) {
     EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL00");
     EXPECT_EQ(c.ProgCode, "'VL'");
     EXPECT_EQ(c.CRSQLWhere, "({DD_CDQPXFILE.sector} = '00' and {DD_CDQPXFILE.program} = 'VL')");
-    EXPECT_EQ(files(*finder->ssFileNames()),
+    EXPECT_EQ(files(*finder.list.ssFileNames()),
               (QStringList{"VL0200A1:5", "VL0200A2:5", "VL0200F1:5", "VL0200W1:5", "VL0200Z1:5"}));
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "5 files available and planned");
-    EXPECT_EQ(finder->lblGeo()->text(), kAnyGeographicArea);
-    EXPECT_EQ(finder->lblDataItems()->text(), kAnyDataItem);
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "5 files available and planned");
+    EXPECT_EQ(finder.criteria.lblGeo()->text(), kAnyGeographicArea);
+    EXPECT_EQ(finder.criteria.lblDataItems()->text(), kAnyDataItem);
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
     EXPECT_TRUE(finder->cmdDataSet(3)->isEnabled());
     // Print File List: the file-list report of the files listed, titled by the programme.
@@ -130,7 +149,7 @@ TEST(FinderWindow, LoadSelectsVLAllSectors) {
     }
     frmCRVFileInfo::instance()->close();
     // Sector groups sit at the top, named like the sector node; the first one is open.
-    const ui::TreeNode* group = finder->ssFileNames()->node(1);
+    const ui::TreeNode* group = finder.list.ssFileNames()->node(1);
     EXPECT_EQ(group->level(), 1);
     EXPECT_EQ(group->text(), finder->ssSearchTree()->selectedNode()->text());
     EXPECT_TRUE(group->isExpanded());
@@ -140,28 +159,28 @@ TEST(FinderWindow, AvailabilityTabs) {
     SampleDisc disc;
     disc.start();
     Finder finder;
-    clickSearchNode(finder.window, "ZQ");
-    EXPECT_EQ(finder->ssFileNames()->node(1)->key(), "ROOT");
-    EXPECT_EQ(files(*finder->ssFileNames()), (QStringList{"ZQ0200A1:5", "ZQ0200Z1:1"}));
+    clickSearchNode(finder, "ZQ");
+    EXPECT_EQ(finder.list.ssFileNames()->node(1)->key(), "ROOT");
+    EXPECT_EQ(files(*finder.list.ssFileNames()), (QStringList{"ZQ0200A1:5", "ZQ0200Z1:1"}));
 
-    QTabBar* tabs = finder->sstabAvail();
+    QTabBar* tabs = finder.list.sstabAvail();
     tabs->setCurrentIndex(2);
-    EXPECT_EQ(files(*finder->ssFileNames()), (QStringList{"ZQ0200Z1:1"}));
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files planned");
+    EXPECT_EQ(files(*finder.list.ssFileNames()), (QStringList{"ZQ0200Z1:1"}));
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "1 files planned");
     EXPECT_EQ(tabs->tabText(0), "All Files");
     EXPECT_EQ(tabs->tabText(2), "<Planned Files>");
     EXPECT_EQ(finderCriteria().CRSQLWhere,
               "( {DD_CDQPXFILE.program} = 'ZQ') and ({DD_CDQPXFILE.progress} = '3')");
 
     tabs->setCurrentIndex(1);
-    EXPECT_EQ(files(*finder->ssFileNames()), (QStringList{"ZQ0200A1:5"}));
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files available");
+    EXPECT_EQ(files(*finder.list.ssFileNames()), (QStringList{"ZQ0200A1:5"}));
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "1 files available");
     EXPECT_EQ(tabs->tabText(2), "Planned Files");
     EXPECT_EQ(tabs->tabText(1), "<Available Files>");
 
     // In-progress files come first on the available tab.
-    clickSearchNode(finder.window, "VL23");
-    EXPECT_EQ(files(*finder->ssFileNames()),
+    clickSearchNode(finder, "VL23");
+    EXPECT_EQ(files(*finder.list.ssFileNames()),
               (QStringList{"VL0223R1:6", "VL0223A1:5", "VL0223E1:5", "VL0223K1:5"}));
 
     tabs->setCurrentIndex(0);
@@ -170,16 +189,15 @@ TEST(FinderWindow, AvailabilityTabs) {
 
     // A planned file can be read about, not opened; an in-progress one can be opened.
     tabs->setCurrentIndex(2);
-    clickSearchNode(finder.window, "ZQ");
-    ui::TreeNode* planned = finder->ssFileNames()->node("ZQ0200Z1");
-    finder->ssFileNames()->setSelectedNode(planned);
-    finder->ssFileNames_NodeClick(planned);
+    clickSearchNode(finder, "ZQ");
+    ui::OnDemandTree& list = *finder.list.ssFileNames();
+    clickNode(list, "ZQ0200Z1");
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
     EXPECT_TRUE(finder->cmdDataSet(1)->isEnabled());
     bool opened = false;
     finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
-    finder->ssFileNames_DblClick();
-    QTest::keyClick(finder->ssFileNames(), Qt::Key_Return);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, placeOf(list, *list.node("ZQ0200Z1")));
+    QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_FALSE(opened);
 }
 
@@ -211,29 +229,28 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
     c.IndProdFlag = -1;
     c.NaicsFileName = QStringLiteral("NAICS1997");
     // Ticked through an assistive tool's toggle action, which clicks nothing.
-    QAccessibleInterface* history = QAccessible::queryAccessibleInterface(finder->sschkHistory());
+    QAccessibleInterface* history =
+        QAccessible::queryAccessibleInterface(finder.criteria.sschkHistory());
     ASSERT_NE(history, nullptr);
     history->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(c.HistFlag, -1);
-    EXPECT_EQ(finder->lblGeo()->text(), "California");
-    finder->ToggleSearch(QStringLiteral("Advan"));
-    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
-    EXPECT_EQ(finder->criteriaRowsShown(), 10);
-    finder->ToggleSearch(QStringLiteral("other"));
-    EXPECT_EQ(finder->criteriaRowsShown(), 10);
-    finder->sstabAvail()->setCurrentIndex(2);
+    EXPECT_EQ(finder.criteria.lblGeo()->text(), "California");
+    finder.criteria.cmdSearch()->click();
+    EXPECT_EQ(finder.criteria.cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder.criteria.rowsShown(), 10);
+    finder.list.sstabAvail()->setCurrentIndex(2);
 
-    finder->sscmdReset_Click();
+    finder.button("sscmdReset").click();
     EXPECT_TRUE(c.GeoCode.isEmpty());
     EXPECT_TRUE(c.DataItem.isEmpty());
     EXPECT_EQ(c.HistFlag, 0);
     EXPECT_TRUE(c.SQLWhere.isEmpty());
-    EXPECT_FALSE(finder->sschkHistory()->isChecked());
-    EXPECT_EQ(finder->lblGeo()->text(), kAnyGeographicArea);
-    EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
-    EXPECT_FALSE(finder->advancedSearch());
-    EXPECT_EQ(finder->criteriaRowsShown(), 0);
-    EXPECT_EQ(finder->sstabAvail()->currentIndex(), 0);
+    EXPECT_FALSE(finder.criteria.sschkHistory()->isChecked());
+    EXPECT_EQ(finder.criteria.lblGeo()->text(), kAnyGeographicArea);
+    EXPECT_EQ(finder.criteria.cmdSearch()->text(), "Advance Search -->");
+    EXPECT_FALSE(finder.criteria.advancedSearch());
+    EXPECT_EQ(finder.criteria.rowsShown(), 0);
+    EXPECT_EQ(finder.list.sstabAvail()->currentIndex(), 0);
     EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL00");
     EXPECT_EQ(c.ProgCode, "'VL'");
     EXPECT_EQ(c.NaicsFileName, "NAICS1997");  // kept for the next choice
@@ -249,21 +266,28 @@ TEST(FinderWindow, ResetClearsEveryChoice) {
 TEST(FinderWindow, ActivationWithoutCriteriaCollapses) {
     SampleDisc disc;
     disc.start();
+    frmMain main;  // the finder is activated as a child window of the main window
+    main.show();
     Finder finder;
-    finder->cmdSearch()->click();
-    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
-    EXPECT_EQ(finder->criteriaRowsShown(), 10);
-    finder->Form_Activate();
-    EXPECT_EQ(finder->criteriaRowsShown(), 0);
-    EXPECT_EQ(finder->cmdSearch()->text(), "Basic Search -->");
-    finder->cmdSearch()->click();
-    EXPECT_EQ(finder->cmdSearch()->text(), "Advance Search -->");
-    EXPECT_EQ(finder->criteriaRowsShown(), 0);
+    QMdiSubWindow* front = main.showChildWindow(new QWidget, false);
+    const auto activateFinder = [&] {
+        main.activateChildWindow(front);
+        main.showChildWindow(&finder.window, true);
+    };
+    finder.criteria.cmdSearch()->click();
+    EXPECT_EQ(finder.criteria.cmdSearch()->text(), "Basic Search -->");
+    EXPECT_EQ(finder.criteria.rowsShown(), 10);
+    activateFinder();
+    EXPECT_EQ(finder.criteria.rowsShown(), 0);
+    EXPECT_EQ(finder.criteria.cmdSearch()->text(), "Basic Search -->");
+    finder.criteria.cmdSearch()->click();
+    EXPECT_EQ(finder.criteria.cmdSearch()->text(), "Advance Search -->");
+    EXPECT_EQ(finder.criteria.rowsShown(), 0);
 
     finderCriteria().DataItem = QStringLiteral("EMP");
-    finder->cmdSearch()->click();
-    finder->Form_Activate();
-    EXPECT_EQ(finder->criteriaRowsShown(), 10);
+    finder.criteria.cmdSearch()->click();
+    activateFinder();
+    EXPECT_EQ(finder.criteria.rowsShown(), 10);
 }
 
 TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
@@ -288,22 +312,22 @@ TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
         c.IndCode = QStringLiteral("4231");
         return IndProdChoice{};
     };
-    finder->setChoosers(choosers);
+    finder.criteria.setChoosers(choosers);
 
     const FinderCriteria before = c;
-    finder->sscmdGeo_Click();
-    finder->sscmdIndProd_Click();
+    finder.button("sscmdGeo").click();
+    finder.button("sscmdIndProd").click();
     EXPECT_EQ(c, before);
 
     confirm = true;
-    finder->sscmdGeo_Click();
+    finder.button("sscmdGeo").click();
     EXPECT_EQ(c.SQLWhere, "(stflag=-1)");
-    EXPECT_EQ(finder->lblGeo()->text(), "California");
+    EXPECT_EQ(finder.criteria.lblGeo()->text(), "California");
     // The list shown last named VL, so VL alone is offered and chosen.
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"VL"});
     EXPECT_EQ(finder->ssSearchTree()->selectedNode()->key(), "VL");
 
-    finder->sscmdIndProd_Click();
+    finder.button("sscmdIndProd").click();
     EXPECT_EQ(c.IndProdFlag, -1);
     EXPECT_EQ(c.NaicsLevel, 4);
     EXPECT_EQ(c.ChosenSector, "42");
@@ -316,11 +340,12 @@ TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
     vl->setExpanded(true);
     ASSERT_EQ(vl->childCount(), 1);
     EXPECT_EQ(vl->child(0)->key(), "VL42");
-    EXPECT_EQ(finder->lblIndProd()->text(), "4231 Motor vehicle & parts merchant wholesalers");
+    EXPECT_EQ(finder.criteria.lblIndProd()->text(),
+              "4231 Motor vehicle & parts merchant wholesalers");
     // A list built since keeps the chosen sector for the next rebuild.
-    clickSearchNode(finder.window, "VL");
+    clickSearchNode(finder, "VL");
     EXPECT_EQ(c.Sector, "");
-    finder->sschkHistory()->click();
+    finder.criteria.sschkHistory()->click();
     EXPECT_TRUE(c.SQLWhere.contains("sector in ('42','00')"));
 }
 
@@ -343,9 +368,9 @@ TEST(FinderWindow, OffshoreAreaAndDeepIndustriesListTheirFiles) {
         c.IndCode = code;
         return IndProdChoice{};
     };
-    finder->setChoosers(choosers);
+    finder.criteria.setChoosers(choosers);
 
-    finder->sscmdGeo_Click();
+    finder.button("sscmdGeo").click();
     EXPECT_EQ(c.SQLWhere, "(offflag=-1)");
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"VL"});
     auto openVL = [&] {
@@ -354,18 +379,18 @@ TEST(FinderWindow, OffshoreAreaAndDeepIndustriesListTheirFiles) {
         vl->setExpanded(true);
     };
     openVL();
-    clickSearchNode(finder.window, "VL00");
-    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0200F1:5"});
+    clickSearchNode(finder, "VL00");
+    EXPECT_EQ(files(*finder.list.ssFileNames()), QStringList{"VL0200F1:5"});
 
     for (const char* deep : {"3118112", "31181111"}) {
-        finder->sscmdReset_Click();
+        finder.button("sscmdReset").click();
         code = QString::fromLatin1(deep);
-        finder->sscmdIndProd_Click();
+        finder.button("sscmdIndProd").click();
         EXPECT_EQ(c.NaicsLevel, code.size()) << deep;
         EXPECT_EQ(c.ChosenSector, "31") << deep;
         openVL();
-        clickSearchNode(finder.window, "VL31");
-        EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0231D1:5"}) << deep;
+        clickSearchNode(finder, "VL31");
+        EXPECT_EQ(files(*finder.list.ssFileNames()), QStringList{"VL0231D1:5"}) << deep;
     }
 }
 
@@ -375,20 +400,18 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
     SampleDisc disc;
     disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
     disc.start();
-    frmMain main;  // the grid window opens through the main window
-    Finder finder;
+    Finder finder;  // a window of its own, on screen for the clicks
+    frmMain main;   // the grid window opens through the main window
     FinderCriteria& c = finderCriteria();
     c.GeoCode = QStringLiteral("04000US06");
     c.GeoCodeLabel = QStringLiteral("California");
     c.IndCode = QStringLiteral("4231");
     c.IndCodeLabel = QStringLiteral("Motor vehicle merchant wholesalers");
-    clickSearchNode(finder.window, "VL42");
-    ui::TreeNode* file = finder->ssFileNames()->node("VL0242A1");
-    ASSERT_NE(file, nullptr);
-    finder->ssFileNames()->setSelectedNode(file);
-    finder->ssFileNames_NodeClick(file);
+    clickSearchNode(finder, "VL42");
+    clickNode(*finder.list.ssFileNames(), "VL0242A1");
+    const ui::TreeNode* file = finder.list.ssFileNames()->node("VL0242A1");
     ASSERT_TRUE(finder->cmdDataSet(0)->isEnabled());
-    QTest::keyClick(finder->ssFileNames(), Qt::Key_Return);
+    QTest::keyClick(finder.list.ssFileNames(), Qt::Key_Return);
 
     EXPECT_EQ(c.GridTitle, file->text());
     EXPECT_FALSE(finder->cmdDataSet(0)->isEnabled());
@@ -420,34 +443,32 @@ TEST(FinderWindow, HostileCatalogueRows) {
     Finder finder;
     EXPECT_TRUE(topKeys(*finder->ssSearchTree()).contains("Q'"));
 
-    finder->sstabAvail()->setCurrentIndex(1);
-    clickSearchNode(finder.window, "VL54");
-    EXPECT_EQ(files(*finder->ssFileNames()),
+    finder.list.sstabAvail()->setCurrentIndex(1);
+    clickSearchNode(finder, "VL54");
+    EXPECT_EQ(files(*finder.list.ssFileNames()),
               (QStringList{"VL0254L1:6", "O'Brien1:5", "VL0254A1:5", "VL0254Z9:5"}));
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "4 files available");
-    const ui::TreeNode* group = finder->ssFileNames()->node(1);
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "4 files available");
+    const ui::TreeNode* group = finder.list.ssFileNames()->node(1);
     ASSERT_EQ(group->childCount(), 3);  // SL, the Null series, GA: SL is met again and joined
     EXPECT_EQ(group->child(0)->childCount(), 2);
-    const ui::TreeNode* hostile = finder->ssFileNames()->node("O'Brien1");
+    const ui::TreeNode* hostile = finder.list.ssFileNames()->node("O'Brien1");
     EXPECT_EQ(hostile->text(), "");
     EXPECT_EQ(hostile->parent()->text(), "");
 
-    ui::TreeNode* node = finder->ssFileNames()->node("O'Brien1");
-    finder->ssFileNames()->setSelectedNode(node);
-    finder->ssFileNames_NodeClick(node);
-    EXPECT_TRUE(finder->descriptionPage().endsWith("notfound.htm"));
+    clickNode(*finder.list.ssFileNames(), "O'Brien1");
+    EXPECT_TRUE(finder.window.description().page().endsWith("notfound.htm"));
     bool opened = false;
     finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
-    finder->cmdDataSet_Click(0);
+    finder->cmdDataSet(0)->click();
     EXPECT_FALSE(opened);
 
     // The programme with a quote lists its file and is the one offered after a reload.
-    clickSearchNode(finder.window, "Q'");
+    clickSearchNode(finder, "Q'");
     EXPECT_EQ(finderCriteria().ProgCode, "'Q'''");
-    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"QQ0200A1:5"});
-    finder->sschkHistory()->click();
+    EXPECT_EQ(files(*finder.list.ssFileNames()), QStringList{"QQ0200A1:5"});
+    finder.criteria.sschkHistory()->click();
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"Q'"});
 }
 
@@ -457,17 +478,18 @@ TEST(FinderWindow, NoMatchNodeChangesNothing) {
     Finder finder;
     FinderCriteria& c = finderCriteria();
     c.ProgCode = QStringLiteral("'XX'");
-    finder->sschkHistory()->click();
+    finder.criteria.sschkHistory()->click();
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{""});
     ui::TreeNode* none = finder->ssSearchTree()->node(1);
     EXPECT_EQ(none->text(), "No records match search criteria");
-    finder->ssSearchTree()->setSelectedNode(none);
     const QString where = c.SQLWhere;
-    finder->DoNodeClick();
+    finder.show();
+    QTest::mouseClick(finder->ssSearchTree()->viewport(), Qt::LeftButton, {},
+                      placeOf(*finder->ssSearchTree(), *none));
     EXPECT_EQ(c.ProgCode, "'XX'");
     EXPECT_EQ(c.SQLWhere, where);
-    EXPECT_EQ(finder->ssFileNames()->node(1)->text(), "No files found");
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "0 files available and planned");
+    EXPECT_EQ(finder.list.ssFileNames()->node(1)->text(), "No files found");
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "0 files available and planned");
 }
 
 // Start-up run again after a drive change leaves an open finder's criteria alone.
@@ -485,26 +507,25 @@ TEST(FinderWindow, ReinitialisationKeepsOpenFindersCriteria) {
 }
 
 // The description of the selected node: found, the blank page for VL's all-sector node, and
-// the toolbar's save and unknown commands.
+// the toolbar's save.
 TEST(FinderWindow, DescriptionAndItsToolbar) {
     SampleDisc disc;
     disc.addHelp();
     disc.start();
     Finder finder;
-    EXPECT_TRUE(finder->descriptionPage().endsWith("Blank.htm"));
+    EXPECT_TRUE(finder.window.description().page().endsWith("Blank.htm"));
 
     QTemporaryDir out;
     const QString target = QStringLiteral("C:") + out.path() + QStringLiteral("/saved.htm");
     ScriptedDialogs dialogs;
     dialogs.expectFileSave(target);
-    finder->tbFileDesc_ButtonClick(QStringLiteral("save"));
+    auto* save = finder.window.description().findChild<QAction*>(QStringLiteral("save"));
+    ASSERT_NE(save, nullptr);
+    save->trigger();
     EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/saved.htm")));
-    dialogs.expectMsgBox(ui::Answer::OK);
-    finder->tbFileDesc_ButtonClick(QStringLiteral("other"));
-    EXPECT_EQ(dialogs.last().text, "nothing");
 
-    clickSearchNode(finder.window, "VL31");
-    EXPECT_TRUE(finder->descriptionPage().endsWith("VL31.htm"));
+    clickSearchNode(finder, "VL31");
+    EXPECT_TRUE(finder.window.description().page().endsWith("VL31.htm"));
 }
 
 // Enter on a file opens it as View Data does, from the main keyboard (Return) and from the
@@ -521,7 +542,7 @@ TEST(FinderWindow, EnterOnAFileOpensIt) {
         openedFile = file;
         opened << caption;
     });
-    ui::OnDemandTree& list = *finder->ssFileNames();
+    ui::OnDemandTree& list = *finder.list.ssFileNames();
     clickNode(*finder->ssSearchTree(), "VL42");
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
                                                               {Qt::Key_Enter, Qt::KeypadModifier}};
@@ -554,16 +575,17 @@ TEST(FinderWindow, EachMissingDescriptionNamesItsFile) {
     finder.show();
     clickNode(*finder->ssSearchTree(), "VL54");
     for (const char* name : {"VL0254Y1", "VL0254Y2", "VL0254Y1"}) {
-        clickNode(*finder->ssFileNames(), QLatin1String(name));
-        const QString shown = finder->wbFileDesc()->toPlainText();
+        clickNode(*finder.list.ssFileNames(), QLatin1String(name));
+        const QString shown = finder.window.description().wbFileDesc()->toPlainText();
         EXPECT_TRUE(shown.contains(QStringLiteral("Can't find file description for: ") +
                                    QLatin1String(name)))
             << name << ": " << shown.toStdString();
         EXPECT_EQ(shown.count(QStringLiteral("VL0254Y")), 1) << name;
     }
     // A file with its description shows it.
-    clickNode(*finder->ssFileNames(), "VL0254A1");
-    EXPECT_FALSE(finder->wbFileDesc()->toPlainText().contains(QStringLiteral("Can't find")));
+    clickNode(*finder.list.ssFileNames(), "VL0254A1");
+    EXPECT_FALSE(finder.window.description().wbFileDesc()->toPlainText().contains(
+        QStringLiteral("Can't find")));
 }
 
 // A list whose build fails part way (a series the dictionary does not know) says so, shows
@@ -574,20 +596,20 @@ TEST(FinderWindow, AFailedListBuildCountsTheFilesShown) {
     disc.start();
     Finder finder;
     finder.show();
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "5 files available and planned");
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "5 files available and planned");
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(ui::Answer::OK);
     clickNode(*finder->ssSearchTree(), "VL54");
     EXPECT_EQ(dialogs.last().text,
               "bad function call in LoadFileNames.  Check Series DB\nDD_PUBSER");
     // Series GA sorts before QQ: its file is in, the rest is not.
-    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0254A1:5"});
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files available and planned");
-    EXPECT_TRUE(finder->ssFileNames()->updatesEnabled());
+    EXPECT_EQ(files(*finder.list.ssFileNames()), QStringList{"VL0254A1:5"});
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "1 files available and planned");
+    EXPECT_TRUE(finder.list.ssFileNames()->updatesEnabled());
     // The next node builds whole again.
     clickNode(*finder->ssSearchTree(), "VL42");
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "1 files available and planned");
-    EXPECT_EQ(files(*finder->ssFileNames()), QStringList{"VL0242A1:5"});
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "1 files available and planned");
+    EXPECT_EQ(files(*finder.list.ssFileNames()), QStringList{"VL0242A1:5"});
 }
 
 // A catalogue row without a folder (or without a file name) enables View Data like any other
@@ -602,7 +624,7 @@ TEST(FinderWindow, ViewDataOfARowWithoutFolderSaysWhy) {
     finder->setGridOpener([&](const QString&, const QString&) { opened = true; });
     clickNode(*finder->ssSearchTree(), "VL54");
     for (const char* name : {"VL0254Y1", "VL0254Y2"}) {
-        clickNode(*finder->ssFileNames(), QLatin1String(name));
+        clickNode(*finder.list.ssFileNames(), QLatin1String(name));
         ASSERT_TRUE(finder->cmdDataSet(0)->isEnabled()) << name;
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(ui::Answer::OK);
@@ -629,10 +651,10 @@ TEST(FinderWindow, DrivenByTheKeyboard) {
     search.setFocus();
     QTest::keyClick(&search, Qt::Key_Down);
     EXPECT_EQ(search.selectedNode()->key(), "VL23");
-    EXPECT_EQ(finder->lblDataSetCnt()->text(), "4 files available and planned");
-    EXPECT_TRUE(finder->descriptionPage().endsWith("VL23.htm"));
+    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "4 files available and planned");
+    EXPECT_TRUE(finder.window.description().page().endsWith("VL23.htm"));
 
-    ui::OnDemandTree& list = *finder->ssFileNames();
+    ui::OnDemandTree& list = *finder.list.ssFileNames();
     list.setFocus();
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) {
         QTest::keyClick(&list, key);
@@ -640,7 +662,7 @@ TEST(FinderWindow, DrivenByTheKeyboard) {
     ASSERT_NE(list.selectedNode(), nullptr);
     EXPECT_EQ(list.selectedNode()->key(), "VL0223A1");
     EXPECT_TRUE(finder->cmdDataSet(0)->isEnabled());
-    EXPECT_FALSE(finder->descriptionPage().endsWith("VL23.htm"));
+    EXPECT_FALSE(finder.window.description().page().endsWith("VL23.htm"));
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{list.node("VL0223A1")->text()});
 }

@@ -10,6 +10,8 @@
 #include "browser/GridFilterPane.h"
 #include "browser/frmGridView.h"
 #include "core/FinderCriteria.h"
+#include "finder/CriteriaPane.h"
+#include "finder/FileListPane.h"
 #include "finder/frmDataSet02.h"
 #include "finder/frmGeographySearch.h"
 #include "mainwin/frmMain.h"
@@ -61,7 +63,7 @@ class KeyboardTasks : public GridWindowFixture {
 TEST_F(KeyboardTasks, FindOpenAndNarrowATable) {
     frmDataSet02& finder = finderShown();
     ui::OnDemandTree& search = *finder.ssSearchTree();
-    ui::OnDemandTree& files = *finder.ssFileNames();
+    ui::OnDemandTree& files = *finder.fileList().ssFileNames();
     ASSERT_NE(keyboard::focus(), nullptr);
     ASSERT_TRUE(tabTo(&search)) << keyboard::focus()->metaObject()->className() << " "
                                 << keyboard::focus()->objectName().toStdString();
@@ -128,7 +130,7 @@ TEST_F(KeyboardTasks, FindOpenAndNarrowATable) {
 // the button it came from.
 TEST_F(KeyboardTasks, AModalChooserHandsTheKeysBack) {
     frmDataSet02& finder = finderShown();
-    ASSERT_TRUE(tabTo(finder.cmdSearch()));
+    ASSERT_TRUE(tabTo(finder.criteriaPane().cmdSearch()));
     press(Qt::Key_Space);
     auto* change = finder.findChild<QPushButton*>(QStringLiteral("sscmdGeo"));
     ASSERT_NE(change, nullptr);
@@ -151,7 +153,7 @@ TEST_F(KeyboardTasks, AltVPressesViewData) {
     frmDataSet02& finder = finderShown();
     ASSERT_TRUE(tabTo(finder.ssSearchTree()));
     press(Qt::Key_Down);
-    ASSERT_TRUE(tabTo(finder.ssFileNames()));
+    ASSERT_TRUE(tabTo(finder.fileList().ssFileNames()));
     press({Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down});
     ASSERT_TRUE(finder.cmdDataSet(0)->isEnabled());
     press(Qt::Key_V, Qt::AltModifier);  // the button clicks a moment later

@@ -46,6 +46,8 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
         folders().gDataDir = m_dir.path() + QStringLiteral("/Data/");
+        // The pages the frame writes (the not-found page) go here, not where the test runs.
+        folders().gTempDir = m_dir.path() + QLatin1Char('/');
         QDir(m_dir.path()).mkdir(QStringLiteral("Data"));
         m_main = std::make_unique<frmMain>();
         // The menus alone: the file is reported and listed, as a grid window would.

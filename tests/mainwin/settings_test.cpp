@@ -78,9 +78,9 @@ TEST_F(SettingsTest, EmptyRegistryGivesTheDefaults) {
     EXPECT_EQ(captions(), QStringList({"", "-", "-", "-", "-", "-", "-", "-"}));
 
     ui::DataGrid grid;
-    grid.printSettings().marginTop = 1;
+    grid.output().printSettings().marginTop = 1;
     LoadPrintSettings(grid);
-    const ui::GridPrintSettings& print = grid.printSettings();
+    const ui::GridPrintSettings& print = grid.output().printSettings();
     EXPECT_EQ(print.marginTop, 720);
     EXPECT_EQ(print.marginBottom, 720);
     EXPECT_EQ(print.marginLeft, 720);
@@ -113,7 +113,7 @@ TEST_F(SettingsTest, StoredValuesAndValuesThatAreNoNumbers) {
 
     ui::DataGrid grid;
     LoadPrintSettings(grid);
-    const ui::GridPrintSettings& print = grid.printSettings();
+    const ui::GridPrintSettings& print = grid.output().printSettings();
     EXPECT_EQ(print.marginTop, 360);
     EXPECT_EQ(print.marginBottom, 720);
     EXPECT_EQ(print.marginLeft, 720);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolBar>
 
 #include "core/NotFoundPage.h"
 #include "core/Tarvo2002.h"
@@ -168,7 +169,10 @@ TEST_F(ReferenceTree, SaveCopiesThePageShown) {
     const QString target = host + QStringLiteral("/saved.htm");
     ScriptedDialogs dialogs;
     dialogs.expectFileSave(target);
-    window->tbHelp_ButtonClick(QStringLiteral("Save"));
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbHelp"));
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("Save"))),
+                      Qt::LeftButton);
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), titled("Alpha &amp; more"));

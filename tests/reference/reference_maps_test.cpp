@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolBar>
 
 #include "core/AppContext.h"
 #include "core/NotFoundPage.h"
@@ -103,7 +104,10 @@ TEST_F(ReferenceMaps, SaveWritesTheDescription) {
     const QString target = disc.root(QStringLiteral("D")) + QStringLiteral("/described.htm");
     ScriptedDialogs dialogs;
     dialogs.expectFileSave(target);
-    window->tbPDFMaps_ButtonClick(QStringLiteral("Save"));
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbPDFMaps"));
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("Save"))),
+                      Qt::LeftButton);
     EXPECT_EQ(contents(target), contents(page));
     EXPECT_FALSE(contents(target).isEmpty());
 }

@@ -24,7 +24,7 @@ class GridCellPresenterTest : public GridWindowFixture {
         std::vector<QStringList> fast;
         ASSERT_TRUE(grid.events().walkTexts) << where;
         const std::optional<bool> walked =
-            grid.events().walkTexts(grid.visibleColumns(), [&](output::TextRow cells) {
+            grid.events().walkTexts(grid.output().visibleColumns(), [&](output::TextRow cells) {
                 QStringList row;
                 for (const QByteArrayView cell : cells) {
                     row << QString::fromUtf8(cell);
@@ -33,12 +33,12 @@ class GridCellPresenterTest : public GridWindowFixture {
                 return qint64(fast.size()) < kRows;
             });
         ASSERT_TRUE(walked.has_value()) << where;
-        const QList<int> columns = grid.visibleColumns();
+        const QList<int> columns = grid.output().visibleColumns();
         ASSERT_EQ(qint64(fast.size()), std::min(kRows, grid.rowCount())) << where;
         for (size_t r = 0; r < fast.size(); ++r) {
             for (qsizetype c = 0; c < columns.size(); ++c) {
                 ASSERT_EQ(fast[r][c].toStdString(),
-                          grid.displayText(qint64(r), columns[c]).toStdString())
+                          grid.output().displayText(qint64(r), columns[c]).toStdString())
                     << where << " row " << r << " column "
                     << grid.column(columns[c]).caption().toStdString();
             }

@@ -14,25 +14,23 @@ namespace {
 
 // A text as the value of an attribute in single quotes: markup characters and the line ends
 // and tabs that attribute reading would turn into blanks are written as references.
-void appendEscaped(QByteArray& to, QByteArrayView utf8) {
-    output::appendWithReferences(to, utf8, [](char c) -> const char* {
-        switch (c) {
-            case '\'':
-                return "&apos;";
-            case '\t':
-                return "&#x9;";
-            case '\n':
-                return "&#xA;";
-            case '\r':
-                return "&#xD;";
-            default:
-                return output::markupReference(c);
-        }
-    });
+const char* attributeReference(char c, char /*next*/) {
+    switch (c) {
+        case '\'':
+            return "&apos;";
+        case '\t':
+            return "&#x9;";
+        case '\n':
+            return "&#xA;";
+        case '\r':
+            return "&#xD;";
+        default:
+            return output::markupReference(c);
+    }
 }
 
 void appendText(QByteArray& to, const QString& text, qint64& replaced) {
-    appendEscaped(to, output::xmlSafe(text, replaced).toUtf8());
+    output::appendMarkupText(to, text, replaced, attributeReference);
 }
 
 // The attribute type's data type element of a field type.
@@ -121,21 +119,6 @@ void appendValue(QByteArray& to, int code, const QVariant& v, qint64& replaced) 
             break;
         default:
             break;
-    }
-    if (v.typeId() == QMetaType::QString) {
-        const QString& text = *static_cast<const QString*>(v.constData());
-        // Most texts are plain ASCII: taken as they are, without the checks a QString needs.
-        bool ascii = true;
-        for (const QChar c : text) {
-            if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii) {
-            appendEscaped(to, text.toLatin1());
-            return;
-        }
     }
     appendText(to, v.toString(), replaced);
 }

@@ -30,32 +30,28 @@ bool isTableName(const QString& source) {
 
 }  // namespace
 
+const detail::FieldInfo& Field::info() const {
+    return m_rs->fields()[size_t(m_index)];
+}
+
 QString Field::name() const {
-    return m_rs->fieldNames().at(m_index);
+    return info().name;
 }
 
 int Field::type() const {
-    m_rs->requireOpen();
-    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].type.code
-                        : m_rs->m_stream->fields()[size_t(m_index)].type.code;
+    return info().type.code;
 }
 
 FieldType Field::fieldType() const {
-    m_rs->requireOpen();
-    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].type
-                        : m_rs->m_stream->fields()[size_t(m_index)].type;
+    return info().type;
 }
 
 bool Field::nullable() const {
-    m_rs->requireOpen();
-    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].nullable
-                        : m_rs->m_stream->fields()[size_t(m_index)].nullable;
+    return info().nullable;
 }
 
 int Field::definedSize() const {
-    m_rs->requireOpen();
-    return m_rs->m_rows ? m_rs->m_rows->fields()[size_t(m_index)].type.definedSize
-                        : m_rs->m_stream->fields()[size_t(m_index)].type.definedSize;
+    return info().type.definedSize;
 }
 
 QVariant Field::value() const {
@@ -363,25 +359,27 @@ qint64 Recordset::recordCount() const {
     return rows->fetchedCount();
 }
 
-int Recordset::fieldCount() const {
+const std::vector<detail::FieldInfo>& Recordset::fields() const {
     requireOpen();
-    return int(m_rows ? m_rows->fields().size() : m_stream->fields().size());
+    return m_rows ? m_rows->fields() : m_stream->fields();
+}
+
+int Recordset::fieldCount() const {
+    return int(fields().size());
 }
 
 QStringList Recordset::fieldNames() const {
-    requireOpen();
     QStringList names;
-    for (const auto& f : m_rows ? m_rows->fields() : m_stream->fields()) {
+    for (const auto& f : fields()) {
         names << f.name;
     }
     return names;
 }
 
 int Recordset::indexOf(const QString& name) const {
-    requireOpen();
-    const auto& fields = m_rows ? m_rows->fields() : m_stream->fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+    const auto& all = fields();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].name.compare(name, Qt::CaseInsensitive) == 0) {
             return int(i);
         }
     }

@@ -16,6 +16,7 @@ namespace db {
 namespace detail {
 class RowSet;
 class Stream;
+struct FieldInfo;
 }  // namespace detail
 
 // Static: all rows, any move, bookmarks, RecordCount. ForwardOnly: rows read once in order
@@ -56,6 +57,7 @@ class Field {
   private:
     friend class Recordset;
     Field(Recordset* rs, int index) : m_rs(rs), m_index(index) {}
+    const detail::FieldInfo& info() const;
     Recordset* m_rs;
     int m_index;
 };
@@ -176,6 +178,8 @@ class Recordset : public QObject {
     friend class RowWalk;
     friend class EngineCopy;
     void requireOpen() const;
+    // The fields of the rows or of the stream, whichever is open; 3704 when closed.
+    const std::vector<detail::FieldInfo>& fields() const;
     void requireStatic() const;
     void requireRow() const;
     void settle() const;

@@ -1,22 +1,15 @@
 #include "platform/db/RowSet.h"
 
-#include <QFile>
-#include <QScopeGuard>
-#include <QUuid>
 #include <algorithm>
 #include <utility>
 
 #include "platform/db/JetSql.h"
 #include "platform/db/KeyFetch.h"
-#include "platform/db/ScratchFolder.h"
 #include "platform/db/SqlText.h"
 
 namespace db::detail {
 
 namespace {
-
-constexpr qint64 PageRows = 64;
-constexpr size_t PageCacheSize = 64;  // 4096 rows
 
 QString joinConditions(const QStringList& parts) {
     QStringList present;
@@ -38,28 +31,26 @@ RowSet::RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement)
     if (m_base) {
         try {
             sqlite::Statement check(m_session->handle(), keyQuery(QString(), true));
-            m_rowQuery = sqlite::Statement(m_session->handle(),
-                                           QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
-                                               .arg(m_selectList, m_from, m_keyExpr));
+            m_pages.setRowQuery(sqlite::Statement(m_session->handle(),
+                                                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                                                      .arg(m_selectList, m_from, m_keyExpr)));
         } catch (const AppError&) {
             m_base = false;
         }
     }
     if (!m_base) {
-        prepareScratch(query);
+        m_scratch = std::make_unique<ScratchRows>(m_fields);
+        m_pages.setRowQuery(sqlite::Statement(
+            m_scratch->handle(),
+            QStringLiteral("SELECT %1 FROM data WHERE rowid = ?1").arg(m_scratch->columns())));
     }
 }
 
 RowSet::~RowSet() {
     cancelReorder();
     stopFetch();
-    m_rowQuery = sqlite::Statement();
+    m_pages.setRowQuery(sqlite::Statement());  // before the scratch file it may read goes
     m_scratch.reset();
-    if (!m_scratchPath.isEmpty()) {
-        QFile::remove(m_scratchPath);
-        QFile::remove(m_scratchPath + QStringLiteral("-wal"));
-        QFile::remove(m_scratchPath + QStringLiteral("-shm"));
-    }
 }
 
 int RowSet::fieldIndex(const QString& name) const {
@@ -105,51 +96,6 @@ void RowSet::analyse(const QString& statement) {
         f.expression = s->qualifier + QLatin1Char('.') + quoteIdentifier(f.origin);
     }
     m_base = true;
-}
-
-void RowSet::prepareScratch(sqlite::Statement& query) {
-    Q_UNUSED(query);
-    m_scratchPath = scratchFolder() + QStringLiteral("/rows-") +
-                    QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
-    m_scratch = sqlite::createFile(m_scratchPath);
-    QStringList columns, names;
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        FieldInfo& f = m_fields[i];
-        const QString column = QStringLiteral("c%1").arg(i);
-        // Affinity as in the base table, so that comparisons in Find and Filter convert alike.
-        QString affinity;
-        switch (f.type.code) {
-            case type::Text:
-            case type::Memo:
-                affinity = QStringLiteral(" TEXT COLLATE NOCASE");
-                break;
-            case -1:
-                // A computed field: no affinity, but text it holds compares without case.
-                affinity = QStringLiteral(" COLLATE NOCASE");
-                break;
-            case type::Single:
-            case type::Double:
-            case type::Currency:
-                affinity = QStringLiteral(" REAL");
-                break;
-            case type::Date:
-            case type::Decimal:
-                affinity = QStringLiteral(" NUMERIC");
-                break;
-            default:
-                affinity = QStringLiteral(" INTEGER");
-        }
-        columns << column + affinity;
-        names << column;
-        f.expression = column;
-    }
-    // WAL lets a background copy commit while this handle reads.
-    sqlite::exec(m_scratch.get(), QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous "
-                                                 "= OFF; CREATE TABLE data (%1)")
-                                      .arg(columns.join(", ")));
-    m_rowQuery = sqlite::Statement(
-        m_scratch.get(),
-        QStringLiteral("SELECT %1 FROM data WHERE rowid = ?1").arg(names.join(", ")));
 }
 
 QString RowSet::keyQuery(const QString& condition, bool ordered, const QString& columns) const {
@@ -296,9 +242,9 @@ void RowSet::fetch(bool async, int firstRows) {
         m_complete = false;
         m_materialised = m_materialised && !materialise;
     }
-    sqlite3* source = readsSession ? m_session->handle() : m_scratch.get();
+    sqlite3* source = readsSession ? m_session->handle() : m_scratch->handle();
     try {
-        collectKeys(source, materialise ? m_scratch.get() : nullptr, sql, 4096,
+        collectKeys(source, materialise ? m_scratch->handle() : nullptr, sql, 4096,
                     [this](std::vector<qint64>& keys) {
                         append(keys);
                         return true;
@@ -316,8 +262,9 @@ void RowSet::fetch(bool async, int firstRows) {
 
 std::unique_ptr<KeyFetch> RowSet::startFetch(const QString& sql, bool materialise, int firstRows,
                                              quint64 generation) {
-    const KeyFetch::Source source{m_session->readerSpec(), m_scratchPath, !m_base && !materialise,
-                                  materialise};
+    const KeyFetch::Source source{m_session->readerSpec(),
+                                  m_scratch ? m_scratch->path() : QString(),
+                                  !m_base && !materialise, materialise};
     auto fetch = KeyFetch::start(source, sql, firstRows, generation, [this](quint64 g) {
         QMetaObject::invokeMethod(
             this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
@@ -435,15 +382,7 @@ void RowSet::resolveComputedTypes() {
         if (f.type.code != -1) {
             continue;
         }
-        QVariant first;
-        if (!m_keys.empty()) {
-            m_rowQuery.bindInt64(1, m_keys.front());
-            if (m_rowQuery.step()) {
-                first = m_rowQuery.value(int(i));
-            }
-            m_rowQuery.reset();
-        }
-        f.type = fieldTypeOfValue(first);
+        f.type = fieldTypeOfValue(m_keys.empty() ? QVariant() : m_pages.storedValue(0, int(i)));
         m_pages.clear();
     }
 }
@@ -481,53 +420,12 @@ qint64 RowSet::rowOfKey(qint64 key, qint64 hint) {
     return -1;
 }
 
-const RowSet::Page& RowSet::page(qint64 index) {
-    const qint64 first = index * PageRows;
-    const qint64 rows = qMin(PageRows, fetchedCount() - first);
-    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
-        if (it->version == m_version && it->index == index && it->rows >= rows) {
-            m_pages.splice(m_pages.begin(), m_pages, it);
-            return m_pages.front();
-        }
-    }
-    Page p{m_version, index, rows, {}};
-    const size_t columns = m_fields.size();
-    p.cells.resize(size_t(rows) * columns);
-    // One read transaction per page, not one file lock per row (unless the caller holds one).
-    sqlite3* const h = sqlite3_db_handle(m_rowQuery.get());
-    const bool ownTransaction = sqlite3_get_autocommit(h) != 0;
-    if (ownTransaction) {
-        sqlite::exec(h, QStringLiteral("BEGIN"));
-    }
-    const auto endTransaction = qScopeGuard([&] {
-        if (ownTransaction) {
-            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        }
-    });
-    for (qint64 r = 0; r < rows; ++r) {
-        m_rowQuery.bindInt64(1, m_keys[first + r]);
-        if (m_rowQuery.step()) {
-            for (size_t c = 0; c < columns; ++c) {
-                p.cells[size_t(r) * columns + c] =
-                    valueOfType(m_fields[c].type.code, m_rowQuery.value(int(c)));
-            }
-        }
-        m_rowQuery.reset();
-    }
-    m_pages.push_front(std::move(p));
-    if (m_pages.size() > PageCacheSize) {
-        m_pages.pop_back();
-    }
-    return m_pages.front();
-}
-
 QVariant RowSet::value(qint64 row, int column) {
-    const Page& p = page(row / PageRows);
-    return p.cells[size_t(row % PageRows) * m_fields.size() + size_t(column)];
+    return m_pages.value(row, column);
 }
 
 std::vector<qint64> RowSet::matchingKeys(const QString& condition) {
-    sqlite3* h = m_base ? m_session->handle() : m_scratch.get();
+    sqlite3* h = m_base ? m_session->handle() : m_scratch->handle();
     sqlite::Statement query(h, keyQuery(condition, false));
     std::vector<qint64> keys;
     while (query.step()) {

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "platform/db/FieldType.h"
 #include "platform/db/KeyChunks.h"
 #include "platform/db/QueryShape.h"
+#include "platform/db/RowPages.h"
+#include "platform/db/ScratchRows.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
 
@@ -20,8 +21,8 @@
 // A row is known by its key: the rowid of the base table when the query reads one table, else
 // the rowid of a private scratch table that the query's rows are copied into. Only the keys
 // are kept (8 bytes a row), in the current order; cell values are read through a prepared
-// "... WHERE rowid = ?" a page at a time into a small cache. Sort and Filter query the keys
-// again with ORDER BY and WHERE, so a key (a bookmark) stays valid across them.
+// "... WHERE rowid = ?" a page at a time into a small cache (RowPages). Sort and Filter query
+// the keys again with ORDER BY and WHERE, so a key (a bookmark) stays valid across them.
 //
 // Keys are collected by a fetch that runs inline or on a background thread with its own
 // read-only connection; the owner's thread takes what arrived when it is told to (a queued
@@ -124,15 +125,7 @@ class RowSet : public QObject {
     void reordered();
 
   private:
-    struct Page {
-        quint64 version;
-        qint64 index;
-        qint64 rows;
-        std::vector<QVariant> cells;
-    };
-
     void analyse(const QString& statement);
-    void prepareScratch(sqlite::Statement& query);
     QString keyQuery(const QString& condition, bool ordered, const QString& columns = {}) const;
     QString baseQuery(const QString& selected, const QString& condition, bool ordered) const;
     std::unique_ptr<KeyFetch> startFetch(const QString& sql, bool materialise, int firstRows,
@@ -141,7 +134,6 @@ class RowSet : public QObject {
     void takeReordered();
     void append(const std::vector<qint64>& keys);
     void resolveComputedTypes();
-    const Page& page(qint64 index);
     void stopFetch(bool keep = false);
 
     std::shared_ptr<Session> m_session;
@@ -149,13 +141,12 @@ class RowSet : public QObject {
     bool m_base = false;
     QString m_statement;  // the query as SQLite reads it
     QString m_selectList, m_from, m_tableSpec, m_baseTable, m_keyExpr, m_where, m_orderBy;
-    sqlite::Statement m_rowQuery;
 
     // Scratch copy for queries that are not a plain single-table select.
-    QString m_scratchPath;
-    sqlite::Handle m_scratch;
+    std::unique_ptr<ScratchRows> m_scratch;
 
     KeyChunks m_keys;
+    RowPages m_pages{m_keys, m_fields};  // reads the scratch copy: declared after it
     bool m_complete = true;
     bool m_async = false;
     QString m_sort, m_filter;  // as SQL
@@ -173,8 +164,6 @@ class RowSet : public QObject {
     std::optional<AppError> m_lastError;
     bool m_opening = false;  // fetch() waits for the first rows
     int m_holders = 0;
-
-    std::list<Page> m_pages;  // most recently used first
 };
 
 }  // namespace db::detail

@@ -12,13 +12,9 @@ RowSet::WalkPlan RowSet::walkPlan() {
         plan.lookup = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1")
                           .arg(m_keyExpr, m_selectList, m_from);
     } else {
-        QStringList names;
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            names << QStringLiteral("c%1").arg(i);
-        }
-        columns = names.join(QStringLiteral(", "));
+        columns = m_scratch->columns();
         plan.lookup = QStringLiteral("SELECT rowid, %1 FROM data WHERE rowid = ?1").arg(columns);
-        plan.scratchPath = m_scratchPath;
+        plan.scratchPath = m_scratch->path();
     }
     plan.stream = keyQuery(QString(), true, columns);
     plan.keys = m_keys.toVector();

@@ -8,85 +8,78 @@ namespace output {
 
 namespace {
 
-QString cellHtml(const QString& text, qint64& replaced) {
-    if (text.isEmpty()) {
-        return QStringLiteral("&nbsp;");
+// Markup as references, a line end ("\r\n" or "\n") as a line break.
+const char* htmlReference(char c, char next) {
+    if (c == '\r' && next == '\n') {
+        return "";  // the "\n" makes the break
     }
-    QString html = xmlSafe(text, replaced).toHtmlEscaped();
-    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return html;
+    return c == '\n' ? "<br>" : markupReference(c);
 }
 
-void write(QIODevice& out, const QString& text) {
-    out.write(text.toUtf8());
+// A text (UTF-8 bytes or a string) as a cell; an empty one as a blank, which keeps the cell's
+// borders drawn.
+template <typename Text>
+void appendCell(QByteArray& to, const Text& text, qint64& replaced) {
+    if (text.isEmpty()) {
+        to.append("&nbsp;");
+    } else {
+        appendMarkupText(to, text, replaced, htmlReference);
+    }
 }
 
-// A cell's UTF-8 text as cellHtml makes it, straight into the line for the usual text of
-// printable ASCII (and tabs); any other text takes cellHtml's road.
-void appendCellHtml(QByteArray& line, QByteArrayView text, qint64& replaced) {
-    if (text.isEmpty()) {
-        line.append("&nbsp;");
-        return;
+// A row of cells, `text` giving each one's text.
+template <typename Cells, typename Text>
+void appendRow(QByteArray& line, const Cells& cells, Text text, const std::vector<bool>& right,
+               qint64& replaced) {
+    line.append("<tr>");
+    for (size_t c = 0; c < cells.size(); ++c) {
+        line.append(c < right.size() && right[c] ? "<td align=\"right\">" : "<td>");
+        appendCell(line, text(cells[c]), replaced);
+        line.append("</td>");
     }
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') ||
-            static_cast<unsigned char>(c) > 0x7E) {
-            line.append(cellHtml(QString::fromUtf8(text), replaced).toUtf8());
-            return;
-        }
-    }
-    appendWithReferences(line, text, markupReference);
+    line.append("</tr>\n");
 }
 
 }  // namespace
 
 void HtmlTableWriter::begin(QIODevice& out, const OutputTable& table) {
-    QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-        cellHtml(table.title, m_replaced) +
-        QStringLiteral("</title>\n</head>\n<body>\n<table border=\"1\">\n");
+    QByteArray html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    appendCell(html, table.title, m_replaced);
+    html.append("</title>\n</head>\n<body>\n<table border=\"1\">\n");
     if (!table.title.isEmpty()) {
-        html += QStringLiteral("<caption>") + cellHtml(table.title, m_replaced) +
-                QStringLiteral("</caption>\n");
+        html.append("<caption>");
+        appendCell(html, table.title, m_replaced);
+        html.append("</caption>\n");
     }
-    html += QStringLiteral("<tr>");
+    html.append("<tr>");
     m_right.clear();
     m_replaced = 0;
     for (const OutputColumn& column : table.columns) {
-        html +=
-            QStringLiteral("<th>") + cellHtml(column.name, m_replaced) + QStringLiteral("</th>");
+        html.append("<th>");
+        appendCell(html, column.name, m_replaced);
+        html.append("</th>");
         m_right.push_back(column.alignment.testFlag(Qt::AlignRight));
     }
-    html += QStringLiteral("</tr>\n");
-    write(out, html);
+    html.append("</tr>\n");
+    out.write(html);
 }
 
 void HtmlTableWriter::row(QIODevice& out, const OutputRow& cells) {
-    QString html = QStringLiteral("<tr>");
-    for (size_t c = 0; c < cells.size(); ++c) {
-        html += c < m_right.size() && m_right[c] ? QStringLiteral("<td align=\"right\">")
-                                                 : QStringLiteral("<td>");
-        html += cellHtml(cells[c].toString(), m_replaced) + QStringLiteral("</td>");
-    }
-    html += QStringLiteral("</tr>\n");
-    write(out, html);
+    m_line.resize(0);
+    appendRow(
+        m_line, cells, [](const QVariant& cell) { return cell.toString(); }, m_right, m_replaced);
+    out.write(m_line);
 }
 
 void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
     m_line.resize(0);
-    m_line.append("<tr>");
-    for (size_t c = 0; c < cells.size(); ++c) {
-        m_line.append(c < m_right.size() && m_right[c] ? "<td align=\"right\">" : "<td>");
-        appendCellHtml(m_line, cells[c], m_replaced);
-        m_line.append("</td>");
-    }
-    m_line.append("</tr>\n");
+    appendRow(
+        m_line, cells, [](QByteArrayView cell) { return cell; }, m_right, m_replaced);
     out.write(m_line);
 }
 
 void HtmlTableWriter::end(QIODevice& out) {
-    write(out, QStringLiteral("</table>\n</body>\n</html>\n"));
+    out.write("</table>\n</body>\n</html>\n");
 }
 
 }  // namespace output

@@ -7,29 +7,65 @@ namespace output {
 
 namespace {
 
-bool xmlHolds(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) ||
-           (c >= 0xE000 && c < 0xFFFE) || (c >= 0x10000 && c <= 0x10FFFF);
+// A character of the Basic Multilingual Plane that XML holds; the others, past it, come as
+// surrogate pairs.
+bool xmlHolds(char16_t c) {
+    return (c >= 0x20 && c < 0xD800) || c == 0x9 || c == 0xA || c == 0xD ||
+           (c >= 0xE000 && c < 0xFFFE);
+}
+
+// UTF-8 bytes of characters that XML holds, and nothing else.
+bool holdsAsIs(QByteArrayView utf8) {
+    bool ascii = true;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            if (!xmlHolds(c)) {
+                return false;
+            }
+            continue;
+        }
+        ascii = false;
+        // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+        if (c == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE) {
+            return false;
+        }
+    }
+    // Well-formed UTF-8 has no surrogates and nothing past U+10FFFF.
+    return ascii || utf8.isValidUtf8();
 }
 
 }  // namespace
 
 QString xmlSafe(const QString& text, qint64& replaced) {
     QString out;
-    out.reserve(text.size());
+    qsizetype kept = 0;  // text before this is in `out`
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += c;
-            out += text[++i];
-        } else if (xmlHolds(c.unicode()) && !c.isSurrogate()) {
-            out += c;
-        } else {
-            out += QChar::ReplacementCharacter;
-            ++replaced;
+        const char16_t c = text[i].unicode();
+        if (xmlHolds(c)) {
+            continue;
         }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        out.append(QStringView(text).sliced(kept, i - kept)).append(QChar::ReplacementCharacter);
+        ++replaced;
+        kept = i + 1;
     }
-    return out;
+    if (kept == 0) {
+        return text;
+    }
+    return out.append(QStringView(text).sliced(kept));
+}
+
+QByteArrayView xmlSafe(QByteArrayView utf8, QByteArray& changed, qint64& replaced) {
+    if (holdsAsIs(utf8)) {
+        return utf8;
+    }
+    changed = xmlSafe(QString::fromUtf8(utf8), replaced).toUtf8();
+    return changed;
 }
 
 QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement) {

@@ -94,12 +94,7 @@ void announceStates(const QMdiArea& area) {
 }  // namespace
 
 void installWindowAccessibility() {
-    // Qt keeps its factories for the whole run: one installation serves every window.
-    static const bool installed = [] {
-        QAccessible::installFactory(windowFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(windowFactory);
 }
 
 void announceStacking(QMdiArea& area) {

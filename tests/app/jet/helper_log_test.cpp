@@ -52,3 +52,21 @@ TEST(HelperLog, TheWholeLogStopsAtItsCap) {
     EXPECT_TRUE(text.endsWith("tarvo02-jet: the log is cut short here.\n"))
         << text.right(80).data();
 }
+
+// A line longer than the longest kept is cut there, whether it comes in one piece or several,
+// and the line after it comes whole.
+TEST(HelperLog, ALongLineIsCutAtTheSameLengthHoweverItComes) {
+    const qsizetype longest = jetcopy::LineSplitter::MaxLine;
+    const QByteArray line(longest + 100, 'x');
+    for (const qsizetype piece : {line.size() + 1, qsizetype(1000)}) {
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        jetcopy::Log log(file.handle());
+        const QByteArray bytes = line + "\nnext\n";
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            log.take(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        }
+        log.finish();
+        EXPECT_EQ(written(file), line.first(longest) + "\nnext\n") << "pieces of " << piece;
+    }
+}

@@ -18,6 +18,17 @@ const QList<QVariantList> FiveRows = {
     {5, "311a", "Éclair", 3.0, 0},
 };
 
+// 50,000 rows in big.mdb, read-only: enough that a fetch or a sort in the background is still
+// running when a test looks.
+db::Connection openBigTable(dbtest::Fixture& fx) {
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 50000; ++i) {
+        rows.append({i, QString::number(i % 97), QStringLiteral("n%1").arg(i), i * 0.5, 0});
+    }
+    fx.createTable(QStringLiteral("big.mdb"), rows);
+    return fx.open(QStringLiteral("big.mdb"), db::ConnectMode::Read);
+}
+
 class DbRecordset : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -337,12 +348,7 @@ TEST_F(DbRecordset, ClosedRecordsetAndConnectionErrors) {
 
 TEST(DbRecordsetAsync, FirstRowsThenTheRestThenCancelAndReopen) {
     dbtest::Fixture fx;
-    QList<QVariantList> rows;
-    for (int i = 1; i <= 50000; ++i) {
-        rows.append({i, QString::number(i % 97), QStringLiteral("n%1").arg(i), i * 0.5, 0});
-    }
-    fx.createTable(QStringLiteral("big.mdb"), rows);
-    db::Connection cn = fx.open(QStringLiteral("big.mdb"), db::ConnectMode::Read);
+    db::Connection cn = openBigTable(fx);
     db::Recordset rs;
     rs.setCursorLocation(db::CursorLocation::Client);
     QSignalSpy completed(&rs, &db::Recordset::fetchCompleted);
@@ -384,12 +390,7 @@ TEST(DbRecordsetAsync, FirstRowsThenTheRestThenCancelAndReopen) {
 // are there, then switches once; a cancelled one changes nothing, even when its rows come late.
 TEST(DbRecordsetAsync, ABackgroundSortSwitchesTheRowsOnceOrIsCancelled) {
     dbtest::Fixture fx;
-    QList<QVariantList> rows;
-    for (int i = 1; i <= 50000; ++i) {
-        rows.append({i, QString::number(i % 97), QStringLiteral("n%1").arg(i), i * 0.5, 0});
-    }
-    fx.createTable(QStringLiteral("big.mdb"), rows);
-    db::Connection cn = fx.open(QStringLiteral("big.mdb"), db::ConnectMode::Read);
+    db::Connection cn = openBigTable(fx);
     db::Recordset rs;
     rs.open(QStringLiteral("select * from T"), cn, db::CursorType::Static, db::LockType::ReadOnly,
             db::OpenOption::AsyncFetch);

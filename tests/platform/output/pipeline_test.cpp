@@ -275,28 +275,37 @@ class CellsWalk : public output::RowWalk {
 
 }  // namespace
 
-// The HTML writer takes a walk of texts as bytes: every kind of cell comes out as it does
-// from values (markup escaped, line breaks as <br>, an empty cell as a blank, letters outside
-// ASCII kept, a control character as U+FFFD and counted).
-TEST_F(OutputPipeline, HtmlOfTextsIsHtmlOfValues) {
-    const QStringList cells{
-        QStringLiteral("plain 1,234"),       QString(),
-        QStringLiteral("a & <b> \"c\" 'd'"), QStringLiteral("two\r\nlines\nthree"),
-        QString::fromUtf8("Café Zürich"),    QStringLiteral("bell\x07"),
-        QStringLiteral("tab\there")};
-    QByteArray pages[2];
-    qint64 replaced[2] = {};
+// An HTML cell: markup escaped, a line end as <br>, an empty cell as a blank, letters outside
+// ASCII kept, a character a page cannot hold as U+FFFD and counted; alike from values and from
+// a walk of texts (bytes).
+TEST_F(OutputPipeline, HtmlCellsAreEscapedByOneRule) {
+    const struct {
+        QString cell;
+        QByteArray html;
+    } cases[] = {
+        {QStringLiteral("plain 1,234"), "plain 1,234"},
+        {QString(), "&nbsp;"},
+        {QStringLiteral("a & <b> \"c\" 'd'"), "a &amp; &lt;b&gt; &quot;c&quot; 'd'"},
+        {QStringLiteral("two\r\nlines\nthree\rfour"), "two<br>lines<br>three\rfour"},
+        {QStringLiteral("tab\there"), "tab\there"},
+        {QString::fromUtf8("Café Zürich \U0001D11E"), "Café Zürich \U0001D11E"},
+        {QStringLiteral("bell\x07"), "bell\uFFFD"},
+        {QString::fromUtf16(u"not\uFFFE"), "not\uFFFD"},
+    };
+    QStringList cells;
+    QByteArray rows;
+    for (const auto& c : cases) {
+        cells << c.cell;
+        rows += "<tr><td>" + c.html + "</td><td align=\"right\">x</td></tr>\n";
+    }
     for (const bool texts : {false, true}) {
         CellsWalk walk(cells, texts);
         output::HtmlTableWriter writer;
         ASSERT_TRUE(output::writeRows(target(), walk, writer).written());
-        pages[texts] = content();
-        replaced[texts] = writer.replacedChars();
+        const QByteArray page = content();
+        EXPECT_TRUE(page.contains("<title>T &lt;1&gt;</title>")) << page.toStdString();
+        EXPECT_TRUE(page.contains("<tr><th>A</th><th>B</th></tr>\n" + rows + "</table>"))
+            << (texts ? "texts: " : "values: ") << page.toStdString();
+        EXPECT_EQ(writer.replacedChars(), 2) << (texts ? "texts" : "values");
     }
-    EXPECT_EQ(pages[1], pages[0]);
-    EXPECT_EQ(replaced[1], 1);
-    EXPECT_EQ(replaced[0], 1);
-    EXPECT_TRUE(pages[1].contains("<td>a &amp; &lt;b&gt; &quot;c&quot; 'd'</td>"))
-        << pages[1].toStdString();
-    EXPECT_TRUE(pages[1].contains("<td>&nbsp;</td>"));
 }

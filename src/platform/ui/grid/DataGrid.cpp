@@ -1,13 +1,14 @@
 #include "platform/ui/grid/DataGrid.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/base/AppError.h"
 #include "platform/ui/grid/CaptionBar.h"
-#include "platform/ui/grid/GridDelegate.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/GridView.h"
 #include "platform/ui/grid/RecordsetRowSource.h"
@@ -18,117 +19,123 @@ DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent),
       m_model(new GridModel(this)),
       m_view(new GridView(this)),
-      m_delegate(new GridDelegate(*m_model, this)),
+      m_selectedRows(nullptr),
+      m_tips(*m_model, *m_view),
+      m_output(*this),
       m_captionBar(new CaptionBar(this)),
       m_splitBar(new CaptionBar(this)),
-      m_panes(new QHBoxLayout) {
+      m_panes(*m_model, *m_view, *this) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_captionBar);
     layout->addWidget(m_splitBar);
-    layout->addLayout(m_panes, 1);
-    m_panes->setContentsMargins(0, 0, 0, 0);
-    m_panes->setSpacing(2);
-    m_panes->addWidget(m_view);
+    layout->addLayout(m_panes.layout(), 1);
     setFocusProxy(m_view);  // focus given to the grid lands where the keys are handled
 
-    m_view->setModel(m_model);
-    setUpView(m_view);
-    m_splits.push_back(std::unique_ptr<GridSplit>(new GridSplit(*this, m_view, true)));
+    m_selectedRows = new GridRowSelection(*m_model, *m_view->selectionModel(), this);
+    wirePane(*m_view);
     setGridFont(font());
 
-    connect(m_model, &GridModel::columnChanged, this, [this](int column, bool layout) {
-        if (layout) {
-            applyColumnLayout(column);
-        } else {
-            for (const auto& split : m_splits) {
-                split->view().viewport()->update();
-            }
-        }
-    });
-    connect(m_model, &QAbstractItemModel::columnsInserted, this,
-            [this](const QModelIndex&, int first, int last) {
-                for (int c = first; c <= last; ++c) {
-                    applyColumnLayout(c);
-                }
-            });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyAllColumns);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onViewCurrentChanged);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &DataGrid::keepSelectorRows);
-    // A reset drops the selection without a word; fewer rows drop the rows gone.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectorRows.clear(); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::keepSelectorRows);
     connect(m_model, &GridModel::rowsArrived, this, &DataGrid::onRowsArrived);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_pendingCurrentRow = -1; });
 }
 
-// What every pane's view has in common; the views of further panes share the grid's own
-// model, selection and delegate.
-void DataGrid::setUpView(GridView* view) {
-    if (view != m_view) {
-        QItemSelectionModel* own = view->selectionModel();
-        view->setSelectionModel(m_view->selectionModel());
-        delete own;
+DataGrid::~DataGrid() {
+    // The panes' views, children of the grid, outlive its members: their last events must not
+    // look for them in m_panes.
+    for (int s = 0; s < m_panes.count(); ++s) {
+        GridView& view = m_panes.split(s).view();
+        view.viewport()->removeEventFilter(this);
+        view.horizontalHeader()->viewport()->removeEventFilter(this);
     }
-    view->setItemDelegate(m_delegate);
-    view->setAlternatingRowColors(m_view->alternatingRowColors());
-    view->setShowGrid(m_view->showGrid());
-    view->setFont(m_view->font());
-    view->setRowHeight(m_view->rowHeight());
-    view->horizontalHeader()->setFont(m_view->horizontalHeader()->font());
-    view->viewport()->setMouseTracking(true);
-    view->viewport()->installEventFilter(this);
-    view->horizontalHeader()->viewport()->installEventFilter(this);
+}
+
+// The grid's own part in a pane: its mouse, tips, rows selected and keyboard row clicks.
+void DataGrid::wirePane(GridView& view) {
+    view.viewport()->setMouseTracking(true);
+    view.viewport()->installEventFilter(this);
+    view.horizontalHeader()->viewport()->installEventFilter(this);
+    connect(&view, &GridView::recordSelectorsUsed, m_selectedRows,
+            &GridRowSelection::takeSelectorRows);
+    connect(&view, &GridView::rowPickedByKey, this, &DataGrid::rowPickedByKey);
     connect(
-        view->horizontalHeader(), &QHeaderView::sectionResized, this,
-        [this, view](int column, int, int newSize) { onSectionResized(*view, column, newSize); });
-    connect(view, &GridView::recordSelectorsUsed, this, &DataGrid::takeSelectorRows);
-    connect(view, &GridView::rowPickedByKey, this, &DataGrid::rowPickedByKey);
-    connect(view->horizontalHeader(), &QHeaderView::geometriesChanged, this,
-            &DataGrid::levelHeadings);
-    // The panes' rows scroll together.
-    connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this, view](int v) {
-        if (m_syncingScroll) {
-            return;
-        }
-        m_syncingScroll = true;
-        for (const auto& split : m_splits) {
-            if (&split->view() != view) {
-                split->view().verticalScrollBar()->setValue(v);
-            }
-        }
-        m_syncingScroll = false;
-    });
-    connect(view->verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Vertical, value); });
-    connect(view->horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
-            [this, view](int value) { onSliderMoved(*view, ScrollTipBar::Horizontal, value); });
+        view.verticalScrollBar(), &QAbstractSlider::sliderMoved, this,
+        [this, &view](int value) { m_tips.showScrollTip(view, ScrollTipBar::Vertical, value); });
+    connect(
+        view.horizontalScrollBar(), &QAbstractSlider::sliderMoved, this,
+        [this, &view](int value) { m_tips.showScrollTip(view, ScrollTipBar::Horizontal, value); });
+}
+
+// ---- columns and splits
+
+int DataGrid::columnCount() const {
+    return m_model->gridColumnCount();
+}
+
+GridColumn& DataGrid::column(int index) {
+    return m_model->gridColumn(index);
+}
+
+const GridColumn& DataGrid::column(int index) const {
+    return m_model->gridColumn(index);
+}
+
+GridColumn& DataGrid::column(const QString& caption) {
+    GridColumn* found = m_model->findColumn(caption);
+    if (!found) {
+        throw AppError(err::InvalidArgument);
+    }
+    return *found;
+}
+
+GridColumn* DataGrid::findColumn(const QString& caption) {
+    return m_model->findColumn(caption);
+}
+
+GridColumn& DataGrid::addColumn(int position) {
+    return m_model->addGridColumn(position);
+}
+
+void DataGrid::removeColumn(int position) {
+    m_panes.forgetColumn(&m_model->gridColumn(position));
+    m_model->removeGridColumn(position);
+}
+
+void DataGrid::setDisplayPosition(int column, int position) {
+    m_panes.setDisplayPosition(column, position);
+}
+
+int DataGrid::displayPosition(int column) const {
+    return m_panes.displayPosition(column);
+}
+
+int DataGrid::splitCount() const {
+    return m_panes.count();
+}
+
+GridSplit& DataGrid::split(int index) {
+    return m_panes.split(index);
+}
+
+const GridSplit& DataGrid::split(int index) const {
+    return m_panes.split(index);
+}
+
+GridSplit& DataGrid::insertSplit(int position) {
+    GridSplit& added = m_panes.insert(position);
+    wirePane(added.view());
+    return added;
 }
 
 void DataGrid::setTableName(const QString& name) {
-    m_tableName = name;
-    for (const auto& split : m_splits) {
-        nameView(split->view());
-    }
+    m_panes.setTableName(name);
 }
 
-void DataGrid::nameView(GridView& view) const {
-    if (m_tableName.isEmpty()) {
-        return;
-    }
-    view.setAccessibleName(&view == m_view ? m_tableName
-                                           : tr("%1, locked columns").arg(m_tableName));
-}
-
-DataGrid::~DataGrid() {
-    // The panes outlive the splits that name them: a heading hidden while the widget goes
-    // would otherwise reach levelHeadings over splits already gone.
-    for (const auto& split : m_splits) {
-        split->view().horizontalHeader()->disconnect(this);
-    }
+QString DataGrid::tableName() const {
+    return m_panes.tableName();
 }
 
 // ---- binding
@@ -214,33 +221,24 @@ qint64 DataGrid::approximateCount() const {
 }
 
 void DataGrid::setScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical) {
-    m_verticalBar = vertical;
-    m_horizontalBar = horizontal;
-    layoutSplits();
+    m_panes.setScrollBars(horizontal, vertical);
 }
 
 void DataGrid::setAlternatingRows(bool on) {
-    for (const auto& split : m_splits) {
-        split->view().setAlternatingRowColors(on);
-    }
+    m_panes.setAlternatingRows(on);
 }
 bool DataGrid::alternatingRows() const {
     return m_view->alternatingRowColors();
 }
 void DataGrid::setGridLines(bool on) {
-    for (const auto& split : m_splits) {
-        split->view().setShowGrid(on);
-    }
+    m_panes.setGridLines(on);
 }
 bool DataGrid::gridLines() const {
     return m_view->showGrid();
 }
 
 void DataGrid::setGridFont(const QFont& font) {
-    for (const auto& split : m_splits) {
-        split->view().setFont(font);
-        split->view().setRowHeight(QFontMetrics(font).height() + 6);
-    }
+    m_panes.setFont(font);
     m_model->setCellFont(font);
     m_captionBar->setFont(font);
     m_splitBar->setFont(font);
@@ -250,10 +248,7 @@ QFont DataGrid::gridFont() const {
     return m_view->font();
 }
 void DataGrid::setHeadingFont(const QFont& font) {
-    for (const auto& split : m_splits) {
-        split->view().horizontalHeader()->setFont(font);
-    }
-    applyAllColumns();  // their headings' widest words changed
+    m_panes.setHeadingFont(font);
 }
 QFont DataGrid::headingFont() const {
     return m_view->horizontalHeader()->font();
@@ -268,9 +263,7 @@ void DataGrid::setLeftColumn(int column) {
 
 void DataGrid::redraw() {
     m_model->refresh();
-    for (const auto& split : m_splits) {
-        split->view().viewport()->update();
-    }
+    m_panes.repaint();
 }
 
 // ---- rows
@@ -341,11 +334,12 @@ qint64 DataGrid::rowContaining(int y) const {
 }
 
 int DataGrid::columnContaining(int x) const {
-    for (const auto& split : m_splits) {
-        const QWidget* viewport = split->view().viewport();
+    for (int s = 0; s < m_panes.count(); ++s) {
+        const GridView& view = m_panes.split(s).view();
+        const QWidget* viewport = view.viewport();
         const QPoint at = viewport->mapFrom(this, QPoint(x, viewport->height() / 2));
         if (at.x() >= 0 && at.x() < viewport->width()) {
-            return split->view().columnAt(at.x());
+            return view.columnAt(at.x());
         }
     }
     return -1;
@@ -405,6 +399,43 @@ void DataGrid::onSourceCurrentChanged(qint64 row) {
 
 GridEvents& DataGrid::events() {
     return m_model->events();
+}
+
+// The panes' tip and mouse events.
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ToolTip && type != QEvent::MouseMove && type != QEvent::MouseButtonPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    GridSplit* split = m_panes.splitOf(watched);
+    if (!split) {
+        return QWidget::eventFilter(watched, event);
+    }
+    GridView& view = split->view();
+    const bool onCells = watched == view.viewport();
+    switch (type) {
+        case QEvent::ToolTip:
+            m_tips.showCellTip(view, onCells, *static_cast<QHelpEvent*>(event),
+                               static_cast<QWidget*>(watched));
+            return true;
+        case QEvent::MouseMove:
+            if (onCells) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                emit mouseMoved(mouse->buttons(), mouse->modifiers(),
+                                view.viewport()->mapTo(this, mouse->position().toPoint()));
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (onCells) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                emit mouseButtonPressed(mouse->button(), mouse->modifiers(),
+                                        view.viewport()->mapTo(this, mouse->position().toPoint()));
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace ui

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
-#include <functional>
-#include <memory>
-#include <set>
-#include <utility>
-#include <vector>
 
 #include "platform/ui/grid/GridColumn.h"
 #include "platform/ui/grid/GridModel.h"
-#include "platform/ui/grid/GridPrintSettings.h"
+#include "platform/ui/grid/GridOutput.h"
+#include "platform/ui/grid/GridPanes.h"
+#include "platform/ui/grid/GridRowSelection.h"
 #include "platform/ui/grid/GridSplit.h"
+#include "platform/ui/grid/GridTips.h"
 #include "platform/ui/grid/GridTypes.h"
-
-class QHBoxLayout;
-class QPrinter;
 
 namespace db {
 class Recordset;
@@ -24,17 +18,18 @@ class Recordset;
 namespace ui {
 
 class CaptionBar;
-class GridDelegate;
 class GridView;
 class GridRowSource;
 class RecordsetRowSource;
 
-// The data grid of the table windows: a caption bar, the first split's caption bar and a grid
-// view over a GridModel bound to a row source. Its columns are built in code by the owner (or
-// one per field when the source is bound to a grid without columns); unbound cells, code
-// titles, cell styles and tips come from the owner through events(). Column positions count
-// from 0, widths and margins are twips. The owner names it (setObjectName) as its window
-// names the control.
+// The data grid of the table windows: a caption bar, the first split's caption bar and the
+// panes of its splits (GridPanes) over a GridModel bound to a row source; the grid keeps its
+// own pane's current row and the source's together. Its columns are built in code by the
+// owner (or one per field when the source is bound to a grid without columns); unbound cells,
+// code titles, cell styles and tips come from the owner through events(). The rows selected
+// through the record selectors, the tips and the output (printing, exports) are parts of their
+// own: selectedRows(), tips(), output(). Column positions count from 0, widths and margins are
+// twips. The owner names it (setObjectName) as its window names the control.
 class DataGrid : public QWidget {
     Q_OBJECT
   public:
@@ -65,8 +60,9 @@ class DataGrid : public QWidget {
 
     // Splits: panes side by side, each with its own choice of columns, the rows scrolling
     // together. The grid starts with one, its own.
-    int splitCount() const { return static_cast<int>(m_splits.size()); }
+    int splitCount() const;
     GridSplit& split(int index);  // AppError 9 when out of range
+    const GridSplit& split(int index) const;
     GridSplit& insertSplit(int position);
 
     // Caption bars of the grid and of its first split.
@@ -82,17 +78,11 @@ class DataGrid : public QWidget {
     // What a screen reader calls the grid's panes: the grid's own pane by `name`, every other
     // pane (the locked columns) by `name` and what it holds.
     void setTableName(const QString& name);
-    QString tableName() const { return m_tableName; }
+    QString tableName() const;
 
     void setApproximateCount(qint64 count);
     qint64 approximateCount() const;
     void setScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical);
-    void setCellTips(CellTipMode mode) { m_cellTips = mode; }
-    CellTipMode cellTips() const { return m_cellTips; }
-    void setCellTipsWidth(int twips) { m_cellTipsWidth = twips; }  // 0 automatic
-    int cellTipsWidth() const { return m_cellTipsWidth; }
-    void setScrollTips(bool on) { m_scrollTips = on; }
-    bool scrollTips() const { return m_scrollTips; }
     void setAlternatingRows(bool on);
     bool alternatingRows() const;
     void setGridLines(bool on);
@@ -124,45 +114,14 @@ class DataGrid : public QWidget {
     int columnContaining(int x) const;
 
     // Rows selected through the record selectors, in row order.
-    qsizetype selectedRowCount() const;
-    QList<Bookmark> selectedBookmarks() const;
-    void selectRow(Bookmark bookmark);
-    void clearSelectedRows();
+    GridRowSelection& selectedRows() { return *m_selectedRows; }
+    const GridRowSelection& selectedRows() const { return *m_selectedRows; }
 
     GridEvents& events();
-
-    // The tip for a cell (row -1: the heading) after the cell-tip event; empty for none.
-    QString cellTip(int column, qint64 row);
-    // The tip while a scroll box is dragged to position (a row or a column).
-    QString scrollTip(ScrollTipBar bar, qint64 position, CellStyle* style = nullptr);
-
-    // Printing of all rows, or of the selected ones when selectedOnly and rows are selected.
-    GridPrintSettings& printSettings() { return m_print; }
-    const GridPrintSettings& printSettings() const { return m_print; }
-    bool pageSetup();  // modal; false when cancelled
-    void printPreview(bool selectedOnly);
-    int print(QPrinter& printer, bool selectedOnly);  // pages printed
-    // HTML table of the visible columns for all rows or the selected ones, at a host path,
-    // through the output pipeline; false on failure, with the pipeline's message in error.
-    bool exportHtml(const QString& path, bool selectedOnly, QString* error = nullptr);
-
-    // Read access for exports: visible columns in display order, and a walk over the rows
-    // (all, waiting for rows still arriving, or the selected ones) with each row's texts read
-    // fresh, so nothing but the visited row is held. The visitor returns false to stop; the
-    // walk returns false when stopped.
-    QList<int> visibleColumns() const;
-    // Columns of the panes left of the grid's own (locked columns), in their panes' order:
-    // printing puts them first on every page.
-    QList<int> frozenColumns() const;
-    // `skip` output rows are passed over unread: a page or a step of a long pass starts there.
-    bool forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit,
-                    qint64 skip = 0) const;
-    QString displayText(qint64 row, int column) const;  // not remembered
-    // The text a cell of the column shows for a value (the cell's value or unbound event's).
-    QString displayTextOf(int column, const QVariant& value, Bookmark bookmark) const;
-    // Rows that forEachRow visits: the selected rows (waiting for those still to come), or all
-    // rows once the fetch has ended.
-    qint64 outputRowCount(bool selectedOnly) const;
+    GridTips& tips() { return m_tips; }
+    const GridTips& tips() const { return m_tips; }
+    GridOutput& output() { return m_output; }
+    const GridOutput& output() const { return m_output; }
 
     GridModel& model() { return *m_model; }
     const GridModel& model() const { return *m_model; }
@@ -183,54 +142,22 @@ class DataGrid : public QWidget {
   private:
     // The current column, else the first one shown: where a row change puts the current cell.
     int columnForRowMove() const;
-    friend class GridSplit;
-    void setUpView(GridView* view);
-    void nameView(GridView& view) const;
-    void layoutSplits();
-    void levelHeadings();
-    GridSplit* splitOf(QObject* viewport) const;
-    void applyColumnLayout(int column);
-    void applyAllColumns();
-    void applyDisplayOrder();
-    void onSectionResized(GridView& view, int column, int newSize);
-    void fitColumnsToRowsShown();
+    void wirePane(GridView& view);
     void onViewCurrentChanged();
     void onSourceCurrentChanged(qint64 row);
     void onRowsArrived();
-    void onSliderMoved(GridView& view, ScrollTipBar bar, int value);
-    // Rows as sorted, disjoint [first, last] intervals.
-    using RowIntervals = std::vector<std::pair<qint64, qint64>>;
-    const RowIntervals& selectedIntervals() const { return m_selectorRows; }
-    RowIntervals selectionRows(bool wholeRowsOnly) const;
-    void takeSelectorRows();
-    void keepSelectorRows();
-    int dpi() const;
 
     GridModel* m_model;
     RecordsetRowSource* m_recordsetSource = nullptr;  // child; for setDataSource(Recordset&)
     GridView* m_view;                                 // the grid's own pane
-    QString m_tableName;
-    GridDelegate* m_delegate;
-    std::vector<std::unique_ptr<GridSplit>> m_splits;
-    std::vector<const GridColumn*> m_displayOrder;  // empty while the columns stand in order
-    Qt::ScrollBarPolicy m_verticalBar = Qt::ScrollBarAsNeeded;
-    Qt::ScrollBarPolicy m_horizontalBar = Qt::ScrollBarAsNeeded;
-    bool m_syncingScroll = false;
+    GridRowSelection* m_selectedRows;                 // child
+    GridTips m_tips;
+    GridOutput m_output;
     CaptionBar* m_captionBar;
     CaptionBar* m_splitBar;
-    QHBoxLayout* m_panes;
-    CellTipMode m_cellTips = CellTipMode::None;
-    int m_cellTipsWidth = 0;
-    bool m_scrollTips = false;
-    bool m_applyingLayout = false;
-    bool m_fitQueued = false;
-    std::set<const GridColumn*> m_userSized;  // widths the user dragged
+    GridPanes m_panes;
     bool m_syncingCurrent = false;
     qint64 m_pendingCurrentRow = -1;  // current in the view, not yet arrived from the source
-    GridPrintSettings m_print;
-    // Rows selected through the record selectors (or selectRow) and still selected: cells
-    // selected across a whole row do not make it a selected row.
-    RowIntervals m_selectorRows;
 };
 
 }  // namespace ui

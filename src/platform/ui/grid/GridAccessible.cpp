@@ -528,12 +528,7 @@ GridTable* tableOf(GridView& view) {
 }  // namespace
 
 void installGridAccessibility() {
-    // Qt keeps its factories for the whole run, so one installation serves every grid.
-    static const bool installed = [] {
-        QAccessible::installFactory(gridFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(gridFactory);
 }
 
 void accessibleCurrentMoved(GridView& view, const QModelIndex& current) {

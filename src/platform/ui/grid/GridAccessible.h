@@ -11,7 +11,8 @@ class GridView;
 // Nothing is made per row up front: a cell is made when a reader asks for it and kept until
 // the rows change under it, so a table of millions of rows costs what its visited cells do.
 //
-// Installs the table's factory once per run; every GridView does so when made.
+// Installs the table's factory; every GridView does so when made (Qt keeps a factory once,
+// however often it is installed, until the application ends).
 void installGridAccessibility();
 
 // What a grid pane tells a reader; each does nothing while no reader listens.

@@ -54,7 +54,7 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
                          Widths widths)
     : m_grid(grid), m_selectedOnly(selectedOnly), m_keepGoing(std::move(keepGoing)) {
     m_sinceEvents.start();
-    const GridPrintSettings& settings = grid.printSettings();
+    const GridPrintSettings& settings = grid.output().printSettings();
     m_pageLayout = settings.pageLayout();
     const QRectF area = m_pageLayout.paintRect(QPageLayout::Inch);
     m_area = QSize(static_cast<int>(area.width() * LayoutDpi),
@@ -79,9 +79,9 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
         grid.splitCaption().isEmpty() ? 0 : QFontMetrics(m_splitCaptionFont).height() * 3 / 2;
 
     // Locked columns first, then the grid's own; a column shown in both prints once.
-    QList<int> shown = grid.frozenColumns();
+    QList<int> shown = grid.output().frozenColumns();
     m_frozen = static_cast<size_t>(shown.size());
-    for (int index : grid.visibleColumns()) {
+    for (int index : grid.output().visibleColumns()) {
         if (!shown.contains(index)) {
             shown.append(index);
         }
@@ -112,7 +112,7 @@ GridPrinter::GridPrinter(const DataGrid& grid, bool selectedOnly, std::function<
             m_figures.push_back(c);
         }
     }
-    m_rows = grid.outputRowCount(selectedOnly);
+    m_rows = grid.output().rowCount(selectedOnly);
     if (widths == Widths::AtOnce) {
         fitFigures([this] { return goOn(); });
         layOut();
@@ -195,12 +195,12 @@ void GridPrinter::fitFigures(const std::function<bool()>& more) {
     const QFontMetrics plain(m_cellFont);
     const QFontMetrics bold(m_boldFont);
     const int widest = std::max(plain.maxWidth(), bold.maxWidth());
-    const bool all = m_grid.forEachRow(
+    const bool all = m_grid.output().forEachRow(
         m_selectedOnly,
         [&](qint64 row) {
             for (size_t c : m_figures) {
                 const int index = m_columns[c].index;
-                const QString text = m_grid.displayText(row, index);
+                const QString text = m_grid.output().displayText(row, index);
                 // A text that fits even at the widest character's advance is not measured.
                 if (static_cast<int>(text.size()) * widest + 2 * m_pad + 1 <= m_columns[c].width) {
                     continue;
@@ -231,7 +231,7 @@ std::vector<size_t> GridPrinter::bandColumns(size_t band) const {
 }
 
 int GridPrinter::topHeight(bool firstBlock) const {
-    const GridPrintSettings& settings = m_grid.printSettings();
+    const GridPrintSettings& settings = m_grid.output().printSettings();
     int height = 0;
     if (firstBlock || settings.repeatGridHeader) {
         height += m_gridCaptionHeight;
@@ -253,8 +253,8 @@ std::vector<GridPrinter::Cell> GridPrinter::readRow(qint64 row) const {
     std::vector<Cell> cells;
     cells.reserve(m_columns.size());
     for (const Column& column : m_columns) {
-        cells.push_back(
-            {m_grid.displayText(row, column.index), m_grid.model().cellStyle(row, column.index)});
+        cells.push_back({m_grid.output().displayText(row, column.index),
+                         m_grid.model().cellStyle(row, column.index)});
     }
     return cells;
 }
@@ -296,7 +296,7 @@ int GridPrinter::print(QPagedPaintDevice& device) {
         block.clear();
         firstBlock = false;
     };
-    m_grid.forEachRow(m_selectedOnly, [&](qint64 row) {
+    m_grid.output().forEachRow(m_selectedOnly, [&](qint64 row) {
         block.push_back(readRow(row));
         if (static_cast<qint64>(block.size()) == capacity(firstBlock)) {
             flush();
@@ -321,7 +321,7 @@ void GridPrinter::paintPage(QPainter& painter, int dpi, int page) {
     const qint64 start = firstBlock ? 0 : capacity(true) + (rowBlock - 1) * capacity(false);
     const qint64 count = capacity(firstBlock);
     Block block;
-    m_grid.forEachRow(
+    m_grid.output().forEachRow(
         m_selectedOnly,
         [&](qint64 row) {
             block.push_back(readRow(row));
@@ -350,7 +350,7 @@ void GridPrinter::paintCaption(QPainter& painter, int y, int bandWidth, int heig
 
 void GridPrinter::paintBand(QPainter& painter, const Block& block, bool firstBlock, size_t band,
                             int pageNumber) {
-    const GridPrintSettings& settings = m_grid.printSettings();
+    const GridPrintSettings& settings = m_grid.output().printSettings();
     const std::vector<size_t> columns = bandColumns(band);
     int bandWidth = 0;
     for (size_t c : columns) {

@@ -7,7 +7,7 @@ namespace ui {
 
 output::OutputTable GridRowWalk::table() const {
     output::OutputTable table{m_grid.caption(), {}};
-    for (int index : m_grid.visibleColumns()) {
+    for (int index : m_grid.output().visibleColumns()) {
         const GridColumn& column = m_grid.column(index);
         output::OutputColumn out;
         out.name = column.caption();
@@ -23,7 +23,7 @@ output::OutputTable GridRowWalk::table() const {
 
 qint64 GridRowWalk::rowCount() const {
     if (m_selectedOnly) {
-        return m_grid.selectedRowCount();
+        return m_grid.selectedRows().count();
     }
     const GridRowSource* source = m_grid.dataSource();
     if (!source) {
@@ -33,11 +33,11 @@ qint64 GridRowWalk::rowCount() const {
 }
 
 bool GridRowWalk::walk(const Visitor& visit) {
-    const QList<int> columns = m_grid.visibleColumns();
+    const QList<int> columns = m_grid.output().visibleColumns();
     output::OutputRow row(static_cast<size_t>(columns.size()));
-    return m_grid.forEachRow(m_selectedOnly, [&](qint64 position) {
+    return m_grid.output().forEachRow(m_selectedOnly, [&](qint64 position) {
         for (qsizetype c = 0; c < columns.size(); ++c) {
-            row[static_cast<size_t>(c)] = m_grid.displayText(position, columns[c]);
+            row[static_cast<size_t>(c)] = m_grid.output().displayText(position, columns[c]);
         }
         return visit(row);
     });
@@ -46,7 +46,8 @@ bool GridRowWalk::walk(const Visitor& visit) {
 bool GridRowWalk::walkTexts(const TextVisitor& visit) {
     const GridEvents& events = m_grid.model().events();
     if (!m_selectedOnly && events.walkTexts) {
-        if (const std::optional<bool> walked = events.walkTexts(m_grid.visibleColumns(), visit)) {
+        if (const std::optional<bool> walked =
+                events.walkTexts(m_grid.output().visibleColumns(), visit)) {
             return *walked;
         }
     }

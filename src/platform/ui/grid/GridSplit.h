@@ -4,8 +4,8 @@
 
 namespace ui {
 
-class DataGrid;
 class GridColumn;
+class GridPanes;
 class GridView;
 
 // How a split takes its width: a share of the room left by the others (Scalable, by its
@@ -32,9 +32,9 @@ class GridSplit {
     GridView& view() const { return *m_view; }
 
   private:
-    friend class DataGrid;
-    GridSplit(DataGrid& grid, GridView* view, bool main)
-        : m_grid(grid), m_view(view), m_main(main) {}
+    friend class GridPanes;
+    GridSplit(GridPanes& panes, GridView* view, bool main)
+        : m_panes(panes), m_view(view), m_main(main) {}
 
     // Shows a column as this pane has it: the grid's own pane as the column is, another as
     // its own choice says.
@@ -43,7 +43,7 @@ class GridSplit {
     void choose(QSet<const GridColumn*>& chosen, int column, bool on,
                 void (GridColumn::*own)(bool));
 
-    DataGrid& m_grid;
+    GridPanes& m_panes;
     GridView* m_view;
     bool m_main;
     QSet<const GridColumn*> m_shown;  // another pane's choice

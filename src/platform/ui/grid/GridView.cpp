@@ -1,111 +1,27 @@
 #include "platform/ui/grid/GridView.h"
 
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 
 #include "platform/ui/grid/GridAccessible.h"
 #include "platform/ui/grid/GridHeader.h"
+#include "platform/ui/grid/GridRecordSelectors.h"
 
 namespace ui {
-
-namespace {
-
-// A rectangle drawn as an empty heading section.
-void paintSection(QWidget& widget, QPainter& painter, const QRect& rect, bool sunken) {
-    QStyleOptionHeader option;
-    option.initFrom(&widget);
-    option.rect = rect;
-    option.orientation = Qt::Vertical;
-    option.position = QStyleOptionHeader::Middle;
-    option.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
-    widget.style()->drawControl(QStyle::CE_Header, &option, &painter, &widget);
-}
-
-}  // namespace
-
-// The record selectors: one empty heading section per row on screen, sunken while its row is
-// selected.
-class GridView::Selectors : public QWidget {
-  public:
-    explicit Selectors(GridView& view) : QWidget(&view), m_view(view) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const int rows = m_view.rowCount();
-        const int height = m_view.rowHeight();
-        QItemSelectionModel* selection = m_view.selectionModel();
-        for (int row = m_view.topRow(), y = 0; row < rows && y < this->height();
-             ++row, y += height) {
-            const bool selected = selection && selection->isRowSelected(row, {});
-            paintSection(*this, painter, QRect(0, y, width(), height), selected);
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        const int row = m_view.rowAt(event->position().toPoint().y());
-        if (event->button() != Qt::LeftButton || row < 0) {
-            return;
-        }
-        m_pressed = true;
-        if (m_view.selectRowsTo(row, true, event->modifiers())) {
-            m_lastRow = row;
-        }
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
-            return;
-        }
-        const int row = m_view.rowAtClamped(event->position().toPoint().y());
-        if (row >= 0 && row != m_lastRow) {
-            if (m_view.selectRowsTo(row, false, event->modifiers())) {
-                m_lastRow = row;
-            }
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent*) override {
-        m_pressed = false;
-        m_lastRow = -1;
-    }
-
-  private:
-    GridView& m_view;
-    bool m_pressed = false;
-    int m_lastRow = -1;
-};
-
-// The corner above the record selectors: a press selects every cell.
-class GridView::Corner : public QWidget {
-  public:
-    explicit Corner(GridView& view) : QWidget(&view), m_view(view) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paintSection(*this, painter, rect(), false);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
-            m_view.selectAll();
-        }
-    }
-
-  private:
-    GridView& m_view;
-};
 
 GridView::GridView(QWidget* parent)
     : QAbstractItemView(parent),
       m_header(new GridHeader(this)),
-      m_selectors(new Selectors(*this)),
-      m_corner(new Corner(*this)) {
+      m_selectors(new GridRecordSelectors(*this)),
+      m_corner(new GridSelectorCorner(*this)) {
     installGridAccessibility();
     setSelectionBehavior(SelectItems);
     setSelectionMode(ExtendedSelection);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerItem);
+    connect(m_selectors, &GridRecordSelectors::rowsSelected, this, &GridView::recordSelectorsUsed);
     connect(m_header, &QHeaderView::sectionResized, this, [this] {
         updateGeometries();
         viewport()->update();
@@ -361,7 +277,7 @@ void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
 
 void GridView::reset() {
     QAbstractItemView::reset();
-    m_rowAnchor = -1;
+    m_selectors->forgetAnchor();
     rowsChanged();
 }
 

@@ -7,12 +7,14 @@ class QHeaderView;
 namespace ui {
 
 class GridHeader;
+class GridRecordSelectors;
+class GridSelectorCorner;
 
 // A pane of a DataGrid: the cells of a table model under the column headings, with a margin
 // of record selectors at the left. Every row has the same height, so a row's place is
 // arithmetic and the view keeps nothing per row: a table of millions of rows costs what a
-// screenful does. The selectors are drawn here, a press on one selects its row (with Ctrl and
-// Shift as in the cells) and dragging over them extends the rows selected.
+// screenful does. The selectors (GridRecordSelectors) select rows as the cells do, a row at a
+// time.
 //
 // The vertical scroll bar counts rows (its value is the top row); the horizontal one pixels.
 // Column layout (widths, hiding, order) lives in the heading.
@@ -54,6 +56,8 @@ class GridView : public QAbstractItemView {
     bool isColumnHidden(int column) const;
     void setColumnHidden(int column, bool hide);
     int topRow() const;
+    // The row at a viewport y, above or below the viewport too, clamped to the rows; -1 for none.
+    int rowAtClamped(int y) const;
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -88,31 +92,22 @@ class GridView : public QAbstractItemView {
                      const QList<int>& roles = {}) override;
 
   private:
-    class Selectors;
-    class Corner;
-    friend class Selectors;
-
     int fullyVisibleRows() const;
     int rowCount() const;
-    // The row at a viewport y, above or below the viewport too, clamped to the rows.
-    int rowAtClamped(int y) const;
     // The visual column at a viewport x, clamped to the shown columns; -1 for none.
     int visualColumnAtClamped(int x) const;
-    bool selectRowsTo(int row, bool anchor, Qt::KeyboardModifiers modifiers);
     void selectColumn(int logical);
     void rowsChanged();
 
     GridHeader* m_header;
-    Selectors* m_selectors;
-    Corner* m_corner;
+    GridRecordSelectors* m_selectors;
+    GridSelectorCorner* m_corner;
     int m_rowHeight = 20;
     int m_headingHeight = 0;
     int m_selectorWidth = 14;
     bool m_selectorsVisible = true;
     bool m_showGrid = true;
     bool m_inGeometry = false;
-    int m_rowAnchor = -1;
-    QItemSelectionModel::SelectionFlag m_ctrlDragFlag = QItemSelectionModel::Select;
 };
 
 }  // namespace ui

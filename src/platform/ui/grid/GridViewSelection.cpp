@@ -1,26 +1,13 @@
-// Moves of the current cell by keyboard, and the selections of cells, rows and columns.
+// Moves of the current cell by keyboard, and the selections of cells and columns.
 #include "platform/ui/grid/GridView.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "platform/ui/grid/GridHeader.h"
+#include "platform/ui/grid/GridRecordSelectors.h"
 
 namespace ui {
-
-namespace {
-
-QItemSelectionModel::SelectionFlags commandFor(Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::ShiftModifier) {
-        return QItemSelectionModel::SelectCurrent;
-    }
-    if (modifiers & Qt::ControlModifier) {
-        return QItemSelectionModel::Toggle;
-    }
-    return QItemSelectionModel::ClearAndSelect;
-}
-
-}  // namespace
 
 int GridView::firstShownVisual(int from, int step) const {
     for (int visual = from; visual >= 0 && visual < m_header->count(); visual += step) {
@@ -142,41 +129,6 @@ void GridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
     selectionModel()->select(selection, command);
 }
 
-// A record selector pressed (anchor) or dragged over: the rows from the anchor to `row`, as
-// the modifiers say; false when there was nothing to select.
-bool GridView::selectRowsTo(int row, bool anchor, Qt::KeyboardModifiers modifiers) {
-    QItemSelectionModel* selection = selectionModel();
-    if (!selection || row < 0 || row >= rowCount() || model()->columnCount(rootIndex()) == 0) {
-        return false;
-    }
-    const QModelIndex index = model()->index(row, qMax(0, columnAt(0)), rootIndex());
-    QItemSelectionModel::SelectionFlags command = commandFor(modifiers);
-    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    if ((anchor && !(command & QItemSelectionModel::Current)) || m_rowAnchor < 0 ||
-        m_rowAnchor >= rowCount()) {
-        m_rowAnchor = row;
-    }
-    if (command & QItemSelectionModel::Toggle) {
-        // A Ctrl drag selects or clears as its first row did.
-        if (anchor) {
-            m_ctrlDragFlag = selection->isRowSelected(row, rootIndex())
-                                 ? QItemSelectionModel::Deselect
-                                 : QItemSelectionModel::Select;
-        }
-        command &= ~QItemSelectionModel::Toggle;
-        command |= m_ctrlDragFlag;
-        if (!anchor) {
-            command |= QItemSelectionModel::Current;
-        }
-    }
-    const int last = model()->columnCount(rootIndex()) - 1;
-    selection->select(QItemSelection(model()->index(qMin(m_rowAnchor, row), 0, rootIndex()),
-                                     model()->index(qMax(m_rowAnchor, row), last, rootIndex())),
-                      command | QItemSelectionModel::Rows);
-    emit recordSelectorsUsed();
-    return true;
-}
-
 void GridView::selectColumn(int logical) {
     QItemSelectionModel* selection = selectionModel();
     const int rows = rowCount();
@@ -186,7 +138,7 @@ void GridView::selectColumn(int logical) {
     const QModelIndex index = model()->index(topRow(), logical, rootIndex());
     selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     const QItemSelectionModel::SelectionFlags command =
-        commandFor(QGuiApplication::keyboardModifiers()) & ~QItemSelectionModel::Current;
+        ui::selectionCommand(QGuiApplication::keyboardModifiers()) & ~QItemSelectionModel::Current;
     selection->select(QItemSelection(model()->index(0, logical, rootIndex()),
                                      model()->index(rows - 1, logical, rootIndex())),
                       command | QItemSelectionModel::Columns);

@@ -303,35 +303,37 @@ TEST(DataGrid, RecordSelectorsSelectRowsAndACellClickSelectsNone) {
     // The event's position is the grid's own, as the hit tests take it.
     EXPECT_EQ(grid.rowContaining(pressedAt.y()), 4);
     EXPECT_EQ(grid.columnContaining(pressedAt.x()), 1);
-    EXPECT_EQ(grid.selectedRowCount(), 0);
+    EXPECT_EQ(grid.selectedRows().count(), 0);
     EXPECT_EQ(grid.currentRow(), 4);
     EXPECT_EQ(source->currentRow(), 4);
     QWidget* selectors = view.recordSelectors();
     QTest::mouseClick(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(2) + 8));
     QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier,
                       QPoint(2, view.rowViewportPosition(6) + 8));
-    EXPECT_EQ(grid.selectedRowCount(), 2);
-    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(6)}));
-    grid.clearSelectedRows();
-    EXPECT_EQ(grid.selectedRowCount(), 0);
+    EXPECT_EQ(grid.selectedRows().count(), 2);
+    EXPECT_EQ(grid.selectedRows().bookmarks(),
+              (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(6)}));
+    grid.selectedRows().clear();
+    EXPECT_EQ(grid.selectedRows().count(), 0);
 
     // Cells dragged over from the first column to the last are a block of cells, not a row.
     const int last = grid.columnCount() - 1;
     view.selectionModel()->select(
         QItemSelection(grid.model().index(3, 0), grid.model().index(3, last)),
         QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(grid.selectedRowCount(), 0);
+    EXPECT_EQ(grid.selectedRows().count(), 0);
     QTest::mouseClick(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(5) + 8));
     QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier,
                       QPoint(2, view.rowViewportPosition(8) + 8));
-    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(5), grid.bookmark(8)}));
+    EXPECT_EQ(grid.selectedRows().bookmarks(),
+              (QList<ui::Bookmark>{grid.bookmark(5), grid.bookmark(8)}));
     QTest::mouseClick(selectors, Qt::LeftButton, Qt::ControlModifier,
                       QPoint(2, view.rowViewportPosition(5) + 8));
-    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(8)}));
+    EXPECT_EQ(grid.selectedRows().bookmarks(), (QList<ui::Bookmark>{grid.bookmark(8)}));
     // A click on a cell ends the row selection.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                       QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(7) + 2));
-    EXPECT_EQ(grid.selectedRowCount(), 0);
+    EXPECT_EQ(grid.selectedRows().count(), 0);
 }
 
 // The view keeps nothing per row, so rows far apart are reached by arithmetic alone: a
@@ -350,7 +352,7 @@ TEST(DataGrid, SelectorsAndKeysReachEveryRowOfAHugeTable) {
     ASSERT_TRUE(onScreen(lastRow));
     QTest::mouseClick(selectors, Qt::LeftButton, Qt::ShiftModifier,
                       QPoint(2, view.rowViewportPosition(lastRow) + 4));
-    EXPECT_EQ(grid.selectedRowCount(), 1'999'999);
+    EXPECT_EQ(grid.selectedRows().count(), 1'999'999);
     EXPECT_EQ(grid.currentRow(), lastRow);
 
     view.scrollToTop();
@@ -360,7 +362,7 @@ TEST(DataGrid, SelectorsAndKeysReachEveryRowOfAHugeTable) {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(selectors, &move);
     QTest::mouseRelease(selectors, Qt::LeftButton, {}, QPoint(2, view.rowViewportPosition(4) + 4));
-    EXPECT_EQ(grid.selectedBookmarks(),
+    EXPECT_EQ(grid.selectedRows().bookmarks(),
               (QList<ui::Bookmark>{grid.bookmark(2), grid.bookmark(3), grid.bookmark(4)}));
 
     view.setFocus();
@@ -400,9 +402,9 @@ TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
             tip.clear();
         }
     };
-    EXPECT_EQ(grid.cellTip(1, -1), "Long heading of Code");
-    EXPECT_EQ(grid.cellTip(1, 4), "C4");
-    EXPECT_EQ(grid.cellTip(3, 4), "");
+    EXPECT_EQ(grid.tips().cellTip(1, -1), "Long heading of Code");
+    EXPECT_EQ(grid.tips().cellTip(1, 4), "C4");
+    EXPECT_EQ(grid.tips().cellTip(3, 4), "");
 
     grid.events().fetchScrollTips = [&grid](int, ui::Bookmark bookmark, ui::ScrollTipBar bar,
                                             QString& tip, ui::CellStyle& style) {
@@ -412,7 +414,7 @@ TEST(DataGrid, CellStylesAndTipsComeFromTheirEvents) {
         }
     };
     ui::CellStyle tipStyle;
-    EXPECT_EQ(grid.scrollTip(ui::ScrollTipBar::Vertical, 9, &tipStyle), "Record: 10 of 10");
+    EXPECT_EQ(grid.tips().scrollTip(ui::ScrollTipBar::Vertical, 9, &tipStyle), "Record: 10 of 10");
     EXPECT_EQ(tipStyle.foreground, QColor(Qt::blue));
 }
 
@@ -424,7 +426,7 @@ TEST(DataGrid, ScrollTipsWhileDraggingNameWhereTheBoxGoes) {
         grid.column(c).setWidth(3000);
     }
     QCoreApplication::processEvents();  // the scroll bars take up the new widths
-    grid.setScrollTips(true);
+    grid.tips().setScrollTips(true);
     int column = -1;
     qint64 row = -1;
     grid.events().fetchScrollTips = [&](int c, ui::Bookmark bookmark, ui::ScrollTipBar bar,
@@ -501,25 +503,26 @@ TEST(DataGrid, AFrozenSplitKeepsItsOwnColumnsAndScrollsWithTheRows) {
     EXPECT_EQ(left.width(), left.columnWidth(0) + left.columnWidth(1) + left.recordSelectorWidth() +
                                 2 * left.frameWidth());
     EXPECT_FALSE(right.recordSelectors()->isVisible());
-    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3}));  // prints and exports: the own pane
+    EXPECT_EQ(grid.output().visibleColumns(), (QList<int>{3}));  // prints and exports: the own pane
 
     right.verticalScrollBar()->setValue(200);
     EXPECT_EQ(left.verticalScrollBar()->value(), 200);
-    grid.selectRow(grid.bookmark(7));
+    grid.selectedRows().add(grid.bookmark(7));
     EXPECT_TRUE(left.selectionModel()->isRowSelected(7, {}));
 
     grid.setDisplayPosition(3, 0);
     grid.column(1).setVisible(true);
-    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3, 1}));  // printing follows the order shown
+    EXPECT_EQ(grid.output().visibleColumns(),
+              (QList<int>{3, 1}));  // printing follows the order shown
 
     grid.rebind();  // the choice and the order survive a re-bind
     EXPECT_EQ(grid.displayPosition(3), 0);
-    EXPECT_EQ(grid.visibleColumns(), (QList<int>{3, 1}));
+    EXPECT_EQ(grid.output().visibleColumns(), (QList<int>{3, 1}));
     EXPECT_FALSE(left.isColumnHidden(1));
     EXPECT_TRUE(left.isColumnHidden(3));
     grid.removeColumn(1);
     EXPECT_FALSE(frozen.isColumnVisible(1));  // the former column 2, never chosen here
-    EXPECT_EQ(grid.visibleColumns(), (QList<int>{2}));
+    EXPECT_EQ(grid.output().visibleColumns(), (QList<int>{2}));
     EXPECT_EQ(errorOf([&] { grid.split(2); }), err::SubscriptOutOfRange);
 }
 
@@ -714,7 +717,7 @@ TEST(DataGrid, ColumnLayoutReachesTheView) {
     EXPECT_EQ(view.horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
     grid.column(1).setCaption(QStringLiteral("Two\r\nlines"));
     EXPECT_EQ(grid.model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Two\nlines");
-    EXPECT_EQ(grid.visibleColumns(), (QList<int>{0, 1, 3}));
+    EXPECT_EQ(grid.output().visibleColumns(), (QList<int>{0, 1, 3}));
 
     grid.resize(150, 300);
     grid.show();

@@ -52,7 +52,7 @@ class GridOutput : public ::testing::Test {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        return m_grid.print(printer, selectedOnly);
+        return m_grid.output().print(printer, selectedOnly);
     }
 
     QTemporaryDir m_dir;
@@ -62,7 +62,7 @@ class GridOutput : public ::testing::Test {
 };
 
 TEST_F(GridOutput, HtmlHoldsTheVisibleColumnsAndEveryRowsDisplayedText) {
-    ASSERT_TRUE(m_grid.exportHtml(path("all.htm"), true));  // nothing selected: all rows
+    ASSERT_TRUE(m_grid.output().exportHtml(path("all.htm"), true));  // nothing selected: all rows
     const QString html = read(path("all.htm"));
     EXPECT_TRUE(html.contains(QStringLiteral("<th>Area<br>name</th><th>AMOUNT</th></tr>")));
     EXPECT_FALSE(html.contains(QStringLiteral("secret")));
@@ -72,24 +72,24 @@ TEST_F(GridOutput, HtmlHoldsTheVisibleColumnsAndEveryRowsDisplayedText) {
 }
 
 TEST_F(GridOutput, SelectedRowsAloneGoToHtmlWhenAsked) {
-    m_grid.selectRow(m_grid.bookmark(7));
-    m_grid.selectRow(m_grid.bookmark(3));
-    ASSERT_EQ(m_grid.selectedRowCount(), 2);
-    EXPECT_EQ(m_grid.selectedBookmarks(),
+    m_grid.selectedRows().add(m_grid.bookmark(7));
+    m_grid.selectedRows().add(m_grid.bookmark(3));
+    ASSERT_EQ(m_grid.selectedRows().count(), 2);
+    EXPECT_EQ(m_grid.selectedRows().bookmarks(),
               (QList<ui::Bookmark>{m_grid.bookmark(3), m_grid.bookmark(7)}));
-    ASSERT_TRUE(m_grid.exportHtml(path("some.htm"), true));
+    ASSERT_TRUE(m_grid.output().exportHtml(path("some.htm"), true));
     const QString html = read(path("some.htm"));
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3);
     EXPECT_TRUE(html.contains(QStringLiteral("Name 3")));
     EXPECT_TRUE(html.contains(QStringLiteral("Name 7")));
     EXPECT_FALSE(html.contains(QStringLiteral("Name 4")));
-    ASSERT_TRUE(m_grid.exportHtml(path("all.htm"), false));
+    ASSERT_TRUE(m_grid.output().exportHtml(path("all.htm"), false));
     EXPECT_EQ(read(path("all.htm")).count(QStringLiteral("<tr>")), m_rows + 1);
 }
 
 TEST_F(GridOutput, HtmlToAnUnwritablePlaceFailsAndSaysWhy) {
     QString error;
-    EXPECT_FALSE(m_grid.exportHtml(path("missing/folder/out.htm"), false, &error));
+    EXPECT_FALSE(m_grid.output().exportHtml(path("missing/folder/out.htm"), false, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -99,7 +99,7 @@ TEST_F(GridOutput, ExportWaitsForRowsStillArriving) {
     ui::DataGrid grid;
     grid.setDataSource(&arriving);
     arriving.deliver(5);
-    ASSERT_TRUE(grid.exportHtml(path("late.htm"), false));
+    ASSERT_TRUE(grid.output().exportHtml(path("late.htm"), false));
     EXPECT_EQ(read(path("late.htm")).count(QStringLiteral("<tr>")), 41);
 }
 
@@ -114,19 +114,19 @@ TEST_F(GridOutput, SelectedRowsStillArrivingAreWaitedFor) {
     grid.show();
     QTest::mouseClick(grid.view().recordSelectors(), Qt::LeftButton, {},
                       QPoint(2, grid.view().rowViewportPosition(12) + 4));
-    ASSERT_EQ(grid.selectedRowCount(), 1);
-    ASSERT_TRUE(grid.exportHtml(path("late.htm"), true));
+    ASSERT_EQ(grid.selectedRows().count(), 1);
+    ASSERT_TRUE(grid.output().exportHtml(path("late.htm"), true));
     const QString html = read(path("late.htm"));
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 2);
     EXPECT_TRUE(html.contains(QStringLiteral("<td>112</td>")));
-    EXPECT_EQ(grid.selectedBookmarks(), (QList<ui::Bookmark>{grid.bookmark(12)}));
+    EXPECT_EQ(grid.selectedRows().bookmarks(), (QList<ui::Bookmark>{grid.bookmark(12)}));
 }
 
 TEST_F(GridOutput, PrintsPagesWithTheFooterAndOnlyTheSelectedRowsWhenAsked) {
-    m_grid.printSettings().repeatColumnHeaders = true;
+    m_grid.output().printSettings().repeatColumnHeaders = true;
     const int pages = printPdf(path("all.pdf"), false);
     EXPECT_GE(pages, 2);  // 130 rows do not fit one page
-    m_grid.selectRow(m_grid.bookmark(5));
+    m_grid.selectedRows().add(m_grid.bookmark(5));
     EXPECT_EQ(printPdf(path("one.pdf"), true), 1);
     EXPECT_EQ(printPdf(path("again.pdf"), false), pages);
 #ifdef TARVO02_HAVE_QTPDF
@@ -194,9 +194,9 @@ TEST_F(GridOutput, FiguresAndHeadingWordsPrintWholeInAColumnSetTooNarrow) {
 TEST_F(GridOutput, LaterPagesShowCaptionsWholeAndTheLockedColumnsFirst) {
     m_grid.setCaption(QStringLiteral("Establishments and payroll by county"));
     m_grid.setSplitCaption(QStringLiteral("Kestrum Province: all industries, 2002"));
-    m_grid.printSettings().repeatGridHeader = true;
-    m_grid.printSettings().repeatSplitHeaders = true;
-    m_grid.printSettings().repeatColumnHeaders = true;
+    m_grid.output().printSettings().repeatGridHeader = true;
+    m_grid.output().printSettings().repeatSplitHeaders = true;
+    m_grid.output().printSettings().repeatColumnHeaders = true;
     m_grid.column(0).setWidth(10000);  // near seven inches: AMOUNT goes to its own page
     const int pages = printPdf(path("bands.pdf"), false);
 #ifdef TARVO02_HAVE_QTPDF
@@ -222,7 +222,7 @@ TEST_F(GridOutput, LaterPagesShowCaptionsWholeAndTheLockedColumnsFirst) {
     m_grid.column(0).setVisible(false);
     m_grid.column(2).setVisible(true);
     m_grid.column(2).setWidth(9000);
-    EXPECT_EQ(m_grid.frozenColumns(), (QList<int>{0}));
+    EXPECT_EQ(m_grid.output().frozenColumns(), (QList<int>{0}));
     const int lockedPages = printPdf(path("locked.pdf"), false);
     ui::GridPreview preview(m_grid, false);
     EXPECT_EQ(preview.pageCount(), lockedPages);
@@ -241,7 +241,7 @@ TEST_F(GridOutput, LaterPagesShowCaptionsWholeAndTheLockedColumnsFirst) {
 }
 
 TEST_F(GridOutput, PreviewShowsThePagesThePrintMakes) {
-    m_grid.printSettings().orientation = 2;
+    m_grid.output().printSettings().orientation = 2;
     const int printed = printPdf(path("all.pdf"), false);
     ui::GridPreview preview(m_grid, false);
     EXPECT_EQ(preview.pageCount(), printed);
@@ -252,7 +252,7 @@ TEST_F(GridOutput, PreviewShowsThePagesThePrintMakes) {
     EXPECT_EQ(sheet.size(), QSize(792, 612));  // landscape letter at 72 dots per inch
     EXPECT_NE(sheet.pixel(100, 50), QColor(Qt::white).rgb());  // the caption bar
 
-    m_grid.selectRow(m_grid.bookmark(1));
+    m_grid.selectedRows().add(m_grid.bookmark(1));
     EXPECT_EQ(ui::GridPreview(m_grid, true).pageCount(), 1);
 }
 
@@ -294,11 +294,11 @@ TEST(GridPreviewOfALongTable, ShowsItsFirstPageBeforeEveryRowIsMeasuredThenThePr
 
 TEST_F(GridOutput, ARowWalkStartsPastTheRowsItIsToldToSkip) {
     for (const qint64 row : {3, 4, 5, 10, 11}) {
-        m_grid.selectRow(m_grid.bookmark(row));
+        m_grid.selectedRows().add(m_grid.bookmark(row));
     }
     const auto walked = [this](bool selectedOnly, qint64 skip) {
         QList<qint64> rows;
-        m_grid.forEachRow(
+        m_grid.output().forEachRow(
             selectedOnly,
             [&](qint64 row) {
                 rows << row;
@@ -316,13 +316,13 @@ TEST_F(GridOutput, ARowWalkStartsPastTheRowsItIsToldToSkip) {
 }
 
 TEST_F(GridOutput, PrintSettingsShapeThePage) {
-    m_grid.printSettings().orientation = 2;
-    m_grid.printSettings().paperSize = 9;
-    m_grid.printSettings().marginLeft = 1440;
+    m_grid.output().printSettings().orientation = 2;
+    m_grid.output().printSettings().paperSize = 9;
+    m_grid.output().printSettings().marginLeft = 1440;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path("wide.pdf"));
-    m_grid.print(printer, false);
+    m_grid.output().print(printer, false);
     const QPageLayout layout = printer.pageLayout();
     EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
     EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);

@@ -108,7 +108,7 @@ TEST_F(GridOnRecordset, ExportReadsEveryRowEvenWhileTheFetchRuns) {
     grid.setDataSource(m_rs);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("all.htm"));
-    ASSERT_TRUE(grid.exportHtml(path, false));
+    ASSERT_TRUE(grid.output().exportHtml(path, false));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());

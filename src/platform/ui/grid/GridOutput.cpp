@@ -1,5 +1,4 @@
-// Output of the grid's rows: the walk for exports, printing and the HTML table.
-#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridOutput.h"
 
 #include <QHeaderView>
 #include <QPageSetupDialog>
@@ -10,36 +9,39 @@
 #include "platform/output/HtmlTableWriter.h"
 #include "platform/output/OutputPipeline.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
+#include "platform/ui/grid/GridRowSelection.h"
 #include "platform/ui/grid/GridRowSource.h"
 #include "platform/ui/grid/GridRowWalk.h"
 #include "platform/ui/grid/GridView.h"
 
 namespace ui {
 
-QList<int> DataGrid::visibleColumns() const {
+QList<int> GridOutput::visibleColumns() const {
     QList<int> columns;
-    const QHeaderView* header = m_view->horizontalHeader();
+    const QHeaderView* header = m_grid.view().horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
-        if (logical >= 0 && logical < columnCount() && m_model->gridColumn(logical).isVisible()) {
+        if (logical >= 0 && logical < m_grid.columnCount() && m_grid.column(logical).isVisible()) {
             columns.append(logical);
         }
     }
     return columns;
 }
 
-QList<int> DataGrid::frozenColumns() const {
+QList<int> GridOutput::frozenColumns() const {
     QList<int> columns;
-    for (const auto& split : m_splits) {
-        if (split->m_main) {
+    for (int s = 0; s < m_grid.splitCount(); ++s) {
+        const GridSplit& split = m_grid.split(s);
+        if (&split.view() == &m_grid.view()) {
             break;
         }
-        const QHeaderView* header = split->view().horizontalHeader();
+        const QHeaderView* header = split.view().horizontalHeader();
         for (int visual = 0; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
-            if (logical >= 0 && logical < columnCount() && split->isColumnVisible(logical) &&
+            if (logical >= 0 && logical < m_grid.columnCount() && split.isColumnVisible(logical) &&
                 !columns.contains(logical)) {
                 columns.append(logical);
             }
@@ -48,15 +50,15 @@ QList<int> DataGrid::frozenColumns() const {
     return columns;
 }
 
-bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit,
-                          qint64 skip) const {
-    GridRowSource* source = m_model->source();
+bool GridOutput::forEachRow(bool selectedOnly, const std::function<bool(qint64 row)>& visit,
+                            qint64 skip) const {
+    GridRowSource* source = m_grid.dataSource();
     if (!source) {
         return true;
     }
     if (selectedOnly) {
         // A copy: rows that arrive meanwhile, or fail to, may change the selection.
-        const RowIntervals selected = selectedIntervals();
+        const GridRowSelection::Intervals selected = m_grid.selectedRows().intervals();
         for (const auto& [first, last] : selected) {
             if (skip > last - first) {
                 skip -= last - first + 1;
@@ -84,8 +86,8 @@ bool DataGrid::forEachRow(bool selectedOnly, const std::function<bool(qint64 row
     return true;
 }
 
-qint64 DataGrid::outputRowCount(bool selectedOnly) const {
-    GridRowSource* source = m_model->source();
+qint64 GridOutput::rowCount(bool selectedOnly) const {
+    GridRowSource* source = m_grid.dataSource();
     if (!source) {
         return 0;
     }
@@ -93,7 +95,7 @@ qint64 DataGrid::outputRowCount(bool selectedOnly) const {
         source->waitForRow(std::numeric_limits<qint64>::max());
         return source->rowCount();
     }
-    const RowIntervals selected = selectedIntervals();
+    const GridRowSelection::Intervals selected = m_grid.selectedRows().intervals();
     if (selected.empty()) {
         return 0;
     }
@@ -105,18 +107,22 @@ qint64 DataGrid::outputRowCount(bool selectedOnly) const {
     return count;
 }
 
-QString DataGrid::displayText(qint64 row, int column) const {
-    return m_model->freshCellText(row, column);
+QString GridOutput::displayText(qint64 row, int column) const {
+    return m_grid.model().freshCellText(row, column);
 }
 
-QString DataGrid::displayTextOf(int column, const QVariant& value, Bookmark bookmark) const {
-    return m_model->textOfValue(column, value, bookmark);
+QString GridOutput::displayTextOf(int column, const QVariant& value, Bookmark bookmark) const {
+    return m_grid.model().textOfValue(column, value, bookmark);
 }
 
-bool DataGrid::pageSetup() {
+bool GridOutput::selectedRowsOnly(bool selectedOnly) const {
+    return selectedOnly && m_grid.selectedRows().count() > 0;
+}
+
+bool GridOutput::pageSetup() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_print.pageLayout());
-    QPageSetupDialog dialog(&printer, this);
+    QPageSetupDialog dialog(&printer, &m_grid);
     if (runModal(dialog) != QDialog::Accepted) {
         return false;
     }
@@ -124,17 +130,17 @@ bool DataGrid::pageSetup() {
     return true;
 }
 
-void DataGrid::printPreview(bool selectedOnly) {
-    GridPreview preview(*this, selectedOnly && selectedRowCount() > 0, this);
+void GridOutput::printPreview(bool selectedOnly) {
+    GridPreview preview(m_grid, selectedRowsOnly(selectedOnly), &m_grid);
     runModal(preview);
 }
 
-int DataGrid::print(QPrinter& printer, bool selectedOnly) {
-    return GridPrinter(*this, selectedOnly && selectedRowCount() > 0).print(printer);
+int GridOutput::print(QPrinter& printer, bool selectedOnly) {
+    return GridPrinter(m_grid, selectedRowsOnly(selectedOnly)).print(printer);
 }
 
-bool DataGrid::exportHtml(const QString& path, bool selectedOnly, QString* error) {
-    GridRowWalk walk(*this, selectedOnly && selectedRowCount() > 0);
+bool GridOutput::exportHtml(const QString& path, bool selectedOnly, QString* error) {
+    GridRowWalk walk(m_grid, selectedRowsOnly(selectedOnly));
     output::HtmlTableWriter writer;
     const output::OutputResult result = output::writeRows(path, walk, writer);
     if (result.error && error) {
