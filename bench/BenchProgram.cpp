@@ -63,6 +63,12 @@ double statusMb(const char* key) {
     return -1;
 }
 
+void handOutEventsUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
 void resetPeakResident() {
     // "5" resets the peak to the current resident set (Linux 4.0 on).
     QFile refs(QStringLiteral("/proc/self/clear_refs"));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 #include "EventClock.h"
@@ -31,6 +32,9 @@ QString largeSampleTable(const QString& folderName, qint64 rows);
 
 // A figure of /proc/self/status in megabytes ("VmRSS:", "VmHWM:"); -1 when unreadable.
 double statusMb(const char* key);
+
+// Hands out the application's events until `done` holds.
+void handOutEventsUntil(const std::function<bool()>& done);
 
 // Sets the peak resident set ("VmHWM:") to the current one, where the kernel allows.
 void resetPeakResident();

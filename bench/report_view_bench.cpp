@@ -10,64 +10,13 @@
 
 #include "BenchProgram.h"
 #include "EventClock.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Database.h"
-#include "platform/db/JetSql.h"
-#include "platform/report/ReportData.h"
+#include "LargeReport.h"
 #include "platform/report/ReportView.h"
 
 namespace {
 
-qint64 reportRows() {
-    const qint64 rows = qEnvironmentVariableIntValue("TARVO02_BENCH_REPORT_ROWS");
-    return rows > 0 ? rows : 1600000;
-}
-
-QString reportFile() {
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("tarvo-report-view-bench-%1.db").arg(reportRows()));
-    if (!QFile::exists(path)) {
-        db::createDatabase(path);
-        db::Connection cn;
-        cn.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(path));
-        cn.execute(QStringLiteral(
-            "CREATE TABLE R (GEOGRAPHY TEXT, code TEXT, Desc TEXT, fldData1 TEXT, fldData2 TEXT)"));
-        cn.execute(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "%1) INSERT INTO R SELECT 'County number ' || (i / 400), 'C' || (311000 + "
-                       "i % 400), 'Product line ' || (i % 400) || ' of manufactured goods and "
-                       "their parts', printf('%,d', i % 9000), printf('%,d', i * 7 % 900000) "
-                       "FROM n")
-                       .arg(reportRows() - 1));
-    }
-    return path;
-}
-
-report::ReportDesign design() {
-    using report::Align;
-    report::ReportDesign d;
-    d.key = QStringLiteral("BENCH");
-    d.title = QStringLiteral("Products by area");
-    d.tables = {{QStringLiteral("R"), reportFile()}};
-    d.detailTable = QStringLiteral("R");
-    d.groupField = QStringLiteral("GEOGRAPHY");
-    d.groupLine = QStringLiteral("{GEOGRAPHY}");
-    d.columns = {{QStringLiteral("code"), QStringLiteral("Product line code"), 64, Align::Left},
-                 {QStringLiteral("Desc"), QStringLiteral("Product line"), 250, Align::Left, true},
-                 {QStringLiteral("fldData1"), QStringLiteral("Establishments"), 64, Align::Right},
-                 {QStringLiteral("fldData2"), QStringLiteral("Sales ($1,000)"), 84, Align::Right}};
-    return d;
-}
-
-// Starts the peak anew from the present size.
-void waitFor(const std::function<bool()>& done) {
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
 void BM_ReportOfManyRows(benchmark::State& state) {
-    const report::ReportDesign d = design();
+    const report::ReportDesign d = LargeReportDesign();
     double readMs = 0, firstPageMs = 0, allPagesMs = 0, pdfMs = 0, baseMb = 0, peakMb = 0,
            pdfPeakMb = 0, longestMs = 0;
     int pages = 0;
@@ -87,13 +36,13 @@ void BM_ReportOfManyRows(benchmark::State& state) {
         clock.restart();
         view.setReport(d);
         bool painted = false;
-        waitFor([&] { return view.pageCount() > 0; });
+        handOutEventsUntil([&] { return view.pageCount() > 0; });
         view.repaint();
         QCoreApplication::processEvents();
         painted = !view.pageText(0).isEmpty();
         firstPageMs = double(clock.nsecsElapsed()) / 1e6;
         EventClock::instance().reset();
-        waitFor([&] { return view.isComplete(); });
+        handOutEventsUntil([&] { return view.isComplete(); });
         allPagesMs = double(clock.nsecsElapsed()) / 1e6;
         longestMs = EventClock::instance().longestMs();
         pages = view.pageCount();

@@ -4,18 +4,29 @@
 // inserting its rows into a copy of the report table in one transaction, on the same disk.
 // The table comes from the sample generator's large file (TARVO02_BENCH_ROWS rows, default
 // 2,000,000), made once in the temporary folder and copied there into a table of the products
-// file's name and shape.
+// file's name and shape. Then the same report built from the quick-reports dialog, alone and
+// while a report view lays out the pages of another report.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "BenchProgram.h"
 #include "EventClock.h"
+#include "LargeReport.h"
 #include "core/EmpSize.h"
+#include "platform/report/ReportView.h"
+#include "platform/ui/tree/OnDemandTree.h"
+#include "platform/ui/tree/TreeNode.h"
 #include "reports/ProductReport.h"
+#include "reports/frmCRView92.h"
+#include "reports/frmQuick.h"
 
 namespace {
 
@@ -117,5 +128,94 @@ void BM_ProductReportFromLargeTable(benchmark::State& state) {
     state.counters["ratio"] = best / bestCli;
 }
 BENCHMARK(BM_ProductReportFromLargeTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The quick-reports dialog set for the product report of every row of the large table: the
+// wholesale topic, its first product line under the code of the table's rows, and a third
+// table without a geography condition (the large table's areas are of a level that neither of
+// the topic's two tables selects).
+frmQuick& productDialog() {
+    frmQuick& q = frmQuick::showWindow();
+    q.cboTopics()->setCurrentIndex(6);
+    q.cboTopics_Click();
+    q.cmbTable()->addItem(QStringLiteral("Table 3"));
+    q.cmbTable()->setCurrentIndex(2);
+    ui::TreeNode* root = q.TreeList()->firstNode();
+    root->setExpanded(true);
+    ui::TreeNode* line = root->child(0);
+    line->setCode(QStringLiteral("ALL"));
+    q.TreeList()->setSelectedNode(line);
+    q.TreeList_NodeClick(line);
+    return q;
+}
+
+// Get Report clicked: milliseconds to the new report's viewer shown (-1 when none showed) and
+// the longest event handed out meanwhile. The viewer is closed again.
+struct GetReport {
+    double ms = -1;
+    double longestEventMs = 0;
+};
+GetReport getReport(frmQuick& q) {
+    GetReport result;
+    EventClock::instance().reset();
+    QElapsedTimer t;
+    t.start();
+    q.cmdOK()->click();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    result.longestEventMs = EventClock::instance().longestMs();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* viewer = qobject_cast<frmCRView92*>(window); viewer && viewer->isVisible()) {
+            result.ms = ms;
+            viewer->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}
+
+// The same product report built from the dialog alone, then while a report view places the
+// pages of the large report (LargeReport.h, 1,600,000 rows): the build hands the events out
+// now and then, and the view places pages on every turn of them. Alone and beside in turn,
+// three times: the best of each, and the median of the three ratios.
+void BM_QuickReportWhileAReportIsLaidOut(benchmark::State& state) {
+    program();
+    frmQuick& q = productDialog();
+    const report::ReportDesign large = LargeReportDesign();
+    double alone = 1e300, beside = 1e300, longest = 0;
+    std::vector<double> ratios;
+    int pagesPlaced = 0;
+    bool viewDone = false;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const GetReport first = getReport(q);
+            report::ReportView view;
+            view.resize(1000, 1100);
+            view.show();
+            view.setReport(large);
+            // The rows are in and the first pages placed; the rest are being placed.
+            handOutEventsUntil([&] { return view.pageCount() > 0; });
+            const int before = view.pageCount();
+            const GetReport second = getReport(q);
+            pagesPlaced = view.pageCount() - before;
+            viewDone = viewDone || view.isComplete();
+            if (first.ms < 0 || second.ms < 0) {
+                state.SkipWithError("no report built");
+            }
+            ratios.push_back(second.ms / first.ms);
+            alone = std::min(alone, first.ms);
+            beside = std::min(beside, second.ms);
+            longest = std::max({longest, first.longestEventMs, second.longestEventMs});
+        }
+    }
+    q.close();
+    state.counters["alone_ms"] = alone;
+    state.counters["beside_ms"] = beside;
+    state.counters["ratio"] = beside / alone;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["pages_placed_meanwhile"] = pagesPlaced;
+    state.counters["view_done_meanwhile"] = viewDone ? 1 : 0;
+    state.counters["longest_event_ms"] = longest;
+}
+BENCHMARK(BM_QuickReportWhileAReportIsLaidOut)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

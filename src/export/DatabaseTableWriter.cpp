@@ -19,13 +19,14 @@ void DatabaseTableWriter::begin(QIODevice&, const output::OutputTable&) {
 
 void DatabaseTableWriter::beginAt(const QString& path, const output::OutputTable&) {
     m_db = db::sqlite::openEmptyFile(path);
-    // SQLite writes nothing until the first change; the table's own check needs a database.
-    db::sqlite::exec(m_db.get(), QStringLiteral("PRAGMA user_version = 1"));
-    db::createTable(path, m_table, m_fields);
     // The file is the pipeline's temporary one, thrown away on failure and synced once at the
-    // end: no journal, no syncs of the engine's own.
-    db::sqlite::exec(m_db.get(), QStringLiteral("PRAGMA journal_mode = OFF; "
-                                                "PRAGMA synchronous = OFF; BEGIN"));
+    // end: no journal, no syncs of the engine's own, the table made in the rows' transaction.
+    // Larger pages take the rows with a tenth less work than the default's.
+    db::sqlite::exec(m_db.get(), QStringLiteral("PRAGMA page_size = 32768; "
+                                                "PRAGMA journal_mode = OFF; "
+                                                "PRAGMA synchronous = OFF; BEGIN; "
+                                                "PRAGMA user_version = 1"));
+    db::createTable(m_db.get(), m_table, m_fields);
     QStringList marks;
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         marks << QStringLiteral("?");
@@ -36,6 +37,7 @@ void DatabaseTableWriter::beginAt(const QString& path, const output::OutputTable
 }
 
 void DatabaseTableWriter::row(QIODevice&, const output::OutputRow& cells) {
+    finishTexts();
     for (size_t i = 0; i < cells.size(); ++i) {
         m_insert.bind(static_cast<int>(i) + 1, cells[i]);
     }
@@ -44,14 +46,22 @@ void DatabaseTableWriter::row(QIODevice&, const output::OutputRow& cells) {
 }
 
 void DatabaseTableWriter::textRow(QIODevice&, output::TextRow cells) {
-    for (size_t i = 0; i < cells.size(); ++i) {
-        m_insert.bindTextUntilStep(static_cast<int>(i) + 1, cells[i]);
+    if (!m_texts) {
+        m_texts = std::make_unique<db::TextRowInserter>(m_db.get(), m_table,
+                                                        static_cast<int>(m_fields.size()));
     }
-    m_insert.step();
-    m_insert.reset();
+    m_texts->add(cells);
+}
+
+void DatabaseTableWriter::finishTexts() {
+    if (m_texts) {
+        m_texts->finish();
+        m_texts.reset();
+    }
 }
 
 void DatabaseTableWriter::end(QIODevice&) {
+    finishTexts();
     m_insert = {};
     db::sqlite::exec(m_db.get(), QStringLiteral("COMMIT"));
     m_db.reset();

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <map>
@@ -347,16 +348,27 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::openTableWindow(const QString& file) {
-    setLauncherVisible(false);
-    // The finder opens behind the table; one loaded here fills its search tree once the table
-    // window has shown. The table takes the criteria as they stand.
-    frmDataSet02& finder = frmDataSet02::loadUnfilled();
-    if (m_tableWindowOpener) {
-        m_tableWindowOpener(file);
-    } else {
-        ShowGridView(GridRequestFor(file));
+    frmDataSet02* finder = nullptr;
+    {
+        // The child windows' area paints nothing new until the table window is in front or its
+        // open has failed: the load's progress would otherwise paint the finder made behind it
+        // first.
+        QWidget* area = m_mdi->viewport();
+        const bool painting = area->updatesEnabled();
+        area->setUpdatesEnabled(false);
+        const auto paintAgain =
+            qScopeGuard([area, painting] { area->setUpdatesEnabled(painting); });
+        setLauncherVisible(false);
+        // The finder opens behind the table; one loaded here fills its search tree once the
+        // table window has shown. The table takes the criteria as they stand.
+        finder = &frmDataSet02::loadUnfilled();
+        if (m_tableWindowOpener) {
+            m_tableWindowOpener(file);
+        } else {
+            ShowGridView(GridRequestFor(file));
+        }
     }
-    ui::runAfterPaints(&finder, [&finder] { finder.fillSearch(); });
+    ui::runAfterPaints(finder, [finder] { finder->fillSearch(); });
 }
 
 void frmMain::resetFinder() {

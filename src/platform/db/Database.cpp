@@ -35,16 +35,20 @@ void createDatabase(const QString& path) {
 }
 
 void createTable(const QString& databasePath, const QString& table, const QList<FieldDef>& fields) {
+    auto h = sqlite::openFile(fs::hostPath(databasePath), false, databasePath);
+    createTable(h.get(), table, fields);
+}
+
+void createTable(sqlite3* h, const QString& table, const QList<FieldDef>& fields) {
     if (fields.isEmpty()) {
         throw AppError(err::ProviderFailure,
                        QStringLiteral("Table '%1' must have at least one field.").arg(table));
     }
-    auto h = sqlite::openFile(fs::hostPath(databasePath), false, databasePath);
-    if (!sqlite::findTable(h.get(), table).isEmpty()) {
+    if (!sqlite::findTable(h, table).isEmpty()) {
         alreadyExists(table);
     }
-    sqlite::exec(h.get(), QStringLiteral("CREATE TABLE %1 (%2)")
-                              .arg(quoteIdentifier(table), columnDeclarations(fields)));
+    sqlite::exec(h, QStringLiteral("CREATE TABLE %1 (%2)")
+                        .arg(quoteIdentifier(table), columnDeclarations(fields)));
 }
 
 QString columnDeclarations(const QList<FieldDef>& fields) {

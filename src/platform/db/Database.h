@@ -5,6 +5,8 @@
 
 #include "platform/db/FieldType.h"
 
+struct sqlite3;
+
 // Managing database files: create, define tables, list them, link, compact. Paths are
 // Windows-style paths or host paths (resolved through fs::hostPath).
 namespace db {
@@ -22,6 +24,8 @@ void createDatabase(const QString& path);
 // Creates a table in a database file with the declarations of FieldType.h (text columns
 // COLLATE NOCASE). 3012 when a table of that name exists.
 void createTable(const QString& databasePath, const QString& table, const QList<FieldDef>& fields);
+// The same on an open connection, inside its transaction if one is open.
+void createTable(sqlite3* h, const QString& table, const QList<FieldDef>& fields);
 // The column list of the table createTable makes: quoted names and their declarations.
 QString columnDeclarations(const QList<FieldDef>& fields);
 
