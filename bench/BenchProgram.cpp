@@ -95,6 +95,10 @@ BenchDisc::BenchDisc() : m_root(m_drive.path() + QStringLiteral("/Tarvo02")) {
     for (const QString& name : auxil.entryList(QDir::Files)) {
         QFile::copy(auxil.filePath(name), m_root + QStringLiteral("/Auxil/") + name);
     }
+    map();
+}
+
+void BenchDisc::map() const {
     fs::setDrives({{u'C', QStringLiteral("/")}, {u'D', m_drive.path()}});
 }
 

@@ -52,13 +52,16 @@ class ResidentGrowth {
 };
 
 // A temporary data drive D: with the data marker and a copy of the build's dictionary, mapped
-// in the drive table while it lives (C: is the file system's root).
+// in the drive table of the context current when it is made (C: is the file system's root).
 class BenchDisc {
   public:
     BenchDisc();
     ~BenchDisc();
     BenchDisc(const BenchDisc&) = delete;
     BenchDisc& operator=(const BenchDisc&) = delete;
+
+    // Maps it in the current context's drive table.
+    void map() const;
 
     // The data root D:\Tarvo02 as a host folder; its Data folder is there, empty.
     const QString& root() const { return m_root; }

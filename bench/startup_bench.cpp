@@ -86,16 +86,21 @@ void showBareWindow() {
 // A data drive holding the marker and a copy of the build's dictionary; settings in a
 // temporary folder.
 struct Disc {
-    Disc() { registry::setConfigFolder(config.path()); }
-    ~Disc() { registry::setConfigFolder(QString()); }
+    // Both in the current context.
+    void use() const {
+        registry::setConfigFolder(config.path());
+        drive.map();
+    }
     BenchDisc drive;
     QTemporaryDir config;
 };
 
 void BM_StartUpToMainWindowWithStatus(benchmark::State& state) {
-    Disc disc;
+    const Disc disc;
     for (auto _ : state) {
         AppContext context;
+        const ContextScope current(context);
+        disc.use();
         context.folders.commandLine = QStringLiteral("TARVO02");
         QElapsedTimer clock;
         clock.start();

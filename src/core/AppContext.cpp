@@ -12,7 +12,8 @@ AppContext& appContext() {
     return *g_current;
 }
 
-ContextScope::ContextScope(AppContext& context) : m_previous(g_current) {
+ContextScope::ContextScope(AppContext& context)
+    : m_platform(context.platform), m_previous(g_current) {
     g_current = &context;
 }
 

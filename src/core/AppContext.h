@@ -7,13 +7,16 @@
 #include "core/LookupCaches.h"
 #include "core/Tarvo2002.h"
 #include "core/WindowState.h"
+#include "platform/base/PlatformState.h"
 
 class Shell;
 
 // The program's state, in one object with one owner: Main() makes one for the run, each test
 // gets a fresh one. Code reaches the current one through the accessors beside each part
-// (folders(), ddConnections(), lookups(), finderCriteria(), displayPrefs(), shell()).
+// (folders(), ddConnections(), lookups(), finderCriteria(), displayPrefs(), shell()); the
+// platform layers reach theirs through platformState().
 struct AppContext {
+    PlatformState platform;            // drives, settings, copies ...: declared first, goes last
     Folders folders;                   // folders, start mode, the file being opened
     DDConnections connections;         // the data-dictionary connections
     LookupCaches lookups;              // lookup caches, symbols, column records
@@ -29,7 +32,8 @@ struct AppContext {
 // serves.
 AppContext& appContext();
 
-// Makes `context` the current one for the scope's life; the one before comes back after.
+// Makes `context` the current one, and its platform state the installed one, for the scope's
+// life; the ones before come back after.
 class ContextScope {
   public:
     explicit ContextScope(AppContext& context);
@@ -38,5 +42,6 @@ class ContextScope {
     ContextScope& operator=(const ContextScope&) = delete;
 
   private:
+    PlatformStateScope m_platform;
     AppContext* m_previous;
 };

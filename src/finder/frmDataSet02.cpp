@@ -13,6 +13,7 @@
 #include "core/ErrorBox.h"
 #include "core/GridOpenRequest.h"
 #include "core/Shell.h"
+#include "core/WindowState.h"
 #include "finder/ChooserEvents.h"
 #include "finder/CriteriaPane.h"
 #include "finder/DescriptionPane.h"
@@ -26,26 +27,20 @@
 #include "platform/ui/tree/OnDemandTree.h"
 #include "trees/SearchTree.h"
 
-namespace {
-
-frmDataSet02* g_instance = nullptr;
-
-}  // namespace
-
 frmDataSet02* frmDataSet02::instance() {
-    return g_instance;
+    return theWindow<frmDataSet02>();
 }
 
 frmDataSet02& frmDataSet02::load() {
-    if (g_instance) {
-        g_instance->fillSearch();
-        return *g_instance;
+    if (theWindow<frmDataSet02>()) {
+        theWindow<frmDataSet02>()->fillSearch();
+        return *theWindow<frmDataSet02>();
     }
     return make(false);
 }
 
 frmDataSet02& frmDataSet02::loadUnfilled() {
-    return g_instance ? *g_instance : make(true);
+    return theWindow<frmDataSet02>() ? *theWindow<frmDataSet02>() : make(true);
 }
 
 void frmDataSet02::fillSearch() {
@@ -58,7 +53,7 @@ void frmDataSet02::fillSearch() {
 frmDataSet02& frmDataSet02::make(bool unfilled) {
     auto* window = new frmDataSet02;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    g_instance = window;
+    theWindow<frmDataSet02>() = window;
     if (unfilled) {
         // What the load does to the criteria, which the window in front reads.
         finderCriteria().finderLoaded = true;
@@ -165,8 +160,8 @@ void frmDataSet02::connectPanes() {
 }
 
 frmDataSet02::~frmDataSet02() {
-    if (g_instance == this) {
-        g_instance = nullptr;
+    if (theWindow<frmDataSet02>() == this) {
+        theWindow<frmDataSet02>() = nullptr;
         finderCriteria().finderLoaded = false;
     }
 }

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
+#include "core/WindowState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -23,8 +24,6 @@ AvailPrompt& state() {
     return folders().availPrompt;
 }
 
-frmAvail* g_loaded = nullptr;
-
 // Availability codes for which the availability button means something.
 bool availabilityCode(const QString& code) {
     static const QStringList codes{"A", "C", "E", "I", "N", "Z"};
@@ -34,14 +33,14 @@ bool availabilityCode(const QString& code) {
 }  // namespace
 
 frmAvail& frmAvail::load() {
-    if (!g_loaded) {
-        g_loaded = new frmAvail(QApplication::activeWindow());
+    if (!theWindow<frmAvail>()) {
+        theWindow<frmAvail>() = new frmAvail(QApplication::activeWindow());
     }
-    return *g_loaded;
+    return *theWindow<frmAvail>();
 }
 
 bool frmAvail::isLoaded() {
-    return g_loaded != nullptr;
+    return theWindow<frmAvail>() != nullptr;
 }
 
 QString frmAvail::MsgText() {
@@ -107,15 +106,15 @@ frmAvail::frmAvail(QWidget* parent)
 }
 
 frmAvail::~frmAvail() {
-    if (g_loaded == this) {
-        g_loaded = nullptr;
+    if (theWindow<frmAvail>() == this) {
+        theWindow<frmAvail>() = nullptr;
     }
 }
 
 void frmAvail::showModal() {
     m_lblHeader->setText(state().msgText);
     ui::runModal(*this);
-    if (g_loaded == this) {
+    if (theWindow<frmAvail>() == this) {
         // Left without an answer (a window closed by code): as the close box.
         state().cancelled = true;
         unload();
@@ -153,10 +152,10 @@ void frmAvail::cmdCancel_Click() {
 }
 
 void frmAvail::unload() {
-    if (g_loaded != this) {
+    if (theWindow<frmAvail>() != this) {
         return;
     }
-    g_loaded = nullptr;
+    theWindow<frmAvail>() = nullptr;
     if (isVisible()) {
         done(QDialog::Rejected);
     }

@@ -117,8 +117,6 @@ TEST(Smoke, StartsShowsMainWindowAndExitsCleanly) {
     const QByteArray out = proc->readAllStandardOutput();
     EXPECT_TRUE(out.contains("shown: Tarvo02\n")) << out.toStdString();
     EXPECT_TRUE(out.contains("status: Harnwick " + root.toUtf8() + "\n")) << out.toStdString();
-    fs::setSampleDiscFolder(QString());
-    fs::loadDrives();
 }
 
 TEST(Smoke, SecondStartBringsTheFirstToTheFront) {

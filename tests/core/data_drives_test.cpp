@@ -113,7 +113,7 @@ const DriveCase kCases[] = {
      "x"},
 };
 
-// Drives A to F on fresh folders a to f, and a settings folder of its own, while it lives.
+// Drives A to F on fresh folders a to f, and a settings folder of its own.
 class DriveFixture {
   public:
     DriveFixture() {
@@ -126,11 +126,7 @@ class DriveFixture {
         registry::setConfigFolder(path(QStringLiteral("config")));
         fs::setDrives(table);
     }
-    ~DriveFixture() {
-        folders().commandLine.reset();
-        registry::setConfigFolder(QString());
-        fs::loadDrives();
-    }
+    ~DriveFixture() { folders().commandLine.reset(); }
 
     QString path(const QString& relative) const { return m_dir.path() + u'/' + relative; }
 

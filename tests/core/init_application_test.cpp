@@ -231,7 +231,6 @@ TEST(InitApplication, FoldersDefaultsPictureAndSeal) {
         CloseDDConnections();
     }
     ::close(runningLock);
-    fs::loadDrives();
     if (savedTmp.isNull()) {
         qunsetenv("TMPDIR");
     } else {

@@ -34,8 +34,6 @@ TEST(frmMainLoad, CancelInTheFolderDialogEndsTheStart) {
     EXPECT_TRUE(folders().gAuxilDir.isEmpty()) << "initialisation ran";
     EXPECT_EQ(main.statusText(), QStringLiteral("Harnwick"));
 
-    registry::setConfigFolder(QString());
-    fs::loadDrives();
     ui::restorePointer();
 }
 
@@ -89,7 +87,4 @@ TEST(frmMainLoad, StartOnADiscShowsTheStoredRecentFiles) {
         EXPECT_FALSE(ui::isBusyPointer());
         CloseDDConnections();
     }
-
-    registry::setConfigFolder(QString());
-    fs::loadDrives();
 }

@@ -61,10 +61,7 @@ class MainWindowTest : public ::testing::Test {
         });
         m_main->LoadMRUMenu();
     }
-    void TearDown() override {
-        m_main.reset();
-        registry::setConfigFolder(QString());
-    }
+    void TearDown() override { m_main.reset(); }
 
     QString table(const char* name) {
         const QString path = folders().gDataDir + QString::fromLatin1(name);

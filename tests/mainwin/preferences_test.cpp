@@ -37,7 +37,6 @@ class PreferencesTest : public ::testing::Test {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
     }
-    void TearDown() override { registry::setConfigFolder(QString()); }
 
     static void store(const char* key, const char* value) {
         saveAppSetting(QStringLiteral("Prefs"), QString::fromLatin1(key),

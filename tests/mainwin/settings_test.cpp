@@ -26,7 +26,6 @@ class SettingsTest : public ::testing::Test {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
     }
-    void TearDown() override { registry::setConfigFolder(QString()); }
 
     static void set(const char* section, const char* key, const QString& value) {
         saveAppSetting(QString::fromLatin1(section), QString::fromLatin1(key), value);
@@ -198,10 +197,10 @@ TEST_F(SettingsTest, SettingsThatCannotBeSavedAreSaidOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppContext context;
+        AppContext context;  // a run of its own, reading the settings afresh
         ContextScope scope(context);
+        registry::setConfigFolder(m_dir.path());
         c.setUp();
-        registry::setConfigFolder(registry::configFolder());  // read the file afresh
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(ui::Answer::OK);
         c.firstTouch();
@@ -215,7 +214,6 @@ TEST_F(SettingsTest, SettingsThatCannotBeSavedAreSaidOnce) {
         SaveWindowSettings(m_main);
         EXPECT_EQ(dialogs.shown().size(), 1u) << "said once";
         EXPECT_EQ(recent(0), QStringLiteral("D:\\y.mdb")) << "the value holds for the run";
-        registry::setConfigFolder(m_dir.path());
     }
     QFile file(registry::settingsFile(kAppTitle));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -62,7 +62,6 @@ struct ReferenceTree : ::testing::Test {
         if (frmHelp::instance()) {
             delete frmHelp::instance();
         }
-        fs::loadDrives();
     }
 };
 

@@ -48,11 +48,7 @@ class SampleDisc {
         folders().gDriveLetter = letters.first();
     }
 
-    ~SampleDisc() {
-        CloseDDConnections();
-        fs::loadDrives();
-        registry::setConfigFolder(QString());
-    }
+    ~SampleDisc() { CloseDDConnections(); }
 
     // Dictionary, caches and folders on the first drive; the finder's choices back to "any".
     void start() {

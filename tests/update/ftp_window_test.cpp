@@ -55,7 +55,6 @@ class FtpWindowBase : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(m_home.isValid());
         registry::setConfigFolder(m_home.filePath(QStringLiteral("config")));
-        m_oldDrives = fs::drives();
         fs::setDrives({{u'H', m_home.path()}});
         m_oldHelp = folders().gHelpDir;
         folders().gHelpDir = QStringLiteral("H:\\Help\\");
@@ -67,8 +66,6 @@ class FtpWindowBase : public testing::Test {
         qputenv("TMPDIR", m_home.filePath(QStringLiteral("tmp")).toUtf8());
     }
     void TearDown() override {
-        registry::setConfigFolder(QString());
-        fs::setDrives(m_oldDrives);
         folders().gHelpDir = m_oldHelp;
         qputenv("XDG_DATA_HOME", m_oldData);
         if (m_oldTemp.isNull())
@@ -82,7 +79,6 @@ class FtpWindowBase : public testing::Test {
     }
 
     QTemporaryDir m_home;
-    QList<fs::Drive> m_oldDrives;
     QString m_oldHelp;
     QByteArray m_oldData;
     QByteArray m_oldTemp;

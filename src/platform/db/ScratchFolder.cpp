@@ -1,5 +1,6 @@
 #include "platform/db/ScratchFolder.h"
 
+#include "platform/base/PlatformState.h"
 #include "platform/fs/RunFolder.h"
 
 namespace db {
@@ -8,9 +9,12 @@ namespace {
 
 const QString kPrefix = QStringLiteral("db-");
 
+struct Scratch {
+    fs::RunFolder folder{kPrefix};
+};
+
 fs::RunFolder& scratch() {
-    static fs::RunFolder s(kPrefix);
-    return s;
+    return platformState().of<Scratch>().folder;
 }
 
 }  // namespace

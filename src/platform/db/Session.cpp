@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/base/AppError.h"
+#include "platform/base/PlatformState.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SqlText.h"
 #include "platform/fs/Paths.h"
@@ -15,13 +16,13 @@ namespace {
 
 constexpr size_t CacheSize = 16;
 
-std::mutex& linkMutex() {
-    static std::mutex m;
-    return m;
-}
-std::map<QString, std::vector<Link>>& linkTable() {
-    static std::map<QString, std::vector<Link>> links;
-    return links;
+struct LinkTable {
+    std::mutex mutex;
+    std::map<QString, std::vector<Link>> byTarget;  // by the target's canonical path
+};
+
+LinkTable& linkTable() {
+    return platformState().of<LinkTable>();
 }
 
 }  // namespace
@@ -32,14 +33,16 @@ QString canonicalPath(const QString& hostPath) {
 }
 
 std::vector<Link> linksOf(const QString& targetHostPath) {
-    std::lock_guard lock(linkMutex());
-    const auto it = linkTable().find(canonicalPath(targetHostPath));
-    return it == linkTable().end() ? std::vector<Link>() : it->second;
+    LinkTable& table = linkTable();
+    std::lock_guard lock(table.mutex);
+    const auto it = table.byTarget.find(canonicalPath(targetHostPath));
+    return it == table.byTarget.end() ? std::vector<Link>() : it->second;
 }
 
 bool addLink(const QString& targetHostPath, const Link& link) {
-    std::lock_guard lock(linkMutex());
-    auto& links = linkTable()[canonicalPath(targetHostPath)];
+    LinkTable& table = linkTable();
+    std::lock_guard lock(table.mutex);
+    auto& links = table.byTarget[canonicalPath(targetHostPath)];
     for (const Link& l : links) {
         if (l.name.compare(link.name, Qt::CaseInsensitive) == 0) {
             return false;

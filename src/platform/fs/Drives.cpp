@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <algorithm>
 
+#include "platform/base/PlatformState.h"
 #include "platform/fs/Mounts.h"
 #include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
@@ -24,8 +25,7 @@ struct DriveState {
 };
 
 DriveState& state() {
-    static DriveState s;
-    return s;
+    return platformState().of<DriveState>();
 }
 
 QString cleanFolder(const QString& folder) {

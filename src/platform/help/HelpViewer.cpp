@@ -13,14 +13,22 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "platform/base/PlatformState.h"
 #include "platform/help/HelpFile.h"
 
 namespace help {
 
 namespace {
 
-QPointer<QFrame> g_popup;
-QHash<QString, QPointer<QTextBrowser>> g_windows;
+// The open pop-up and topic windows, by the help file's window name in lower case.
+struct HelpWindows {
+    QPointer<QFrame> popup;
+    QHash<QString, QPointer<QTextBrowser>> byName;
+};
+
+HelpWindows& windows() {
+    return platformState().of<HelpWindows>();
+}
 
 QString topicHtml(const Topic& topic) {
     return QStringLiteral("<p><b>%1</b></p>%2").arg(topic.title.toHtmlEscaped(), topic.body);
@@ -45,8 +53,9 @@ QPoint onScreen(QPoint at, const QSize& size) {
 
 void showPopup(const QString& helpFile, long contextId, QWidget* anchor) {
     const Topic topic = readTopic(splitWindowName(helpFile).file, contextId);
-    if (g_popup) {
-        g_popup->close();
+    QPointer<QFrame>& shown = windows().popup;
+    if (shown) {
+        shown->close();
     }
     // Qt::Popup closes itself on the next click outside it and on Esc.
     auto* popup = new QFrame(nullptr, Qt::Popup);
@@ -65,13 +74,13 @@ void showPopup(const QString& helpFile, long contextId, QWidget* anchor) {
         anchor != nullptr ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
     popup->move(onScreen(at, popup->size()));
     popup->show();
-    g_popup = popup;
+    shown = popup;
 }
 
 void showTopic(const QString& helpFile, long contextId) {
     const FileAndWindow target = splitWindowName(helpFile);
     const Topic topic = readTopic(target.file, contextId);
-    QPointer<QTextBrowser>& window = g_windows[target.window.toLower()];
+    QPointer<QTextBrowser>& window = windows().byName[target.window.toLower()];
     if (!window) {
         window = new QTextBrowser;
         window->setObjectName(QStringLiteral("helpTopic"));
@@ -87,11 +96,11 @@ void showTopic(const QString& helpFile, long contextId) {
 }
 
 QWidget* currentPopup() {
-    return g_popup;
+    return windows().popup;
 }
 
 QWidget* topicWindow(const QString& windowName) {
-    return g_windows.value(windowName.toLower());
+    return windows().byName.value(windowName.toLower());
 }
 
 QString shownText(const QWidget* helpWidget) {
@@ -109,15 +118,16 @@ QString shownText(const QWidget* helpWidget) {
 }
 
 void closeAll() {
-    if (g_popup) {
-        g_popup->close();
+    HelpWindows& open = windows();
+    if (open.popup) {
+        open.popup->close();
     }
-    for (const QPointer<QTextBrowser>& window : std::as_const(g_windows)) {
+    for (const QPointer<QTextBrowser>& window : std::as_const(open.byName)) {
         if (window) {
             window->close();
         }
     }
-    g_windows.clear();
+    open.byName.clear();
 }
 
 }  // namespace help

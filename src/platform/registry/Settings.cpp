@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QSaveFile>
 
+#include "platform/base/PlatformState.h"
+
 namespace registry {
 
 namespace {
@@ -26,8 +28,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store s;
-    return s;
+    return platformState().of<Store>();
 }
 
 // The application name becomes a file name: nothing in it may leave the settings folder.

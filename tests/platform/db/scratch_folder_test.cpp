@@ -39,12 +39,6 @@ class HeldLock {
     int m_fd;
 };
 
-// Leaves the scratch base as the process had it.
-struct BaseUnder {
-    explicit BaseUnder(const QString& base) { db::setScratchBase(base); }
-    ~BaseUnder() { db::setScratchBase(QString()); }
-};
-
 }  // namespace
 
 // Copied query rows go into this process's folder under the base the program gives, never into
@@ -52,7 +46,7 @@ struct BaseUnder {
 TEST(ScratchFolder, CopiedRowsLieInThisProcessFolderUnderTheBase) {
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
-    const BaseUnder under(base.path());
+    db::setScratchBase(base.path());
     dbtest::Fixture fx;
     fx.createTable(QStringLiteral("test.mdb"), {{1, "31", "Food", 1.0, 0}});
     db::Connection cn = fx.open();

@@ -91,7 +91,6 @@ TEST(DriveTable, ProgramAndTemporaryFoldersLieOnADriveWhenCIsTaken) {
     EXPECT_FALSE(fs::windowsPath(QCoreApplication::applicationDirPath()).isEmpty());
     EXPECT_FALSE(fs::windowsPath(QDir::tempPath()).isEmpty());
     EXPECT_TRUE(fs::windowsPath(c.path() + "/tarvo02/").startsWith("C:\\tarvo02"));
-    fs::loadDrives();
 }
 
 TEST(DriveTable, LoadReadsSettingsEnvironmentAndSampleDisc) {
@@ -121,9 +120,6 @@ TEST(DriveTable, LoadReadsSettingsEnvironmentAndSampleDisc) {
     EXPECT_TRUE(std::is_sorted(letters.begin(), letters.end()));
 
     oldDrives.isNull() ? qunsetenv("TARVO02_DRIVES") : qputenv("TARVO02_DRIVES", oldDrives);
-    fs::setSampleDiscFolder(QString());
-    registry::setConfigFolder(QString());
-    fs::loadDrives();
 }
 
 TEST(DriveTable, MountTableParsing) {

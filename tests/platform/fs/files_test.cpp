@@ -24,7 +24,6 @@ class FilesTest : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath("Src/Sub.htm")));
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath("Out")));
     }
-    void TearDown() override { fs::loadDrives(); }
 
     void write(const QString& relative, const QByteArray& content) {
         const QString path = m_dir.filePath(relative);

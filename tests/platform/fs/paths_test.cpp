@@ -27,7 +27,6 @@ class PathsTest : public ::testing::Test {
         }
         fs::setDrives({{u'D', m_root}, {u'E', m_root + QStringLiteral("/absent")}});
     }
-    void TearDown() override { fs::loadDrives(); }
 
     QTemporaryDir m_dir;
     QString m_root;

@@ -18,7 +18,6 @@ class RegistryTest : public ::testing::Test {
         ASSERT_TRUE(m_dir.isValid());
         registry::setConfigFolder(m_dir.path());
     }
-    void TearDown() override { registry::setConfigFolder(QString()); }
 
     // Forget the cached file, so the next read comes from disk.
     void reload() { registry::setConfigFolder(m_dir.path()); }

@@ -131,7 +131,6 @@ TEST(FileFilter, ATypedFullPathIsTakenAsItIs) {
     typeAndEnter(unmapped, QStringLiteral("W:\\x.mdb"));
     EXPECT_NE(unmapped.result(), QDialog::Accepted);
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    fs::loadDrives();
 }
 
 // Qt's dialog reads quotes in the name box as a list of names (`a "q" x.txt` chose "q"); a

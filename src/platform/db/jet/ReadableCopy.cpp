@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/base/AppError.h"
+#include "platform/base/PlatformState.h"
 #include "platform/db/ScratchFolder.h"
 
 namespace db::jet {
@@ -33,8 +34,7 @@ struct Copies {
 };
 
 Copies& copies() {
-    static Copies c;
-    return c;
+    return platformState().of<Copies>();
 }
 
 [[noreturn]] void helperFailed(const QString& displayPath, const QString& why) {
