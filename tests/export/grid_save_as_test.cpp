@@ -395,7 +395,8 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
     const Case cases[] = {
         {"full.txt", 1, 0, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
         {"short.txt", 1, 2000, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
-        {"short.dbf", 0, 2000, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        // The records of a small table are written in one block, at the close.
+        {"short.dbf", 0, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
         {"short.xls", 1, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
         {"short.htm", 1, 2000, {"The following Error occurred:"}},
         {"short.xml", 0, 2000, {"The following Error occurred:"}},

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/base/AppError.h"
 #include "platform/convert/RecordBytes.h"
@@ -18,7 +19,7 @@ constexpr int NameLength = 10;
 constexpr char Windows1252CodePage = 0x03;
 constexpr qint64 MaxFileSize = 2147483647;
 // Records go to the file in blocks of about this size.
-constexpr qsizetype BlockSize = 64 * 1024;
+constexpr qsizetype BlockSize = 256 * 1024;
 
 // A whole number in the digits its fixed notation has: an optional "-", then digits without a
 // leading zero (or a lone "0"), few enough to be exact. Such a text goes out as it is.
@@ -29,6 +30,22 @@ bool plainWhole(QByteArrayView text) {
         return false;
     }
     return std::all_of(digits.begin(), digits.end(), [](char b) { return b >= '0' && b <= '9'; });
+}
+
+// Whether no byte has its high bit set, that is, the text is ASCII and goes out as it is; eight
+// bytes at a time, as this runs for every text cell.
+bool sevenBit(QByteArrayView text) {
+    quint64 bits = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i) {
+        bits |= quint8(text[i]);
+    }
+    return (bits & 0x8080808080808080ULL) == 0;
 }
 
 // A cell's text as the value the conversion's checks read.
@@ -127,8 +144,9 @@ void DbfWriter::measure(output::TextRow cells) {
             }
         } else if (field.type == 'D') {
             dateText(text, c);
-        } else {
-            // One byte a character: count the bytes that start a UTF-8 sequence.
+        } else if (text.size() > field.width) {
+            // One byte a character: count the bytes that start a UTF-8 sequence. A text of no
+            // more bytes than the width has no more characters either.
             qsizetype characters = 0;
             for (const char b : text) {
                 characters += (quint8(b) & 0xC0) != 0x80 ? 1 : 0;
@@ -213,7 +231,7 @@ void DbfWriter::writeHeader(QIODevice& out) {
     header.append(char(0x0D));
     out.write(header);
     m_headerWritten = true;
-    m_record.fill(' ', m_recordLength);
+    m_buffer.reserve(BlockSize + m_recordLength);
     m_offsets.clear();
     int offset = 1;
     for (const Field& field : m_fields) {
@@ -225,13 +243,13 @@ void DbfWriter::writeHeader(QIODevice& out) {
 // Puts a number's text in fixed notation into its field, right-aligned with the field's
 // decimals; a number wider than its field (rows that changed between the passes) fills it
 // with "*".
-void DbfWriter::placeNumber(size_t column, QByteArrayView number) {
+void DbfWriter::placeNumber(char* record, size_t column, QByteArrayView number) {
     const Field& field = m_fields[column];
     const qsizetype point = number.indexOf('.');
     const int has = point < 0 ? 0 : int(number.size() - point - 1);
     const bool addPoint = point < 0 && field.decimals > 0;
     const qsizetype size = number.size() + (addPoint ? 1 : 0) + std::max(0, field.decimals - has);
-    char* at = m_record.data() + m_offsets[column];
+    char* at = record + m_offsets[column];
     if (size > field.width) {
         std::fill(at, at + field.width, '*');
         return;
@@ -244,15 +262,6 @@ void DbfWriter::placeNumber(size_t column, QByteArrayView number) {
     std::fill(at, at + std::max(0, field.decimals - has), '0');
 }
 
-void DbfWriter::finishRecord(QIODevice& out) {
-    m_buffer.append(m_record);
-    m_record.fill(' ');
-    ++m_rows;
-    if (m_buffer.size() >= BlockSize) {
-        flush(out);
-    }
-}
-
 void DbfWriter::flush(QIODevice& out) {
     out.write(m_buffer);
     m_buffer.resize(0);  // keeps the block's memory
@@ -262,31 +271,40 @@ void DbfWriter::textRow(QIODevice& out, output::TextRow cells) {
     if (!m_headerWritten) {
         writeHeader(out);
     }
+    // The record is made in place in the block of records, blank fields first.
+    const qsizetype start = m_buffer.size();
+    m_buffer.resize(start + m_recordLength);
+    char* const record = m_buffer.data() + start;
+    std::memset(record, ' ', size_t(m_recordLength));
     for (size_t c = 0; c < m_fields.size(); ++c) {
         const Field& field = m_fields[c];
         const QByteArrayView text = c < cells.size() ? cells[c] : QByteArrayView();
-        char* at = m_record.data() + m_offsets[c];
+        char* const at = record + m_offsets[c];
         if (field.type == 'N') {
             if (plainWhole(text)) {
-                placeNumber(c, text);
+                placeNumber(record, c, text);
             } else if (const std::optional<QByteArray> number = numberText(text, c)) {
-                placeNumber(c, *number);
+                placeNumber(record, c, *number);
             }
         } else if (field.type == 'D') {
             const QByteArray date = dateText(text, c);
             std::copy(date.begin(), date.end(), at);
+        } else if (text.size() <= field.width && sevenBit(text)) {
+            std::copy(text.begin(), text.end(), at);
         } else {
-            const bool ascii = std::all_of(text.begin(), text.end(),
-                                           [](char b) { return (quint8(b) & 0x80) == 0; });
-            if (ascii && text.size() <= field.width) {
-                std::copy(text.begin(), text.end(), at);
-            } else {
-                const QByteArray bytes = singleByte(QString::fromUtf8(text), field.width);
-                std::copy(bytes.begin(), bytes.end(), at);
-            }
+            placeText(at, c, text);
         }
     }
-    finishRecord(out);
+    ++m_rows;
+    if (m_buffer.size() >= BlockSize) {
+        flush(out);
+    }
+}
+
+void DbfWriter::placeText(char* at, size_t column, QByteArrayView text) {
+    const int width = m_fields[column].width;
+    const QByteArray bytes = singleByte(QString::fromUtf8(text), width);
+    std::fill(std::copy(bytes.begin(), bytes.end(), at), at + width, ' ');
 }
 
 void DbfWriter::end(QIODevice& out) {

@@ -46,8 +46,9 @@ class DbfWriter : public ConvertWriter {
     QByteArray dateText(QByteArrayView text, size_t column) const;
     qint64 headerLength() const;
     void writeHeader(QIODevice& out);
-    void placeNumber(size_t column, QByteArrayView number);
-    void finishRecord(QIODevice& out);
+    void placeNumber(char* record, size_t column, QByteArrayView number);
+    // A text field's text in the character set, cut to the field, blanks after it.
+    void placeText(char* at, size_t column, QByteArrayView text);
     void flush(QIODevice& out);
 
     std::vector<Field> m_fields;
@@ -57,8 +58,7 @@ class DbfWriter : public ConvertWriter {
     quint32 m_rows = 0;
     int m_recordLength = 1;
     std::vector<int> m_offsets;  // of each field in the record
-    QByteArray m_record;
-    QByteArray m_buffer;  // records, written in blocks
+    QByteArray m_buffer;         // records, made in place and written in blocks
     QDate m_date;
 };
 

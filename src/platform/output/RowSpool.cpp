@@ -1,7 +1,7 @@
 #include "platform/output/RowSpool.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/base/AppError.h"
 #include "platform/fs/FileWrite.h"
@@ -11,116 +11,172 @@ namespace output {
 
 namespace {
 
-// Rows go to the file, and come back from it, in blocks of about this size.
+// Rows are packed into blocks of about this size; a longer row gets a block of its own.
 constexpr qsizetype BlockSize = 1 << 20;
-// The length of a Null cell; any other cell's length is below it.
-constexpr quint32 NullCell = 0xFFFFFFFF;
 
-void appendNumber(QByteArray& to, quint32 n) {
-    to.append(reinterpret_cast<const char*>(&n), sizeof n);
+// A length is one byte below these codes. The codes: a cell as in the row before (a code's
+// title repeats down its rows), a Null cell, and a longer length in the four bytes after it.
+// A row is its cell count, then each cell's length and bytes.
+constexpr quint8 SameCode = 0xFD;
+constexpr quint8 NullCode = 0xFE;
+constexpr quint8 LongCode = 0xFF;
+constexpr qsizetype MaxLengthBytes = 1 + sizeof(quint32);
+
+char* putLength(char* at, quint32 n) {
+    if (n < SameCode) {
+        *at = char(n);
+        return at + 1;
+    }
+    *at++ = char(LongCode);
+    std::memcpy(at, &n, sizeof n);
+    return at + sizeof n;
 }
 
-// Reads a number at `at` when the data holds one there.
-bool readNumber(const QByteArray& data, qsizetype& at, quint32& n) {
-    if (data.size() - at < qsizetype(sizeof n)) {
-        return false;
+// The length or code at `at`, and `at` moved past it.
+quint32 takeLength(const char*& at) {
+    const quint8 code = quint8(*at++);
+    if (code != LongCode) {
+        return code;
     }
-    std::memcpy(&n, data.constData() + at, sizeof n);
+    quint32 n = 0;
+    std::memcpy(&n, at, sizeof n);
     at += sizeof n;
-    return true;
-}
-
-// The row at `at` as cells viewing the data, and `at` moved past it; false when the data
-// holds only part of it.
-bool readRow(const QByteArray& data, qsizetype& at, std::vector<QByteArrayView>& cells) {
-    qsizetype next = at;
-    quint32 count = 0;
-    if (!readNumber(data, next, count)) {
-        return false;
-    }
-    cells.resize(count);
-    for (quint32 c = 0; c < count; ++c) {
-        quint32 size = 0;
-        if (!readNumber(data, next, size)) {
-            return false;
-        }
-        if (size == NullCell) {
-            cells[c] = QByteArrayView();
-            continue;
-        }
-        if (data.size() - next < qsizetype(size)) {
-            return false;
-        }
-        cells[c] = QByteArrayView(data.constData() + next, size);
-        next += size;
-    }
-    at = next;
-    return true;
+    return n;
 }
 
 }  // namespace
 
-RowSpool::RowSpool(const QString& folder, const QString& displayPath)
-    : m_file(folder + QStringLiteral("/.rows-XXXXXX.spool")), m_display(displayPath) {
-    if (!m_file.open()) {
-        throw writeError(err::PathFileAccess, m_display, m_file.errorString());
-    }
-    m_block.reserve(BlockSize + 4096);
-}
+RowSpool::RowSpool(const QString& folder, const QString& displayPath, qsizetype memoryBound)
+    : m_folder(folder), m_display(displayPath), m_memoryBound(memoryBound) {}
 
 void RowSpool::append(TextRow row) {
-    appendNumber(m_block, quint32(row.size()));
+    qsizetype need = MaxLengthBytes * qsizetype(row.size() + 1);
     for (const QByteArrayView cell : row) {
-        appendNumber(m_block, cell.isNull() ? NullCell : quint32(cell.size()));
-        m_block.append(cell);
+        need += cell.size();
     }
-    if (m_block.size() >= BlockSize) {
-        flush();
+    if (m_block.capacity - m_block.size < need) {
+        nextBlock(need);
+    }
+    char* at = putLength(m_block.bytes.get() + m_block.size, quint32(row.size()));
+    // The row before is in this block: its cells are read back before this row's.
+    const size_t before = m_previous.size();
+    m_previous.resize(row.size());
+    for (size_t c = 0; c < row.size(); ++c) {
+        const QByteArrayView cell = row[c];
+        if (cell.isNull()) {
+            *at++ = char(NullCode);
+            m_previous[c] = {};
+            continue;
+        }
+        const QByteArrayView previous = m_previous[c];
+        if (c < before && !cell.isEmpty() && cell.size() == previous.size() &&
+            std::memcmp(cell.data(), previous.data(), size_t(cell.size())) == 0) {
+            *at++ = char(SameCode);
+            continue;
+        }
+        at = putLength(at, quint32(cell.size()));
+        m_previous[c] = QByteArrayView(at, cell.size());
+        if (!cell.isEmpty()) {
+            std::memcpy(at, cell.data(), size_t(cell.size()));
+            at += cell.size();
+        }
+    }
+    m_block.size = at - m_block.bytes.get();
+}
+
+void RowSpool::nextBlock(qsizetype need) {
+    m_previous.clear();  // a block's first row repeats nothing
+    if (m_block.size > 0) {
+        if (m_spilled.empty() && m_kept + m_block.capacity <= m_memoryBound) {
+            m_kept += m_block.capacity;
+            m_blocks.push_back(std::move(m_block));
+            m_block = {};
+        } else {
+            spill(m_block);
+            m_block.size = 0;  // keeps the block's memory
+        }
+    }
+    if (m_block.capacity < need) {
+        m_block.capacity = std::max(BlockSize, need);
+        m_block.bytes = std::make_unique_for_overwrite<char[]>(size_t(m_block.capacity));
     }
 }
 
-void RowSpool::flush() {
+void RowSpool::spill(const Block& block) {
+    if (!m_file) {
+        m_file.emplace(m_folder + QStringLiteral("/.rows-XXXXXX.spool"));
+        if (!m_file->open()) {
+            throw writeError(err::PathFileAccess, m_display, m_file->errorString());
+        }
+    }
     // Straight to the descriptor: the file's own buffer would hide a short write.
-    if (const int error = fs::writeAll(int(m_file.handle()), m_block.constData(), m_block.size())) {
+    if (const int error = fs::writeAll(int(m_file->handle()), block.bytes.get(), block.size)) {
         throw errnoError(error, m_display);
     }
-    m_block.resize(0);  // keeps the block's memory
+    m_spilled.push_back(block.size);
+}
+
+void RowSpool::readSpilled(Block& into, qsizetype size) {
+    if (into.capacity < size) {
+        into.capacity = size;
+        into.bytes = std::make_unique_for_overwrite<char[]>(size_t(size));
+    }
+    if (m_file->read(into.bytes.get(), size) != size) {
+        throw writeError(err::PathFileAccess, m_display,
+                         m_file->error() != QFileDevice::NoError
+                             ? m_file->errorString()
+                             : QStringLiteral("The rows kept for the second pass end early."));
+    }
+    into.size = size;
 }
 
 bool RowSpool::replay(const std::function<bool(TextRow row)>& visit) {
-    flush();
-    if (!m_file.seek(0)) {
-        throw writeError(err::PathFileAccess, m_display, m_file.errorString());
-    }
-    QByteArray data = std::move(m_block);
-    data.resize(0);
-    qsizetype at = 0;
     std::vector<QByteArrayView> cells;
-    for (;;) {
-        if (readRow(data, at, cells)) {
+    const auto visitBlock = [&](const Block& block) {
+        const char* at = block.bytes.get();
+        const char* const end = at + block.size;
+        while (at < end) {
+            cells.resize(takeLength(at));
+            // A cell as in the row before keeps the view it had.
+            for (QByteArrayView& cell : cells) {
+                if (quint8(*at) == SameCode) {
+                    ++at;
+                    continue;
+                }
+                if (quint8(*at) == NullCode) {
+                    cell = QByteArrayView();
+                    ++at;
+                    continue;
+                }
+                const quint32 size = takeLength(at);
+                cell = QByteArrayView(at, size);
+                at += size;
+            }
             if (!visit(cells)) {
                 return false;
             }
-            continue;
         }
-        // The rest of a row is still in the file: keep the part read, then read on.
-        data.remove(0, at);
-        at = 0;
-        const qsizetype kept = data.size();
-        data.resize(kept + std::max(BlockSize, kept));
-        const qint64 read = m_file.read(data.data() + kept, data.size() - kept);
-        if (read < 0) {
-            throw writeError(err::PathFileAccess, m_display, m_file.errorString());
+        return true;
+    };
+    for (Block& block : m_blocks) {
+        if (!visitBlock(block)) {
+            return false;
         }
-        data.resize(kept + read);
-        if (read == 0) {
-            if (kept > 0) {
-                throw writeError(err::PathFileAccess, m_display,
-                                 QStringLiteral("The rows kept for the second pass end early."));
+        block = {};  // given back as soon as its rows are written
+    }
+    if (m_file) {
+        if (!m_file->seek(0)) {
+            throw writeError(err::PathFileAccess, m_display, m_file->errorString());
+        }
+        Block read;
+        for (const qsizetype size : m_spilled) {
+            readSpilled(read, size);
+            if (!visitBlock(read)) {
+                return false;
             }
-            return true;
         }
     }
+    return visitBlock(m_block);
 }
 
 }  // namespace output

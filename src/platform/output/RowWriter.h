@@ -28,8 +28,8 @@ class RowWriter {
     // A format whose header needs what every row holds (dBase widths) is shown each row once
     // through measure, as text, before begin; measured() then throws AppError when the rows
     // need more than the format holds, before anything is written. The pipeline keeps the rows
-    // of that first pass in a temporary file and writes them from there, so the source is read
-    // once and no row is held in memory.
+    // of that first pass (packed, in memory up to a bound and in a temporary file past it) and
+    // writes them from there, so the source is read once.
     virtual bool measuresRows() const { return false; }
     virtual void measure(TextRow) {}
     virtual void measured() {}
