@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString LargeTable = QStringLiteral("VL0200B1");
 // The sample disc's ZIP code table: one area title per ZIP code.
 const QString ZipTable = QStringLiteral("VL0200Z1");
 
@@ -188,49 +187,41 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
     state.counters["file_MB"] = double(QFile(ours).size()) / 1e6;
 }
 
-void BM_SaveLargeShownTxt(benchmark::State& s) {
-    saveTable(s, LargeTable, "txt", 1);
-}
-void BM_SaveLargeShownMdb(benchmark::State& s) {
-    saveTable(s, LargeTable, "mdb", 1);
-}
-void BM_SaveLargeShownDbf(benchmark::State& s) {
-    saveTable(s, LargeTable, "dbf", 1);
-}
-void BM_SaveLargeRawTxt(benchmark::State& s) {
-    saveTable(s, LargeTable, "txt", 2);
-}
-void BM_SaveLargeRawDbf(benchmark::State& s) {
-    saveTable(s, LargeTable, "dbf", 2);
-}
-void BM_SaveLargeRawMdb(benchmark::State& s) {
-    saveTable(s, LargeTable, "mdb", 2);
-}
-void BM_SaveZipShownTxt(benchmark::State& s) {
-    saveTable(s, ZipTable, "txt", 1);
-}
-void BM_SaveZipShownMdb(benchmark::State& s) {
-    saveTable(s, ZipTable, "mdb", 1);
-}
-void BM_SaveZipShownDbf(benchmark::State& s) {
-    saveTable(s, ZipTable, "dbf", 1);
-}
-BENCHMARK(BM_SaveZipShownTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveZipShownMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveZipShownDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
-void BM_SaveLargeHtm(benchmark::State& s) {
-    saveTable(s, LargeTable, "htm", 1);
-}
-void BM_SaveLargeXml(benchmark::State& s) {
-    saveTable(s, LargeTable, "xml", 2);
-}
-BENCHMARK(BM_SaveLargeShownTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveLargeShownMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveLargeShownDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveLargeRawTxt)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveLargeRawDbf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveLargeRawMdb)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveLargeHtm)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveLargeXml)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The saves measured, in the order they run (VL0200B1 is the large table); bench/README.md quotes
+// these names.
+struct SaveCase {
+    const char* name;
+    const char* table;
+    const char* extension;
+    int style;
+};
+
+[[maybe_unused]] const bool registered = [] {
+    static constexpr SaveCase cases[] = {
+        {"BM_SaveZipShownTxt", "VL0200Z1", "txt", 1},
+        {"BM_SaveZipShownMdb", "VL0200Z1", "mdb", 1},
+        {"BM_SaveZipShownDbf", "VL0200Z1", "dbf", 1},
+        {"BM_SaveZipHtm", "VL0200Z1", "htm", 1},
+        {"BM_SaveZipXml", "VL0200Z1", "xml", 2},
+        {"BM_SaveLargeShownTxt", "VL0200B1", "txt", 1},
+        {"BM_SaveLargeShownMdb", "VL0200B1", "mdb", 1},
+        {"BM_SaveLargeShownDbf", "VL0200B1", "dbf", 1},
+        {"BM_SaveLargeRawTxt", "VL0200B1", "txt", 2},
+        {"BM_SaveLargeRawDbf", "VL0200B1", "dbf", 2},
+        {"BM_SaveLargeRawMdb", "VL0200B1", "mdb", 2},
+        {"BM_SaveLargeHtm", "VL0200B1", "htm", 1},
+        {"BM_SaveLargeXml", "VL0200B1", "xml", 2},
+    };
+    for (const SaveCase& c : cases) {
+        benchmark::RegisterBenchmark(c.name,
+                                     [c](benchmark::State& s) {
+                                         saveTable(s, QString::fromLatin1(c.table), c.extension,
+                                                   c.style);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    return true;
+}();
 
 }  // namespace
