@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 #include "core/HeadCols.h"
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
+#include "platform/base/AppendBytes.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
@@ -72,16 +72,6 @@ bool isBlank(QByteArrayView text) {
         }
     }
     return true;
-}
-
-// Appends inline: a row is a dozen appends, and QByteArray's general insert costs more than
-// the copy.
-void appendBytes(QByteArray& out, QByteArrayView bytes) {
-    const qsizetype at = out.size();
-    out.resize(at + bytes.size());
-    if (!bytes.isEmpty()) {
-        std::memcpy(out.data() + at, bytes.data(), size_t(bytes.size()));
-    }
 }
 
 // A flag's bytes as the flag rule reads them; a flag is one letter or a text in its place.

@@ -21,7 +21,7 @@ const char* htmlReference(char c, char next) {
 template <typename Text>
 void appendCell(QByteArray& to, const Text& text, qint64& replaced) {
     if (text.isEmpty()) {
-        to.append("&nbsp;");
+        appendBytes(to, "&nbsp;");
     } else {
         appendMarkupText(to, text, replaced, htmlReference);
     }
@@ -31,13 +31,13 @@ void appendCell(QByteArray& to, const Text& text, qint64& replaced) {
 template <typename Cells, typename Text>
 void appendRow(QByteArray& line, const Cells& cells, Text text, const std::vector<bool>& right,
                qint64& replaced) {
-    line.append("<tr>");
+    appendBytes(line, "<tr>");
     for (size_t c = 0; c < cells.size(); ++c) {
-        line.append(c < right.size() && right[c] ? "<td align=\"right\">" : "<td>");
+        appendBytes(line, c < right.size() && right[c] ? "<td align=\"right\">" : "<td>");
         appendCell(line, text(cells[c]), replaced);
-        line.append("</td>");
+        appendBytes(line, "</td>");
     }
-    line.append("</tr>\n");
+    appendBytes(line, "</tr>\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/base/AppendBytes.h"
+
 // What a format cannot hold of a text, and how the user is told.
 namespace output {
 
@@ -46,11 +48,12 @@ void appendWithReferences(QByteArray& to, QByteArrayView text, Reference referen
     qsizetype plain = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (const char* written = reference(text[i], i + 1 < text.size() ? text[i + 1] : '\0')) {
-            to.append(text.sliced(plain, i - plain)).append(written);
+            appendBytes(to, text.sliced(plain, i - plain));
+            appendBytes(to, written);
             plain = i + 1;
         }
     }
-    to.append(text.sliced(plain));
+    appendBytes(to, text.sliced(plain));
 }
 
 // Appends a text as the character data of an XML file or HTML page: what they cannot hold as
