@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -250,10 +251,17 @@ void frmMain::TerminateProgram() {
     CloseDDConnections();
     QCoreApplication::processEvents();
     // Last loaded first; each window's own closing logic runs. The main window's own close
-    // comes back here and is turned away by the guard.
-    const std::vector<QWidget*> windows = LoadedWindows();
+    // comes back here and is turned away by the guard. A window's close may delete another
+    // of the list (a window it owns), so each is held by a guarded pointer.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : LoadedWindows()) {
+        windows.emplace_back(window);
+    }
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         QWidget* window = *it;
+        if (!window) {
+            continue;
+        }
         if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
             frame->close();  // asks the window inside first
         } else {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -399,6 +401,40 @@ TEST_F(MainWindowTest, ChildWindowsGoWhileTheFrameIsWhole) {
     }
     m_main.reset();
     EXPECT_EQ(goneWhileWhole, (QStringList{"open", "closing"}));
+}
+
+namespace {
+
+// A top-level window that takes another with it when it closes (a window it owns).
+class TakesAnotherAlong : public QWidget {
+  public:
+    QPointer<QWidget> other;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        delete other.data();
+        QWidget::closeEvent(event);
+    }
+};
+
+}  // namespace
+
+// Shutdown closes the loaded windows one by one: a window deleted by the close of another
+// before its turn is passed over, not reached through a dangling pointer.
+TEST_F(MainWindowTest, ShutdownPassesOverAWindowAnotherClosed) {
+    auto* first = new TakesAnotherAlong;
+    auto* second = new TakesAnotherAlong;
+    first->other = second;
+    second->other = first;
+    QPointer<QWidget> guardFirst(first), guardSecond(second);
+    first->show();
+    second->show();
+    m_main->show();
+
+    m_main->close();
+    EXPECT_NE(guardFirst.isNull(), guardSecond.isNull());  // one took the other along
+    delete guardFirst.data();
+    delete guardSecond.data();
 }
 
 TEST_F(MainWindowTest, MinimisedShutdownKeepsTheSavedPlacement) {
