@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <charconv>
 
+#include "platform/base/AppendBytes.h"
 #include "platform/db/FieldType.h"
 #include "platform/output/TextLoss.h"
 
@@ -77,14 +78,14 @@ QByteArray dataType(const output::OutputColumn& column) {
 void appendNumber(QByteArray& to, double d) {
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, d);
-    to.append(digits, end.ptr - digits);
+    appendBytes(to, QByteArrayView(digits, end.ptr - digits));
 }
 
 // One value in the form its data type reads.
 void appendValue(QByteArray& to, int code, const QVariant& v, qint64& replaced) {
     switch (code) {
         case type::YesNo:
-            to.append(v.toInt() != 0 ? "True" : "False");
+            appendBytes(to, v.toInt() != 0 ? "True" : "False");
             return;
         case type::Integer:
         case type::SmallInt:
@@ -93,7 +94,7 @@ void appendValue(QByteArray& to, int code, const QVariant& v, qint64& replaced) 
             if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
                 char digits[24];
                 const auto end = std::to_chars(digits, digits + sizeof digits, v.toLongLong());
-                to.append(digits, end.ptr - digits);
+                appendBytes(to, QByteArrayView(digits, end.ptr - digits));
                 return;
             }
             break;
@@ -157,16 +158,16 @@ void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
 
 void XmlRowsetWriter::row(QIODevice& out, const output::OutputRow& cells) {
     m_line.resize(0);
-    m_line.append("\t<z:row");
+    appendBytes(m_line, "\t<z:row");
     for (size_t c = 0; c < cells.size() && c < m_types.size(); ++c) {
         const QVariant& v = cells[c];
         if (v.isValid() && !v.isNull()) {
-            m_line.append(m_prefixes[c]);
+            appendBytes(m_line, m_prefixes[c]);
             appendValue(m_line, m_types[c], v, m_replaced);
-            m_line.append('\'');
+            appendBytes(m_line, "'");
         }
     }
-    m_line.append("/>\n");
+    appendBytes(m_line, "/>\n");
     out.write(m_line);
 }
 
