@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
@@ -40,10 +41,6 @@ struct TableDefFree {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
 using TableDef = std::unique_ptr<MdbTableDef, TableDefFree>;
-
-struct Free {
-    void operator()(void* p) const { std::free(p); }
-};
 
 // Why a table was left out, in the program's words; the reader's or engine's own text goes to
 // the log beside it.
@@ -284,41 +281,106 @@ ColumnPlans planColumns(MdbTableDef* table) {
     return out;
 }
 
-// Buffers a row's long values are read and converted in.
-struct LongValueBuffers {
-    std::vector<char> chunk;
-    std::vector<char> converted;
+// A long value's pages, read only as far as its header says it goes: a damaged chain of pages
+// may come back on itself or lead anywhere.
+class LongValueReader {
+  public:
+    explicit LongValueReader(MdbHandle* mdb) : m_mdb(mdb) {}
+
+    // The value whose 12-byte header starts `at` on the row's page, of `size` bytes in the row.
+    const std::vector<char>& read(int at, int size) {
+        const unsigned char* header = m_mdb->pg_buf + at;
+        const quint32 word = quint32(mdb_get_int32(const_cast<unsigned char*>(header), 0));
+        const size_t declared = word & 0x3FFFFFFFu;
+        quint32 next = quint32(mdb_get_int32(const_cast<unsigned char*>(header), 4));
+        m_value.clear();
+        if (word & 0x80000000u) {
+            // In the row itself.
+            if (at + size > m_mdb->fmt->pg_size) {
+                throw TableFailed{QStringLiteral("a long value cannot be read")};
+            }
+            m_value.assign(header + MDB_MEMO_OVERHEAD, header + size);
+            return m_value;
+        }
+        if (word & 0x40000000u) {
+            // One row on a page of its own.
+            const Piece piece = find(next);
+            if (piece.size < declared) {
+                throw TableFailed{QStringLiteral("a long value is cut short")};
+            }
+            m_value.assign(piece.bytes, piece.bytes + declared);
+            return m_value;
+        }
+        if ((word & 0xF0000000u) != 0) {
+            throw TableFailed{QStringLiteral("a long value is of a kind this program cannot read")};
+        }
+        // A chain of rows, each starting with where the next one is.
+        m_seen.clear();
+        while (m_value.size() < declared) {
+            if (next == 0) {
+                throw TableFailed{QStringLiteral("a long value is cut short")};
+            }
+            if (!m_seen.insert(next).second) {
+                throw TableFailed{QStringLiteral("a long value's pages come back on themselves")};
+            }
+            const Piece piece = find(next);
+            if (piece.size < 4) {
+                throw TableFailed{QStringLiteral("a long value is cut short")};
+            }
+            next = quint32(mdb_get_int32(const_cast<char*>(piece.bytes), 0));
+            const size_t take = std::min(piece.size - 4, declared - m_value.size());
+            m_value.insert(m_value.end(), piece.bytes + 4, piece.bytes + 4 + take);
+        }
+        return m_value;
+    }
+
+    // The value just read, from UCS-2 or a code page into UTF-8 (at most three bytes a byte).
+    QByteArrayView text() {
+        m_text.resize(3 * m_value.size() + 16);
+        mdb_unicode2ascii(m_mdb, m_value.data(), m_value.size(), m_text.data(), m_text.size());
+        return QByteArrayView(m_text.data(), qsizetype(std::strlen(m_text.data())));
+    }
+
+  private:
+    struct Piece {
+        const char* bytes;
+        size_t size;
+    };
+
+    // The row `pgRow` names (the page in the upper bytes, the row in the lowest), within its page.
+    Piece find(quint32 pgRow) {
+        void* page = nullptr;
+        int start = 0;
+        size_t size = 0;
+        if (mdb_find_pg_row(m_mdb, int(pgRow), &page, &start, &size) != 0 || start < 0 ||
+            size_t(start) + size > size_t(m_mdb->fmt->pg_size)) {
+            throw TableFailed{QStringLiteral("a long value cannot be read")};
+        }
+        return {static_cast<const char*>(page) + start, size};
+    }
+
+    MdbHandle* m_mdb;
+    std::vector<char> m_value;
+    std::vector<char> m_text;
+    std::unordered_set<quint32> m_seen;
 };
 
 // A Memo or OLE value: its header is on the row's page, its bytes on pages of their own.
-int bindLongValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueBuffers& buffers) {
+int bindLongValue(sqlite3_stmt* st, int at, Plan& p, LongValueReader& longValues) {
     MdbColumn* c = p.column;
     if (c->cur_value_len < MDB_MEMO_OVERHEAD) {
         throw TableFailed{QStringLiteral("a long value is cut short")};
     }
-    // The long-value reader takes the value's header from the bound buffer and reads the pages
-    // into it.
-    std::memcpy(buffers.chunk.data(), mdb->pg_buf + c->cur_value_start, MDB_MEMO_OVERHEAD);
-    c->bind_ptr = buffers.chunk.data();
-    size_t size = 0;
-    std::unique_ptr<void, Free> raw(mdb_ole_read_full(mdb, c, &size));
-    c->bind_ptr = nullptr;
-    if (!raw) {
-        throw TableFailed{QStringLiteral("a long value cannot be read")};
-    }
+    const std::vector<char>& raw = longValues.read(c->cur_value_start, c->cur_value_len);
     if (p.read == Read::LongBytes) {
-        return sqlite3_bind_blob64(st, at, raw.get(), size, SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(st, at, raw.data(), raw.size(), SQLITE_TRANSIENT);
     }
-    // UCS-2 or a code page into UTF-8: at most three bytes a byte.
-    buffers.converted.resize(3 * size + 16);
-    mdb_unicode2ascii(mdb, static_cast<const char*>(raw.get()), size, buffers.converted.data(),
-                      buffers.converted.size());
-    return sqlite3_bind_text(st, at, buffers.converted.data(),
-                             int(std::strlen(buffers.converted.data())), SQLITE_TRANSIENT);
+    const QByteArrayView text = longValues.text();
+    return sqlite3_bind_text(st, at, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // A value of the row just fetched that has bytes, by how its column is read.
-int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueBuffers& buffers) {
+int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueReader& longValues) {
     const unsigned char* page = mdb->pg_buf;
     const int start = p.column->cur_value_start;
     switch (p.read) {
@@ -346,7 +408,7 @@ int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueBuffer
             return sqlite3_bind_blob(st, at, page + start, p.column->cur_value_len, SQLITE_STATIC);
         case Read::LongText:
         case Read::LongBytes:
-            return bindLongValue(st, at, p, mdb, buffers);
+            return bindLongValue(st, at, p, longValues);
         case Read::YesNo:
             break;
     }
@@ -355,14 +417,14 @@ int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueBuffer
 
 // One cell of the row just fetched: Yes/No from its bound text, Null and empty apart.
 int bindCell(sqlite3_stmt* st, unsigned i, Plan& p, MdbHandle* mdb, NullMask& mask,
-             LongValueBuffers& buffers) {
+             LongValueReader& longValues) {
     const int at = int(i) + 1;
     MdbColumn* c = p.column;
     if (p.read == Read::YesNo) {
         return sqlite3_bind_int(st, at, p.bound[0] == '1' ? -1 : 0);
     }
     if (c->cur_value_len > 0) {
-        return bindValue(st, at, p, mdb, buffers);
+        return bindValue(st, at, p, mdb, longValues);
     }
     if (c->is_fixed || mask.isNull(i)) {
         return sqlite3_bind_null(st, at);
@@ -395,13 +457,13 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     db::sqlite::Statement insert(h.get(), QStringLiteral("INSERT INTO %1 VALUES (%2)")
                                               .arg(name, columns.marks.join(QLatin1Char(','))));
     sqlite3_stmt* st = insert.get();
-    LongValueBuffers buffers{std::vector<char>(std::max<size_t>(mdb->bind_size, MDB_PGSIZE)), {}};
+    LongValueReader longValues(mdb);
     NullMask mask(table.get());
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) {
         mask.nextRow();
         for (unsigned i = 0; i < columns.plans.size(); ++i) {
-            bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, mask, buffers));
+            bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, mask, longValues));
         }
         if (sqlite3_step(st) != SQLITE_DONE) {
             db::sqlite::fail(h.get(), sqlite3_errcode(h.get()));
@@ -415,8 +477,9 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     throw db::jet::damagedFileError(displayPath, why);
 }
 
-// A table's reader that complains this often is stopped and the table left out: libmdb goes on
-// past what it cannot read, complaining a row at a time.
+// libmdb goes on past what it cannot read, complaining a row at a time and leaving the row out
+// or reading it wrong: a table whose reader complained at all is left out. One that complains
+// this often is stopped at once.
 constexpr int MaxComplaints = 100;
 
 // The child's side: copies the table and ends, writing why not to `whyFd` when it cannot.
@@ -448,10 +511,11 @@ constexpr int MaxComplaints = 100;
     _exit(3);
 }
 
-// What the child said: why it left its table out, and whether it was stopped for complaining
-// too often.
+// What the child said: why it left its table out, whether its reader complained, and whether
+// it was stopped for complaining too often.
 struct ChildOutput {
     QByteArray why;
+    int complaints = 0;
     bool stopped = false;
 };
 
@@ -460,7 +524,6 @@ struct ChildOutput {
 ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
     ChildOutput out;
     LineSplitter lines;
-    int complaints = 0;
     pollfd ends[2] = {{whyFd, POLLIN, 0}, {logFd, POLLIN, 0}};
     int open = 2;
     char buffer[16384];
@@ -498,7 +561,7 @@ ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
             }
             lines.take(QByteArrayView(buffer, n), [&](QByteArrayView text) {
                 log.line(text);
-                if (++complaints > MaxComplaints && !out.stopped) {
+                if (++out.complaints > MaxComplaints && !out.stopped) {
                     out.stopped = true;
                     kill(child, SIGKILL);
                 }
@@ -513,11 +576,14 @@ QString childOutcome(const ChildOutput& out, int status) {
     if (out.stopped) {
         return QStringLiteral("its rows are damaged");
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        return {};
-    }
     if (!out.why.isEmpty()) {
         return QString::fromUtf8(out.why);
+    }
+    if (out.complaints > 0) {
+        return QStringLiteral("its rows are damaged");
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return {};
     }
     if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
         return QStringLiteral("reading it took too long");
@@ -575,9 +641,39 @@ TableDef catalogueTable(MdbHandle* mdb, MdbCatalogEntry& objects) {
     return TableDef(mdb_read_table(&objects));
 }
 
-// Why the list of tables may miss some: the file ends inside a page, or the catalogue's pages
-// go on past its end (libmdb then ends the list early without a word).
-QString catalogueCutShort(MdbHandle* mdb) {
+// Whether every page the table's map lists is one of its pages of rows: libmdb passes over one
+// that is not (overwritten in place) without a word, and with it the rows it held.
+bool mappedPagesHold(MdbHandle* mdb, MdbTableDef* table) {
+    unsigned char* map = table->usage_map;
+    if (!map || table->map_sz < 1 || map[0] > 1) {
+        return false;
+    }
+    const auto pageType = [mdb](quint32 page) {
+        return mdb_read_pg(mdb, page) == mdb->fmt->pg_size ? mdb->pg_buf[0] : -1;
+    };
+    if (map[0] == 1) {
+        // The pages that hold its bitmaps are bitmap pages.
+        for (size_t at = 1; at + 4 <= table->map_sz; at += 4) {
+            const quint32 page = quint32(mdb_get_int32(map, int(at)));
+            if (page != 0 && pageType(page) != 0x05) {
+                return false;
+            }
+        }
+    }
+    const quint32 owner = table->entry->table_pg;
+    for (quint32 page = mdb_map_find_next(mdb, map, unsigned(table->map_sz), 0); page != 0;
+         page = mdb_map_find_next(mdb, map, unsigned(table->map_sz), page)) {
+        if (pageType(page) != 0x01 || quint32(mdb_get_int32(mdb->pg_buf, 4)) != owner) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why the list of tables may miss some: the file ends inside a page, the catalogue's pages go
+// on past its end, or one of them was overwritten in place (libmdb then leaves their tables out
+// of the list without a word).
+QString catalogueNotWhole(MdbHandle* mdb) {
     const qint64 pageSize = mdb->fmt->pg_size;
     if (pageSize <= 0 || fileSize(mdb) % pageSize != 0) {
         return QStringLiteral("the file is cut short");
@@ -587,7 +683,11 @@ QString catalogueCutShort(MdbHandle* mdb) {
     if (!table) {
         return QStringLiteral("its list of tables is damaged");
     }
-    return pagesPastEnd(mdb, table.get()) ? QStringLiteral("the file is cut short") : QString();
+    if (pagesPastEnd(mdb, table.get())) {
+        return QStringLiteral("the file is cut short");
+    }
+    return mappedPagesHold(mdb, table.get()) ? QString()
+                                             : QStringLiteral("its list of tables is damaged");
 }
 
 }  // namespace
@@ -612,7 +712,7 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
         }
     }
     Copied copied;
-    copied.incomplete = catalogueCutShort(mdb.get());
+    copied.incomplete = catalogueNotWhole(mdb.get());
     db::sqlite::createFile(targetHostPath);
     std::vector<LeftOut>& leftOut = copied.leftOut;
     for (MdbCatalogEntry* entry : tables) {
@@ -625,9 +725,13 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
                      name.toUtf8().constData(), displayPath.toUtf8().constData(),
                      why.toUtf8().constData());
         leftOut.push_back({name, why});
-        // The first read rolls back what the child left half-done.
+        // Rolls back what the child left half-done, and takes out what it copied in spite of
+        // its reader's complaints.
         auto h = openTarget(targetHostPath);
-        db::sqlite::exec(h.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (const QString copiedAs = db::sqlite::findTable(h.get(), name); !copiedAs.isEmpty()) {
+            db::sqlite::exec(h.get(),
+                             QStringLiteral("DROP TABLE %1").arg(db::quoteIdentifier(copiedAs)));
+        }
     }
     return copied;
 }

@@ -16,7 +16,7 @@ struct LeftOut {
 
 struct Copied {
     std::vector<LeftOut> leftOut;
-    // Why the file's list of tables is not whole (cut short): empty when it is.
+    // Why the file's list of tables is not whole (cut short or damaged): empty when it is.
     QString incomplete;
 };
 

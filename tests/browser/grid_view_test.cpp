@@ -29,6 +29,7 @@
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/Jet4Sample.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -331,8 +332,7 @@ TEST_F(GridViewTest, AJetDataFileOpensLikeAnyTable) {
 // A genuine Jet 4 file, put on the disc under its table's name, opens through File > Open with
 // the rows and values mdb-export gives.
 TEST_F(GridViewTest, AGenuineJet4FileOpensUnderItsTableName) {
-    const QString sample =
-        QStringLiteral(TARVO02_SOURCE_DIR "/../shared/testdata/jet/DateTestDatabase.mdb");
+    const QString sample = QStringLiteral(TARVO02_TESTDATA_DIR "/jet/DateTestDatabase.mdb");
     if (!QFile::exists(sample)) {
         GTEST_SKIP() << "no Jet 4 sample at " << sample.toStdString();
     }
@@ -366,6 +366,38 @@ TEST_F(GridViewTest, AGenuineJet4FileOpensUnderItsTableName) {
               QLocale().toString(QDate(2021, 12, 2), QLocale::ShortFormat));
     EXPECT_EQ(cell(*window, dates[0], 3),
               QLocale().toString(QDate(632, 1, 1), QLocale::ShortFormat));
+}
+
+// A genuine Jet 4 file with one damaged row, opened through File > Open: one error box naming
+// its table as unreadable, no window with the rows the reader could make out.
+TEST_F(GridViewTest, AJet4FileWithADamagedRowNamesItsTable) {
+    if (!QFile::exists(jettest::jet4Sample())) {
+        GTEST_SKIP() << "no Jet 4 sample at " << jettest::jet4Sample().toStdString();
+    }
+    QByteArray sample;
+    {
+        QFile f(jettest::jet4Sample());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sample = f.readAll();
+    }
+    {
+        QFile f(QFileInfo(m_host).dir().filePath(QStringLiteral("DateTest.mdb")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jettest::withADamagedRow(sample));
+    }
+    const QString path =
+        m_path.left(m_path.lastIndexOf(QLatin1Char('\\')) + 1) + QStringLiteral("DateTest.mdb");
+    start();
+    const qsizetype windows = m_main->mdiArea()->subWindowList().size();
+    ScriptedDialogs dialogs;
+    open(path, dialogs, {ui::Answer::OK});
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3343")))
+        << dialogs.last().describe().toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(
+        QStringLiteral("Table 'DateTest' of '%1' cannot be read: its rows are damaged.").arg(path)))
+        << dialogs.last().describe().toStdString();
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows);
 }
 
 // A table that the Jet reader cannot read gives one error box naming it.

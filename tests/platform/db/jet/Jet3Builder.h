@@ -15,11 +15,14 @@
 // Writes a small Jet 3 database (2 KB pages, text in code page 1252) from the format's
 // description, since no program here can write one; libmdb reads what it writes:
 //   page 0 header, 1 page maps, 2 catalogue definition, 3 catalogue rows,
-//   4 table definition, 5... the table's rows, then one page per long memo.
+//   4 table definition, 5... the table's rows, then the long values' pages (one, or a chain of
+//   them past LongRow bytes).
 // The catalogue also lists a system table and a query, which readers must not show.
 namespace jettest {
 
 constexpr int PageSize = 2048;
+// The longest long value on a page of its own: longer ones go on a chain of pages.
+constexpr int LongRow = 2000;
 
 namespace jt {
 constexpr int Bool = 0x01, Byte = 0x02, Int = 0x03, Long = 0x04, Single = 0x06, Double = 0x07,
@@ -48,6 +51,8 @@ inline void put32(QByteArray& b, int at, quint32 v) {
 class Jet3Builder {
   public:
     QByteArray tableName = "People";
+    // The catalogue's row of the table on a second page of the catalogue, the last of the file.
+    bool tableRowOnPageOfItsOwn = false;
 
     // `deleted` marks rows written as deleted.
     QByteArray build(const QList<Col>& cols, const QList<Row>& rows,
@@ -56,10 +61,11 @@ class Jet3Builder {
         m_longPages.clear();
         header();
         definition(2, catalogueColumns(), (1 << 8) | 0);
-        dataPage(3, 2,
-                 {catalogueRow(4, tableName, 1, 0), catalogueRow(7, "MSysACEs", 1, 0x80000002),
-                  catalogueRow(8, "Query1", 5, 0)},
-                 {});
+        QList<QByteArray> catalogue = {catalogueRow(7, "MSysACEs", 1, 0x80000002),
+                                       catalogueRow(8, "Query1", 5, 0)};
+        if (!tableRowOnPageOfItsOwn)
+            catalogue.prepend(catalogueRow(4, tableName, 1, 0));
+        dataPage(3, 2, catalogue, {});
         definition(4, cols, (1 << 8) | 1);
         // Rows fill pages from 5 on; long memos go to pages after them.
         QList<QByteArray> encoded(rows.size());
@@ -84,7 +90,12 @@ class Jet3Builder {
         }
         for (const QByteArray& value : m_longPages)
             dataPage(page++, 0, {value}, {});
-        dataPage(1, 0, {bitmap({3}), bitmap(dataPages)}, {});
+        QList<int> cataloguePages = {3};
+        if (tableRowOnPageOfItsOwn) {
+            cataloguePages << page;
+            dataPage(page++, 2, {catalogueRow(4, tableName, 1, 0)}, {});
+        }
+        dataPage(1, 0, {bitmap(cataloguePages), bitmap(dataPages)}, {});
         return m_file;
     }
 
@@ -273,10 +284,22 @@ class Jet3Builder {
                     if (text.size() < 64) {
                         put32(bytes, 0, quint32(text.size()) | 0x80000000u);
                         bytes.append(text);
-                    } else {
+                    } else if (text.size() <= LongRow) {
                         put32(bytes, 0, quint32(text.size()) | 0x40000000u);
                         put32(bytes, 4, quint32(m_nextLong++) << 8);
                         m_longPages << text;
+                    } else {
+                        // A chain of pages, each row starting with where the next one is.
+                        put32(bytes, 0, quint32(text.size()));
+                        put32(bytes, 4, quint32(m_nextLong) << 8);
+                        for (qsizetype at = 0; at < text.size(); at += LongRow - 4) {
+                            const QByteArray piece = text.mid(at, LongRow - 4);
+                            QByteArray link(4, '\0');
+                            ++m_nextLong;
+                            if (at + piece.size() < text.size())
+                                put32(link, 0, quint32(m_nextLong) << 8);
+                            m_longPages << link + piece;
+                        }
                     }
                     break;
                 }

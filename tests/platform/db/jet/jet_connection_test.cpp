@@ -65,8 +65,7 @@ TEST(JetConnection, AnswersQueriesAndIsNeverWritten) {
 }
 
 TEST(JetConnection, ReadsTheJet4SampleThroughTheLayer) {
-    const QString path =
-        QStringLiteral(TARVO02_SOURCE_DIR "/../shared/testdata/jet/DateTestDatabase.mdb");
+    const QString path = QStringLiteral(TARVO02_TESTDATA_DIR "/jet/DateTestDatabase.mdb");
     if (!QFile::exists(path)) {
         GTEST_SKIP() << "no Jet 4 sample at " << path.toStdString();
     }

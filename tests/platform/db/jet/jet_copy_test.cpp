@@ -15,14 +15,14 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/ScratchFolder.h"
 #include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/Jet4Sample.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "support/MdbExport.h"
 #include "support/QStringPrinter.h"
 
 namespace {
 
-const QString kSample =
-    QStringLiteral(TARVO02_SOURCE_DIR "/../shared/testdata/jet/DateTestDatabase.mdb");
+const QString kSample = QStringLiteral(TARVO02_TESTDATA_DIR "/jet/DateTestDatabase.mdb");
 
 QString write(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name) {
     const QString path = dir.filePath(name);
@@ -384,6 +384,106 @@ TEST(JetCopy, ACutShortFileKeepsItsLogSmallAndNamesTheTablesItLost) {
     // A whole file lists all it holds: a table it does not hold is not there.
     EXPECT_EQ(tableError(kSample, QStringLiteral("Customers")),
               QStringLiteral("3078 Cannot find the input table or query 'Customers'."));
+}
+
+// A table whose reader complained even once is left out with its reason, not copied without the
+// rows the reader passed over; the log keeps the complaint.
+TEST(JetCopy, ATableWhoseReaderComplainedIsLeftOut) {
+    if (!QFile::exists(kSample)) {
+        GTEST_SKIP() << "no Jet 4 sample at " << kSample.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString path =
+        write(dir, jettest::withADamagedRow(bytesOf(kSample)), QStringLiteral("DateTest.mdb"));
+    const HelperRun run = runHelper(path, dir.filePath(QStringLiteral("DateTest.db")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.answer, QByteArray("left-out DateTest its%20rows%20are%20damaged\n"));
+    EXPECT_TRUE(run.log.contains("mdb_crack_row")) << run.log.toStdString();
+}
+
+// A long value is read no further than its header says: a chain of pages that comes back on
+// itself (pages copied over others), or that ends before the value does, leaves its table out
+// as damaged at once rather than reading round the loop or keeping the value cut short.
+TEST(JetCopy, ALongValueIsReadNoFurtherThanItsLength) {
+    using namespace jettest;
+    const QByteArray note = QByteArray(LongRow - 4, 'x') + QByteArray(1000, 'y');
+    const QByteArray whole = Jet3Builder().build({{jt::Long, "ID"}, {jt::Memo, "NOTE"}},
+                                                 {{1, note}, {2, QByteArray("short")}});
+    // The chain's second and last page; its one row, at the page's end, starts with the link.
+    const int second = int(whole.indexOf(QByteArray(1000, 'y')) / PageSize);
+    const int link = second * PageSize + PageSize - (1000 + 4);
+    struct Case {
+        const char* what;
+        quint32 link;
+        const char* why;
+    };
+    const QList<Case> cases = {
+        {"whole", 0, nullptr},
+        {"back on itself", quint32(second - 1) << 8,
+         "a long value's pages come back on themselves"},
+        {"on to the first row of its own page", quint32(second) << 8,
+         "a long value's pages come back on themselves"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = whole;
+        put32(bytes, link, c.link);
+        const QString path = write(dir, bytes, QStringLiteral("notes%1.mdb").arg(++n));
+        const QString error = tableError(path, QStringLiteral("People"));
+        if (!c.why) {
+            EXPECT_EQ(error, QString());
+            db::Connection cn = open(path);
+            db::Recordset rs;
+            rs.open(QStringLiteral("select NOTE from People where ID = 1"), cn,
+                    db::CursorType::Static);
+            EXPECT_EQ(rs.field(0).value().toByteArray(), note);
+            continue;
+        }
+        EXPECT_EQ(error, QStringLiteral("3343 Table 'People' of '%1' cannot be read: %2.")
+                             .arg(path, QString::fromUtf8(c.why)));
+    }
+    // The value's header in its row says more than the chain holds.
+    QByteArray header(8, '\0');
+    put32(header, 0, quint32(note.size()));
+    put32(header, 4, quint32(second - 1) << 8);
+    QByteArray longer = whole;
+    const qsizetype at = longer.indexOf(header);
+    ASSERT_GT(at, 0);
+    put32(longer, int(at), quint32(note.size() + 500));
+    const QString path = write(dir, longer, QStringLiteral("longer.mdb"));
+    EXPECT_EQ(tableError(path, QStringLiteral("People")),
+              QStringLiteral("3343 Table 'People' of '%1' cannot be read: a long value is cut "
+                             "short.")
+                  .arg(path));
+}
+
+// A catalogue page overwritten in place (the file whole in length) loses the tables listed on
+// it without a word from the reader: the list counts as not whole, and such a table gives 3343
+// naming it rather than "cannot find".
+TEST(JetCopy, ACatalogueDamagedInPlaceNamesTheTablesItMayHaveLost) {
+    jettest::Jet3Builder builder;
+    builder.tableRowOnPageOfItsOwn = true;
+    const QByteArray whole =
+        builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
+    QTemporaryDir dir;
+    const QString wholePath = write(dir, whole, QStringLiteral("whole.mdb"));
+    EXPECT_EQ(tableError(wholePath, QStringLiteral("People")), QString());
+    EXPECT_EQ(tableError(wholePath, QStringLiteral("Customers")),
+              QStringLiteral("3078 Cannot find the input table or query 'Customers'."));
+
+    QByteArray bytes = whole;
+    bytes.replace(bytes.size() - jettest::PageSize, jettest::PageSize,
+                  QByteArray(jettest::PageSize, '\0'));
+    const QString path = write(dir, bytes, QStringLiteral("zeroed.mdb"));
+    const HelperRun run = runHelper(path, dir.filePath(QStringLiteral("zeroed.db")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.answer, QByteArray("incomplete its%20list%20of%20tables%20is%20damaged\n"));
+    EXPECT_EQ(tableError(path, QStringLiteral("People")),
+              QStringLiteral("3343 Table 'People' of '%1' cannot be read: its list of tables is "
+                             "damaged.")
+                  .arg(path));
 }
 
 }  // namespace
