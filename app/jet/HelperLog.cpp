@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "platform/fs/FileWrite.h"
 
@@ -68,36 +71,113 @@ void Log::put(QByteArrayView text) {
     fs::writeAll(m_fd, out.constData(), out.size());
 }
 
+namespace {
+
+// The pump that a fatal signal reports to: a handler has no other way to find it.
+std::atomic<LogPump*> fatalPump{nullptr};
+
+constexpr int FatalSignals[] = {SIGTRAP, SIGABRT, SIGTERM, SIGXCPU,
+#ifndef TARVO02_ASAN
+                                // The address sanitizer reports these itself.
+                                SIGSEGV, SIGBUS, SIGFPE, SIGILL
+#endif
+};
+
+QByteArray signalLine(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return "tarvo02-jet: ended by signal " + QByteArray::number(signal) +
+           (name ? QByteArray(" (SIG") + name + ')' : QByteArray()) + '.';
+}
+
+}  // namespace
+
+void LogPump::fatalSignal(int signal) {
+    LogPump* pump = fatalPump.load();
+    // A table's reader (a child of ours) has no pump thread: it just ends.
+    if (pump && getpid() == pump->m_process) {
+        pump->m_signal = signal;
+        // With the writers' ends closed the thread reads to the end, writes the rest and the
+        // signal, and says so. It may wait for a lock this thread held: then a plain last word.
+        dup2(pump->m_nothing, STDOUT_FILENO);
+        dup2(pump->m_nothing, STDERR_FILENO);
+        for (int i = 0; i < 200 && !pump->m_drained; ++i) {
+            const timespec tick{0, 10'000'000};
+            nanosleep(&tick, nullptr);
+        }
+        if (!pump->m_drained) {
+            static constexpr char prefix[] = "tarvo02-jet: ended by signal ";
+            char line[sizeof prefix + 8];
+            std::memcpy(line, prefix, sizeof prefix - 1);
+            size_t at = sizeof prefix - 1;
+            if (signal >= 10) {
+                line[at++] = char('0' + signal / 10 % 10);
+            }
+            line[at++] = char('0' + signal % 10);
+            line[at++] = '.';
+            line[at++] = '\n';
+            [[maybe_unused]] const ssize_t n = write(pump->m_log.fd(), line, at);
+        }
+    }
+    // The handler is reset: the signal, blocked until the handler returns, then ends the process
+    // as it would have.
+    raise(signal);
+}
+
 bool LogPump::start() {
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) {
         return false;
     }
+    m_nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
     std::fflush(nullptr);
     dup2(channel[1], STDOUT_FILENO);
     dup2(channel[1], STDERR_FILENO);
     close(channel[1]);
     m_read = channel[0];
-    m_thread = std::thread([this] {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = read(m_read, buffer, sizeof buffer);
-            if (n > 0) {
-                m_log.take(QByteArrayView(buffer, n));
-                if (m_flood && m_log.repeats() >= FloodRepeats) {
-                    m_flood();
-                }
-            } else if (n == 0 || errno != EINTR) {
-                break;
-            }
+    m_process = getpid();
+    m_thread = std::thread([this] { pump(); });
+    if (m_nothing >= 0) {
+        fatalPump = this;
+        struct sigaction action {};
+        action.sa_handler = &LogPump::fatalSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (const int signal : FatalSignals) {
+            sigaction(signal, &action, nullptr);
         }
-    });
+    }
     return true;
+}
+
+void LogPump::pump() {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(m_read, buffer, sizeof buffer);
+        if (n > 0) {
+            m_log.take(QByteArrayView(buffer, n));
+            if (m_flood && m_log.repeats() >= FloodRepeats) {
+                m_flood();
+            }
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    m_log.finish();
+    if (const int signal = m_signal; signal != 0) {
+        m_log.line(signalLine(signal));
+    }
+    m_drained = true;
 }
 
 void LogPump::stop() {
     if (!m_thread.joinable()) {
         return;
+    }
+    if (fatalPump.load() == this) {
+        for (const int signal : FatalSignals) {
+            std::signal(signal, SIG_DFL);
+        }
+        fatalPump = nullptr;
     }
     std::fflush(nullptr);
     // The last writers gone, the thread reads to the end.
@@ -114,7 +194,10 @@ void LogPump::stop() {
     m_thread.join();
     close(m_read);
     m_read = -1;
-    m_log.finish();
+    if (m_nothing >= 0) {
+        close(m_nothing);
+        m_nothing = -1;
+    }
 }
 
 }  // namespace jetcopy

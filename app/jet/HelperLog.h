@@ -1,11 +1,23 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO02_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO02_ASAN 1
+#endif
 
 // The helper's log, its standard error, kept bounded: libmdb complains on standard error (or
 // output) once a row, and a damaged file can make that gigabytes. A line that comes again and
@@ -70,6 +82,8 @@ class Log {
     void finish();
     // How many times the last line came again so far.
     qint64 repeats();
+    // The descriptor written to, for a last word when nothing else can be called.
+    int fd() const { return m_fd; }
     // Keeps every writer out while held. A fork under it finds no thread of ours inside the
     // allocator, which a child then waiting on its lock would wait on for ever.
     std::unique_lock<std::mutex> hold() { return std::unique_lock<std::mutex>(m_mutex); }
@@ -93,6 +107,10 @@ class Log {
 // Log, read on a thread of its own. From `stop` on both go to nothing. When one line comes again
 // FloodRepeats times (libmdb gone round in circles on a damaged file, where nothing else stops
 // it), `flood` is called on that thread; it is not expected to return.
+//
+// While it runs, a signal that ends the process (a trap or abort in the library, a fault) first
+// lets the log take what is still on its way and then names the signal in it: without that,
+// the lines in the pipe would end with the process.
 class LogPump {
   public:
     static constexpr qint64 FloodRepeats = 1000;
@@ -106,9 +124,16 @@ class LogPump {
     void stop();
 
   private:
+    static void fatalSignal(int signal);
+    void pump();
+
     Log& m_log;
     std::function<void()> m_flood;
     int m_read = -1;
+    int m_nothing = -1;  // /dev/null, opened beforehand for the signal handler
+    pid_t m_process = 0;
+    std::atomic<int> m_signal{0};
+    std::atomic<bool> m_drained{false};
     std::thread m_thread;
 };
 

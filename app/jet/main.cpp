@@ -23,15 +23,6 @@
 #include "platform/base/AppError.h"
 #include "platform/db/jet/ReadableCopy.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO02_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO02_ASAN 1
-#endif
-
 namespace {
 
 void limit(int resource, rlim_t value) {
@@ -77,6 +68,9 @@ int main(int argc, char** argv) {
     const QString jetPath = QFile::decodeName(argv[1]);
     const QString display = QString::fromUtf8(argv[2]);
     const QString target = QFile::decodeName(argv[3]);
+    // libmdb writes some warnings with printf: a line at a time, so that none waits in a buffer
+    // when a signal ends the process.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     jetcopy::Log log(dup(STDERR_FILENO));
     // libmdb round in circles in the main thread: the answer is given from the log's.
     jetcopy::LogPump pump(log, [&] {

@@ -2,6 +2,11 @@
 
 #include <QFile>
 #include <QTemporaryFile>
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "jet/HelperLog.h"
 
@@ -69,4 +74,24 @@ TEST(HelperLog, ALongLineIsCutAtTheSameLengthHoweverItComes) {
         log.finish();
         EXPECT_EQ(written(file), line.first(longest) + "\nnext\n") << "pieces of " << piece;
     }
+}
+
+// A signal that ends the helper (a trap in the reader's library) leaves the log its last lines,
+// one still without its end among them, and the signal.
+TEST(HelperLogDeathTest, ASignalThatEndsTheHelperLeavesItsLastLinesAndItsName) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            jetcopy::Log log(dup(STDERR_FILENO));
+            jetcopy::LogPump pump(log, {});
+            if (pump.start()) {
+                std::fputs("Warning: the last line\nand one without its end", stderr);
+                std::raise(SIGTRAP);
+            }
+        },
+        testing::KilledBySignal(SIGTRAP),
+        "Warning: the last line\nand one without its end\ntarvo02-jet: ended by signal 5 "
+        "\\(SIGTRAP\\)\\.");
 }
