@@ -8,8 +8,10 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/base/PlatformState.h"
@@ -26,7 +28,11 @@ struct Copy {
 };
 
 struct Copies {
-    std::recursive_mutex mutex;
+    std::mutex mutex;
+    // Signalled when a copy being made ends, made or not.
+    std::condition_variable ended;
+    // The file versions whose copy is being made, and the thread making each.
+    std::map<QString, std::thread::id> making;
     std::map<QString, QString> byVersion;
     std::map<QString, Copy> byPath;  // by the copy's canonical path
     int made = 0;
@@ -54,9 +60,10 @@ AppError damagedFileError(const QString& displayPath, const QString& why) {
 }
 
 std::optional<AppError> leftOutTable(const QString& copyHostPath, const QString& table) {
+    const QString canonical = QFileInfo(copyHostPath).canonicalFilePath();
     Copies& c = copies();
     std::lock_guard lock(c.mutex);
-    const auto copy = c.byPath.find(QFileInfo(copyHostPath).canonicalFilePath());
+    const auto copy = c.byPath.find(canonical);
     if (copy == c.byPath.end()) {
         return std::nullopt;
     }
@@ -86,15 +93,45 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
                         QString::number(info.size()) + QLatin1Char('\n') +
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     Copies& c = copies();
-    // One copy at a time: a reader on another thread waits for the copy being made.
-    std::lock_guard lock(c.mutex);
-    if (const auto it = c.byVersion.find(key); it != c.byVersion.end()) {
-        if (QFile::exists(it->second)) {
-            return it->second;
+    const bool windowThread = QCoreApplication::instance() &&
+                              QThread::currentThread() == QCoreApplication::instance()->thread();
+    // A file is copied once: a reader wanting a file being copied waits for that copy, readers of
+    // other files go on. The lock is never held while the helper runs.
+    std::unique_lock lock(c.mutex);
+    for (;;) {
+        if (const auto it = c.byVersion.find(key); it != c.byVersion.end()) {
+            if (QFile::exists(it->second)) {
+                return it->second;
+            }
+            c.byVersion.erase(it);  // a temp cleaner took it: made again
         }
-        c.byVersion.erase(it);  // a temp cleaner took it: made again
+        const auto making = c.making.find(key);
+        // The window thread's own copy, asked for again while its progress runs events, is not
+        // waited for: it would wait for itself.
+        if (making == c.making.end() || making->second == std::this_thread::get_id()) {
+            break;
+        }
+        if (windowThread) {
+            // The windows keep painting while another thread copies the file.
+            c.ended.wait_for(lock, std::chrono::milliseconds(50));
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+        } else {
+            c.ended.wait(lock);
+        }
     }
     const QString copy = scratchFolder() + QStringLiteral("/jet-%1.db").arg(++c.made);
+    const bool mine = c.making.emplace(key, std::this_thread::get_id()).second;
+    const CopyProgress progress = c.progress;
+    lock.unlock();
+    const auto finished = qScopeGuard([&] {
+        std::lock_guard relock(c.mutex);
+        if (mine) {
+            c.making.erase(key);
+        }
+        c.ended.notify_all();
+    });
     const QString part = copy + QStringLiteral(".part");
     QFile::remove(part);
     QFile::remove(part + QStringLiteral("-journal"));
@@ -109,9 +146,6 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
     helper.closeWriteChannel();
     // On the window thread the windows keep painting while a large file is copied, and the
     // progress hook may offer a Stop.
-    const bool windowThread = QCoreApplication::instance() &&
-                              QThread::currentThread() == QCoreApplication::instance()->thread();
-    const CopyProgress progress = c.progress;
     const bool reported = windowThread && progress.step;
     const auto ended = qScopeGuard([&] {
         if (reported && progress.done) {
@@ -169,8 +203,9 @@ QString readableCopy(const QString& jetHostPath, const QString& displayPath) {
         throw AppError(err::PathFileAccess,
                        QStringLiteral("Cannot keep the copy of '%1'.").arg(displayPath));
     }
+    std::lock_guard relock(c.mutex);
     c.byPath.insert_or_assign(QFileInfo(copy).canonicalFilePath(), std::move(made));
-    c.byVersion.emplace(key, copy);
+    c.byVersion.insert_or_assign(key, copy);
     return copy;
 }
 

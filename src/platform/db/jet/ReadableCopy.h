@@ -11,9 +11,10 @@
 // temporary folder, which the engine then opens read-only; the Jet file itself is never written.
 namespace db::jet {
 
-// The SQLite copy of a Jet file, made once per file version and run. Throws AppError
-// err::DatabaseDamaged when the helper finds the file as a whole damaged or unsupported, or
-// fails. A table the helper could not read is left out of the copy (see leftOutTable).
+// The SQLite copy of a Jet file, made once per file version and run: a reader asking for a file
+// being copied on another thread waits for that copy, readers of other files do not. Throws
+// AppError err::DatabaseDamaged when the helper finds the file as a whole damaged or unsupported,
+// or fails. A table the helper could not read is left out of the copy (see leftOutTable).
 QString readableCopy(const QString& jetHostPath, const QString& displayPath);
 
 // When `copyHostPath` is a copy made by readableCopy that left out `table` (letter case
