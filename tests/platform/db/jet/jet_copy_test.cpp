@@ -401,62 +401,51 @@ TEST(JetCopy, ATableWhoseReaderComplainedIsLeftOut) {
     EXPECT_TRUE(run.log.contains("mdb_crack_row")) << run.log.toStdString();
 }
 
-// A long value is read no further than its header says: a chain of pages that comes back on
-// itself (pages copied over others), or that ends before the value does, leaves its table out
-// as damaged at once rather than reading round the loop or keeping the value cut short.
+// A long value is read no further than its header says: a chain of pages that leads back
+// (pages copied over others) is not followed past the value's length, and one that comes back
+// on itself before it, or ends before it, leaves its table out as damaged at once rather than
+// reading round the loop or keeping the value cut short.
 TEST(JetCopy, ALongValueIsReadNoFurtherThanItsLength) {
     using namespace jettest;
     const QByteArray note = QByteArray(LongRow - 4, 'x') + QByteArray(1000, 'y');
     const QByteArray whole = Jet3Builder().build({{jt::Long, "ID"}, {jt::Memo, "NOTE"}},
                                                  {{1, note}, {2, QByteArray("short")}});
-    // The chain's second and last page; its one row, at the page's end, starts with the link.
+    // The chain's two pages; the one row of each, at the page's end, starts with the next link.
     const int second = int(whole.indexOf(QByteArray(1000, 'y')) / PageSize);
-    const int link = second * PageSize + PageSize - (1000 + 4);
+    const int first = second - 1;
+    const auto linkOf = [](int page, int piece) { return page * PageSize + PageSize - piece - 4; };
     struct Case {
         const char* what;
+        int at;
         quint32 link;
-        const char* why;
+        const char* why;  // null: the whole value is read
     };
     const QList<Case> cases = {
-        {"whole", 0, nullptr},
-        {"back on itself", quint32(second - 1) << 8,
+        {"whole", linkOf(second, 1000), 0, nullptr},
+        {"leads back after its end", linkOf(second, 1000), quint32(first) << 8, nullptr},
+        {"back on itself", linkOf(first, LongRow - 4), quint32(first) << 8,
          "a long value's pages come back on themselves"},
-        {"on to the first row of its own page", quint32(second) << 8,
-         "a long value's pages come back on themselves"},
+        {"ends before its end", linkOf(first, LongRow - 4), 0, "a long value is cut short"},
     };
     QTemporaryDir dir;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray bytes = whole;
-        put32(bytes, link, c.link);
+        put32(bytes, c.at, c.link);
         const QString path = write(dir, bytes, QStringLiteral("notes%1.mdb").arg(++n));
         const QString error = tableError(path, QStringLiteral("People"));
-        if (!c.why) {
-            EXPECT_EQ(error, QString());
-            db::Connection cn = open(path);
-            db::Recordset rs;
-            rs.open(QStringLiteral("select NOTE from People where ID = 1"), cn,
-                    db::CursorType::Static);
-            EXPECT_EQ(rs.field(0).value().toByteArray(), note);
+        if (c.why) {
+            EXPECT_EQ(error, QStringLiteral("3343 Table 'People' of '%1' cannot be read: %2.")
+                                 .arg(path, QString::fromUtf8(c.why)));
             continue;
         }
-        EXPECT_EQ(error, QStringLiteral("3343 Table 'People' of '%1' cannot be read: %2.")
-                             .arg(path, QString::fromUtf8(c.why)));
+        ASSERT_EQ(error, QString());
+        db::Connection cn = open(path);
+        db::Recordset rs;
+        rs.open(QStringLiteral("select NOTE from People where ID = 1"), cn, db::CursorType::Static);
+        EXPECT_EQ(rs.field(0).value().toString().toLatin1(), note);
     }
-    // The value's header in its row says more than the chain holds.
-    QByteArray header(8, '\0');
-    put32(header, 0, quint32(note.size()));
-    put32(header, 4, quint32(second - 1) << 8);
-    QByteArray longer = whole;
-    const qsizetype at = longer.indexOf(header);
-    ASSERT_GT(at, 0);
-    put32(longer, int(at), quint32(note.size() + 500));
-    const QString path = write(dir, longer, QStringLiteral("longer.mdb"));
-    EXPECT_EQ(tableError(path, QStringLiteral("People")),
-              QStringLiteral("3343 Table 'People' of '%1' cannot be read: a long value is cut "
-                             "short.")
-                  .arg(path));
 }
 
 // A catalogue page overwritten in place (the file whole in length) loses the tables listed on
