@@ -80,18 +80,17 @@ TEST(HelperLog, ALongLineIsCutAtTheSameLengthHoweverItComes) {
 // one still without its end among them, and the signal.
 TEST(HelperLogDeathTest, ASignalThatEndsTheHelperLeavesItsLastLinesAndItsName) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            jetcopy::Log log(dup(STDERR_FILENO));
-            jetcopy::LogPump pump(log, {});
-            if (pump.start()) {
-                std::fputs("Warning: the last line\nand one without its end", stderr);
-                std::raise(SIGTRAP);
-            }
-        },
-        testing::KilledBySignal(SIGTRAP),
-        "Warning: the last line\nand one without its end\ntarvo02-jet: ended by signal 5 "
-        "\\(SIGTRAP\\)\\.");
+    const auto trapped = [] {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        jetcopy::Log log(dup(STDERR_FILENO));
+        jetcopy::LogPump pump(log, {});
+        if (pump.start()) {
+            std::fputs("Warning: the last line\nand one without its end", stderr);
+            std::raise(SIGTRAP);
+        }
+    };
+    EXPECT_EXIT(trapped(), testing::KilledBySignal(SIGTRAP),
+                "Warning: the last line\nand one without its end\ntarvo02-jet: ended by signal 5 "
+                "\\(SIGTRAP\\)\\.");
 }
