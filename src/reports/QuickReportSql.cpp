@@ -12,7 +12,7 @@ QString levelCondition() {
 
 }  // namespace
 
-ReportQuery GeoReportQuery(const QString& table, bool kestrum, int tableIndex,
+db::Query GeoReportQuery(const QString& table, bool kestrum, int tableIndex,
                            const QString& geoId) {
     QString sql;
     QVariantList parameters{geoId};
@@ -45,7 +45,7 @@ ReportQuery GeoReportQuery(const QString& table, bool kestrum, int tableIndex,
     return {sql, parameters};
 }
 
-ReportQuery IndustryReportQuery(const QString& table, bool kestrum, const QString& code) {
+db::Query IndustryReportQuery(const QString& table, bool kestrum, const QString& code) {
     const QString sql =
         kestrum ? QStringLiteral(
                       "SELECT \"GEO_ID\", \"RACE_GROUP\", \"FIRMS\" AS fldData1, "
@@ -65,7 +65,7 @@ ReportQuery IndustryReportQuery(const QString& table, bool kestrum, const QStrin
     return {sql, {code}};
 }
 
-ReportQuery ProductReportQuery(const QString& table, bool manufacturing, bool prodByInd,
+db::Query ProductReportQuery(const QString& table, bool manufacturing, bool prodByInd,
                                int tableIndex, const QString& code) {
     QString sql =
         manufacturing
