@@ -178,12 +178,12 @@ QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
 }
 
 db::Query FieldItemsSql(const QString& keyword, bool dataItems) {
-    return {QStringLiteral("Select FLDNAME as [Field Name], LONGNAME as [Fields Description] from "
-                           "DD_FIELD where FLDNAME like ?") +
-                (dataItems
-                     ? QStringLiteral(" and FLDTYPE = 'D' order by FLDNAME")
-                     : QStringLiteral(" and FLDTYPE not in ('D','G','I','O') order by FLDNAME")),
-            {QString(keyword + u'%')}};
+    return {
+        QStringLiteral("Select FLDNAME as [Field Name], LONGNAME as [Fields Description] from "
+                       "DD_FIELD where FLDNAME like ?") +
+            (dataItems ? QStringLiteral(" and FLDTYPE = 'D' order by FLDNAME")
+                       : QStringLiteral(" and FLDTYPE not in ('D','G','I','O') order by FLDNAME")),
+        {QString(keyword + u'%')}};
 }
 
 db::Query SynonymSql(const QString& t, const QString& c, const QString& file,

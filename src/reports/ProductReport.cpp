@@ -23,7 +23,7 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
     }
     const bool manufacturing = request.CRRptName.toUpper() == QLatin1String("MANMINRPT");
     const db::Query query = ProductReportQuery(data.checkedTable(name), manufacturing, prodByInd,
-                                                 request.tableIndex, request.nodeCode);
+                                               request.tableIndex, request.nodeCode);
     db::Recordset source;
     source.openForwardOnly(query.sql, query.parameters, data);
 

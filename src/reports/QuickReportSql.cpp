@@ -12,8 +12,7 @@ QString levelCondition() {
 
 }  // namespace
 
-db::Query GeoReportQuery(const QString& table, bool kestrum, int tableIndex,
-                           const QString& geoId) {
+db::Query GeoReportQuery(const QString& table, bool kestrum, int tableIndex, const QString& geoId) {
     QString sql;
     QVariantList parameters{geoId};
     if (kestrum) {
@@ -66,7 +65,7 @@ db::Query IndustryReportQuery(const QString& table, bool kestrum, const QString&
 }
 
 db::Query ProductReportQuery(const QString& table, bool manufacturing, bool prodByInd,
-                               int tableIndex, const QString& code) {
+                             int tableIndex, const QString& code) {
     QString sql =
         manufacturing
             ? QStringLiteral(

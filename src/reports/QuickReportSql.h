@@ -9,8 +9,7 @@
 
 // The geography reports: the industries of one area (geoId); kestrum gives the owner-group
 // survey's columns by group. tableIndex is the chosen table, deciding the industry detail.
-db::Query GeoReportQuery(const QString& table, bool kestrum, int tableIndex,
-                           const QString& geoId);
+db::Query GeoReportQuery(const QString& table, bool kestrum, int tableIndex, const QString& geoId);
 
 // The industry reports: one industry code across the nation and the states.
 db::Query IndustryReportQuery(const QString& table, bool kestrum, const QString& code);
@@ -19,4 +18,4 @@ db::Query IndustryReportQuery(const QString& table, bool kestrum, const QString&
 // manufacturing gives the quantity and value columns. tableIndex 0 reads the nation, 1 the
 // nation and the states, any other every area.
 db::Query ProductReportQuery(const QString& table, bool manufacturing, bool prodByInd,
-                               int tableIndex, const QString& code);
+                             int tableIndex, const QString& code);

@@ -63,13 +63,13 @@ ui::TreeLoader GeoSearchLoader(const QString& keyword) {
             return !parent || parent->level() == 1;
         }
         const db::Query condition = GeoKeywordCondition(keyword);
-        return KeepRows(
-            state, OpenTreeRows(ddConnections().gConnDDGeoRef,
-                                {QStringLiteral("Select GEO_ID, TITLE1 from DD_GEOREF where "
-                                                "GEOTYPE in (") +
-                                     types + QStringLiteral(") and ") + condition.sql +
-                                     QStringLiteral(" order by TITLE1"),
-                                 condition.parameters}));
+        return KeepRows(state,
+                        OpenTreeRows(ddConnections().gConnDDGeoRef,
+                                     {QStringLiteral("Select GEO_ID, TITLE1 from DD_GEOREF where "
+                                                     "GEOTYPE in (") +
+                                          types + QStringLiteral(") and ") + condition.sql +
+                                          QStringLiteral(" order by TITLE1"),
+                                      condition.parameters}));
     };
     auto fetch = [](FetchBuffer& buffer) {
         TreeNode* parent = buffer.parent();

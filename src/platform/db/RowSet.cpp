@@ -268,10 +268,9 @@ void RowSet::fetch(bool async, int firstRows) {
 
 std::unique_ptr<KeyFetch> RowSet::startFetch(const QString& sql, bool materialise, int firstRows,
                                              quint64 generation) {
-    const KeyFetch::Source source{m_session->readerSpec(),
-                                  m_scratch ? m_scratch->path() : QString(),
-                                  !m_base && !materialise, materialise,
-                                  materialise ? m_parameters : QVariantList()};
+    const KeyFetch::Source source{
+        m_session->readerSpec(), m_scratch ? m_scratch->path() : QString(), !m_base && !materialise,
+        materialise, materialise ? m_parameters : QVariantList()};
     auto fetch = KeyFetch::start(source, sql, firstRows, generation, [this](quint64 g) {
         QMetaObject::invokeMethod(
             this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
