@@ -9,8 +9,8 @@
 #include "EventClock.h"
 #include "core/AppContext.h"
 
-// The start-up figures' child process: "program" starts the program, "bare" a bare Qt main
-// window; each prints "painted" at its first paint with the status shown, then closes.
+// The start-up figure's child process: "program" starts the program, which prints "painted" at
+// its first paint with the data drive in its status, then closes.
 int runStartChild(const QString& mode);
 
 // The build folder: the benchmarks run from its bench/ folder.

@@ -1,10 +1,11 @@
-// Start-up on the sample disc to the main window painted with its status, beside a bare Qt
-// main window with a status bar, in one run: as processes (what the user waits for, from the
-// process's start to the line the child prints at that paint; both children are this benchmark
-// program, so both load the same libraries), and in-process. The program starts in-process through
-// Main() on a copy of the build's dictionary (the report database is compacted after the
-// first paint, outside the clock), with settings in a temporary folder; the clock runs from the
-// call until the first paint of the main window after its status line has its text.
+// Start-up on the sample disc to the main window painted with its status ("Harnwick D:\"), beside
+// a bare Qt main window with a status bar, in one run: as processes (what the user waits for,
+// from the process's start to the line the child prints at that paint; the program is this
+// benchmark program started as the program, the bare window a minimal Qt program of its own,
+// bare_qt_window), and in-process. The program starts in-process through Main() on a copy of the
+// build's dictionary (the report database is compacted after the first paint, outside the
+// clock), with settings in a temporary folder; the clock runs from the call until the first paint
+// of the main window after its status line shows the data drive.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 
 #include "BenchProgram.h"
 #include "core/AppContext.h"
+#include "core/ErrorBox.h"
 #include "mainwin/Main.h"
 #include "mainwin/frmMain.h"
 #include "platform/registry/Settings.h"
@@ -46,19 +48,21 @@ void reportPainted() {
     std::fflush(stdout);
 }
 
-// At the main window's first paint with its status shown: calls `painted`, then closes it.
-// The call is queued at normal priority from that paint, so it comes once the paint is done and
-// before the work the window leaves until after its first paint.
+// At the main window's first paint with the data drive in its status: calls `painted`, then
+// closes it. The call is queued at normal priority from that paint, so it comes once the paint is
+// done and before the work the window leaves until after its first paint.
 void closeAtStatusPainted(frmMain& main, const std::function<void()>& painted) {
     auto* paints = new Painted;
     paints->setParent(&main);
-    paints->first = [&main, painted] {
+    paints->first = [&main, painted, paints] {
         QMetaObject::invokeMethod(
             &main,
-            [&main, painted] {
-                if (!main.statusText().isEmpty()) {
+            [&main, painted, paints] {
+                if (main.statusText().startsWith(kIdleStatus + u' ')) {
                     painted();
                     main.close();
+                } else {
+                    paints->paints = 0;  // the next paint looks again
                 }
             },
             Qt::QueuedConnection);
@@ -153,11 +157,11 @@ class Install {
     QTemporaryDir m_dir;
 };
 
-// Milliseconds from the start of `mode`'s child process to its "painted" line.
-double timedChild(const QString& program, const char* mode) {
+// Milliseconds from the start of a child process to its "painted" line, on the benchmark's own
+// display (X when there is one).
+double timedChild(const QString& program, const QStringList& arguments) {
     QTemporaryDir config, runtime, data;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TARVO02_CONFIG_DIR"), config.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
@@ -166,7 +170,7 @@ double timedChild(const QString& program, const char* mode) {
     child.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, {QStringLiteral("--start-child"), QLatin1String(mode)});
+    child.start(program, arguments);
     double ms = -1;
     while (child.waitForReadyRead(60000)) {
         if (child.readAllStandardOutput().contains("painted")) {
@@ -180,11 +184,13 @@ double timedChild(const QString& program, const char* mode) {
 
 void BM_StartUpProcesses(benchmark::State& state) {
     const Install install;
+    const QString bareProgram = QCoreApplication::applicationDirPath() + "/bare_qt_window";
     double ours = 1e300, bare = 1e300;
     for (auto _ : state) {
         for (int run = 0; run < 5; ++run) {
-            const double program = timedChild(install.program(), "program");
-            const double plain = timedChild(install.program(), "bare");
+            const double program =
+                timedChild(install.program(), {QStringLiteral("--start-child"), "program"});
+            const double plain = timedChild(bareProgram, {});
             if (program < 0 || plain < 0) {
                 state.SkipWithError("a child never painted");
                 return;
@@ -202,10 +208,8 @@ BENCHMARK(BM_StartUpProcesses)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int runStartChild(const QString& mode) {
-    if (mode == QLatin1String("bare")) {
-        showBareWindow();
-        reportPainted();
-        return 0;
+    if (mode != QLatin1String("program")) {
+        return 2;
     }
     SetApplicationInfo();
     AppContext context;

@@ -56,7 +56,9 @@ void frmSelRow::setFldVal(const QString& value) {
 }
 
 bool frmSelRow::isNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^(?=.*[0-9])[0-9]*\\.?[0-9]*$"));
+    // Anchored at the very end: "$" would also pass a text ending in a line break.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?=.*[0-9])[0-9]*\\.?[0-9]*")));
     return number.match(text).hasMatch();
 }
 

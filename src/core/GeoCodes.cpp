@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/CatalogueCodes.h"
+
 namespace {
 
 const std::array<GeoLevel, 18>& levelTable() {
@@ -101,12 +103,7 @@ QStringList GeoTypeCodes(const QString& geoType) {
 }
 
 QString GeoTypeInList(const QString& geoType) {
-    QStringList quoted;
-    for (QString code : GeoTypeCodes(geoType)) {
-        quoted << QLatin1Char('\'') + code.replace(QLatin1Char('\''), QStringLiteral("''")) +
-                      QLatin1Char('\'');
-    }
-    return quoted.join(QLatin1Char(','));
+    return QuotedList(GeoTypeCodes(geoType));
 }
 
 QString StateAbbrev(const QString& stateCode) {

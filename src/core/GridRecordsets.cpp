@@ -22,7 +22,7 @@ void bindGrid(ui::DataGrid& grid, db::Recordset& recordset) {
 }  // namespace
 
 long OpenGridRecordset(ui::DataGrid& grid, const db::Connection& connection,
-                       db::Recordset& recordset, const QString& query) {
+                       db::Recordset& recordset, const db::Query& query) {
     ui::Hourglass busy;
     recordset.close();
     recordset.setCursorLocation(db::CursorLocation::Client);
@@ -50,10 +50,11 @@ void OpenGridRecordsetAsync(ui::DataGrid& grid, const db::Connection& connection
     bindGrid(grid, recordset);
 }
 
-long CountRows(const db::Connection& connection, const QString& table, const QString& condition) {
+long CountRows(const db::Connection& connection, const QString& table, const QString& condition,
+               const QVariantList& parameters) {
     db::Recordset rs;
-    rs.open(countStatement(connection, table, condition), connection, db::CursorType::ForwardOnly,
-            db::LockType::ReadOnly);
+    rs.open(db::Query(countStatement(connection, table, condition), parameters), connection,
+            db::CursorType::ForwardOnly, db::LockType::ReadOnly);
     const long count = rs.eof() ? 0 : static_cast<long>(rs.field(0).value().toLongLong());
     rs.close();
     return count;

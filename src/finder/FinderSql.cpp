@@ -177,17 +177,17 @@ QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
            condition + order;
 }
 
-QString FieldItemsSql(const QString& keyword, bool dataItems) {
-    return QStringLiteral(
-               "Select FLDNAME as [Field Name], LONGNAME as [Fields Description] from "
-               "DD_FIELD where FLDNAME like ") +
-           db::quote(keyword + u'%') +
-           (dataItems ? QStringLiteral(" and FLDTYPE = 'D' order by FLDNAME")
-                      : QStringLiteral(" and FLDTYPE not in ('D','G','I','O') order by FLDNAME"));
+db::Query FieldItemsSql(const QString& keyword, bool dataItems) {
+    return {
+        QStringLiteral("Select FLDNAME as [Field Name], LONGNAME as [Fields Description] from "
+                       "DD_FIELD where FLDNAME like ?") +
+            (dataItems ? QStringLiteral(" and FLDTYPE = 'D' order by FLDNAME")
+                       : QStringLiteral(" and FLDTYPE not in ('D','G','I','O') order by FLDNAME")),
+        {QString(keyword + u'%')}};
 }
 
-QString SynonymSql(const QString& t, const QString& c, const QString& file,
-                   const QString& searchType, const QString& text) {
+db::Query SynonymSql(const QString& t, const QString& c, const QString& file,
+                     const QString& searchType, const QString& text) {
     // The classification table lives in its own file of the Auxil folder; the database layer
     // attaches that file by name as a bound parameter, so the folder never becomes SQL.
     if (file.contains(u']')) {
@@ -201,17 +201,19 @@ QString SynonymSql(const QString& t, const QString& c, const QString& file,
                       "FROM naicssyn left JOIN [") +
                   file + QStringLiteral("].") + t + QStringLiteral(" ON ") + t + u'.' + c +
                   QStringLiteral(" = NAICSSYN.NAICS ");
+    QString column;
+    QString pattern = text;
     if (searchType == u"TEXT") {
-        sql += QStringLiteral("where naicssyn.ndxtext like ") + db::quote(text + u'%') +
-               QStringLiteral(" order by naicssyn.ndxtext");
+        column = QStringLiteral("naicssyn.ndxtext");
     } else if (searchType == u"NAICS") {
-        sql += QStringLiteral("where naicssyn.naics like ") + db::quote(text + u'%') +
-               QStringLiteral(" order by naicssyn.naics");
+        column = QStringLiteral("naicssyn.naics");
     } else {
+        column = QStringLiteral("naicssyn.sic");
         // SIC codes are stored behind a one-letter prefix.
-        const QString pattern = !text.isEmpty() && text.at(0).isDigit() ? u'_' + text : text;
-        sql += QStringLiteral("where naicssyn.sic like ") + db::quote(pattern + u'%') +
-               QStringLiteral(" order by naicssyn.sic");
+        if (!text.isEmpty() && text.at(0).isDigit()) {
+            pattern = u'_' + text;
+        }
     }
-    return sql;
+    sql += QStringLiteral("where ") + column + QStringLiteral(" like ? order by ") + column;
+    return {sql, {QString(pattern + u'%')}};
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/FinderCriteria.h"
+#include "platform/db/Query.h"
 
 // The finder's statements: the catalogue condition, the file list, the field chooser's list
 // and the industry chooser's synonym search.
@@ -29,12 +30,12 @@ QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
                     const FinderCriteria& criteria);
 
 // The field chooser's list of DD_FIELD: the data items (dataItems true) or the other
-// dimensions whose names start with keyword.
-QString FieldItemsSql(const QString& keyword, bool dataItems);
+// dimensions whose names start with keyword, which is bound as a value.
+db::Query FieldItemsSql(const QString& keyword, bool dataItems);
 
 // The synonym search of a NAICS edition: its table naicsTable with code column naicsField,
-// attached from classificationFile; searchType "TEXT", "NAICS" or "SIC" and the text as typed.
-// Raises 5 for a file whose name cannot be attached.
-QString SynonymSql(const QString& naicsTable, const QString& naicsField,
-                   const QString& classificationFile, const QString& searchType,
-                   const QString& text);
+// attached from classificationFile; searchType "TEXT", "NAICS" or "SIC" and the text as typed,
+// which is bound as a value. Raises 5 for a file whose name cannot be attached.
+db::Query SynonymSql(const QString& naicsTable, const QString& naicsField,
+                     const QString& classificationFile, const QString& searchType,
+                     const QString& text);

@@ -91,7 +91,7 @@ void frmFldItems::Form_Activate() {
 }
 
 void frmFldItems::FetchFldItemsGrid(const QString& keyword) {
-    const QString sql = FieldItemsSql(keyword, dataItems(OpType));
+    const db::Query sql = FieldItemsSql(keyword, dataItems(OpType));
     m_pendingName.clear();
     m_pendingDescription.clear();
     const long count =

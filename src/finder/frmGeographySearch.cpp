@@ -136,9 +136,10 @@ void frmGeographySearch::cmdGo_Click() {
             root->child(i)->setExpanded(true);
         }
         // The count covers the titles of every summary level, not only the six groups.
+        const db::Query condition = GeoKeywordCondition(keyword);
         const long count =
             CountRows(OpenConnection(ddConnections().gConnDDGeoRef), QStringLiteral("DD_GEOREF"),
-                      QStringLiteral(" where ") + GeoKeywordCondition(keyword));
+                      QStringLiteral(" where ") + condition.sql, condition.parameters);
         m_lblGeoSearchCnt->setText(QStringLiteral("Records Found: ") + QString::number(count));
     });
 }

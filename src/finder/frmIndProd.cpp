@@ -213,7 +213,7 @@ void frmIndProd::optSearch_Click(int index) {
     m_searchType = QLatin1String(types[index]);
 }
 
-QString frmIndProd::SynonymStatement(const QString& searchType, const QString& text) const {
+db::Query frmIndProd::SynonymStatement(const QString& searchType, const QString& text) const {
     return SynonymSql(NaicsFileName(), NaicsFldName(), folders().gAuxilDir + NaicsFileName(),
                       searchType, text);
 }
@@ -229,7 +229,7 @@ void frmIndProd::cmdGo_Click() {
         m_pendingText.clear();
         m_pendingCode.clear();
         m_paneB->setCurrentWidget(m_grid);
-        const QString sql = SynonymStatement(m_searchType, text);
+        const db::Query sql = SynonymStatement(m_searchType, text);
         m_synonyms = std::make_unique<db::Recordset>();
         m_lblRecCnt->setText(QStringLiteral("Records Found: "));
         m_lblRecCnt->show();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "finder/IndProdChoice.h"
+#include "platform/db/Query.h"
 
 class QComboBox;
 class QLabel;
@@ -54,7 +55,7 @@ class frmIndProd : public QDialog {
 
     // The synonym statement for the selected NAICS edition, search type ("TEXT", "NAICS" or
     // "SIC") and text.
-    QString SynonymStatement(const QString& searchType, const QString& text) const;
+    db::Query SynonymStatement(const QString& searchType, const QString& text) const;
 
     QComboBox* cboIndDtl() const { return m_cboIndDtl; }
     QRadioButton* optSearch(int index) const { return m_optSearch[index]; }

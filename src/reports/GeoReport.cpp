@@ -25,7 +25,7 @@ QuickReportResult build(const QuickReportRequest& request) {
         result.outcome = QuickReportResult::NotOpened;
         return result;
     }
-    const ReportQuery query =
+    const db::Query query =
         GeoReportQuery(data.checkedTable(name), kestrum, request.tableIndex, request.nodeCode);
     db::Recordset source;
     source.openForwardOnly(query.sql, query.parameters, data);

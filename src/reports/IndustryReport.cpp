@@ -33,7 +33,7 @@ QuickReportResult build(const QuickReportRequest& request) {
         return result;
     }
     const QString code = industryCode(request.nodeText);
-    const ReportQuery query = IndustryReportQuery(data.checkedTable(name), kestrum, code);
+    const db::Query query = IndustryReportQuery(data.checkedTable(name), kestrum, code);
     db::Recordset source;
     source.openForwardOnly(query.sql, query.parameters, data);
 

@@ -22,8 +22,8 @@ QuickReportResult build(const QuickReportRequest& request, bool prodByInd) {
         return result;
     }
     const bool manufacturing = request.CRRptName.toUpper() == QLatin1String("MANMINRPT");
-    const ReportQuery query = ProductReportQuery(data.checkedTable(name), manufacturing, prodByInd,
-                                                 request.tableIndex, request.nodeCode);
+    const db::Query query = ProductReportQuery(data.checkedTable(name), manufacturing, prodByInd,
+                                               request.tableIndex, request.nodeCode);
     db::Recordset source;
     source.openForwardOnly(query.sql, query.parameters, data);
 

@@ -12,8 +12,7 @@ QString levelCondition() {
 
 }  // namespace
 
-ReportQuery GeoReportQuery(const QString& table, bool kestrum, int tableIndex,
-                           const QString& geoId) {
+db::Query GeoReportQuery(const QString& table, bool kestrum, int tableIndex, const QString& geoId) {
     QString sql;
     QVariantList parameters{geoId};
     if (kestrum) {
@@ -45,7 +44,7 @@ ReportQuery GeoReportQuery(const QString& table, bool kestrum, int tableIndex,
     return {sql, parameters};
 }
 
-ReportQuery IndustryReportQuery(const QString& table, bool kestrum, const QString& code) {
+db::Query IndustryReportQuery(const QString& table, bool kestrum, const QString& code) {
     const QString sql =
         kestrum ? QStringLiteral(
                       "SELECT \"GEO_ID\", \"RACE_GROUP\", \"FIRMS\" AS fldData1, "
@@ -65,8 +64,8 @@ ReportQuery IndustryReportQuery(const QString& table, bool kestrum, const QStrin
     return {sql, {code}};
 }
 
-ReportQuery ProductReportQuery(const QString& table, bool manufacturing, bool prodByInd,
-                               int tableIndex, const QString& code) {
+db::Query ProductReportQuery(const QString& table, bool manufacturing, bool prodByInd,
+                             int tableIndex, const QString& code) {
     QString sql =
         manufacturing
             ? QStringLiteral(

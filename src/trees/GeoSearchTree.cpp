@@ -34,8 +34,8 @@ QString resultCode(const QString& group, const QString& geoId) {
 
 }  // namespace
 
-QString GeoKeywordCondition(const QString& keyword) {
-    return QStringLiteral("TITLE1 like ") + db::quote(u'%' + keyword + u'%');
+db::Query GeoKeywordCondition(const QString& keyword) {
+    return {QStringLiteral("TITLE1 like ?"), {QString(u'%' + keyword + u'%')}};
 }
 
 QString GeoSearchGroupTypes(const QString& groupNo) {
@@ -62,12 +62,14 @@ ui::TreeLoader GeoSearchLoader(const QString& keyword) {
             KeepRows(state, nullptr);
             return !parent || parent->level() == 1;
         }
-        return KeepRows(state, OpenTreeRows(ddConnections().gConnDDGeoRef,
-                                            QStringLiteral("Select GEO_ID, TITLE1 from DD_GEOREF "
-                                                           "where GEOTYPE in (") +
-                                                types + QStringLiteral(") and ") +
-                                                GeoKeywordCondition(keyword) +
-                                                QStringLiteral(" order by TITLE1")));
+        const db::Query condition = GeoKeywordCondition(keyword);
+        return KeepRows(state,
+                        OpenTreeRows(ddConnections().gConnDDGeoRef,
+                                     {QStringLiteral("Select GEO_ID, TITLE1 from DD_GEOREF where "
+                                                     "GEOTYPE in (") +
+                                          types + QStringLiteral(") and ") + condition.sql +
+                                          QStringLiteral(" order by TITLE1"),
+                                      condition.parameters}));
     };
     auto fetch = [](FetchBuffer& buffer) {
         TreeNode* parent = buffer.parent();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/db/Query.h"
 #include "platform/ui/tree/TreeLoader.h"
 
 // The geographic-area dialog's keyword search tree: the root "Geography" (key "ROOT"), the six
@@ -11,9 +12,9 @@
 // another's.
 ui::TreeLoader GeoSearchLoader(const QString& keyword);
 
-// The LIKE condition on TITLE1 for a keyword: contained anywhere, apostrophes doubled, "%" and
-// "_" keeping their pattern meaning.
-QString GeoKeywordCondition(const QString& keyword);
+// The LIKE condition on TITLE1 for a keyword, which is bound as a value: contained anywhere,
+// "%" and "_" keeping their pattern meaning.
+db::Query GeoKeywordCondition(const QString& keyword);
 
 // The geotypes a search group looks in, as an SQL list ("'02'"); empty for no group.
 QString GeoSearchGroupTypes(const QString& groupNo);

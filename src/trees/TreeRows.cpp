@@ -3,9 +3,9 @@
 #include "core/DictQuery.h"
 #include "platform/base/AppError.h"
 
-TreeRows OpenTreeRows(const DDConnection& conn, const QString& sql) {
+TreeRows OpenTreeRows(const DDConnection& conn, const db::Query& query) {
     auto rows = std::make_shared<db::Recordset>();
-    rows->open(sql, OpenConnection(conn), db::CursorType::Static, db::LockType::Optimistic);
+    rows->open(query, OpenConnection(conn), db::CursorType::Static, db::LockType::Optimistic);
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/DDConnections.h"
+#include "platform/db/Query.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/tree/FetchBuffer.h"
 
@@ -11,9 +12,9 @@
 // slot, so two trees, or two nodes of one tree, never read each other's rows.
 using TreeRows = std::shared_ptr<db::Recordset>;
 
-// Opens sql as a static recordset on a dictionary connection, so its row count is known at
-// once. Raises 3704 for a closed connection and the query's own error when it fails.
-TreeRows OpenTreeRows(const DDConnection& conn, const QString& sql);
+// Opens the query as a static recordset on a dictionary connection, so its row count is known
+// at once. Raises 3704 for a closed connection and the query's own error when it fails.
+TreeRows OpenTreeRows(const DDConnection& conn, const db::Query& query);
 
 // Keeps rows in the slot prepare() was given and answers whether there are any. Rows of none
 // (fixed children) clear the slot.

@@ -437,6 +437,7 @@ TEST(SelRowDialog, OperatorsAndRefusals) {
         {"-5", nullptr, 2, {}, true, "5", "<"},
         {nullptr, "12.5.1", 0, {ui::Answer::OK}, false, "", "="},
         {nullptr, "1; drop", 4, {ui::Answer::OK}, false, "", "<="},
+        {nullptr, "12\n", 0, {ui::Answer::OK}, false, "", "="},
         {"", nullptr, 0, {ui::Answer::OK}, false, "", "="},
     };
     for (const Case& c : cases) {

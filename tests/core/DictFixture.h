@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include "core/DDConnections.h"
 #include "core/Tarvo2002.h"
+#include "platform/db/JetSql.h"
 
 // Small dictionary databases for the loader tests, written with the engine directly.
 namespace dictfixture {
@@ -43,6 +44,29 @@ inline QString queryText(const QString& path, const QString& sql) {
     }
     sqlite3_close(h);
     return result;
+}
+
+// The number of rows of a count statement on the database file at path, its "?" bound to
+// `value`, read by the engine directly with the program's LIKE (the engine's own LIKE reads a
+// pattern only up to a NUL); -1 when it cannot run.
+inline qint64 boundCount(const QString& path, const QString& sql, const QString& value) {
+    sqlite3* h = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        db::registerDialect(h);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = value.toUtf8();
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            count = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return count;
 }
 
 // The sample disc's Auxil folder copied into a temporary folder, to alter or remove files.

@@ -42,9 +42,12 @@ TEST(GridRecordsets, CountsOpensAndChecksTheTable) {
 
     ui::DataGrid grid;
     db::Recordset rs;
-    EXPECT_EQ(OpenGridRecordset(grid, cn, rs, "select * from VL0242A1 where ESTAB < 0"), 0);
+    EXPECT_EQ(
+        OpenGridRecordset(grid, cn, rs, QStringLiteral("select * from VL0242A1 where ESTAB < 0")),
+        0);
     EXPECT_EQ(grid.dataSource()->fieldCount(), rs.fieldCount());
-    EXPECT_EQ(OpenGridRecordset(grid, cn, rs, "select * from VL0242A1 where GEO_ID = '01000US'"),
+    EXPECT_EQ(OpenGridRecordset(grid, cn, rs,
+                                QStringLiteral("select * from VL0242A1 where GEO_ID = '01000US'")),
               28);
     EXPECT_EQ(rs.absolutePosition(), 1);
 

@@ -7,6 +7,7 @@
 #include "core/FinderCriteria.h"
 #include "finder/frmFldItems.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "support/Paste.h"
 #include "support/ScriptedDialogs.h"
 #include "trees/TreeHarness.h"
 
@@ -99,6 +100,39 @@ TEST_F(FldItems, ListsNarrowByFieldNamePrefix) {
     EXPECT_FALSE(names(other).contains("ESTAB"));
     search(other, "GEO");  // geography fields are no dimension to choose
     EXPECT_EQ(other.lblFldItems()->text(), "Records Found: 0");
+}
+
+// Whatever a user pastes is searched for as text, never read as part of the statement: the
+// count is the engine's own for the prefix bound as a value, and no error is shown.
+TEST_F(FldItems, PastedKeywordsAreSearchedAsText) {
+    struct Case {
+        QString keyword;
+        bool byButton;
+        qint64 found;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(u"FIRMS\0", 6), false, 0},
+        {"FIRMS", true, 2},
+        {"x' or 'a'='a", false, 0},
+        {QStringLiteral("FIRMS\n"), true, 0},
+        {"FIRMS'" + QString(40000, u'%'), false, 0},  // longer than the box takes
+    };
+    frmFldItems dialog("DATA");
+    dialog.Form_Activate();
+    ScriptedDialogs dialogs;  // an error box fails the test
+    for (const Case& c : cases) {
+        QLineEdit& box = *dialog.txtKeyWords();
+        pasteAndSearch(box, c.keyword, c.byButton ? dialog.cmdGo() : nullptr);
+        const QString keyword = box.text();
+        SCOPED_TRACE(keyword.left(20).toStdString());
+        ASSERT_EQ(keyword, c.keyword.left(box.maxLength()));
+        EXPECT_EQ(dictfixture::boundCount(
+                      s_auxil->file("DD_FIELD.mdb"),
+                      "select count(*) from DD_FIELD where FLDNAME like ? and FLDTYPE = 'D'",
+                      keyword + u'%'),
+                  c.found);
+        EXPECT_EQ(dialog.lblFldItems()->text(), QStringLiteral("Records Found: %1").arg(c.found));
+    }
 }
 
 TEST_F(FldItems, OkNeedsAListedFieldAndResetStartsOver) {

@@ -7,6 +7,7 @@
 #include "core/FinderCriteria.h"
 #include "finder/frmGeographySearch.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "support/Paste.h"
 #include "support/ScriptedDialogs.h"
 #include "trees/GeoSearchTree.h"
 #include "trees/TreeHarness.h"
@@ -141,6 +142,41 @@ TEST_F(GeographySearch, CountCoversEveryLevelAndNothingFoundLeavesEmptyGroups) {
     }
 }
 
+// Whatever a user pastes is searched for as text, never read as part of the statement: the
+// count is the engine's own for the pattern bound as a value, and no error is shown.
+TEST_F(GeographySearch, PastedKeywordsAreSearchedAsText) {
+    struct Case {
+        QString keyword;
+        bool byButton;
+        qint64 found;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(u"ab\0cd", 5), false, 0},
+        {"George's", true, 1},
+        {"'%ab", false, 0},
+        {QStringLiteral("Fresno\t"), true, 0},
+        {"Fresno", false, 4},
+        {"O'" + QString(40000, u'x'), true, 0},  // longer than the box takes
+    };
+    frmGeographySearch dialog;
+    dialog.Form_Activate();
+    ScriptedDialogs dialogs;  // an error box fails the test
+    for (const Case& c : cases) {
+        QLineEdit& box = *dialog.txtKeyWord();
+        pasteAndSearch(box, c.keyword, c.byButton ? dialog.cmdGo() : nullptr);
+        const QString keyword = box.text();
+        SCOPED_TRACE(keyword.left(20).toStdString());
+        ASSERT_EQ(keyword, c.keyword.left(box.maxLength()));
+        ASSERT_TRUE(dialog.searching());
+        EXPECT_EQ(dictfixture::boundCount(s_auxil->file("DD_GEOREF.mdb"),
+                                          "select count(*) from DD_GEOREF where TITLE1 like ?",
+                                          u'%' + keyword + u'%'),
+                  c.found);
+        EXPECT_EQ(dialog.lblGeoSearchCnt()->text(),
+                  QStringLiteral("Records Found: %1").arg(c.found));
+    }
+}
+
 TEST_F(GeographySearch, LongGroupsKeepTheirOwnRowsWhenScrolled) {
     frmGeographySearch dialog;
     dialog.Form_Activate();
@@ -208,7 +244,8 @@ TEST(GeoSearchGroups, SearchWhatTheirCaptionsSay) {
     EXPECT_EQ(GeoSearchGroupTypes("6"), "'07','08','09','10'");
     EXPECT_EQ(GeoSearchGroupTypes("7"), "'12'");
     EXPECT_EQ(GeoSearchGroupTypes("8"), "");
-    EXPECT_EQ(GeoKeywordCondition("O'Brien 5%"), "TITLE1 like '%O''Brien 5%%'");
+    EXPECT_EQ(GeoKeywordCondition("O'Brien 5%").sql, "TITLE1 like ?");
+    EXPECT_EQ(GeoKeywordCondition("O'Brien 5%").parameters, QVariantList{"%O'Brien 5%%"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "finder/frmIndProd.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "support/Paste.h"
 #include "support/ScriptedDialogs.h"
 #include "trees/TreeHarness.h"
 
@@ -193,19 +194,61 @@ TEST_F(IndProd, ConstructionValuesAreAvailableInTheConstructionSector) {
     EXPECT_EQ(GetCodeAvailability("0'0", "DD_VALIDVAL", "CON'KB"), kCodeNotAvailable);
 }
 
-TEST_F(IndProd, StatementKeepsOutsideTextQuoted) {
+TEST_F(IndProd, StatementBindsTheSearchText) {
     frmIndProd dialog;
     const QString auxil = folders().gAuxilDir;
-    EXPECT_EQ(dialog.SynonymStatement("SIC", "58'12"),
+    const db::Query sic = dialog.SynonymStatement("SIC", "58'12");
+    EXPECT_EQ(sic.sql,
               "SELECT DD_NAICS2002.short_ttl as [Naics Industy], DD_NAICS2002.NAICS2002 as [Naics "
               "Code], naicssyn.ndxtext as [Naics Description] FROM naicssyn left JOIN [" +
                   auxil +
                   "DD_NAICS2002].DD_NAICS2002 ON DD_NAICS2002.NAICS2002 = NAICSSYN.NAICS where "
-                  "naicssyn.sic like '_58''12%' order by naicssyn.sic");
-    EXPECT_TRUE(
-        dialog.SynonymStatement("SIC", "S58").endsWith("like 'S58%' order by naicssyn.sic"));
-    EXPECT_TRUE(
-        dialog.SynonymStatement("NAICS", " 44").endsWith("like ' 44%' order by naicssyn.naics"));
+                  "naicssyn.sic like ? order by naicssyn.sic");
+    EXPECT_EQ(sic.parameters, QVariantList{"_58'12%"});
+    EXPECT_EQ(dialog.SynonymStatement("SIC", "S58").parameters, QVariantList{"S58%"});
+    const db::Query naics = dialog.SynonymStatement("NAICS", " 44");
+    EXPECT_TRUE(naics.sql.endsWith("naicssyn.naics like ? order by naicssyn.naics"));
+    EXPECT_EQ(naics.parameters, QVariantList{" 44%"});
+}
+
+// Whatever a user pastes is searched for as text, never read as part of the statement: the
+// count is the engine's own for the pattern bound as a value, and no error is shown.
+TEST_F(IndProd, PastedSearchTextsAreSearchedAsText) {
+    struct Case {
+        int type;
+        QString text;
+        bool byButton;
+        qint64 found;
+    };
+    const Case cases[] = {
+        {0, QString::fromUtf16(u"Grocery\0", 8), false, 0},
+        {0, "Women's", true, 1},
+        {0, "'%ab", false, 0},
+        {1, "7211" + QString(40000, u'1'), true, 0},  // longer than the box takes
+        {2, "5411", false, 3},
+        {2, QStringLiteral("5411\x01'"), true, 0},
+    };
+    frmIndProd dialog;
+    ScriptedDialogs dialogs;  // an error box fails the test
+    for (const Case& c : cases) {
+        dialog.optSearch(c.type)->click();
+        QLineEdit& box = *dialog.txtProdInd();
+        pasteAndSearch(box, c.text, c.byButton ? dialog.cmdGo() : nullptr);
+        const QString text = box.text();
+        SCOPED_TRACE(text.left(20).toStdString());
+        ASSERT_EQ(text, c.text.left(box.maxLength()));
+        ASSERT_TRUE(dialog.showingResults());
+        const char* const columns[] = {"ndxtext", "naics", "sic"};
+        const QString pattern = (c.type == 2 ? QStringLiteral("_") : QString()) + text + u'%';
+        EXPECT_EQ(
+            dictfixture::boundCount(s_auxil->file("DD_VALSYN.mdb"),
+                                    QStringLiteral("select count(*) from naicssyn where %1 like ?")
+                                        .arg(QLatin1String(columns[c.type])),
+                                    pattern),
+            c.found);
+        EXPECT_EQ(dialog.lblRecCnt()->text(), QStringLiteral("Records Found: %1").arg(c.found));
+        EXPECT_EQ(dialog.TDBGrid2()->rowCount(), c.found);
+    }
 }
 
 TEST_F(IndProd, BlankSearchBadPatternResetAndCancel) {

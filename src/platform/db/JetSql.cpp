@@ -2,11 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace db {
 
-QString quote(const QString& text) {
+namespace {
+
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control;
+}
+
+// Text without control characters as a literal, apostrophes doubled.
+QString quotedRun(QStringView text) {
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('\'');
@@ -18,6 +28,36 @@ QString quote(const QString& text) {
     }
     out += QLatin1Char('\'');
     return out;
+}
+
+}  // namespace
+
+QString quote(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), isControl)) {
+        return quotedRun(text);
+    }
+    // The engine reads a statement only up to a NUL, so a control character cannot stand inside
+    // quotes: the text is written as its runs joined by "||", each run of control characters as
+    // char(n, ...), in parentheses so that the whole stays one operand.
+    QStringList runs;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool controls = isControl(text[i]);
+        qsizetype end = i;
+        while (end < text.size() && isControl(text[end]) == controls) {
+            ++end;
+        }
+        if (controls) {
+            QStringList codes;
+            for (qsizetype k = i; k < end; ++k) {
+                codes << QString::number(text[k].unicode());
+            }
+            runs << QStringLiteral("char(") + codes.join(u',') + u')';
+        } else {
+            runs << quotedRun(QStringView(text).mid(i, end - i));
+        }
+        i = end;
+    }
+    return runs.size() == 1 ? runs.front() : u'(' + runs.join(QStringLiteral("||")) + u')';
 }
 
 QString quoteIdentifier(const QString& name) {

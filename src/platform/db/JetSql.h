@@ -9,7 +9,9 @@ struct sqlite3;
 // layer: literals, identifiers, and the functions its queries call.
 namespace db {
 
-// A text literal: "'" + text with every apostrophe doubled + "'". Any text round-trips.
+// A text literal: "'" + text with every apostrophe doubled + "'". A text holding control
+// characters (a NUL ends a statement for the engine) is an expression of the same value
+// instead: "('a'||char(0)||'b')". Any text round-trips.
 QString quote(const QString& text);
 // An identifier in double quotes with inner double quotes doubled. This does not check the
 // name; for names from outside use Connection::checkedTable/checkedField.

@@ -14,9 +14,13 @@ constexpr qint64 FlushMillis = 100;
 
 }  // namespace
 
-void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql, int firstBatch,
+void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
+                 const QVariantList& parameters, int firstBatch,
                  const std::function<bool(std::vector<qint64>&)>& deliver) {
     sqlite::Statement query(source, sql);
+    if (!parameters.isEmpty()) {
+        query.bindAll(parameters);
+    }
     const int columns = query.columnCount();
     sqlite::Statement insert;
     if (writer) {
@@ -108,7 +112,7 @@ std::unique_ptr<KeyFetch> KeyFetch::start(const Source& from, const QString& sql
                 f->running = source.get();
             }
             KeyChunks keys;
-            collectKeys(source.get(), writer.get(), sql, firstRows,
+            collectKeys(source.get(), writer.get(), sql, from.parameters, firstRows,
                         [f, &keys, &notify](std::vector<qint64>& batch) {
                             keys.append(batch);  // here, not on the owner's thread
                             const std::vector<KeyChunks::Chunk> made = keys.takeNewChunks();

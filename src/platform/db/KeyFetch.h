@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -19,10 +20,12 @@
 // thread with a read-only connection of its own that writes them into chunks for the owner.
 namespace db::detail {
 
-// Steps `sql` on `source`, collecting the first column as keys, or, with `writer`, copying each
-// row into the scratch table and collecting the new rowids. `deliver` gets the keys in batches
-// (the first of `firstBatch` keys) and returns false to stop.
-void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql, int firstBatch,
+// Steps `sql` on `source` with `parameters` bound to its "?" in order, collecting the first
+// column as keys, or, with `writer`, copying each row into the scratch table and collecting the
+// new rowids. `deliver` gets the keys in batches (the first of `firstBatch` keys) and returns
+// false to stop.
+void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
+                 const QVariantList& parameters, int firstBatch,
                  const std::function<bool(std::vector<qint64>&)>& deliver);
 
 // One background collection. The owner takes the chunks under `mutex`; `notify` (called on
@@ -48,6 +51,7 @@ struct KeyFetch {
         QString scratchPath;
         bool fromScratch = false;
         bool materialise = false;
+        QVariantList parameters;  // bound to the statement's "?" in order
     };
     static std::unique_ptr<KeyFetch> start(const Source& source, const QString& sql, int firstRows,
                                            quint64 generation,

@@ -74,24 +74,33 @@ Recordset::~Recordset() {
 
 void Recordset::open(const QString& source, const Connection& connection, CursorType cursor,
                      LockType lock, OpenOption option) {
-    close();
-    auto session = connection.session();
     QString text = source.trimmed();
     while (text.endsWith(QLatin1Char(';'))) {
         text.chop(1);
     }
-    const QString statement = isTableName(text)
-                                  ? QStringLiteral("SELECT * FROM ") +
-                                        connection.checkedTable(sql::tokenize(text).front().text)
-                                  : session->rewrite(text);
+    if (!isTableName(text)) {
+        open(Query(text), connection, cursor, lock, option);
+        return;
+    }
+    close();
+    open(Query(QStringLiteral("SELECT * FROM ") +
+               connection.checkedTable(sql::tokenize(text).front().text)),
+         connection, cursor, lock, option);
+}
+
+void Recordset::open(const Query& query, const Connection& connection, CursorType cursor,
+                     LockType lock, OpenOption option) {
+    close();
+    auto session = connection.session();
+    const QString statement = session->rewrite(query.sql.trimmed());
     m_cursor = cursor;
     m_lock = lock;
     try {
         if (cursor == CursorType::ForwardOnly) {
-            m_stream = std::make_unique<detail::Stream>(session, statement);
+            m_stream = std::make_unique<detail::Stream>(session, statement, query.parameters);
             emit reopened();
         } else {
-            auto rows = std::make_shared<detail::RowSet>(session, statement);
+            auto rows = std::make_shared<detail::RowSet>(session, statement, query.parameters);
             attach(rows);
             rows->fetch(option == OpenOption::AsyncFetch);
             m_pos = 0;
@@ -105,18 +114,7 @@ void Recordset::open(const QString& source, const Connection& connection, Cursor
 
 void Recordset::openForwardOnly(const QString& statement, const QVariantList& parameters,
                                 const Connection& connection) {
-    close();
-    auto session = connection.session();
-    m_cursor = CursorType::ForwardOnly;
-    m_lock = LockType::ReadOnly;
-    try {
-        m_stream = std::make_unique<detail::Stream>(session, session->rewrite(statement.trimmed()),
-                                                    parameters);
-        emit reopened();
-    } catch (...) {
-        close();
-        throw;
-    }
+    open(Query(statement, parameters), connection);
 }
 
 void Recordset::attach(std::shared_ptr<detail::RowSet> rows) {

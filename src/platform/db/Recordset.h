@@ -10,6 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/FieldType.h"
+#include "platform/db/Query.h"
 
 namespace db {
 
@@ -93,6 +94,10 @@ class Recordset : public QObject {
 
     // Closes first if open. Errors of the query are thrown; the recordset then stays closed.
     void open(const QString& source, const Connection& connection,
+              CursorType cursor = CursorType::ForwardOnly, LockType lock = LockType::ReadOnly,
+              OpenOption option = OpenOption::None);
+    // A statement whose "?" take the query's parameters in order, with any cursor.
+    void open(const Query& query, const Connection& connection,
               CursorType cursor = CursorType::ForwardOnly, LockType lock = LockType::ReadOnly,
               OpenOption option = OpenOption::None);
     // A forward-only read of a statement whose "?" take `parameters` in order, so values from

@@ -23,11 +23,16 @@ QString joinConditions(const QStringList& parts) {
 
 }  // namespace
 
-RowSet::RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement)
-    : m_session(std::move(session)), m_statement(sqliteStatement) {
+RowSet::RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement,
+               const QVariantList& parameters)
+    : m_session(std::move(session)), m_statement(sqliteStatement), m_parameters(parameters) {
     sqlite::Statement query(m_session->handle(), m_statement);
     m_fields = fieldsOf(query, m_statement);
-    analyse(m_statement);
+    // A base table's rows are read again under every sort and filter, which would each need
+    // the values bound anew: rows of a query with values are copied once instead.
+    if (m_parameters.isEmpty()) {
+        analyse(m_statement);
+    }
     if (m_base) {
         try {
             sqlite::Statement check(m_session->handle(), keyQuery(QString(), true));
@@ -244,7 +249,8 @@ void RowSet::fetch(bool async, int firstRows) {
     }
     sqlite3* source = readsSession ? m_session->handle() : m_scratch->handle();
     try {
-        collectKeys(source, materialise ? m_scratch->handle() : nullptr, sql, 4096,
+        collectKeys(source, materialise ? m_scratch->handle() : nullptr, sql,
+                    materialise ? m_parameters : QVariantList(), 4096,
                     [this](std::vector<qint64>& keys) {
                         append(keys);
                         return true;
@@ -262,9 +268,9 @@ void RowSet::fetch(bool async, int firstRows) {
 
 std::unique_ptr<KeyFetch> RowSet::startFetch(const QString& sql, bool materialise, int firstRows,
                                              quint64 generation) {
-    const KeyFetch::Source source{m_session->readerSpec(),
-                                  m_scratch ? m_scratch->path() : QString(),
-                                  !m_base && !materialise, materialise};
+    const KeyFetch::Source source{
+        m_session->readerSpec(), m_scratch ? m_scratch->path() : QString(), !m_base && !materialise,
+        materialise, materialise ? m_parameters : QVariantList()};
     auto fetch = KeyFetch::start(source, sql, firstRows, generation, [this](quint64 g) {
         QMetaObject::invokeMethod(
             this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);

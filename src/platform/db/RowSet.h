@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,8 +36,10 @@ struct KeyFetch;
 class RowSet : public QObject {
     Q_OBJECT
   public:
-    // Prepares the query on the session; throws what the engine reports.
-    RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement);
+    // Prepares the query on the session; throws what the engine reports. A query with
+    // parameters (bound to its "?" in order) is copied: its rows are read once.
+    RowSet(std::shared_ptr<Session> session, const QString& sqliteStatement,
+           const QVariantList& parameters = {});
     ~RowSet() override;
 
     const std::vector<FieldInfo>& fields() const { return m_fields; }
@@ -140,6 +143,7 @@ class RowSet : public QObject {
     std::vector<FieldInfo> m_fields;
     bool m_base = false;
     QString m_statement;  // the query as SQLite reads it
+    QVariantList m_parameters;
     QString m_selectList, m_from, m_tableSpec, m_baseTable, m_keyExpr, m_where, m_orderBy;
 
     // Scratch copy for queries that are not a plain single-table select.

@@ -135,11 +135,29 @@ TEST_F(DbRecordset, FieldsByNameAndIndexWithTypesAndNulls) {
     EXPECT_EQ(computed.field(QStringLiteral("M")).type(), db::type::Text);
 }
 
+// A literal is the text in quotes, byte for byte; control characters, which the engine cannot
+// read inside quotes (it stops at a NUL), stand outside them.
+TEST(DbQuote, OrdinaryTextsInQuotesControlCharactersAsCharCalls) {
+    const std::pair<QString, QString> cases[] = {
+        {"it's", "'it''s'"},
+        {"", "''"},
+        {"Ünïcødé 中文 % _ [x]", "'Ünïcødé 中文 % _ [x]'"},
+        {QString::fromUtf16(u"a\0b", 3), "('a'||char(0)||'b')"},
+        {QString::fromUtf16(u"\0", 1), "char(0)"},
+        {"\t\n' x\u0085", "(char(9,10)||''' x'||char(133))"},
+    };
+    for (const auto& [text, literal] : cases) {
+        EXPECT_EQ(db::quote(text), literal);
+    }
+}
+
 TEST_F(DbRecordset, TextComparisonsIgnoreCaseAndLiteralsRoundTrip) {
-    const QStringList odd = {QStringLiteral("it's"),         QStringLiteral("\"quoted\""),
-                             QStringLiteral("50%_off"),      QStringLiteral("a;b"),
-                             QStringLiteral("Ünïcødé 中文"), QStringLiteral("''"),
-                             QStringLiteral("[x]*?#")};
+    const QStringList odd = {
+        QStringLiteral("it's"),         QStringLiteral("\"quoted\""),
+        QStringLiteral("50%_off"),      QStringLiteral("a;b"),
+        QStringLiteral("Ünïcødé 中文"), QStringLiteral("''"),
+        QStringLiteral("[x]*?#"),       QString::fromUtf16(u"'%ab\0'--", 8),
+        QString::fromUtf16(u"\0", 1),   QStringLiteral("tab\tline\r\n\x01\x7f")};
     int n = 100;
     for (const QString& text : odd) {
         cn.execute(QStringLiteral("insert into T (ID, NAME) values (%1, %2)")
@@ -155,6 +173,10 @@ TEST_F(DbRecordset, TextComparisonsIgnoreCaseAndLiteralsRoundTrip) {
         ASSERT_EQ(rs.recordCount(), 1);
         EXPECT_EQ(rs.field(QStringLiteral("ID")).value().toInt(), ++n);
         EXPECT_EQ(rs.field(QStringLiteral("NAME")).value().toString(), text);
+        rs.open(QStringLiteral("select ID from T where NAME like %1")
+                    .arg(db::quote(db::likeLiteral(text))),
+                cn, db::CursorType::Static);
+        EXPECT_EQ(ids(rs), QList<int>({n}));
     }
     db::Recordset rs;
     rs.open(QStringLiteral("select * from T where NAME = 'FOOD' and CODE like '3%' and FLAG = "
@@ -507,6 +529,28 @@ TEST_F(DbRecordset, AnEndlessViewOpensWithItsFirstRows) {
     EXPECT_EQ(id(forward), 1);
     forward.moveNext();
     EXPECT_EQ(id(forward), 2);
+}
+
+// Static rows of a statement with bound values: the values are matched as values, whatever they
+// hold, and the rows sort, filter and fetch in the background as any others.
+TEST_F(DbRecordset, StaticRowsWithBoundValues) {
+    cn.execute(QStringLiteral("insert into T (ID, NAME) values (6, ?)"),
+               {QString::fromUtf16(u"ab\0'--", 6)});
+    const QString statement =
+        QStringLiteral("select ID, NAME from T where NAME like ? or CODE = ?");
+    for (const db::OpenOption option : {db::OpenOption::None, db::OpenOption::AsyncFetch}) {
+        db::Recordset rs;
+        rs.open(db::Query(statement, {QString::fromUtf16(u"%b\0'%", 5), QStringLiteral("42")}), cn,
+                db::CursorType::Static, db::LockType::ReadOnly, option);
+        EXPECT_EQ(rs.recordCount(), 2);
+        rs.setSort(QStringLiteral("ID DESC"));
+        EXPECT_EQ(ids(rs), QList<int>({6, 3}));
+        rs.setFilter(QStringLiteral("ID < 5"));
+        EXPECT_EQ(ids(rs), QList<int>({3}));
+        rs.open(db::Query(statement, {QString(2000, u'x') + u'%', QStringLiteral("x' or 'a'='a")}),
+                cn, db::CursorType::Static, db::LockType::ReadOnly, option);
+        EXPECT_EQ(rs.recordCount(), 0);
+    }
 }
 
 // Values bound to "?" are matched as values (an apostrophe is just a character) and hold when

@@ -1,0 +1,47 @@
+// The yardstick of the start-up figure: the least a Qt program does to show a main window. It
+// shows a QMainWindow with a status line, prints "painted" at the window's first paint and
+// exits; nothing of the program is linked in.
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <cstdio>
+
+namespace {
+
+// Prints the line once the first paint is done, then ends the program.
+class FirstPaint : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("painted\n");
+                    std::fflush(stdout);
+                    QApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    bool m_seen = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("Tarvo02")));
+    window.statusBar()->showMessage(QStringLiteral("Harnwick D:\\"));
+    FirstPaint watch;
+    window.installEventFilter(&watch);
+    window.resize(1000, 700);
+    window.show();
+    return QApplication::exec();
+}
