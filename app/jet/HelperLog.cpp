@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/fs/FileWrite.h"
+#include "platform/output/FileWrite.h"
 
 namespace jetcopy {
 
@@ -65,7 +65,7 @@ void Log::put(QByteArrayView text) {
     }
     m_written += out.size();
     // A log nobody reads any more (a closed pipe, a full disk) has nothing to keep.
-    fs::writeAll(m_fd, out.constData(), out.size());
+    output::writeAll(m_fd, out.constData(), out.size());
 }
 
 bool LogPump::start() {
