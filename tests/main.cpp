@@ -48,6 +48,13 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("TARVO02_CONFIG_DIR")) {
         qputenv("TARVO02_CONFIG_DIR", config.path().toUtf8());
     }
+    // Nor do Qt's own settings (the file dialog keeps its state in QtProject.conf), caches and
+    // the program's data files: every per-user folder of the run is a temporary one.
+    QTemporaryDir user;
+    for (const char* folder :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        qputenv(folder, QFile::encodeName(user.filePath(QLatin1String(folder))));
+    }
     // Nor does the single-instance channel of a program started in-process reach the user's.
     QTemporaryDir runtime;  // closed to others, as a session's runtime folder is
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {

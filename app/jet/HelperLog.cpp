@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/fs/FileWrite.h"
+#include "platform/output/FileWrite.h"
 
 namespace jetcopy {
 
@@ -68,7 +68,7 @@ void Log::put(QByteArrayView text) {
     }
     m_written += out.size();
     // A log nobody reads any more (a closed pipe, a full disk) has nothing to keep.
-    fs::writeAll(m_fd, out.constData(), out.size());
+    output::writeAll(m_fd, out.constData(), out.size());
 }
 
 namespace {

@@ -26,7 +26,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/jet/ReadableCopy.h"
-#include "platform/fs/FileWrite.h"
+#include "platform/output/FileWrite.h"
 
 namespace jetcopy {
 
@@ -507,7 +507,7 @@ constexpr int MaxComplaints = 100;
         why = "its rows cannot be copied";
     }
     std::fflush(nullptr);
-    fs::writeAll(whyFd, why.constData(), why.size());
+    output::writeAll(whyFd, why.constData(), why.size());
     _exit(3);
 }
 

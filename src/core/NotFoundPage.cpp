@@ -1,10 +1,10 @@
 #include "core/NotFoundPage.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "core/Tarvo2002.h"
 #include "platform/fs/Paths.h"
+#include "platform/output/OutputFile.h"
 
 namespace {
 
@@ -39,11 +39,8 @@ QByteArray NotFoundPageBytes(const QString& text) {
 
 void WriteNotFoundPage(const QString& text) {
     try {
-        QSaveFile page(fs::hostPath(NotFoundPagePath()));
-        if (!page.open(QIODevice::WriteOnly)) {
-            return;
-        }
-        page.write(NotFoundPageBytes(text));
+        output::OutputFile page(fs::hostPath(NotFoundPagePath()));
+        page.device().write(NotFoundPageBytes(text));
         page.commit();
     } catch (...) {
         // No page is better than a failure where a document was merely missing.

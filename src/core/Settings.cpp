@@ -106,8 +106,11 @@ QString problemText(registry::SaveProblem problem) {
 }  // namespace
 
 void saveAppSetting(const QString& section, const QString& key, const QString& value) {
-    if (!registry::saveSetting(kAppTitle, section, key, value)) {
-        sayOnce(problemText(registry::saveProblem(kAppTitle)));
+    const registry::SaveResult saved = registry::saveSetting(kAppTitle, section, key, value);
+    if (!saved) {
+        // The write's own reason (a full disk) when it was tried; else why it was not.
+        sayOnce(!saved.failure.isEmpty() ? saved.failure
+                                         : problemText(registry::saveProblem(kAppTitle)));
     }
 }
 

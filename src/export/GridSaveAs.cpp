@@ -145,6 +145,9 @@ void SaveGridAs(const GridSaveRequest& request) {
         dialog.fileName = QStringLiteral("savefile");
         dialog.overwritePrompt = true;
         dialog.cancelError = true;
+        // Only the typed extension decides the type: the filter adds none, and a name without
+        // one fails.
+        dialog.nameAsTyped = true;
         const QString file = ui::showSave(dialog).fileName;
         const QString extension = extensionOf(file);
         QCoreApplication::processEvents();

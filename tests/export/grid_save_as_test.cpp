@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -19,6 +20,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
 #include "support/RowsetXml.h"
@@ -126,6 +129,63 @@ TEST_F(GridSaveAsTest, SavesTheWindowsRowsAndSaysSo) {
     window->commands().mnuFileSaveAs_Click();
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(QDir(m_out.path()).entryList({QStringLiteral("savefile*")}).isEmpty());
+}
+
+namespace {
+
+// The real save dialog, set up from the program's request and answered as a user does: in
+// `folder`, the offered name accepted with Enter. Other dialogs are scripted.
+class RealSaveDialog : public ScriptedDialogs {
+  public:
+    explicit RealSaveDialog(QString folder) : m_folder(std::move(folder)) {}
+
+    ui::FileDialogResult showSave(const ui::FileDialogRequest& request) override {
+        ui::FileDialogRequest inFolder = request;
+        inFolder.initialFolder = m_folder;
+        ui::ProgramFileDialog dialog;
+        ui::setUpFileDialog(dialog, inFolder, true);
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            ADD_FAILURE() << "no name box";
+            return {};
+        }
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog.result() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
+            ADD_FAILURE() << "the dialog took no name";
+            dialog.reject();
+            return {};
+        }
+        const QString host = dialog.chosenFiles().constFirst();
+        const QString path = fs::windowsPath(host);
+        return {path.isEmpty() ? host : path, ui::chosenFilterIndex(dialog, inFolder)};
+    }
+
+  private:
+    QString m_folder;
+};
+
+}  // namespace
+
+// The offered name "savefile" accepted as it is, with the database filter chosen: the filter
+// does not decide the type, so the name has none; the error box, and nothing is written.
+TEST_F(GridSaveAsTest, TheOfferedNameWithoutExtensionIsAnErrorAndWritesNothing) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    for (const short format : {short(1), short(0)}) {
+        displayPrefs().FormatFlag = format;
+        RealSaveDialog dialogs(m_out.path());
+        dialogs.expectMsgBox(ui::Answer::OK);
+        pressSave(window);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().text,
+                  QStringLiteral("The following Error occurred:\n\nThe file name 'savefile' has "
+                                 "no extension.\nNumber: 5"));
+        EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 // The filter pane comes back at the width it opened with: after a save, after Cancel in the
@@ -377,10 +437,11 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     }
 }
 
-// A disk that takes fewer bytes than asked, in every save of the window (Ctrl+S): the user is
-// told the save failed and why, never "Finished Saving!" or "Done", and the earlier file stays
-// as it was. A raw database is written by the engine, which reports its own disk errors; its
-// layout file is ours, and the message says the rows are saved but not the layout.
+// A disk that takes fewer bytes than asked, or none without naming an error, in every save of
+// the window (Ctrl+S): the user is told the save failed and why, never "Finished Saving!" or
+// "Done", and the earlier file stays as it was. A raw database is written by the engine, which
+// reports its own disk errors; its layout file is ours, and the message says the rows are saved but
+// not the layout.
 TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
     frmGridView* window = openTable();
     ASSERT_NE(window, nullptr);
@@ -390,11 +451,22 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
         short formatted;
         qint64 room;
         QStringList messages;  // the start of each message shown after the dialog
+        SmallDisk::WhenFull whenFull = SmallDisk::WhenFull::FailsWithEnospc;
     };
     const QString noSpace = QStringLiteral("No space left on device");
     const Case cases[] = {
         {"full.txt", 1, 0, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
         {"short.txt", 1, 2000, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
+        {"silent.txt",
+         1,
+         2000,
+         {"WriteRecord error. ", "Saving aborted. Nothing was written to "},
+         SmallDisk::WhenFull::TakesNothing},
+        {"silent.xml",
+         0,
+         2000,
+         {"The following Error occurred:"},
+         SmallDisk::WhenFull::TakesNothing},
         // The records of a small table are written in one block, at the close.
         {"short.dbf", 0, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
         {"short.xls", 1, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
@@ -415,7 +487,7 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
             dialogs.expectMsgBox(ui::Answer::OK);
         }
         {
-            SmallDisk disk(c.room);
+            SmallDisk disk(c.room, c.whenFull);
             pressSave(window);
         }
         ASSERT_EQ(dialogs.shown().size(), size_t(c.messages.size() + 1));

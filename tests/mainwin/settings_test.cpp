@@ -15,6 +15,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
 #include "tablewin/PrintPreviewGrid.h"
 
 namespace {
@@ -169,7 +170,8 @@ TEST_F(SettingsTest, RestoredPlacementLiesWhollyOnTheScreen) {
 }
 
 // Settings that cannot be saved are said once a run: an oversized file at once (it is neither
-// read nor replaced), a folder that cannot be made at the first save; never again after that.
+// read nor replaced), a folder that cannot be made or a full disk at the first save, with the
+// disk's own reason; never again after that.
 TEST_F(SettingsTest, SettingsThatCannotBeSavedAreSaidOnce) {
     const QByteArray big = QByteArray("[Settings]\nFontName=Big\n") + QByteArray(5 << 20, '\n');
     struct Case {
@@ -194,6 +196,12 @@ TEST_F(SettingsTest, SettingsThatCannotBeSavedAreSaidOnce) {
              registry::setConfigFolder(m_dir.filePath(QStringLiteral("plain/config")));
          },
          [] { PushMRU(QStringLiteral("D:\\x.mdb")); }, "cannot be written"},
+        {"full disk", [&] { registry::setConfigFolder(m_dir.filePath(QStringLiteral("full"))); },
+         [] {
+             SmallDisk disk(0);
+             PushMRU(QStringLiteral("D:\\x.mdb"));
+         },
+         "Cannot write 'Tarvo02.ini': No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,7 @@
 #include "support/FtpServer.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
 #include "update/FtpListView.h"
 #include "update/TextViewer.h"
 #include "update/frmMainFTP.h"
@@ -392,6 +393,30 @@ TEST_F(FtpWindowTest, AnAbortedDownloadLeavesNoFile) {
                     .entryList(QDir::Files | QDir::Hidden)
                     .isEmpty());
     EXPECT_EQ(w.Ftp1().state(), ftp::State::Connected);
+    w.reject();
+}
+
+// A full disk fails the download with the disk's reason in the status line and the log; the
+// earlier file stays and no temporary file is left.
+TEST_F(FtpWindowTest, AFullDiskFailsTheDownloadAndKeepsTheEarlierFile) {
+    writeFile(m_server.path(QStringLiteral("big.bin")), QByteArray(600000, 'b'));
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath(QStringLiteral("Help/update"))));
+    writeFile(update(QStringLiteral("big.bin")), "earlier");
+    frmMainFTP w;
+    ASSERT_TRUE(run(w, [&] { w.LoginToSite(); }));
+    tick(row(w, QStringLiteral("big.bin")));
+    {
+        SmallDisk disk(0);
+        ASSERT_TRUE(run(w, [&] { w.cmdStart()->click(); }));
+    }
+    const QString reason = QStringLiteral("Cannot write '%1': No space left on device")
+                               .arg(update(QStringLiteral("big.bin")));
+    EXPECT_EQ(w.lblLog()->text(), QStringLiteral("Status log: big.bin not downloaded: ") + reason);
+    EXPECT_TRUE(log(w).contains(reason + u'\n'));
+    EXPECT_EQ(readAll(update(QStringLiteral("big.bin"))), QByteArray("earlier"));
+    EXPECT_EQ(
+        QDir(m_home.filePath(QStringLiteral("Help/update"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("big.bin")});
     w.reject();
 }
 

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/base/AppError.h"
+#include "platform/output/OutputFile.h"
 
 namespace fs {
 
@@ -70,26 +70,20 @@ void copyFile(const QString& source, const QString& target, bool overwrite) {
     if (!in.open(QIODevice::ReadOnly)) {
         throwAccessError(from, false);
     }
-    QSaveFile out(to);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
-        throwAccessError(to, true);
-    }
+    // Through the output layer: a write the disk does not take whole fails the copy with its
+    // reason, and the target keeps what it held.
+    output::OutputFile out(to, target);
     constexpr qint64 kChunk = 1 << 20;
     while (!in.atEnd()) {
         const QByteArray block = in.read(kChunk);
         if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
             throw AppError(err::PathFileAccess);
         }
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            throw AppError(err::PathFileAccess);
+        if (out.device().write(block) != block.size() || out.failed()) {
+            throw out.deviceError();
         }
     }
-    if (!out.commit()) {
-        throwAccessError(to, true);
-    }
+    out.commit();
 }
 
 void deleteFile(const QString& path) {

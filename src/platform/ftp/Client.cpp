@@ -1,11 +1,8 @@
 #include "platform/ftp/Client.h"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +10,7 @@
 #include "platform/ftp/BinaryList.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/RemotePath.h"
+#include "platform/output/OutputFile.h"
 
 namespace ftp {
 namespace {
@@ -30,8 +28,10 @@ size_t feedSink(char* data, size_t size, size_t count, void* target) {
 }
 
 size_t writeTo(char* data, size_t size, size_t count, void* target) {
-    const qint64 n = static_cast<QFile*>(target)->write(data, static_cast<qint64>(size * count));
-    return n < 0 ? 0 : static_cast<size_t>(n);  // a short count makes curl stop with a write error
+    auto* file = static_cast<output::OutputFile*>(target);
+    const qint64 n = file->device().write(data, static_cast<qint64>(size * count));
+    // A short count makes curl stop with a write error.
+    return n < 0 || file->failed() ? 0 : static_cast<size_t>(n);
 }
 
 size_t readFrom(char* buffer, size_t size, size_t count, void* source) {
@@ -234,25 +234,21 @@ void Client::get(const QString& remotePath, const QString& localPath) {
         throw AppError(error::LocalFile,
                        QStringLiteral("Cannot write %1: it is a link or a folder").arg(localPath));
     prepare(urlFor(remotePath, false));
-    // A fresh name made with O_EXCL, in the target's folder so the rename stays on one disk.
-    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                        QStringLiteral(".XXXXXX.part"));
-    if (!part.open())
-        throw AppError(error::LocalFile,
-                       QStringLiteral("Cannot write %1: %2").arg(localPath, part.errorString()));
+    // A fresh name beside the target, renamed over it only when the whole file has arrived and
+    // reached the disk; on a throw it goes. rename(2) replaces the directory entry: a link
+    // planted meanwhile is replaced, not followed.
+    output::OutputFile part(localPath);
     curl_easy_setopt(m_curl.get(), CURLOPT_WRITEFUNCTION, &writeTo);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, static_cast<QFile*>(&part));
-    perform(remotePath);  // on a throw the temporary file removes itself
-    const bool flushed = part.flush() && ::fsync(part.handle()) == 0;
-    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    part.close();
-    // rename(2) replaces the directory entry: a link planted meanwhile is replaced, not followed.
-    if (!flushed || QFileInfo(localPath).isDir() ||
-        ::rename(QFile::encodeName(part.fileName()).constData(),
-                 QFile::encodeName(localPath).constData()) != 0)
-        throw AppError(error::LocalFile, QStringLiteral("Cannot write %1").arg(localPath));
-    part.setAutoRemove(false);
+    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, &part);
+    try {
+        perform(remotePath);
+    } catch (const AppError&) {
+        // A write the disk did not take stopped curl: the disk's reason is what happened.
+        if (part.failed() && !m_abort)
+            throw part.deviceError();
+        throw;
+    }
+    part.commit();
 }
 
 QString Client::uniqueName(const QString& directory, const QString& name) {

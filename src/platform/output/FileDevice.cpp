@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fs/FileWrite.h"
+#include "platform/output/FileWrite.h"
 
 namespace output {
 
@@ -45,7 +45,7 @@ bool FileDevice::flush() {
         return !failed();
     }
     if (!m_block.isEmpty()) {
-        if (const int error = fs::writeAll(m_fd, m_block.constData(), m_block.size())) {
+        if (const int error = output::writeAll(m_fd, m_block.constData(), m_block.size())) {
             fail(error);
             return false;
         }
@@ -79,7 +79,7 @@ qint64 FileDevice::writeData(const char* data, qint64 size) {
         return -1;
     }
     if (size >= BlockSize || (m_block.isEmpty() && size >= DirectSize)) {
-        if (const int error = fs::writeAll(m_fd, data, size)) {
+        if (const int error = output::writeAll(m_fd, data, size)) {
             fail(error);
             return -1;
         }

@@ -5,7 +5,7 @@
 
 namespace output {
 
-// A write-only device on an open descriptor that writes through fs::writeAll, in blocks. The
+// A write-only device on an open descriptor that writes through output::writeAll, in blocks. The
 // first write the file system does not take whole fails the device for good: every later
 // write fails too, and failed() and errorNumber() say why, so a writer that does not look at
 // what each write returns still cannot leave a cut-off file that reads as whole.

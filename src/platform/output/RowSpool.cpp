@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/base/AppError.h"
-#include "platform/fs/FileWrite.h"
+#include "platform/output/FileWrite.h"
 #include "platform/output/OutputFile.h"
 
 namespace output {
@@ -110,7 +110,7 @@ void RowSpool::spill(const Block& block) {
         }
     }
     // Straight to the descriptor: the file's own buffer would hide a short write.
-    if (const int error = fs::writeAll(int(m_file->handle()), block.bytes.get(), block.size)) {
+    if (const int error = output::writeAll(int(m_file->handle()), block.bytes.get(), block.size)) {
         throw errnoError(error, m_display);
     }
     m_spilled.push_back(block.size);

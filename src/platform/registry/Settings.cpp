@@ -5,9 +5,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 
+#include "platform/base/AppError.h"
 #include "platform/base/PlatformState.h"
+#include "platform/output/OutputFile.h"
 
 namespace registry {
 
@@ -77,21 +78,18 @@ Cached& cachedLocked(Store& s, const QString& path) {
 }
 
 // Never replaces a file that could not be read: settings it held would be lost.
-bool writeLocked(const QString& path, const Cached& cached) {
+SaveResult writeLocked(const QString& path, const Cached& cached) {
     if (!cached.writable || !QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return false;
+        return {};
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    try {
+        output::OutputFile file(path, QFileInfo(path).fileName());
+        file.device().write(cached.doc.serialize());
+        file.commit();
+        return {true, {}};
+    } catch (const AppError& error) {
+        return {false, error.description()};
     }
-    const QByteArray text = cached.doc.serialize();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 // Whether `folder` is a folder we can write in, or one that can be made: then the nearest
@@ -147,10 +145,10 @@ QString getSetting(const QString& app, const QString& section, const QString& ke
     return cachedLocked(s, path).doc.value(section, key).value_or(defaultValue);
 }
 
-bool saveSetting(const QString& app, const QString& section, const QString& key,
-                 const QString& value) {
+SaveResult saveSetting(const QString& app, const QString& section, const QString& key,
+                       const QString& value) {
     if (section.isEmpty() || key.isEmpty()) {
-        return false;
+        return {};
     }
     const QString path = settingsFile(app);
     Store& s = store();
@@ -165,7 +163,7 @@ bool deleteSetting(const QString& app, const QString& section) {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeSection(section) || writeLocked(path, cached);
+    return !cached.doc.removeSection(section) || writeLocked(path, cached).written;
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
@@ -173,7 +171,7 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeKey(section, key) || writeLocked(path, cached);
+    return !cached.doc.removeKey(section, key) || writeLocked(path, cached).written;
 }
 
 QList<Entry> getAllSettings(const QString& app, const QString& section) {

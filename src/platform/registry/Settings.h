@@ -15,10 +15,19 @@ namespace registry {
 QString getSetting(const QString& app, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 
-// Writes through to the file at once (a temporary file renamed into place). On false the
-// value still holds for the running program but did not reach the disk.
-bool saveSetting(const QString& app, const QString& section, const QString& key,
-                 const QString& value);
+// What a save did. Not written: the value still holds for the running program but did not
+// reach the disk, and the file keeps what it held; `failure` says why when the write itself
+// failed ("Cannot write 'Tarvo02.ini': No space left on device"), and is empty when the file
+// was never tried (see saveProblem).
+struct SaveResult {
+    bool written = false;
+    QString failure;
+    explicit operator bool() const { return written; }
+};
+
+// Writes through to the file at once (a temporary file renamed into place).
+SaveResult saveSetting(const QString& app, const QString& section, const QString& key,
+                       const QString& value);
 
 // Removing what is not there is no failure.
 bool deleteSetting(const QString& app, const QString& section);

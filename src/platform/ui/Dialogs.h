@@ -25,6 +25,9 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
     bool mustExist = false;    // only an existing file can be chosen
     bool cancelError = false;  // Cancel raises AppError 32755 instead of returning no name
+    // A save takes a name typed without extension as it is; otherwise the chosen filter's
+    // extension is added, as desktop dialogs do.
+    bool nameAsTyped = false;
 };
 
 struct FileDialogResult {

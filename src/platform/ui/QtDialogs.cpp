@@ -227,7 +227,7 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool
         const qsizetype index = request.filterIndex - 1;
         dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
     }
-    if (save) {
+    if (save && !request.nameAsTyped) {
         // As desktop dialogs do, a name typed without extension takes the chosen filter's.
         const auto followFilter = [&dialog, request] {
             dialog.setDefaultSuffix(

@@ -146,14 +146,16 @@ TEST(DbDatabase, WritesTheRowsInThePersistedRowsetForm) {
     cn.open(dbtest::connectionText(file));
     cn.execute(QStringLiteral(
         "CREATE TABLE T (ID LONG NOT NULL, CODE TEXT(10), NAME TEXT(40), AMOUNT DOUBLE, "
-        "FLAG YESNO, N SMALLINT, PAY CURRENCY, SHARE DECIMAL(9,1), DAY DATETIME, NOTE LONGTEXT)"));
+        "FLAG YESNO, N SMALLINT, PAY CURRENCY, SHARE DECIMAL(9,1), DAY DATETIME, NOTE LONGTEXT, "
+        "RATIO SINGLE, B BYTE, BIG BIGINT)"));
     cn.execute(
         QStringLiteral("INSERT INTO T VALUES (1, '31', 'A & <B> ''c\"', 0.1, -1, -7, "
-                       "1234.5, 12.3, '2002-01-31 00:00:00', 'two\nlines')"));
+                       "1234.5, 12.3, '2002-01-31 00:00:00', 'two\nlines', 0.75, 255, "
+                       "9007199254740993)"));
     cn.execute(QStringLiteral("INSERT INTO T (ID, NAME, FLAG) VALUES (2, 'Ünï', 0)"));
     db::Recordset rs;
     rs.open(QStringLiteral("select ID, CODE, NAME as [Full Name], AMOUNT, FLAG, N, PAY, SHARE, "
-                           "DAY, NOTE from T"),
+                           "DAY, NOTE, RATIO, B, BIG from T"),
             cn, db::CursorType::Static);
     rs.setSort(QStringLiteral("ID DESC"));
     rs.moveLast();
@@ -166,19 +168,20 @@ TEST(DbDatabase, WritesTheRowsInThePersistedRowsetForm) {
     EXPECT_EQ(rowset::lint(out), QString());
     const rowset::File read = rowset::read(out);
     ASSERT_EQ(read.error, QString());
-    EXPECT_EQ(
-        read.fieldLines(),
-        (QStringList{"ID c0 int 4", "CODE c1 string 10 null", "Full Name c2 string 40 null",
-                     "AMOUNT c3 float 8 null", "FLAG c4 boolean 2 null", "N c5 i2 2 null",
-                     "PAY c6 i8/currency 8 null", "SHARE c7 number/numeric 19 9,1 null",
-                     "DAY c8 dateTime/variantdate 16 null", "NOTE c9 string 536870910 null"}));
+    EXPECT_EQ(read.fieldLines(),
+              (QStringList{"ID c0 int 4", "CODE c1 string 10 null", "Full Name c2 string 40 null",
+                           "AMOUNT c3 float 8 null", "FLAG c4 boolean 2 null", "N c5 i2 2 null",
+                           "PAY c6 i8/currency 8 null", "SHARE c7 number/numeric 19 9,1 null",
+                           "DAY c8 dateTime/variantdate 16 null", "NOTE c9 string 536870910 null",
+                           "RATIO c10 r4 4 null", "B c11 ui1 1 null", "BIG c12 i8 8 null"}));
     for (int i = 0; i < read.fields.size(); ++i) {
         EXPECT_EQ(read.fields[i].number, i + 1);
     }
     EXPECT_EQ(read.rowLines(),
               (QStringList{"ID=2|Full Name=Ünï|FLAG=False",
                            "ID=1|CODE=31|Full Name=A & <B> 'c\"|AMOUNT=0.1|FLAG=True|N=-7|"
-                           "PAY=1234.5|SHARE=12.3|DAY=2002-01-31T00:00:00|NOTE=two\nlines"}));
+                           "PAY=1234.5|SHARE=12.3|DAY=2002-01-31T00:00:00|NOTE=two\nlines|"
+                           "RATIO=0.75|B=255|BIG=9007199254740993"}));
 }
 
 TEST(DbDatabase, WindowsPathsResolveThroughTheDriveTable) {

@@ -9,6 +9,7 @@
 #include "platform/fs/Files.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -52,6 +53,19 @@ TEST_F(FilesTest, CopyReplacesWholeAndLeavesNoTemporaryFile) {
               QStringList{"copy.mdb"});
     fs::copyFile("D:\\Src\\b.htm", "D:\\Src\\B.HTM");
     EXPECT_EQ(read("Src/b.htm"), "b") << "a copy onto itself keeps the file";
+
+    // A disk with room for part of the copy: the disk's reason, and the earlier file.
+    SmallDisk disk(4);
+    try {
+        fs::copyFile("d:\\src\\data.mdb", "D:\\Out\\copy.mdb");
+        ADD_FAILURE() << "a copy cut off by a full disk succeeded";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), err::PathFileAccess);
+        EXPECT_EQ(e.description(), "Cannot write 'D:\\Out\\copy.mdb': No space left on device");
+    }
+    EXPECT_EQ(read("Out/copy.mdb"), "b");
+    EXPECT_EQ(QDir(m_dir.filePath("Out")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"copy.mdb"});
 }
 
 TEST_F(FilesTest, ErrorNumbers) {

@@ -14,6 +14,7 @@
 #include "platform/ftp/Session.h"
 #include "support/FileBytes.h"
 #include "support/FtpServer.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -224,6 +225,39 @@ TEST_F(FtpServerTest, AbortedDownloadLeavesTheOldTargetAndNoTemporaryFile) {
     EXPECT_EQ(aborted.number, ftp::error::Aborted);
     EXPECT_FALSE(QFile::exists(fresh));
     EXPECT_EQ(await(session, [&] { session.list(); }).number, 0);
+}
+
+// A download the disk does not take whole fails with the disk's reason and leaves the earlier
+// file: a full disk, room for part of the file, and a write that takes nothing and names no
+// error (a full disk too, neither a success nor a reason to try forever).
+TEST_F(FtpServerTest, AFullDiskFailsTheDownloadWithItsReasonAndKeepsTheEarlierFile) {
+    writeFile(remote(QStringLiteral("data.bin")), binaryContent(600000));
+    const QString target = local(QStringLiteral("data.bin"));
+    writeFile(target, "earlier");
+    ftp::Session session;
+    loginOk(session);
+    const auto downloadOnFullDisk = [&](const char* name) {
+        SCOPED_TRACE(name);
+        const auto full =
+            await(session, [&] { session.getFile(QStringLiteral("data.bin"), target); });
+        EXPECT_EQ(full.number, err::PathFileAccess);
+        EXPECT_EQ(full.description,
+                  QStringLiteral("Cannot write '%1': No space left on device").arg(target));
+        EXPECT_EQ(readAll(target), QByteArray("earlier"));
+        EXPECT_EQ(QDir(m_local.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("data.bin")});
+    };
+    for (const qint64 room : {0, 300000}) {
+        SmallDisk disk(room);
+        downloadOnFullDisk(room == 0 ? "no room" : "room for part");
+    }
+    {
+        SmallDisk disk(300000, SmallDisk::WhenFull::TakesNothing);
+        downloadOnFullDisk("nothing taken, no error");
+    }
+    const auto ok = await(session, [&] { session.getFile(QStringLiteral("data.bin"), target); });
+    ASSERT_EQ(ok.number, 0) << ok.description.toStdString();
+    EXPECT_EQ(readAll(target), binaryContent(600000));
 }
 
 TEST_F(FtpServerTest, UploadsOverwriteAppendAndUnique) {

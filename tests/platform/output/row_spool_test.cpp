@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/AppError.h"
-#include "platform/fs/FileWrite.h"
+#include "platform/output/FileWrite.h"
 #include "platform/output/RowSpool.h"
 #include "support/QStringPrinter.h"
 
@@ -96,7 +96,7 @@ TEST(RowSpool, RowsComeBackAsTheyWentIn) {
 // Rows the disk does not take fail with the file's name as the user gave it.
 TEST(RowSpool, FullDiskFailsNamingTheTarget) {
     QTemporaryDir dir;
-    const fs::ScopedWriteCall full([](int, const char*, qint64) {
+    const output::ScopedWriteCall full([](int, const char*, qint64) {
         errno = ENOSPC;
         return qint64(-1);
     });

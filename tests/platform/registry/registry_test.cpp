@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/registry/Settings.h"
+#include "support/SmallDisk.h"
 
 using registry::Entry;
 
@@ -249,6 +250,38 @@ TEST_F(RegistryTest, SaveLeavesOnlyTheSettingsFile) {
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Tarvo02.ini")});
+}
+
+// A save the disk does not take whole fails with the disk's reason, and the file keeps what
+// it held: a full disk, room for part of the file, and a write that takes nothing and names no
+// error (which must read as a full disk, neither as success nor as a reason to try forever).
+TEST_F(RegistryTest, AFullDiskFailsTheSaveWithItsReasonAndKeepsTheFile) {
+    ASSERT_TRUE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "old"));
+    const QByteArray before = readFile();
+    const auto saveOnFullDisk = [&](const char* name) {
+        SCOPED_TRACE(name);
+        const registry::SaveResult saved =
+            registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), "new");
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.failure, QStringLiteral("Cannot write 'Tarvo02.ini': No space left on "
+                                                "device"));
+        EXPECT_EQ(readFile(), before);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Tarvo02.ini")});
+    };
+    for (const qint64 room : {0, 5}) {
+        SmallDisk disk(room);
+        saveOnFullDisk(room == 0 ? "no room" : "room for part");
+    }
+    {
+        SmallDisk disk(5, SmallDisk::WhenFull::TakesNothing);
+        saveOnFullDisk("nothing taken, no error");
+    }
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k")), "new")
+        << "the value holds for the running program";
+    EXPECT_TRUE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("j"), "v"));
+    reload();
+    EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k")), "new");
 }
 
 TEST(RegistryFolder, HookThenEnvironmentThenXdg) {

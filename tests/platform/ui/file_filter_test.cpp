@@ -183,7 +183,8 @@ TEST(FileFilter, ATypedNameWithQuotesIsOneName) {
 
 // A name typed without extension into a save dialog takes the chosen filter's, as desktop
 // dialogs do (a description saved as "report" was written without ".htm", a report exported to
-// PDF without ".pdf"); a name with an extension, or the all-files filter, keeps the name.
+// PDF without ".pdf"); a name with an extension, the all-files filter, or a request for the
+// name as typed keeps the name.
 TEST(FileFilter, ASavedNameWithoutExtensionTakesTheFiltersExtension) {
     QTemporaryDir dir;
     const QString page = QStringLiteral("Web Page (*.htm)|*.htm|All Files (*.*)|*.*");
@@ -192,6 +193,7 @@ TEST(FileFilter, ASavedNameWithoutExtensionTakesTheFiltersExtension) {
         int downs;  // presses of the down arrow in the filter list before typing
         QString typed;
         QString chosen;
+        bool asTyped = false;
     };
     const Case cases[] = {
         {page, 0, QStringLiteral("report"), QStringLiteral("report.htm")},
@@ -200,12 +202,14 @@ TEST(FileFilter, ASavedNameWithoutExtensionTakesTheFiltersExtension) {
         {page, 0, QStringLiteral("report.txt"), QStringLiteral("report.txt")},
         {page, 0, QStringLiteral("a \"q\" x"), QStringLiteral("a \"q\" x.htm")},
         {page, 1, QStringLiteral("report"), QStringLiteral("report")},
+        {page, 0, QStringLiteral("report"), QStringLiteral("report"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " " + std::to_string(c.downs));
         ui::FileDialogRequest request;
         request.filter = c.filter;
         request.initialFolder = dir.path();
+        request.nameAsTyped = c.asTyped;
         ui::ProgramFileDialog dialog;
         ui::setUpFileDialog(dialog, request, true);
         dialog.show();

@@ -1,9 +1,9 @@
-#include "platform/fs/FileWrite.h"
+#include "platform/output/FileWrite.h"
 
 #include <unistd.h>
 #include <cerrno>
 
-namespace fs {
+namespace output {
 
 namespace {
 
@@ -40,4 +40,4 @@ ScopedWriteCall::~ScopedWriteCall() {
     currentCall() = std::move(m_previous);
 }
 
-}  // namespace fs
+}  // namespace output

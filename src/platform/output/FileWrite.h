@@ -5,8 +5,15 @@
 
 // Bytes into an open file. Every output file is written through here, so that a file system
 // that takes fewer bytes than asked (a full disk, a quota) fails the output instead of
-// leaving a cut-off file that reads as whole.
-namespace fs {
+// leaving a cut-off file that reads as whole: the output pipeline's files (OutputFile), the
+// settings file, file copies, FTP downloads and the helper program's log and answers. Not
+// through here, and why:
+// - the database engine's own writes (SQLite files, a Jet file's readable copy): the engine
+//   reports a full disk itself and its journal keeps the file whole;
+// - logs that are read while they grow (the FTP trace): a cut-off log still says what it
+//   holds, and losing a line is no reason to fail a transfer;
+// - the run folder's lock: a file that holds nothing.
+namespace output {
 
 // Writes all `size` bytes to the descriptor, again after an interruption or a partial write.
 // 0 when every byte was written, else the errno of the failure: ENOSPC when the file system
@@ -29,4 +36,4 @@ class ScopedWriteCall {
     WriteCall m_previous;
 };
 
-}  // namespace fs
+}  // namespace output
