@@ -452,8 +452,8 @@ TEST(FinderWindow, HostileCatalogueRows) {
     ASSERT_EQ(group->childCount(), 3);  // SL, the Null series, GA: SL is met again and joined
     EXPECT_EQ(group->child(0)->childCount(), 2);
     const ui::TreeNode* hostile = finder.list.ssFileNames()->node("O'Brien1");
-    EXPECT_EQ(hostile->text(), "");
-    EXPECT_EQ(hostile->parent()->text(), "");
+    EXPECT_EQ(hostile->text(), "O'Brien1");  // no long name: its short name
+    EXPECT_EQ(hostile->parent()->text(), "O'Brien1");
 
     clickNode(*finder.list.ssFileNames(), "O'Brien1");
     EXPECT_TRUE(finder.window.description().page().endsWith("notfound.htm"));
@@ -470,6 +470,22 @@ TEST(FinderWindow, HostileCatalogueRows) {
     EXPECT_EQ(files(*finder.list.ssFileNames()), QStringList{"QQ0200A1:5"});
     finder.criteria.sschkHistory()->click();
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"Q'"});
+}
+
+// The sample's planned file without a long name is listed under its short name, group and
+// series too, not as nameless lines.
+TEST(FinderWindow, AFileWithoutALongNameShowsItsShortName) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    clickSearchNode(finder, "IA");
+    const ui::TreeNode* file = finder.list.ssFileNames()->node("IA0200N1");
+    ASSERT_NE(file, nullptr);
+    QStringList lines;
+    for (const ui::TreeNode* node = file; node->parent(); node = node->parent()) {
+        lines << node->text();
+    }
+    EXPECT_EQ(lines, (QStringList{"IA0200N1", "IA0200N1", "IA0200N1"}));
 }
 
 TEST(FinderWindow, NoMatchNodeChangesNothing) {
