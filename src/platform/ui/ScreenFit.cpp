@@ -65,4 +65,12 @@ void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration)
     window.resize(outer.size().shrunkBy(decoration));
 }
 
+void centreOver(QWidget& window, const QWidget& owner) {
+    const QMargins frame = decoration(owner);
+    const QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+    QRect outer(QPoint(), size.grownBy(frame));
+    outer.moveCenter(owner.frameGeometry().center());
+    placeFrame(window, outer, frame);
+}
+
 }  // namespace ui

@@ -32,4 +32,8 @@ void fitTitle(QWidget& window);
 // shows it, so that its title bar and borders are on the screen too.
 void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration);
 
+// Places the top-level `window`, before it is first framed, with its frame centred over the
+// frame of `owner` (whose decoration stands for the one the window will get), on the screen.
+void centreOver(QWidget& window, const QWidget& owner);
+
 }  // namespace ui
