@@ -8,9 +8,11 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 
 #include "browser/frmGridView.h"
 #include "core/LookupCaches.h"
@@ -542,6 +544,24 @@ TEST(FinderWindow, DescriptionAndItsToolbar) {
 
     clickSearchNode(finder, "VL31");
     EXPECT_TRUE(finder.window.description().page().endsWith("VL31.htm"));
+
+    // The preview opens at a size that shows the page, not as a strip at a twentieth of it.
+    double zoom = 0;
+    dialogs.expectWindow([&zoom](QDialog& preview) {
+        preview.show();
+        QCoreApplication::processEvents();
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+            zoom = pages->zoomFactor();
+        }
+        preview.reject();
+    });
+    auto* toolbar = finder.window.description().findChild<QToolBar*>(QStringLiteral("tbFileDesc"));
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* preview = toolbar->widgetForAction(
+        finder.window.description().findChild<QAction*>(QStringLiteral("preview")));
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    EXPECT_GT(zoom, 0.3);
 }
 
 // Enter on a file opens it as View Data does, from the main keyboard (Return) and from the

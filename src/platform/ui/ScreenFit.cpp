@@ -73,4 +73,12 @@ void centreOver(QWidget& window, const QWidget& owner) {
     placeFrame(window, outer, frame);
 }
 
+void sizeAsPrintPreview(QWidget& preview) {
+    const QSize page(900, 1000);
+    const QWidget* owner = preview.parentWidget() ? preview.parentWidget()->window() : nullptr;
+    const QMargins frame = owner ? decoration(*owner) : QMargins();
+    const QRect area = availableScreenArea(owner ? owner->frameGeometry() : QRect());
+    preview.resize(area.isEmpty() ? page : page.boundedTo(area.size().shrunkBy(frame)));
+}
+
 }  // namespace ui

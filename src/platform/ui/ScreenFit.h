@@ -36,4 +36,8 @@ void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration)
 // frame of `owner` (whose decoration stands for the one the window will get), on the screen.
 void centreOver(QWidget& window, const QWidget& owner);
 
+// Sizes a print preview, before it is shown, to show a page whole at a readable zoom: 900 x 1000
+// pixels, within the screen of the window that opens it.
+void sizeAsPrintPreview(QWidget& preview);
+
 }  // namespace ui
