@@ -137,7 +137,11 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
         short groupNumber = 0;
         for (const CatalogueRow& row : rows) {
             short index = 0;
-            const QString name = row.longName.isEmpty() ? QStringLiteral(" ") : row.longName;
+            // A file without a long name goes by its short name, as a long name without
+            // separators does, rather than as nameless lines.
+            const QString name = !row.longName.isEmpty()    ? row.longName
+                                 : !row.shortName.isEmpty() ? row.shortName
+                                                            : QStringLiteral(" ");
             const QString groupPart = ParseNode(name, QStringLiteral(":"), index);
             index = 1;
             const QString seriesPart = ParseNode(name, QStringLiteral(":"), index);

@@ -15,6 +15,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenFit.h"
 
 PageView::PageView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
@@ -154,6 +155,7 @@ void PageView::command(const QString& key) {
         QPrintPreviewDialog preview(this);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter* printer) { document()->print(printer); });
+        ui::sizeAsPrintPreview(preview);
         ui::runModal(preview);
     }
 }

@@ -17,10 +17,12 @@
 #include "core/ErrorBox.h"
 #include "core/Help.h"
 #include "core/Settings.h"
+#include "core/Shell.h"
 #include "core/WindowState.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/GeoReport.h"
@@ -161,6 +163,11 @@ bool reportDatabaseOpen() {
 frmQuick& frmQuick::showWindow() {
     if (!theWindow<frmQuick>()) {
         theWindow<frmQuick>() = new frmQuick;
+        // A window of its own, yet it opens where the user is working, not where the window
+        // manager finds room.
+        if (Shell* main = shell(); main != nullptr && main->frame() != nullptr) {
+            ui::centreOver(*theWindow<frmQuick>(), *main->frame());
+        }
         theWindow<frmQuick>()->Form_Load();
     }
     theWindow<frmQuick>()->show();

@@ -8,9 +8,11 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 
 #include "browser/frmGridView.h"
 #include "core/LookupCaches.h"
@@ -452,8 +454,8 @@ TEST(FinderWindow, HostileCatalogueRows) {
     ASSERT_EQ(group->childCount(), 3);  // SL, the Null series, GA: SL is met again and joined
     EXPECT_EQ(group->child(0)->childCount(), 2);
     const ui::TreeNode* hostile = finder.list.ssFileNames()->node("O'Brien1");
-    EXPECT_EQ(hostile->text(), "");
-    EXPECT_EQ(hostile->parent()->text(), "");
+    EXPECT_EQ(hostile->text(), "O'Brien1");  // no long name: its short name
+    EXPECT_EQ(hostile->parent()->text(), "O'Brien1");
 
     clickNode(*finder.list.ssFileNames(), "O'Brien1");
     EXPECT_TRUE(finder.window.description().page().endsWith("notfound.htm"));
@@ -470,6 +472,22 @@ TEST(FinderWindow, HostileCatalogueRows) {
     EXPECT_EQ(files(*finder.list.ssFileNames()), QStringList{"QQ0200A1:5"});
     finder.criteria.sschkHistory()->click();
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"Q'"});
+}
+
+// The sample's planned file without a long name is listed under its short name, group and
+// series too, not as nameless lines.
+TEST(FinderWindow, AFileWithoutALongNameShowsItsShortName) {
+    SampleDisc disc;
+    disc.start();
+    Finder finder;
+    clickSearchNode(finder, "IA");
+    const ui::TreeNode* file = finder.list.ssFileNames()->node("IA0200N1");
+    ASSERT_NE(file, nullptr);
+    QStringList lines;
+    for (const ui::TreeNode* node = file; node->parent(); node = node->parent()) {
+        lines << node->text();
+    }
+    EXPECT_EQ(lines, (QStringList{"IA0200N1", "IA0200N1", "IA0200N1"}));
 }
 
 TEST(FinderWindow, NoMatchNodeChangesNothing) {
@@ -526,6 +544,24 @@ TEST(FinderWindow, DescriptionAndItsToolbar) {
 
     clickSearchNode(finder, "VL31");
     EXPECT_TRUE(finder.window.description().page().endsWith("VL31.htm"));
+
+    // The preview opens at a size that shows the page, not as a strip at a twentieth of it.
+    double zoom = 0;
+    dialogs.expectWindow([&zoom](QDialog& preview) {
+        preview.show();
+        QCoreApplication::processEvents();
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+            zoom = pages->zoomFactor();
+        }
+        preview.reject();
+    });
+    auto* toolbar = finder.window.description().findChild<QToolBar*>(QStringLiteral("tbFileDesc"));
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* preview = toolbar->widgetForAction(
+        finder.window.description().findChild<QAction*>(QStringLiteral("preview")));
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    EXPECT_GT(zoom, 0.3);
 }
 
 // Enter on a file opens it as View Data does, from the main keyboard (Return) and from the

@@ -34,6 +34,7 @@
 #include "platform/db/Connection.h"
 #include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/ScreenFit.h"
 #include "reference/frmFootnote.h"
 #include "reports/frmQuick.h"
 #include "support/QStringPrinter.h"
@@ -143,6 +144,24 @@ TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
     EXPECT_TRUE(m_main->launcherVisible());
     QTest::mouseClick(launcher->lblMain(2), Qt::LeftButton);
     EXPECT_FALSE(m_main->launcherVisible());
+}
+
+// Quick Reports is a window of its own, yet it opens over the main window, wherever that
+// stands, and not where the window manager finds room.
+TEST_F(MainWindowTest, QuickReportsOpensOverTheMainWindow) {
+    const QRect screen = ui::availableScreenArea({});
+    m_main->setGeometry(QRect(screen.topLeft(), screen.size() * 0.9));
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);  // no dictionary: it cannot build reports
+    QTest::mouseClick(m_main->picMain()->lblMain(0), Qt::LeftButton);
+    frmQuick* quick = frmQuick::instance();
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quick));
+    const QPoint offset = quick->frameGeometry().center() - m_main->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    quick->close();
 }
 
 TEST_F(MainWindowTest, CommandsWithoutAFunctionShowTheNothingBox) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 #include "platform/base/AppError.h"
 #include "platform/fs/Drives.h"
@@ -67,6 +68,25 @@ QString resolveBelow(const QString& root, const QStringList& start, const QStrin
     return host;
 }
 
+// The clean absolute `path` with its symbolic links resolved as far as it exists, the rest as
+// given.
+QString withLinksResolved(const QString& path) {
+    QString existing = path;
+    QString rest;
+    for (;;) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty()) {
+            return canonical == QLatin1String("/") && !rest.isEmpty() ? rest : canonical + rest;
+        }
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash < 0 || existing == QLatin1String("/")) {
+            return path;
+        }
+        rest.prepend(existing.mid(slash));
+        existing = slash == 0 ? QStringLiteral("/") : existing.left(slash);
+    }
+}
+
 }  // namespace
 
 bool hasDrive(const QString& path) {
@@ -107,19 +127,27 @@ QString windowsPath(const QString& hostPath) {
     }
     const bool trailing = hostPath.endsWith(u'/');
     const QString host = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
-    const Drive* best = nullptr;
-    const QList<Drive> table = drives();
-    for (const Drive& d : table) {
-        const bool holds =
-            d.folder == QLatin1String("/") || host == d.folder || host.startsWith(d.folder + u'/');
-        if (holds && (!best || d.folder.size() > best->folder.size())) {
-            best = &d;
+    const QString resolvedHost = withLinksResolved(host);
+    // A drive holds the path as it is spelled or, through links, the folder it names; the
+    // drive with the longest folder that holds it is the closest.
+    QChar letter;
+    QString rest;
+    qsizetype closest = -1;
+    for (const Drive& d : drives()) {
+        for (const auto& [path, folder] :
+             {std::pair{host, d.folder}, std::pair{resolvedHost, withLinksResolved(d.folder)}}) {
+            const bool holds =
+                folder == QLatin1String("/") || path == folder || path.startsWith(folder + u'/');
+            if (holds && folder.size() > closest) {
+                letter = d.letter;
+                closest = folder.size();
+                rest = path.mid(folder == QLatin1String("/") ? 0 : folder.size());
+            }
         }
     }
-    if (!best) {
+    if (closest < 0) {
         return {};
     }
-    QString rest = host.mid(best->folder == QLatin1String("/") ? 0 : best->folder.size());
     rest.replace(u'/', u'\\');
     if (!rest.startsWith(u'\\')) {
         rest.prepend(u'\\');
@@ -127,7 +155,7 @@ QString windowsPath(const QString& hostPath) {
     if (trailing && !rest.endsWith(u'\\')) {
         rest += u'\\';
     }
-    return QString(best->letter) + u':' + rest;
+    return QString(letter) + u':' + rest;
 }
 
 QString withBackslash(const QString& folder) {

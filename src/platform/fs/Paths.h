@@ -27,7 +27,8 @@ QString hostPath(const QString& path);
 QString hostPathBelow(const QString& folder, const QString& relative);
 
 // The Windows-style path of a host path, on the drive whose folder holds it (the longest
-// such folder), with "\" separators and a trailing "\" kept when given; empty if none.
+// such folder), as spelled or through symbolic links, with "\" separators and a trailing "\"
+// kept when given; empty if none.
 QString windowsPath(const QString& hostPath);
 
 // False, never an error, when the path cannot be resolved.

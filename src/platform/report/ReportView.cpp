@@ -24,6 +24,7 @@
 #include "platform/report/PdfExport.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ScreenFit.h"
 
 namespace report {
 
@@ -472,6 +473,7 @@ void ReportView::preview() {
     QPrintPreviewDialog dialog(this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { printTo(*printer); });
+    ui::sizeAsPrintPreview(dialog);
     ui::runModal(dialog);
 }
 

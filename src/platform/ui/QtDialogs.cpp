@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,6 +73,19 @@ QString programPath(const QString& host) {
     }
     const QString path = fs::windowsPath(host);
     return path.isEmpty() ? host : path;
+}
+
+// A message box fixes its size from its layout each time it is shown, so a resize does not hold:
+// a strut as wide as the title needs keeps the whole title in view.
+void keepTitleInView(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const QMargins margins = grid->contentsMargins();
+    const int width = titleWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QMessageBox::StandardButton standardButton(Answer a) {
@@ -265,6 +279,7 @@ void setUpMessageBox(QMessageBox& box, const QString& text, MsgStyle style, cons
     if (offers(style, Answer::Cancel)) {
         box.setEscapeButton(QMessageBox::Cancel);
     }
+    keepTitleInView(box);  // after the icon: setting it lays the box out anew
 }
 
 Answer pressedAnswer(const QMessageBox& box, MsgStyle style) {

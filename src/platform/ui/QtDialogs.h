@@ -20,7 +20,8 @@ void setUpInputDialog(QInputDialog& dialog, const QString& prompt, const QString
                       const QString& defaultText);
 
 // How the real message box is set up (the buttons the style names, its default button, Cancel
-// on Esc, the text as plain text) and the answer read from the button that closed it.
+// on Esc, the text as plain text, wide enough for its whole title) and the answer read from the
+// button that closed it.
 void setUpMessageBox(QMessageBox& box, const QString& text, MsgStyle style, const QString& title);
 Answer pressedAnswer(const QMessageBox& box, MsgStyle style);
 

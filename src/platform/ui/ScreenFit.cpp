@@ -65,4 +65,20 @@ void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration)
     window.resize(outer.size().shrunkBy(decoration));
 }
 
+void centreOver(QWidget& window, const QWidget& owner) {
+    const QMargins frame = decoration(owner);
+    const QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+    QRect outer(QPoint(), size.grownBy(frame));
+    outer.moveCenter(owner.frameGeometry().center());
+    placeFrame(window, outer, frame);
+}
+
+void sizeAsPrintPreview(QWidget& preview) {
+    const QSize page(900, 1000);
+    const QWidget* owner = preview.parentWidget() ? preview.parentWidget()->window() : nullptr;
+    const QMargins frame = owner ? decoration(*owner) : QMargins();
+    const QRect area = availableScreenArea(owner ? owner->frameGeometry() : QRect());
+    preview.resize(area.isEmpty() ? page : page.boundedTo(area.size().shrunkBy(frame)));
+}
+
 }  // namespace ui

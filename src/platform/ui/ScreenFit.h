@@ -32,4 +32,12 @@ void fitTitle(QWidget& window);
 // shows it, so that its title bar and borders are on the screen too.
 void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration);
 
+// Places the top-level `window`, before it is first framed, with its frame centred over the
+// frame of `owner` (whose decoration stands for the one the window will get), on the screen.
+void centreOver(QWidget& window, const QWidget& owner);
+
+// Sizes a print preview, before it is shown, to show a page whole at a readable zoom: 900 x 1000
+// pixels, within the screen of the window that opens it.
+void sizeAsPrintPreview(QWidget& preview);
+
 }  // namespace ui

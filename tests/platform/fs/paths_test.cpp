@@ -116,3 +116,27 @@ TEST_F(PathsTest, WindowsPathOnTheDeepestDriveAndBack) {
     EXPECT_EQ(fs::windowsPath(m_root + QStringLiteral("x/y")), QString())
         << "a sibling of D's folder";
 }
+
+// A folder reached through a symbolic link is the folder itself: a path is named by the drive
+// whose folder holds it most closely, whichever way either is spelled.
+TEST_F(PathsTest, WindowsPathSeesThroughLinks) {
+    const QString link = m_root + QStringLiteral("/link");
+    ASSERT_TRUE(QFile::link(m_root + QStringLiteral("/Data"), link));
+    ASSERT_TRUE(
+        QFile::link(m_root + QStringLiteral("/Auxil"), m_root + QStringLiteral("/Data/aux")));
+    struct Case {
+        QString driveFolder, host, windows;
+    };
+    const Case cases[] = {
+        {link, m_root + "/Data/EC0200A1/EC0200A1.MDB", "F:\\EC0200A1\\EC0200A1.MDB"},
+        {link, m_root + "/Data/New/x.mdb", "F:\\New\\x.mdb"},  // not there yet
+        {link, m_root + "/Data/", "F:\\"},
+        {m_root + "/Data", link + "/EC0200A1/", "F:\\EC0200A1\\"},
+        // A link inside the drive's folder leading out of it stays on the drive.
+        {m_root + "/Data", m_root + "/Data/aux/dd_field.mdb", "F:\\aux\\dd_field.mdb"},
+    };
+    for (const Case& c : cases) {
+        fs::setDrives({{u'C', QStringLiteral("/")}, {u'F', c.driveFolder}});
+        EXPECT_EQ(fs::windowsPath(c.host), c.windows) << qPrintable(c.host);
+    }
+}

@@ -220,7 +220,8 @@ TEST(RealMessageBox, TextStaysPlainAndThePressedButtonIsTheAnswer) {
 }
 
 // A small dialog is wide enough to show its whole title in the bold title font beside the
-// window manager's icon and buttons: the input box, and any dialog shown modally.
+// window manager's icon and buttons: the input box, the message box and any dialog shown
+// modally.
 TEST(RealDialogs, SmallDialogsShowTheirWholeTitle) {
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
@@ -237,6 +238,15 @@ TEST(RealDialogs, SmallDialogsShowTheirWholeTitle) {
     input.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(roomy(input)) << input.width();
+
+    // The message box, which sizes itself each time it is shown, with a short text.
+    QMessageBox box;
+    ui::setUpMessageBox(box, QStringLiteral("Not available."), MsgStyle::Information,
+                        QStringLiteral("Internet Connection Status"));
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(roomy(box)) << box.width();
+    box.close();
 
     QDialog small;
     small.setWindowTitle(QStringLiteral("Sort the rows of the current grid by three fields"));

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/grid/DataGrid.h"
 
 namespace ui {
@@ -50,7 +51,7 @@ GridPreview::GridPreview(const DataGrid& grid, bool selectedOnly, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
-    resize(900, 1000);
+    sizeAsPrintPreview(*this);
     refresh();
     connect(m_measure, &QTimer::timeout, this, &GridPreview::measureStep);
     if (!m_printer.isMeasured()) {
