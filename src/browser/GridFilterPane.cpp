@@ -74,6 +74,8 @@ GridFilterPane::GridFilterPane(QWidget* parent)
     m_lblHeader->setFont(headerFont);
     m_cboCategory->setObjectName(QStringLiteral("cboCategory"));
     m_cboCategory->setAccessibleName(QStringLiteral("Filter category"));
+    // The heading names the list on the accessibility bus ("labelled by").
+    m_lblHeader->setBuddy(m_cboCategory);
     m_cboCategory->setEditable(false);
     m_ssGridTree->setObjectName(QStringLiteral("ssGridTree"));
     m_ssGridTree->setAccessibleName(QStringLiteral("Filter tree"));
@@ -299,8 +301,7 @@ QString GridFilterPane::GetSelectedNodes(const QString& field) {
     // What the filter list shows for the choice: the values first, then the levels.
     QStringList shops;
     if (selected.size() == 1 && values.size() == 1) {
-        const ui::TreeNode& node = *values.front();
-        shops << (choice.expand ? node.text() + u'*' : node.text());
+        shops << values.front()->text();
     } else {
         for (size_t i = 0; i < values.size(); ++i) {
             const ui::TreeNode& node = *values[i];

@@ -80,6 +80,7 @@ frmSelRow::frmSelRow(const QString& caption, const QString& fieldName)
     m_lblDataItems->setToolTip(caption);
     m_cboOp->setObjectName(QStringLiteral("cboOp"));
     m_txtDataItems->setObjectName(QStringLiteral("txtDataItems"));
+    m_txtDataItems->setAccessibleName(QStringLiteral("Value"));
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdReset->setObjectName(QStringLiteral("cmdReset"));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/DisplayPrefs.h"
@@ -35,6 +36,7 @@ frmSort::frmSort(QWidget* parent) : QDialog(parent) {
     for (int level = 0; level < Levels; ++level) {
         Level& row = m_levels[static_cast<size_t>(level)];
         auto* frame = new QGroupBox(QLatin1String(captions[level]));
+        row.frame = frame;
         auto* inner = new QGridLayout(frame);
         row.fields = new QComboBox;
         row.fields->setObjectName(QStringLiteral("cboFlds(%1)").arg(level));
@@ -43,6 +45,9 @@ frmSort::frmSort(QWidget* parent) : QDialog(parent) {
         row.ascending->setChecked(true);
         row.descending = new QRadioButton(QStringLiteral("&Descending"));
         row.descending->setObjectName(QStringLiteral("Sort2Opt(%1)").arg(level));
+        // The levels share their access keys: the dialog's own keys below serve them.
+        row.ascending->setShortcut({});
+        row.descending->setShortcut({});
         row.heading = new QLabel;
         row.heading->setObjectName(QStringLiteral("lblFlds(%1)").arg(level));
         row.heading->setEnabled(level == 0);  // greyed below the first level
@@ -56,6 +61,12 @@ frmSort::frmSort(QWidget* parent) : QDialog(parent) {
                 [this, level] { levelChanged(level); });
         connect(row.ascending, &QRadioButton::toggled, this,
                 [this, level] { levelChanged(level); });
+    }
+    // Alt+A and Alt+D set the direction of the level that holds the focus.
+    for (const bool descending : {false, true}) {
+        const QRadioButton* button = descending ? m_levels[0].descending : m_levels[0].ascending;
+        auto* key = new QShortcut(QKeySequence::mnemonic(button->text()), this);
+        connect(key, &QShortcut::activated, this, [this, descending] { setDirection(descending); });
     }
     m_btnOK = new QPushButton(QStringLiteral("OK"));
     m_btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -127,6 +138,20 @@ void frmSort::levelChanged(int index) {
     }
     key.chop(key.isEmpty() ? 0 : 1);
     m_sortKey = key;
+}
+
+// From outside every level (the buttons) the keys set the first level's direction.
+void frmSort::setDirection(bool descending) {
+    const QWidget* focus = focusWidget();
+    const Level* target = &m_levels[0];
+    for (const Level& level : m_levels) {
+        if (focus && level.frame->isAncestorOf(focus)) {
+            target = &level;
+        }
+    }
+    QRadioButton* button = descending ? target->descending : target->ascending;
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
 }
 
 void frmSort::onOK() {

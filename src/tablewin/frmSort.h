@@ -5,6 +5,7 @@
 #include <array>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -44,6 +45,7 @@ class frmSort : public QDialog {
 
   private:
     struct Level {
+        QGroupBox* frame = nullptr;
         QComboBox* fields = nullptr;
         QRadioButton* ascending = nullptr;
         QRadioButton* descending = nullptr;
@@ -51,6 +53,7 @@ class frmSort : public QDialog {
         QString part;  // the level's term and ",", or empty
     };
     void levelChanged(int level);
+    void setDirection(bool descending);
     void onOK();
     void onOriginal();
 

@@ -280,7 +280,7 @@ TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {
     click(*window, {sub});
     EXPECT_EQ(window->strFilter(3), "(\"NAICS2002\" like '" + code + "%')");
     EXPECT_EQ(rows(*window), count(" where NAICS2002 like '" + code + "%'"));
-    EXPECT_TRUE(lines(*window->lstShop()).first().endsWith("*"));
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{sub->text()}) << "one node: its text alone";
     window->filterPane()->expandAction()->setChecked(false);
 
     // The whole 2-digit level and one code together.

@@ -99,6 +99,39 @@ TEST_F(GridDialogsTest, SortByThreeKeys) {
     EXPECT_EQ(rows, window->MaxRow().toLongLong());
 }
 
+// Without a mouse: each level's "&Ascending" and "&Descending" (the same access keys on every
+// level) set the direction of the level the keys are in, and Return sorts so.
+TEST_F(GridDialogsTest, SortDirectionsByKeyboard) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& sort = dynamic_cast<frmSort&>(box);
+        ASSERT_TRUE(keyboard::showActive(sort));
+        const auto pick = [&](int level, const QString& field) {
+            ASSERT_EQ(keyboard::focus(), sort.cboFlds(level))
+                << keyboard::describe(keyboard::focus());
+            for (int i = 0; i < 40 && sort.cboFlds(level)->currentText() != field; ++i) {
+                keyboard::press(Qt::Key_Down);
+            }
+            ASSERT_EQ(sort.cboFlds(level)->currentText(), field);
+        };
+        ASSERT_TRUE(keyboard::tabTo(sort.cboFlds(0)));
+        pick(0, QStringLiteral("ESTAB"));
+        keyboard::press(Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(sort.Sort2Opt(0)->isChecked());
+        ASSERT_TRUE(keyboard::tabTo(sort.cboFlds(1)));
+        pick(1, QStringLiteral("ST"));
+        keyboard::press(Qt::Key_D, Qt::AltModifier);
+        keyboard::press(Qt::Key_A, Qt::AltModifier);  // and back
+        EXPECT_TRUE(sort.Sort1Opt(1)->isChecked());
+        EXPECT_TRUE(sort.Sort2Opt(0)->isChecked()) << "the other level keeps its direction";
+        keyboard::press(Qt::Key_Return);
+    });
+    window->commands().item(QStringLiteral("mnuFSort"))->trigger();
+    EXPECT_EQ(window->rsTable()->sort(), QStringLiteral("ESTAB DESC,ST ASC"));
+}
+
 // Cancel, "Original Sort" and OK without a key leave the order as it was.
 TEST_F(GridDialogsTest, SortWithoutAKeyChangesNothing) {
     frmGridView* window = openTable();

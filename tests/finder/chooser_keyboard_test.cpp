@@ -117,3 +117,56 @@ TEST_F(ChooserKeyboard, APickMadeWithTheArrowsIsConfirmedWithReturn) {
         }
     }
 }
+
+// Tab onto a result grid lands on the row it shows as current, and that row is picked: Ok
+// comes on and Return hands it over.
+TEST_F(ChooserKeyboard, TabOntoAResultGridPicksTheRowShownCurrent) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::function<ui::DataGrid*(QDialog&)> grid;
+        std::function<QString()> handedOver;
+    };
+    const Case cases[] = {
+        {"industry search",
+         [] {
+             auto d = std::make_unique<frmIndProd>();
+             EXPECT_TRUE(keyboard::showActive(*d));
+             EXPECT_TRUE(keyboard::tabTo(d->txtProdInd()));
+             keyboard::type("grocery");
+             keyboard::press(Qt::Key_Return);
+             EXPECT_TRUE(d->showingResults());
+             return std::unique_ptr<QDialog>(std::move(d));
+         },
+         [](QDialog& d) { return static_cast<frmIndProd&>(d).TDBGrid2(); },
+         [] { return finderCriteria().IndCode; }},
+        {"data item",
+         [] {
+             auto d = std::make_unique<frmFldItems>(QStringLiteral("DATA"));
+             d->Form_Activate();
+             EXPECT_TRUE(keyboard::showActive(*d));
+             return std::unique_ptr<QDialog>(std::move(d));
+         },
+         [](QDialog& d) { return static_cast<frmFldItems&>(d).TDBgrdFldItems(); },
+         [] { return finderCriteria().DataItem; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finderCriteria() = FinderCriteria{};
+        std::unique_ptr<QDialog> dialog = c.make();
+        ui::DataGrid& grid = *c.grid(*dialog);
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_FALSE(ok->isEnabled());
+        ASSERT_TRUE(keyboard::tabTo(&grid));
+        ASSERT_EQ(grid.currentRow(), 0) << "the first row shows as current";
+        EXPECT_TRUE(ok->isEnabled()) << "and is picked";
+        QStringList first;
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            first << grid.model().index(0, column).data().toString();
+        }
+        keyboard::press(Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(first.contains(c.handedOver())) << first.join(" | ").toStdString();
+    }
+}

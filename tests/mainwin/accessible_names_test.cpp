@@ -2,17 +2,20 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
+#include "browser/GridFilterPane.h"
 #include "browser/GridViewCommands.h"
 #include "browser/frmGridView.h"
 #include "compare/frmCompare.h"
 #include "finder/frmDataSet02.h"
 #include "mainwin/frmMain.h"
+#include "platform/ui/tree/OnDemandTree.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmHelp.h"
 #include "reference/frmPDFMaps.h"
@@ -105,6 +108,14 @@ TEST_F(AccessibleNames, DialogsNameEveryControl) {
         checkModal(dialogs, item);
         grid->commands().item(QLatin1String(item))->trigger();
     }
+    const int dataItems =
+        grid->cboCategory()->findText(QStringLiteral("Data Item by Value"), Qt::MatchFixedString);
+    ASSERT_GE(dataItems, 0);
+    grid->cboCategory()->setCurrentIndex(dataItems);
+    ui::TreeNode* root = grid->ssGridTree()->firstNode();
+    ASSERT_TRUE(root && root->childCount() > 0);
+    checkModal(dialogs, "select rows");
+    grid->filterPane()->ssGridTree_NodeClick(root->child(0));
     frmDataSet02* finder = frmDataSet02::instance();
     ASSERT_NE(finder, nullptr);
     for (const char* button : {"sscmdGeo", "sscmdIndProd", "sscmdDataItem"}) {
@@ -113,6 +124,18 @@ TEST_F(AccessibleNames, DialogsNameEveryControl) {
         checkModal(dialogs, button);
         open->click();
     }
+}
+
+// A list named on Linux by its current entry carries its label as a relation.
+TEST_F(AccessibleNames, TheFilterCategoryListIsLabelled) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    QStringList labels;
+    for (const auto& [label, relation] : QAccessible::queryAccessibleInterface(grid->cboCategory())
+                                             ->relations(QAccessible::Label)) {
+        labels << label->text(QAccessible::Name);
+    }
+    EXPECT_EQ(labels, QStringList{"Row Filter(s)"});
 }
 
 // A child window behind a maximised one is not showing and has no place on the screen; it

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMdiArea>
@@ -9,6 +10,7 @@
 
 #include "browser/GridFilterPane.h"
 #include "browser/frmGridView.h"
+#include "core/DictFixture.h"
 #include "core/FinderCriteria.h"
 #include "finder/CriteriaPane.h"
 #include "finder/FileListPane.h"
@@ -124,6 +126,68 @@ TEST_F(KeyboardTasks, FindOpenAndNarrowATable) {
     EXPECT_TRUE(lines(*grid->lstShop()).isEmpty());
     press(Qt::Key_Tab);
     EXPECT_EQ(keyboard::focus(), grid->lstShop());
+}
+
+// Industry levels chosen without a mouse, as Ctrl+clicks choose them: the moving keys only
+// move, Space chooses the current node alone, Ctrl+Space adds it; the grid holds the rows of
+// both levels. With Expand pressed one code node is listed by its text alone.
+TEST_F(KeyboardTasks, IndustryLevelsChosenByKeys) {
+    frmGridView* grid = openTable("Sector54", "VL0254A1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*m_main));
+    const QString host =
+        m_disc.hostDataFile(QStringLiteral("Sector54"), QStringLiteral("VL0254A1"));
+    const auto count = [&host](const QString& where) {
+        return dictfixture::queryText(host, "select count(*) from VL0254A1 where " + where)
+            .toLongLong();
+    };
+    QComboBox& category = *grid->cboCategory();
+    category.setCurrentIndex(category.findText(grid->strTreeTitle(3)));
+    ui::OnDemandTree& tree = *grid->ssGridTree();
+    ASSERT_TRUE(tabTo(&tree));
+    const auto current = [&tree] {
+        const ui::TreeNode* node = tree.nodes().nodeAt(tree.currentIndex());
+        return node ? node->text() : QString();
+    };
+    // Down from the root until the node, opening the codes on the way to it.
+    const auto moveTo = [&](const QString& text) {
+        press(Qt::Key_Home);
+        for (int i = 0; i < 40 && current() != text; ++i) {
+            if (text.startsWith(current().section(u' ', 0, 0))) {
+                press(Qt::Key_Right);
+            }
+            press(Qt::Key_Down);
+        }
+        ASSERT_EQ(current(), text);
+    };
+
+    const QString three = QStringLiteral("All Subsectors (3-digit)");
+    const QString five = QStringLiteral("All Industries (5-digit)");
+    const qint64 both = count("NAICS2002 like '___' or NAICS2002 like '_____'");
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> ways[] = {
+        {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}},
+        {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::ControlModifier}},
+        {{Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Down, Qt::NoModifier}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(&way - ways);
+        moveTo(three);
+        press(Qt::Key_Space);
+        EXPECT_EQ(grid->rsTable()->recordCount(), count("NAICS2002 like '___'"));
+        for (const auto& [key, modifiers] : way) {
+            press(key, modifiers);
+        }
+        ASSERT_EQ(current(), five);
+        press(Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(lines(*grid->lstShop()), QStringList{three + ", " + five});
+        EXPECT_EQ(grid->rsTable()->recordCount(), both);
+    }
+
+    grid->filterPane()->expandAction()->setChecked(true);
+    moveTo(QStringLiteral("5411 Legal Services"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(lines(*grid->lstShop()), QStringList{"5411 Legal Services"});
+    EXPECT_EQ(grid->rsTable()->recordCount(), count("NAICS2002 like '5411%'"));
 }
 
 // A chooser opened from the finder's button and closed with Return hands the keys back to

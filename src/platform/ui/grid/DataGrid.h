@@ -129,8 +129,8 @@ class DataGrid : public QWidget {
 
   signals:
     void rowColChanged();
-    // The keyboard's row click: a key made another row the current one, or Space, Return or
-    // Enter was pressed on the current row.
+    // The keyboard's row click: a key made another row the current one, Space, Return or
+    // Enter was pressed on the current row, or Tab brought the keys onto it.
     void rowPickedByKey();
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
     void mouseButtonPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,

@@ -68,12 +68,13 @@ class GridView : public QAbstractItemView {
   signals:
     // A record selector was pressed or dragged over; its rows are selected by then.
     void recordSelectorsUsed();
-    // A key moved the current cell to another row, or Space, Return or Enter was pressed on
-    // it: the keyboard's row click.
+    // A key moved the current cell to another row, Space, Return or Enter was pressed on it,
+    // or Tab brought the keys onto it: the keyboard's row click.
     void rowPickedByKey();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;

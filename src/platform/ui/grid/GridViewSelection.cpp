@@ -1,6 +1,7 @@
 // Moves of the current cell by keyboard, and the selections of cells and columns.
 #include "platform/ui/grid/GridView.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -25,6 +26,18 @@ void GridView::keyPressEvent(QKeyEvent* event) {
                        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     QAbstractItemView::keyPressEvent(event);
     if (currentIndex().isValid() && (onRow || currentIndex().row() != before)) {
+        emit rowPickedByKey();
+    }
+}
+
+// The keys arrive on the current row, which the view marks as current from then on: the row
+// the keys act on is the row the user has picked.
+void GridView::focusInEvent(QFocusEvent* event) {
+    QAbstractItemView::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason) &&
+        currentIndex().isValid()) {
         emit rowPickedByKey();
     }
 }

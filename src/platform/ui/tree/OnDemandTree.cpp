@@ -212,6 +212,16 @@ void OnDemandTree::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// In a multiple selection a moving key only moves the current node: the selection is what
+// Space and Ctrl+Space made of it, as clicks make it, and the window acts on it.
+QItemSelectionModel::SelectionFlags OnDemandTree::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    if (multiSelect() && event && event->type() == QEvent::KeyPress) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return QTreeView::selectionCommand(index, event);
+}
+
 void OnDemandTree::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         m_model->setBaseFont(font());

@@ -135,6 +135,35 @@ TEST_F(TreeView, MultiSelectTakesCtrlClicksInTreeOrder) {
     EXPECT_EQ(tree.selectionMode(), QAbstractItemView::SingleSelection);
 }
 
+// The keyboard's way to the same choice: the moving keys only move the current node, Space
+// chooses it alone and Ctrl+Space adds it, each a click on it.
+TEST_F(TreeView, MultiSelectKeysChooseAsClicksDo) {
+    tree.setMultiSelect(true);
+    TreeNode& first = *tree.node(1);
+    TreeNode& third = *tree.node(3);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> downs[][2] = {
+        {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}},
+        {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::ControlModifier}},
+        {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_End, Qt::NoModifier}},
+    };
+    for (const auto& moves : downs) {
+        tree.setSelectedNode(nullptr);
+        QSignalSpy clicks(&tree, &OnDemandTree::nodeClicked);
+        QTest::keyClick(&tree, Qt::Key_Home);
+        QTest::keyClick(&tree, Qt::Key_Space);
+        for (const auto& [key, modifiers] : moves) {
+            QTest::keyClick(&tree, key, modifiers);
+            EXPECT_EQ(tree.selectedNodes(), std::vector<TreeNode*>{&first}) << "a move only moves";
+        }
+        QTest::keyClick(&tree, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(tree.selectedNodes(), (std::vector<TreeNode*>{&first, &third}));
+        ASSERT_EQ(clicks.count(), 2);
+        EXPECT_EQ(clicks.at(1).at(0).value<TreeNode*>(), &third);
+        QTest::keyClick(&tree, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(tree.selectedNodes(), std::vector<TreeNode*>{&first}) << "and takes it away";
+    }
+}
+
 TEST_F(TreeView, LoaderErrorOnUserExpansionIsReported) {
     tree.setLoader({nullptr, [](ui::FetchBuffer&) { throw AppError(err::DiskOrNetwork); }});
     QSignalSpy failures(&tree, &OnDemandTree::loadFailed);
