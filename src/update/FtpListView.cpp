@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 #include <QStyle>
 
 #include "core/Settings.h"
@@ -26,47 +24,6 @@ void showListingWarning(const QString& lines) {
                ui::MsgStyle::Information, kAppTitle);
 }
 
-// An assistive tool toggles a row's tick box through the toolkit's one action for a cell,
-// which selects the row (Select|Rows on its index) or unselects it (Deselect|Rows on a
-// selection of it); clicks, keys and the list's own changes select with other flags. Here
-// that action toggles the tick, which then selects or unselects the row as a tick does.
-class TickToggles : public QItemSelectionModel {
-  public:
-    TickToggles(QAbstractItemModel* model, FtpListView& list)
-        : QItemSelectionModel(model, &list), m_list(list) {}
-
-    // The list's own selection, and the selection that comes with a tick.
-    bool passing = false;
-
-    void select(const QModelIndex& index, SelectionFlags command) override {
-        if (!passing && command == (Select | Rows) && toggle(index)) {
-            return;
-        }
-        const QScopedValueRollback<bool> through(passing, true);
-        QItemSelectionModel::select(index, command);
-    }
-    void select(const QItemSelection& selection, SelectionFlags command) override {
-        if (!passing && command == (Deselect | Rows) && selection.size() == 1 &&
-            selection.front().height() == 1 && toggle(selection.front().topLeft())) {
-            return;
-        }
-        QItemSelectionModel::select(selection, command);
-    }
-
-  private:
-    bool toggle(const QModelIndex& index) {
-        QTreeWidgetItem* row = m_list.topLevelItem(index.row());
-        if (!row || index.parent().isValid()) {
-            return false;
-        }
-        const QScopedValueRollback<bool> through(passing, true);
-        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        return true;
-    }
-
-    FtpListView& m_list;
-};
-
 }  // namespace
 
 FtpListView::FtpListView(QWidget* parent) : QTreeWidget(parent) {
@@ -80,9 +37,6 @@ FtpListView::FtpListView(QWidget* parent) : QTreeWidget(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit openRequested(); });
     connect(this, &QTreeWidget::itemChanged, this, &FtpListView::rowChanged);
-    QItemSelectionModel* own = selectionModel();
-    setSelectionModel(new TickToggles(model(), *this));
-    delete own;
 
     const QStyle* style = QApplication::style();
     m_imgSmallIcon = {
@@ -250,8 +204,6 @@ void FtpListView::itemCheckChanged(QTreeWidgetItem* row) {
             row->setData(0, kCheckRole, int(Qt::Unchecked));
         } else {
             row->setData(0, kCheckRole, int(row->checkState(0)));
-            const QScopedValueRollback<bool> own(
-                static_cast<TickToggles*>(selectionModel())->passing, true);
             row->setSelected(!row->isSelected());
         }
     }
