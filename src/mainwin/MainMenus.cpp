@@ -163,8 +163,8 @@ void MainMenus::followActiveChild(QMdiSubWindow* active) {
     if (active && active->isHidden()) {
         active = nullptr;
     }
-    const QMenuBar* child = ownMenuBar(active);
-    const QList<QAction*> wanted = child ? shownMenus(*child) : m_ownMenus;
+    QMenuBar* child = ownMenuBar(active);
+    const QList<QAction*> wanted = child ? childMenus(*child) : m_ownMenus;
     QMenuBar* bar = m_main.menuBar();
     if (bar->actions() == wanted) {
         return;
@@ -214,6 +214,24 @@ void MainMenus::buildHiddenItems(QMenu* window, QMenu* help) {
     add(help, "mnuHVelmar", QStringLiteral("&Tarvo Velmar Home Page"),
         &MainMenus::mnuCTarvoHome_Click)
         ->setVisible(false);
+}
+
+QList<QAction*> MainMenus::childMenus(QMenuBar& own) {
+    auto found = m_childMenus.find(&own);
+    if (found == m_childMenus.end()) {
+        found = m_childMenus.insert(&own, own.actions());
+        connect(&own, &QObject::destroyed, this, [this, bar = &own] { m_childMenus.remove(bar); });
+        for (QAction* menu : own.actions()) {
+            own.removeAction(menu);
+        }
+    }
+    QList<QAction*> shown;
+    for (QAction* menu : *found) {
+        if (menu->isVisible()) {
+            shown << menu;
+        }
+    }
+    return shown;
 }
 
 void MainMenus::childGone() {

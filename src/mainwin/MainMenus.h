@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,6 +9,7 @@
 class QAction;
 class QMdiSubWindow;
 class QMenu;
+class QMenuBar;
 class frmMain;
 
 // The menu bar of the main window and its handlers. The grid and browse windows call the
@@ -26,7 +28,7 @@ class MainMenus : public QObject {
     // As the frame of a multiple-document program: while a child window with a menu bar of
     // its own is the active one, the main window's bar shows that child's menus (and only
     // their shortcuts answer); otherwise its own. The children's own bars stay hidden inside
-    // the frame.
+    // the frame, and empty.
     void followActiveChild(QMdiSubWindow* active);
 
     void mnuFileProperties_Click();
@@ -57,6 +59,10 @@ class MainMenus : public QObject {
     void mnuVSComp_Click(int index);
 
   private:
+    // The menus a child's own bar was given, those shown. The bar itself keeps none of them:
+    // the frame's bar alone holds them, so that an assistive tool, which places an item by
+    // the one bar it finds it on, places it where it is on screen.
+    QList<QAction*> childMenus(QMenuBar& own);
     void childGone();
     QAction* add(QMenu* menu, const char* name, const QString& caption,
                  void (MainMenus::*handler)());
@@ -65,6 +71,7 @@ class MainMenus : public QObject {
     frmMain& m_main;
     // The main window's own menus, in their order on the bar.
     QList<QAction*> m_ownMenus;
+    QHash<QMenuBar*, QList<QAction*>> m_childMenus;
     QAction* m_windowListStart = nullptr;
     std::array<QAction*, 4> m_layoutItems{};
 };

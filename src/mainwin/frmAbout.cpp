@@ -16,6 +16,12 @@ namespace {
 const QString kCredits = QStringLiteral("Built for Harnwick");
 const QString kOK = QStringLiteral("OK");
 constexpr int kCreditsMs = 10000;
+
+void setBold(QWidget& widget, bool bold) {
+    QFont font = widget.font();
+    font.setBold(bold);
+    widget.setFont(font);
+}
 }  // namespace
 
 frmAbout::frmAbout(QWidget* parent)
@@ -93,12 +99,11 @@ frmAbout::frmAbout(QWidget* parent)
     m_lblDisclaimer->installEventFilter(this);
 
     m_ssNothing->setObjectName(QStringLiteral("ssNothing"));
-    m_ssNothing->setCheckable(true);  // its second state shows while the credits do
     m_ssNothing->setGeometry(tx(3900), ty(2400), tx(1400), ty(420));
     m_ssNothing->setDefault(true);
-    // A two-state button is pressed through an assistive tool by toggling it, which clicks
-    // nothing; the credits set its state without a toggle signal.
-    connect(m_ssNothing, &QPushButton::toggled, this, &QDialog::accept);
+    // A plain button, so that a screen reader announces a button: its second state, while the
+    // credits show, is their caption in bold.
+    connect(m_ssNothing, &QPushButton::clicked, this, &QDialog::accept);
 
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kCreditsMs);
@@ -128,17 +133,13 @@ void frmAbout::swapVersionAndCredits() {
 void frmAbout::showCredits() {
     swapVersionAndCredits();
     m_ssNothing->setText(kCredits);
-    const QSignalBlocker quiet(m_ssNothing);
-    m_ssNothing->setChecked(true);
+    setBold(*m_ssNothing, true);
     m_timer->start();
 }
 
 void frmAbout::hideCredits() {
     m_ssNothing->setText(kOK);
-    {
-        const QSignalBlocker quiet(m_ssNothing);
-        m_ssNothing->setChecked(false);
-    }
+    setBold(*m_ssNothing, false);
     swapVersionAndCredits();
     m_timer->stop();
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
@@ -321,6 +322,15 @@ QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
     }
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Its Close takes the platform's close keys, on some only Ctrl+W; Ctrl+F4 is the one users
+    // of such windows know. One action holds both, so that neither key is ever ambiguous.
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* item : sub->systemMenu()->actions()) {
+        if (!closeKeys.isEmpty() && item->shortcuts() == closeKeys) {
+            item->setShortcuts(
+                {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)});
+        }
+    }
     if (launcherRule) {
         connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
     }

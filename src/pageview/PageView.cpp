@@ -3,10 +3,15 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QToolBar>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/ErrorBox.h"
 #include "core/NotFoundPage.h"
@@ -85,6 +90,68 @@ void PageView::showNotFound(const QString& name) {
     }
     setHtml(PageText(NotFoundPageBytes(message)));
     keepMessageInView();
+}
+
+bool PageView::focusNextPrevChild(bool next) {
+    // A page of many links would otherwise hold Tab until its last link; QTextEdit's move
+    // skips the browser's walk through the links.
+    return QTextEdit::focusNextPrevChild(next);
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier &&
+        moveToLink(key == Qt::Key_Right)) {
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+bool PageView::moveToLink(bool next) {
+    // The page's links in order, each as the run of text of one address.
+    std::vector<std::pair<int, int>> links;
+    QString href;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QString target = format.isAnchor() ? format.anchorHref() : QString();
+            const int end = fragment.position() + fragment.length();
+            if (!target.isEmpty() && target == href && links.back().second == fragment.position()) {
+                links.back().second = end;
+            } else if (!target.isEmpty()) {
+                links.emplace_back(fragment.position(), end);
+            }
+            href = target;
+        }
+        href.clear();
+    }
+    QTextCursor cursor = textCursor();
+    int from = next ? cursor.selectionEnd() : cursor.selectionStart();
+    if (!cursor.hasSelection() || !viewport()->rect().intersects(cursorRect(cursor))) {
+        const QRect shown = viewport()->rect();
+        from = cursorForPosition(next ? shown.topLeft() : shown.bottomRight()).position();
+    }
+    std::optional<std::pair<int, int>> chosen;
+    for (const auto& link : links) {
+        if (next && link.first >= from) {
+            chosen = link;
+            break;
+        }
+        if (!next && link.second <= from) {
+            chosen = link;
+        }
+    }
+    if (!chosen) {
+        return false;
+    }
+    const auto [start, end] = *chosen;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
 }
 
 void PageView::followLink(const QUrl& link) {

@@ -9,7 +9,8 @@ class QToolBar;
 
 // The program's view of a static reference page: a text browser that runs no scripts, loads
 // only local files (images and style sheets beside the page) and hands http(s) links to the
-// desktop's web browser. Its commands save, print and preview the page shown.
+// desktop's web browser. Its commands save, print and preview the page shown. Tab leaves the
+// page for the next control; the Left and Right arrows walk its links, Return follows one.
 class PageView : public QTextBrowser {
     Q_OBJECT
   public:
@@ -40,6 +41,8 @@ class PageView : public QTextBrowser {
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Every page goes in through here.
@@ -47,6 +50,9 @@ class PageView : public QTextBrowser {
     // The not-found page: its message scrolled into sight, however tall the header above it.
     void keepMessageInView();
     void followLink(const QUrl& link);
+    // Selects the link after (or before) the one selected, or after the top of the view when
+    // none is selected or it is out of sight; false when there is none.
+    bool moveToLink(bool next);
     void showFile(const QString& page, const QString& hostFile, const QString& name);
     void showNotFound(const QString& name);
 

@@ -170,6 +170,13 @@ int FtpListView::tickedFiles(qint64& bytes) const {
     return count;
 }
 
+int FtpListView::selectedFileCount() const {
+    int count = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        count += topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    return count;
+}
+
 void FtpListView::untick(QTreeWidgetItem* row) {
     QSignalBlocker block(this);
     row->setCheckState(0, Qt::Unchecked);
@@ -198,10 +205,6 @@ void FtpListView::itemCheckChanged(QTreeWidgetItem* row) {
         } else {
             row->setData(0, kCheckRole, int(row->checkState(0)));
             row->setSelected(!row->isSelected());
-            if (row->isSelected())
-                ++m_selFileCnt;
-            else if (m_selFileCnt > 0)
-                --m_selFileCnt;
         }
     }
     emit ticksChanged(iconKey(row).toUpper() == QLatin1String("FOLDERCLOSE"));

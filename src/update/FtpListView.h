@@ -27,12 +27,11 @@ class FtpListView : public QTreeWidget {
     // Gives the link row of that name (the list may have changed since) the icon of `key`.
     void setLinkIcon(const QString& rowText, const QString& key);
 
-    // Files ticked by the user since the login, and forgetting them.
-    int selectedFileCount() const { return m_selFileCnt; }
-    void resetSelectedFileCount() { m_selFileCnt = 0; }
+    // The rows ticked, the up entry too: the count the status line gives.
+    int selectedFileCount() const;
     // The ticked files below the up entry and their bytes as listed.
     int tickedFiles(qint64& bytes) const;
-    // Unticks a row for the program: selection and count stay as they are.
+    // Unticks a row for the program: its selection stays as it is.
     void untick(QTreeWidgetItem* row);
 
     // The current row when it is selected, else null.
@@ -56,7 +55,6 @@ class FtpListView : public QTreeWidget {
     void itemCheckChanged(QTreeWidgetItem* row);
 
     QHash<QString, QIcon> m_imgSmallIcon;
-    int m_selFileCnt = 0;
     QString m_renamingText;
     QTreeWidgetItem* m_renaming = nullptr;
 };

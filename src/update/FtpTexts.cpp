@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -154,9 +155,8 @@ namespace {
 QString timeText(qint64 bytes, qint64 rate, const QString& underAMinute) {
     if (bytes <= 0 || rate <= 0)
         return {};
-    const qint64 s = roundEven(double(bytes) / rate);
-    if (s <= 0)
-        return {};
+    // Some bytes take some time: a fraction of a second shows as one.
+    const qint64 s = std::max<qint64>(roundEven(double(bytes) / rate), 1);
     if (s <= 60)
         return QString::number(s) + underAMinute;
     if (s <= kSecondsPerHour)

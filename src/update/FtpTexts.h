@@ -33,7 +33,8 @@ double LeadingNumber(const QString& text);
 
 // "1000 Bps", "1.0 KBps", "1.0 MBps"; empty while no whole second has passed.
 QString TransferRateText(qint64 bytes, qint64 elapsedSeconds);
-// The time `bytes` take at `rate` bytes a second: "60 secords", "1.0 minutes", "1.0 hours".
+// The time `bytes` take at `rate` bytes a second: "60 secords", "1.0 minutes", "1.0 hours";
+// under a second "1 secords".
 QString EstimateTimeText(qint64 bytes, qint64 rate);
 // The time the rest of the transfer takes: "0 < 1 minute", "1.0 minutes", "1.0 hours".
 QString RemainingTimeText(qint64 bytesLeft, qint64 rate);

@@ -10,7 +10,6 @@
 #include "update/FtpListView.h"
 
 void frmMainFTP::LoginToSite() {
-    m_lvwListing->resetSelectedFileCount();
     ClearLog();
     m_lvwListing->clear();
     setBusy(true);

@@ -195,7 +195,8 @@ TEST_F(GridCommandsTest, TipsFollowThePreference) {
 TEST_F(GridCommandsTest, MenusAndForwards) {
     frmGridView* window = openTable("Sector42", "VL0242A1");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(shownMenus(*window->menuBar()),
+    // Shown on the frame's bar, which alone holds them.
+    EXPECT_EQ(shownMenus(*m_main->menuBar()),
               (QStringList{"&File", "&Format", "&Information", "&Window", "&Help"}));
     for (const char* hidden : {"mnuFileNew", "mnuFileMRU(0)", "mnuRGeo", "mnuHelpContents"}) {
         EXPECT_FALSE(window->commands().item(QLatin1String(hidden))->isVisible()) << hidden;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,6 +250,34 @@ TEST_F(GridJumpPrintTest, PrintAndPageSetup) {
         window->commands().button(QStringLiteral("Print"))->trigger();
         EXPECT_EQ(dialogs.last().title, QStringLiteral("Printer Error"));
         EXPECT_FALSE(m_main->statusText().startsWith(QStringLiteral("Printing")));
+    }
+}
+
+// An orientation chosen in Print Setup through the accessibility bus's action on its button
+// is the one kept after OK, as a click's is.
+TEST_F(GridJumpPrintTest, PrintSetupKeepsTheOrientationChosenThroughTheBus) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    ScriptedDialogs dialogs;
+    for (const auto& [button, stored] : {std::pair{"landscape", QStringLiteral("2")},
+                                         std::pair{"portrait", QStringLiteral("1")}}) {
+        dialogs.expectWindow([button = button](QDialog& box) {
+            auto* choice = box.findChild<QRadioButton*>(QLatin1String(button));
+            ASSERT_NE(choice, nullptr) << button;
+            ASSERT_FALSE(choice->isChecked()) << button;
+            QAccessibleInterface* bus = QAccessible::queryAccessibleInterface(choice);
+            ASSERT_NE(bus, nullptr);
+            ASSERT_NE(bus->actionInterface(), nullptr);
+            const QStringList actions = bus->actionInterface()->actionNames();
+            ASSERT_FALSE(actions.isEmpty());
+            bus->actionInterface()->doAction(actions.first());
+            ASSERT_TRUE(choice->isChecked()) << button;
+            box.accept();
+        });
+        window->commands().item(QStringLiteral("mnuFilePageSetup"))->trigger();
+        EXPECT_EQ(getAppSetting(QStringLiteral("PrtInfo"), QStringLiteral("PageOrientation")),
+                  stored)
+            << button;
     }
 }
 

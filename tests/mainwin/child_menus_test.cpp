@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -30,12 +32,13 @@ QStringList shownMenus(const QMenuBar& bar) {
     return titles;
 }
 
-// The menus a bar shows: a hidden one stays off the frame's bar, its access key free.
+// The menus a child window's bar made, those it shows: a hidden one stays off the frame's bar,
+// its access key free. (The frame's bar holds them; the child's own bar, never shown, none.)
 QList<QAction*> shownMenuActions(const QMenuBar& bar) {
     QList<QAction*> shown;
-    for (QAction* menu : bar.actions()) {
-        if (menu->isVisible()) {
-            shown << menu;
+    for (const QMenu* menu : bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->menuAction()->isVisible() && !menu->title().isEmpty()) {
+            shown << menu->menuAction();
         }
     }
     return shown;
@@ -109,7 +112,7 @@ TEST_F(ChildMenusTest, TheFrameShowsTheActiveChildsMenus) {
     const QMenuBar* compareBar =
         compare->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(compareBar, nullptr);
-    EXPECT_EQ(m_main->menuBar()->actions(), compareBar->actions());
+    EXPECT_EQ(m_main->menuBar()->actions(), shownMenuActions(*compareBar));
     EXPECT_FALSE(compareBar->isVisible());
     EXPECT_FALSE(grid->menuBar()->isVisible());
 
@@ -207,4 +210,44 @@ TEST_F(ChildMenusTest, OneActionAnswersEachShortcut) {
     dialogs.expectCancel();
     QTest::keyClick(m_main.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(frameOpen.count(), 1);
+}
+
+// On the accessibility bus the frame's menu items of a grid and a compare window say they show,
+// at the place each is drawn, after a reader has walked the windows (their hidden bars among
+// their controls) and opened a menu.
+TEST_F(ChildMenusTest, TheBusPlacesTheMenusWhereTheyShow) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    frmCompare* compare = openCompare(*grid);
+    ASSERT_NE(compare, nullptr);
+    const auto walk = [](auto& self, QAccessibleInterface* node, int depth) -> void {
+        if (!node || depth > 40) {
+            return;
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            self(self, node->child(i), depth + 1);
+        }
+    };
+    QMenuBar& frame = *m_main->menuBar();
+    for (QWidget* window : {static_cast<QWidget*>(compare), static_cast<QWidget*>(grid)}) {
+        m_main->activateChildWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return frame.actions() == shownMenuActions(*window->findChild<QMenuBar*>(
+                                          QString(), Qt::FindDirectChildrenOnly));
+        }));
+        walk(walk, QAccessible::queryAccessibleInterface(window), 0);
+        QAction* file = menuOf(frame, QStringLiteral("&File"));
+        ASSERT_NE(file, nullptr);
+        QAccessible::queryAccessibleInterface(file->menu())->parent();
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(&frame);
+        ASSERT_EQ(bar->childCount(), frame.actions().size());
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface* item = bar->child(i);
+            QAction* menu = frame.actions().at(i);
+            EXPECT_FALSE(item->state().invisible) << menu->text().toStdString();
+            EXPECT_EQ(item->rect(), QRect(frame.mapToGlobal(frame.actionGeometry(menu).topLeft()),
+                                          frame.actionGeometry(menu).size()))
+                << menu->text().toStdString();
+        }
+    }
 }

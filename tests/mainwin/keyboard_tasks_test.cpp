@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -13,10 +14,12 @@
 #include "core/DictFixture.h"
 #include "core/FinderCriteria.h"
 #include "finder/CriteriaPane.h"
+#include "finder/DescriptionPane.h"
 #include "finder/FileListPane.h"
 #include "finder/frmDataSet02.h"
 #include "finder/frmGeographySearch.h"
 #include "mainwin/frmMain.h"
+#include "pageview/PageView.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "support/GridWindowFixture.h"
@@ -32,13 +35,21 @@ namespace {
 class KeyboardTasks : public GridWindowFixture {
   protected:
     // The program as it starts, and the finder opened from the launcher with its access key.
-    frmDataSet02& finderShown() {
+    frmDataSet02& finderShown(bool withHelp = false) {
+        if (withHelp) {
+            m_disc.addHelp();
+        }
         m_disc.addDataFile(QStringLiteral("Sector23"), QStringLiteral("VL0223A1"));
         m_disc.start();
         finderCriteria().reset();
         m_main = std::make_unique<frmMain>();
         EXPECT_TRUE(m_main->Form_Load());
         EXPECT_TRUE(keyboard::showActive(*m_main));
+        return finderOpened();
+    }
+
+    // The finder opened from the launcher with its access key.
+    frmDataSet02& finderOpened() {
         press(Qt::Key_S, Qt::AltModifier);  // the label's button clicks a moment later
         EXPECT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
         frmDataSet02* finder = frmDataSet02::instance();
@@ -222,4 +233,49 @@ TEST_F(KeyboardTasks, AltVPressesViewData) {
     ASSERT_TRUE(finder.cmdDataSet(0)->isEnabled());
     press(Qt::Key_V, Qt::AltModifier);  // the button clicks a moment later
     EXPECT_TRUE(QTest::qWaitFor([this] { return lastWindow() != nullptr; }));
+}
+
+// Tab passes the finder's description in one press, however many links its page holds; in the
+// page the arrows walk the links and Return follows the one chosen.
+TEST_F(KeyboardTasks, TabPassesTheDescriptionAndArrowsWalkItsLinks) {
+    frmDataSet02& finder = finderShown(true);
+    ASSERT_TRUE(tabTo(finder.ssSearchTree()));
+    press(Qt::Key_Down);
+    PageView& page = *finder.description().wbFileDesc();
+    ASSERT_TRUE(page.page().endsWith(QStringLiteral("VL23.htm")));
+    ASSERT_TRUE(tabTo(&page));
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(finder.description().isAncestorOf(keyboard::focus()))
+        << keyboard::describe(keyboard::focus());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(keyboard::focus(), &page);
+
+    // The sector's four files, then its programme.
+    const auto chosen = [&page] { return page.textCursor().selectedText(); };
+    press(Qt::Key_Right);
+    const QString first = chosen();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("VL02"))) << first.toStdString();
+    press(Qt::Key_Right);
+    EXPECT_NE(chosen(), first);
+    press({Qt::Key_Left});
+    EXPECT_EQ(chosen(), first);
+    press(Qt::Key_Left);
+    EXPECT_EQ(chosen(), first) << "the first link stays chosen";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(page.page().endsWith(first + QStringLiteral(".htm"))) << page.page().toStdString();
+}
+
+// Ctrl+F4 closes the active child window; its Close answers Ctrl+W as well.
+TEST_F(KeyboardTasks, CtrlF4AndCtrlWCloseTheActiveChildWindow) {
+    QPointer<frmDataSet02> finder(&finderShown());
+    auto* frame = qobject_cast<QMdiSubWindow*>(finder->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    QStringList keys;
+    for (const QAction* item : frame->systemMenu()->actions()) {
+        keys << QKeySequence::listToString(item->shortcuts());
+    }
+    EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+F4; Ctrl+W"))) << keys.join(u'|').toStdString();
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finder.isNull() || !finder->isVisible(); }));
+    EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
 }

@@ -78,16 +78,23 @@ TEST(About, TextsAndCredits) {
     EXPECT_FALSE(about.isVisible());
 }
 
-// The two-state OK button offers an assistive tool its toggle action only: that closes the box.
+// An assistive tool meets OK as a button, also while the credits show, and its press closes
+// the box.
 TEST(About, OKThroughAnAssistiveTool) {
     frmAbout about;
     about.show();
     QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(about.ssNothing());
     ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->role(), QAccessible::Button);
+    QTest::mouseDClick(about.lblDisclaimer(), Qt::LeftButton);
+    QTest::mouseClick(about.picIcon(), Qt::LeftButton);
+    ASSERT_TRUE(about.Timer1()->isActive());
+    EXPECT_EQ(ok->role(), QAccessible::Button);
+    EXPECT_FALSE(ok->state().checkable);
     ASSERT_NE(ok->actionInterface(), nullptr);
     const QStringList actions = ok->actionInterface()->actionNames();
-    ASSERT_FALSE(actions.isEmpty());
-    ok->actionInterface()->doAction(actions.first());
-    EXPECT_FALSE(about.isVisible());
+    ASSERT_EQ(actions.value(0), QAccessibleActionInterface::pressAction());
+    ok->actionInterface()->doAction(actions.first());  // a click a moment later
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !about.isVisible(); }));
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }

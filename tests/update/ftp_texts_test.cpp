@@ -70,6 +70,7 @@ TEST(FtpTexts, RatesAndTimes) {
     EXPECT_EQ(EstimateTimeText(3601, 1), QStringLiteral("1.0 hours"));
     EXPECT_EQ(EstimateTimeText(7200, 1), QStringLiteral("2.0 hours"));
     EXPECT_EQ(EstimateTimeText(0, 1), QString());
+    EXPECT_EQ(EstimateTimeText(62499, 125000), QStringLiteral("1 secords"));  // not nothing
     EXPECT_EQ(EstimateTimeText(100, 0), QString());  // no rate, no estimate
 
     EXPECT_EQ(RemainingTimeText(10, 4500), QStringLiteral("0 < 1 minute"));

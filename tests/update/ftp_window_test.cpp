@@ -657,3 +657,28 @@ TEST_F(FtpWindowTest, AFolderListedFromTheKeyboard) {
     EXPECT_EQ(rowTexts(w), QStringList({QString(), QStringLiteral("inner.bin")}));
     w.reject();
 }
+
+// Rows ticked and unticked with Space: the count says how many rows are ticked, and the time
+// of a few small files still shows a value.
+TEST_F(FtpWindowTest, TicksFromTheKeyboardAreCounted) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        writeFile(m_server.path(QLatin1String(name)), "small\n");
+    frmMainFTP w;
+    ASSERT_TRUE(keyboard::showActive(w));
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+    FtpListView& list = *w.lvwListing();
+    ASSERT_EQ(rowTexts(w), QStringList({QString(), "a.txt", "b.txt", "c.txt", "d.txt"}));
+    ASSERT_TRUE(keyboard::tabTo(&list));
+    keyboard::press(Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        keyboard::press({Qt::Key_Down, Qt::Key_Space});
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(list.topLevelItem(row)->checkState(0), Qt::Checked) << row;
+    EXPECT_EQ(w.lblLog()->text(),
+              QStringLiteral("Status log: 4 file selected.  download time = (1 secords)"));
+    keyboard::press({Qt::Key_Up, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space});
+    EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: 2 file selected.")))
+        << w.lblLog()->text().toStdString();
+
+    w.reject();
+}

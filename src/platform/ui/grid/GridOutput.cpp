@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <algorithm>
 #include <limits>
 
@@ -125,6 +126,15 @@ bool GridOutput::pageSetup() {
     QPageSetupDialog dialog(&printer, &m_grid);
     if (runModal(dialog) != QDialog::Accepted) {
         return false;
+    }
+    // The dialog follows its orientation buttons' clicks only; one chosen through the
+    // accessibility bus is toggled without a click: the buttons say what was chosen.
+    const auto* landscape = dialog.findChild<QRadioButton*>(QStringLiteral("landscape"));
+    const auto* reverse = dialog.findChild<QRadioButton*>(QStringLiteral("reverseLandscape"));
+    if (landscape && reverse) {
+        printer.setPageOrientation(landscape->isChecked() || reverse->isChecked()
+                                       ? QPageLayout::Landscape
+                                       : QPageLayout::Portrait);
     }
     m_print.setPageLayout(printer.pageLayout());
     return true;
