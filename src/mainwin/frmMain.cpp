@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "browser/frmGridView.h"
@@ -320,17 +321,8 @@ QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
         m_mdi->setActiveSubWindow(open);
         return open;
     }
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    QMdiSubWindow* sub = addChildWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // Its Close takes the platform's close keys, on some only Ctrl+W; Ctrl+F4 is the one users
-    // of such windows know. One action holds both, so that neither key is ever ambiguous.
-    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
-    for (QAction* item : sub->systemMenu()->actions()) {
-        if (!closeKeys.isEmpty() && item->shortcuts() == closeKeys) {
-            item->setShortcuts(
-                {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)});
-        }
-    }
     if (launcherRule) {
         connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
     }
@@ -437,7 +429,21 @@ std::vector<QWidget*> frmMain::childWindows() const {
 }
 
 QMdiSubWindow* frmMain::addChildWindow(QWidget* window) {
-    return m_mdi->addSubWindow(window);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    // Its Close takes some of the platform's close keys, under X11 only Ctrl+W; Ctrl+F4 is the
+    // one users of such windows know. One action holds both, so that neither key is ambiguous.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* item : sub->systemMenu()->actions()) {
+        const QList<QKeySequence> keys = item->shortcuts();
+        if (!keys.isEmpty() && std::ranges::all_of(keys, [&](const QKeySequence& key) {
+                return key == ctrlF4 || key == ctrlW || closeKeys.contains(key);
+            })) {
+            item->setShortcuts({ctrlF4, ctrlW});
+        }
+    }
+    return sub;
 }
 
 QMdiSubWindow* frmMain::activeChildWindow(bool lastActive) const {

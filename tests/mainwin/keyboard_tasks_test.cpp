@@ -265,17 +265,27 @@ TEST_F(KeyboardTasks, TabPassesTheDescriptionAndArrowsWalkItsLinks) {
     EXPECT_TRUE(page.page().endsWith(first + QStringLiteral(".htm"))) << page.page().toStdString();
 }
 
-// Ctrl+F4 closes the active child window; its Close answers Ctrl+W as well.
+// Ctrl+F4 closes the active child window, a table window as well as the finder; its Close
+// answers Ctrl+W as well.
 TEST_F(KeyboardTasks, CtrlF4AndCtrlWCloseTheActiveChildWindow) {
     QPointer<frmDataSet02> finder(&finderShown());
-    auto* frame = qobject_cast<QMdiSubWindow*>(finder->parentWidget());
-    ASSERT_NE(frame, nullptr);
-    QStringList keys;
-    for (const QAction* item : frame->systemMenu()->actions()) {
-        keys << QKeySequence::listToString(item->shortcuts());
+    QPointer<frmGridView> grid(openTable("Sector54", "VL0254A1"));
+    ASSERT_FALSE(grid.isNull());
+    ASSERT_TRUE(keyboard::showActive(*m_main));
+    for (QMdiSubWindow* frame : m_main->mdiArea()->subWindowList()) {
+        QStringList keys;
+        for (const QAction* item : frame->systemMenu()->actions()) {
+            keys << QKeySequence::listToString(item->shortcuts());
+        }
+        EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+F4; Ctrl+W")))
+            << keys.join(u'|').toStdString();
     }
-    EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+F4; Ctrl+W"))) << keys.join(u'|').toStdString();
+    ASSERT_EQ(m_main->mdiArea()->activeSubWindow()->widget(), grid.data());
     press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.isNull(); }));
+    ASSERT_FALSE(finder.isNull());
+    m_main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(finder->parentWidget()));
+    press(Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return finder.isNull() || !finder->isVisible(); }));
     EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
 }
