@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -781,25 +780,21 @@ TEST_F(GridViewTest, AValueWhoseFlagFieldIsMissingShowsTheValue) {
     EXPECT_EQ(cell(*window, estab, 0), QLocale(QLocale::English).toString(value));
 }
 
-// A count that takes long (each row's area code is costly to work out, so counting the rows of
-// an area reads them all while the first rows come at once): the window shows its rows while
-// the count runs on, the status says the count is not in yet, and Stop or closing the window
-// ends the count without waiting for it.
+// A count that never ends by itself (rows without end, each one's area code costly to work out,
+// while the first rows come at once): the window shows its rows while the count runs on, the
+// status says the count is not in yet, and Stop or closing the window ends the count: that
+// they return at all shows they cut it short instead of waiting for it.
 TEST_F(GridViewTest, RowsShowWhileCountingAndStopOrCloseEndsTheCount) {
-    SampleDisc::exec(
-        m_host, {"drop table VL0242A1", "create table VL0242A1 (NAICS2002 text, ESTAB integer)",
-                 "insert into VL0242A1 with recursive n(i) as (select 1 union all "
-                 "select i + 1 from n where i < 100000) select '42', i from n",
-                 "alter table VL0242A1 add column GEO_ID text generated always as "
-                 "('01000US' || substr(hex(zeroblob(200000 + ESTAB % 2)), 1, 0)) "
-                 "virtual"});
+    SampleDisc::exec(m_host,
+                     {"drop table VL0242A1",
+                      "create view VL0242A1 as with recursive n(i) as (select 1 union all "
+                      "select i + 1 from n) select '42' as NAICS2002, i as ESTAB, '01000US' || "
+                      "substr(hex(zeroblob(200000 + i % 2)), 1, 0) as GEO_ID from n"});
     start();
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stop" : "close");
         finderCriteria().GeoCode = QStringLiteral("01000US");
         finderCriteria().GeoCodeLabel = QStringLiteral("United States");
-        QElapsedTimer clock;
-        clock.start();
         frmGridView* window = open();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->Counting());
@@ -812,7 +807,6 @@ TEST_F(GridViewTest, RowsShowWhileCountingAndStopOrCloseEndsTheCount) {
             EXPECT_EQ(window->MaxRow(), QString());
         }
         window->parentWidget()->close();
-        EXPECT_LT(clock.elapsed(), 5000);  // counting every row takes several times as long
     }
 }
 

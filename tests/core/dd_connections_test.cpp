@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 #include "platform/db/jet/Jet3Builder.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SqliteWaits.h"
 
 using dictfixture::makeDb;
 using dictfixture::openCount;
@@ -282,10 +282,11 @@ TEST_F(DictFolder, CompactionKeepsOtherConnectionsWhole) {
     const qint64 grown = QFileInfo(live).size();
     other.beginTrans();
     other.execute(QStringLiteral("insert into rpt values ('pending')"));
-    QElapsedTimer timer;
-    timer.start();
-    CompactQuickReportDB();
-    EXPECT_LT(timer.elapsed(), 1000);
+    {
+        const SqliteWaits waits;
+        CompactQuickReportDB();
+        EXPECT_EQ(waits.count(), 0);
+    }
     other.commitTrans();
     EXPECT_GE(QFileInfo(live).size(), grown);
     EXPECT_EQ(rowCount(live), "12");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
@@ -338,15 +337,22 @@ TEST_F(ReportBuilders, ABuildWhileAViewerStillReadsALargeReportCommitsWithoutWai
                        "fldData2) SELECT 'United States', 'C' || i, 'Line ' || i, i, i FROM n"));
     report::ReportView view;
     view.setReport(*DesignFor(QStringLiteral("IndProdRpt")));  // reads in the background
+    // Another reader stays in the middle of the rows until the build is over: a build that
+    // waited for the readers to end would wait for it in vain and fail.
+    db::Connection other;
+    other.open(QStringLiteral("Data Source=") +
+               db::quoteConnectionValue(fs::hostPath(ReportDatabasePath())));
+    db::Recordset midway;
+    midway.openForwardOnly(QStringLiteral("SELECT code FROM IndProdRpt"), {}, other);
+    ASSERT_FALSE(midway.eof());
 
-    QElapsedTimer clock;
-    clock.start();
     const QuickReportResult second =
         BuildIndustryReport(industry("INDKSMRpt", "KSM\\", "00 Total"));
     EXPECT_EQ(second.outcome, QuickReportResult::Built)
         << (second.error ? second.error->description().toStdString() : std::string());
-    EXPECT_LT(clock.elapsed(), 4000) << "the build waited for the viewer's read";
     EXPECT_GT(reportRows(QStringLiteral("INDKSMRpt"), {"GEOGRAPHY"}).size(), 300);
+    EXPECT_FALSE(midway.eof());
+    midway.close();
 
     // The viewer keeps the rows it started with.
     QTRY_VERIFY_WITH_TIMEOUT(view.isComplete(), 60000);

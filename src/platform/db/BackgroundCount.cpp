@@ -3,10 +3,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "platform/base/AppError.h"
-#include "platform/base/CurrentError.h"
+#include "platform/db/BackgroundReader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
@@ -20,8 +19,7 @@ struct BackgroundCount::Run {
     bool cancelled = false;
     qint64 count = 0;
     std::optional<AppError> error;
-    sqlite3* running = nullptr;  // for interrupt, under mutex
-    std::thread thread;
+    detail::BackgroundReader reader;
 };
 
 BackgroundCount::BackgroundCount(const Connection& connection, const QString& statement,
@@ -32,43 +30,28 @@ BackgroundCount::BackgroundCount(const Connection& connection, const QString& st
     sqlite::Statement check(session->handle(), sql);  // errors of the statement show here
     const detail::Session::ReaderSpec spec = session->readerSpec();
     Run* run = m_run.get();
-    run->thread = std::thread([this, run, spec, sql] {
-        qint64 count = 0;
-        std::optional<AppError> error;
-        try {
-            sqlite::Handle reader = detail::Session::openReader(spec);
-            {
-                std::lock_guard lock(run->mutex);
-                if (run->cancelled) {
-                    run->done = true;
-                    run->ended.notify_all();
-                    return;
-                }
-                run->running = reader.get();
-            }
-            sqlite::Statement query(reader.get(), sql);
-            if (query.step()) {
-                count = query.int64(0);
-            }
-        } catch (...) {
-            // Any failure is the count's error: nothing leaves the thread.
-            error = currentError();
-        }
-        std::lock_guard lock(run->mutex);
-        run->running = nullptr;
-        run->done = true;
-        run->count = count;
-        run->error = error;
-        run->ended.notify_all();
-        if (!run->cancelled) {
-            QMetaObject::invokeMethod(this, &BackgroundCount::deliver, Qt::QueuedConnection);
-        }
-    });
+    run->reader.start([spec] { return detail::Session::openReader(spec); },
+                      [run, sql](sqlite3* reader) {
+                          sqlite::Statement query(reader, sql);
+                          const qint64 count = query.step() ? query.int64(0) : 0;
+                          std::lock_guard lock(run->mutex);
+                          run->count = count;
+                      },
+                      [this, run](std::optional<AppError> error) {
+                          std::lock_guard lock(run->mutex);
+                          run->done = true;
+                          run->error = std::move(error);
+                          run->ended.notify_all();
+                          if (!run->cancelled) {
+                              QMetaObject::invokeMethod(this, &BackgroundCount::deliver,
+                                                        Qt::QueuedConnection);
+                          }
+                      });
 }
 
 BackgroundCount::~BackgroundCount() {
     cancel();
-    m_run->thread.join();
+    m_run->reader.join();
 }
 
 bool BackgroundCount::isRunning() const {
@@ -77,12 +60,12 @@ bool BackgroundCount::isRunning() const {
 }
 
 void BackgroundCount::cancel() {
-    std::lock_guard lock(m_run->mutex);
-    m_run->cancelled = true;
-    m_delivered = true;
-    if (m_run->running) {
-        sqlite3_interrupt(m_run->running);
+    {
+        std::lock_guard lock(m_run->mutex);
+        m_run->cancelled = true;
+        m_delivered = true;
     }
+    m_run->reader.cancel();
 }
 
 qint64 BackgroundCount::wait() {

@@ -93,26 +93,18 @@ std::unique_ptr<KeyFetch> KeyFetch::start(const Source& from, const QString& sql
     auto fetch = std::make_unique<KeyFetch>();
     KeyFetch* f = fetch.get();
     f->generation = generation;
-    f->thread = std::thread([f, from, sql, firstRows, notify = std::move(notify)] {
-        try {
-            sqlite::Handle source = from.fromScratch
-                                        ? sqlite::openFile(from.scratchPath, true, from.scratchPath)
-                                        : Session::openReader(from.reader);
+    f->reader.start(
+        [from] {
+            return from.fromScratch ? sqlite::openFile(from.scratchPath, true, from.scratchPath)
+                                    : Session::openReader(from.reader);
+        },
+        [f, from, sql, firstRows, notify](sqlite3* source) {
             sqlite::Handle writer;
             if (from.materialise) {
                 writer = sqlite::openFile(from.scratchPath, false, from.scratchPath);
             }
-            {
-                std::lock_guard lock(f->mutex);
-                if (f->cancelled) {
-                    f->done = true;
-                    f->arrived.notify_all();
-                    return;
-                }
-                f->running = source.get();
-            }
             KeyChunks keys;
-            collectKeys(source.get(), writer.get(), sql, from.parameters, firstRows,
+            collectKeys(source, writer.get(), sql, from.parameters, firstRows,
                         [f, &keys, &notify](std::vector<qint64>& batch) {
                             keys.append(batch);  // here, not on the owner's thread
                             const std::vector<KeyChunks::Chunk> made = keys.takeNewChunks();
@@ -124,44 +116,33 @@ std::unique_ptr<KeyFetch> KeyFetch::start(const Source& from, const QString& sql
                             if (!f->notifyQueued.exchange(true)) {
                                 notify(f->generation);
                             }
-                            return !f->cancelled.load();
+                            return !f->reader.isCancelled();
                         });
+        },
+        [f, notify](std::optional<AppError> error) {
             std::lock_guard lock(f->mutex);
-            f->running = nullptr;
-        } catch (...) {
-            // Whatever failed, the owner gets it as the fetch's error; nothing leaves the thread.
-            std::lock_guard lock(f->mutex);
-            f->running = nullptr;
-            if (!f->cancelled) {
-                f->error = currentError();
+            if (!f->reader.isCancelled()) {
+                f->error = std::move(error);
             }
-        }
-        std::lock_guard lock(f->mutex);
-        f->done = true;
-        f->arrived.notify_all();
-        if (!f->notifyQueued.exchange(true)) {
-            try {
-                notify(f->generation);
-            } catch (...) {
-                // The owner finds the end when it next looks.
-                if (!f->error && !f->cancelled) {
-                    f->error = currentError();
+            f->done = true;
+            f->arrived.notify_all();
+            if (!f->notifyQueued.exchange(true)) {
+                try {
+                    notify(f->generation);
+                } catch (...) {
+                    // The owner finds the end when it next looks.
+                    if (!f->error && !f->reader.isCancelled()) {
+                        f->error = currentError();
+                    }
                 }
             }
-        }
-    });
+        });
     return fetch;
 }
 
 void KeyFetch::stop() {
-    {
-        std::lock_guard lock(mutex);
-        cancelled = true;
-        if (running) {
-            sqlite3_interrupt(running);
-        }
-    }
-    thread.join();
+    reader.cancel();
+    reader.join();
 }
 
 }  // namespace db::detail

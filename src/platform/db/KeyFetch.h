@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/base/AppError.h"
+#include "platform/db/BackgroundReader.h"
 #include "platform/db/KeyChunks.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
@@ -39,10 +39,8 @@ struct KeyFetch {
     bool ascending = true;
     bool done = false;
     std::optional<AppError> error;
-    std::atomic<bool> cancelled{false};
     std::atomic<bool> notifyQueued{false};
-    sqlite3* running = nullptr;  // for interrupt, under mutex
-    std::thread thread;
+    BackgroundReader reader;  // last: its thread ends before the rest goes
 
     // Where the rows are read: the scratch file (`fromScratch`), else a reader as `reader`
     // describes; with `materialise`, they are copied into the scratch file as they come.

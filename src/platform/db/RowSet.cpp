@@ -189,7 +189,7 @@ void RowSet::takeReordered() {
         return;
     }
     if (failed) {
-        f->thread.join();
+        f->reader.join();
         m_reorder->fetch.reset();  // made here when next asked, as setOrder would
         return;
     }
@@ -315,7 +315,7 @@ void RowSet::takeArrived(quint64 generation, bool wait, qint64 until) {
             resolveComputedTypes();
         }
         if (done) {
-            f->thread.join();
+            f->reader.join();
             m_fetch.reset();
             m_complete = true;
             if (m_keys.empty()) {

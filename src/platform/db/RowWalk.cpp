@@ -25,11 +25,13 @@ RowWalk::RowWalk(const Recordset& recordset) {
     if (plan.session) {
         m_session = std::move(plan.session);
     } else {
-        m_reader = plan.scratchPath.isEmpty()
+        m_reader.open([&plan] {
+            return plan.scratchPath.isEmpty()
                        ? detail::Session::openReader(plan.reader)
                        : sqlite::openFile(plan.scratchPath, true, plan.scratchPath);
+        });
     }
-    sqlite3* const h = m_session ? m_session->handle() : m_reader.get();
+    sqlite3* const h = m_session ? m_session->handle() : m_reader.handle();
     m_stream = sqlite::Statement(h, plan.stream);
     m_lookup = sqlite::Statement(h, plan.lookup);
 }
@@ -40,9 +42,7 @@ void RowWalk::cancel() {
     m_cancelled = true;
     // Only a connection of the walk's own: an interrupt would also stop the statements other
     // code runs on the recordset's connection.
-    if (m_reader) {
-        sqlite3_interrupt(m_reader.get());
-    }
+    m_reader.cancel();
 }
 
 void RowWalk::stepStream() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/BackgroundReader.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sqlite.h"
 
@@ -80,7 +81,7 @@ class RowWalk {
     bool m_keysAscending = true;
     std::vector<int> m_types;
     std::shared_ptr<detail::Session> m_session;  // read through when it has a transaction open
-    sqlite::Handle m_reader;                     // else a read-only connection of the walk's own
+    detail::BackgroundReader m_reader;           // else a read-only connection of the walk's own
     sqlite::Statement m_stream;
     sqlite::Statement m_lookup;
     sqlite3_stmt* m_current = nullptr;    // the statement standing on the current row, if any

@@ -21,6 +21,23 @@ namespace {
 // Tries for a free temporary name; a folder this crowded with our names is a fault.
 constexpr int NameAttempts = 100;
 
+// A file descriptor, closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+  private:
+    int m_fd;
+};
+
 long numberOfErrno(int error) {
     switch (error) {
         case ENOENT:
@@ -104,19 +121,19 @@ void OutputFile::commit(const std::function<void()>& waiting, int intervalMs) {
         throw deviceError();
     }
     // Synced through a descriptor of our own, also for a file written by name (temporaryPath).
-    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const Descriptor fd(::open(temporary.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
         throw errnoError(errno, m_display);
     }
+    // Declared after the descriptor: when `waiting` throws, the sync ends before it closes.
     std::future<int> sync = std::async(waiting ? std::launch::async : std::launch::deferred,
-                                       [fd] { return ::fsync(fd) == 0 ? 0 : errno; });
+                                       [fd = fd.get()] { return ::fsync(fd) == 0 ? 0 : errno; });
     if (waiting) {
         while (sync.wait_for(std::chrono::milliseconds(intervalMs)) != std::future_status::ready) {
             waiting();
         }
     }
     const int error = sync.get();
-    ::close(fd);
     if (error != 0) {
         throw errnoError(error, m_display);
     }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -179,24 +178,28 @@ TEST_F(ReportViewTest, WindowAnswersWhileABigReportIsReadAndClosesMidway) {
     cn.execute(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                        "WHERE i < 300000) INSERT INTO T SELECT 'X' || i, 'More', i FROM n"));
+    cn.execute(
+        QStringLiteral("CREATE VIEW Endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n) SELECT 'X' || i AS CODE, 'More' AS TITLE, "
+                       "i AS SALES FROM n"));
     cn.close();
     ReportDesign d = design();
     d.sortFields = {QStringLiteral("CODE")};
 
-    QElapsedTimer clock;
-    clock.start();
     {
+        // Rows without end: setReport returns all the same, and closing stops the reader.
+        ReportDesign endless = d;
+        endless.tables = {{QStringLiteral("Endless"), file}, {QStringLiteral("H"), file}};
+        endless.detailTable = QStringLiteral("Endless");
         ReportView closed;
-        closed.setReport(d);
-    }  // closed while its rows are read: the reader stops
+        closed.setReport(endless);
+    }
     ReportView view;
     view.setReport(d);
-    const qint64 setMs = clock.elapsed();
     bool answeredEarly = false;
     QTimer::singleShot(0, &view, [&] { answeredEarly = view.rowCount() == 0; });
     QTRY_VERIFY_WITH_TIMEOUT(view.isComplete(), 60000);
     EXPECT_TRUE(answeredEarly);
-    EXPECT_LT(setMs * 3, clock.elapsed()) << "setReport should not read the rows";
     EXPECT_EQ(view.rowCount(), 300150);
     EXPECT_TRUE(view.pageText(0).contains(QStringLiteral("101\tIndustry number 1")));
     // Pages are made when asked for, numbered against the count of them all.

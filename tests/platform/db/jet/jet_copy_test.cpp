@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -286,8 +285,6 @@ TEST(JetCopy, DamagedFilesAreRefusedInTheProgramsWords) {
         QByteArray bytes = good;
         c.damage(bytes);
         const QString path = write(dir, bytes, QStringLiteral("bad%1.mdb").arg(++n));
-        QElapsedTimer clock;
-        clock.start();
         try {
             db::Connection cn = open(path);
             for (const QString& table : db::tableNames(path)) {
@@ -303,7 +300,6 @@ TEST(JetCopy, DamagedFilesAreRefusedInTheProgramsWords) {
                         e.description().startsWith(QStringLiteral("Table '")))
                 << e.description().toStdString();
         }
-        EXPECT_LT(clock.elapsed(), 30000);
         EXPECT_EQ(
             QDir(db::scratchFolder())
                 .entryList({QStringLiteral("*.part"), QStringLiteral("*-journal")}, QDir::Files),

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <memory>
 
 #include "platform/ui/grid/DataGrid.h"
@@ -53,8 +52,6 @@ TEST(AccessibleGrid, AHugeTableGivesItsCellsOnRequestWithoutWalkingItsRows) {
     AccessRig rig(2'000'000);
     ui::GridView& view = rig.grid.view();
     rig.source->valueReads = 0;
-    QElapsedTimer clock;
-    clock.start();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::Table);
@@ -88,7 +85,6 @@ TEST(AccessibleGrid, AHugeTableGivesItsCellsOnRequestWithoutWalkingItsRows) {
     EXPECT_EQ(table->cellAt(0, 2), nullptr);
 
     EXPECT_LT(rig.source->valueReads, 50);
-    EXPECT_LT(clock.elapsed(), 2000);
 }
 
 // Selection as the table reports it, from the view's selection model; a whole-table selection
@@ -113,15 +109,14 @@ TEST(AccessibleGrid, SelectionIsReportedByRowsColumnsAndCells) {
     ASSERT_TRUE(table->unselectRow(5));
     EXPECT_EQ(table->selectedRowCount(), 0);
 
-    QElapsedTimer clock;
-    clock.start();
+    rig.source->valueReads = 0;
     view.selectAll();
     EXPECT_EQ(table->selectedRowCount(), 2'000'000);
     EXPECT_EQ(table->selectedColumns(), (QList<int>{0, 1}));
     EXPECT_TRUE(table->isColumnSelected(1));
     EXPECT_EQ(table->selectedCellCount(), 4'000'000);
     EXPECT_EQ(table->selectedCells().size(), 1000);  // handed out in a bounded list
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(rig.source->valueReads, 50);
 }
 
 // Each pane of a split grid is a table of its own columns; a hidden column is no column.
