@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "platform/ftp/Listing.h"
 #include "platform/ui/Dialogs.h"
+#include "update/FtpListAccessible.h"
 #include "update/FtpTexts.h"
 
 namespace {
@@ -37,6 +38,7 @@ FtpListView::FtpListView(QWidget* parent) : QTreeWidget(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit openRequested(); });
     connect(this, &QTreeWidget::itemChanged, this, &FtpListView::rowChanged);
+    installFtpListAccessibility();
 
     const QStyle* style = QApplication::style();
     m_imgSmallIcon = {

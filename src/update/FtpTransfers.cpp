@@ -97,7 +97,10 @@ void FtpTransferQueue::download(QTreeWidgetItem* row, FtpCommandHost::Then then)
 }
 
 void FtpTransferQueue::retrieve(FtpCommandHost::Then then) {
-    if (m_controls.listing->selectedItems().isEmpty()) {
+    // Ticks made from the keyboard leave their rows unselected (a tick toggles the selection
+    // the arrow keys gave), so ticked rows count as well as selected ones.
+    if (m_controls.listing->selectedItems().isEmpty() &&
+        m_controls.listing->selectedFileCount() == 0) {
         m_host.finish(then);
         return;
     }

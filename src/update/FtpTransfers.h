@@ -65,7 +65,7 @@ class FtpTransferQueue : public QObject {
   public:
     FtpTransferQueue(FtpCommandHost& host, FtpTransferControls controls, QObject* parent);
 
-    // Downloads the ticked files (none while no row is selected).
+    // Downloads the ticked files.
     void retrieve(FtpCommandHost::Then then);
     // The Start Download button: hidden while the files come.
     void startDownload();

@@ -658,9 +658,9 @@ TEST_F(FtpWindowTest, AFolderListedFromTheKeyboard) {
     w.reject();
 }
 
-// Rows ticked and unticked with Space: the count says how many rows are ticked, and the time
-// of a few small files still shows a value.
-TEST_F(FtpWindowTest, TicksFromTheKeyboardAreCounted) {
+// Rows ticked and unticked with Space: the count says how many rows are ticked, the time of a
+// few small files still shows a value, and Start Download (its shortcut) fetches those rows.
+TEST_F(FtpWindowTest, TicksFromTheKeyboardAreCountedAndDownloaded) {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
         writeFile(m_server.path(QLatin1String(name)), "small\n");
     frmMainFTP w;
@@ -680,5 +680,70 @@ TEST_F(FtpWindowTest, TicksFromTheKeyboardAreCounted) {
     EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: 2 file selected.")))
         << w.lblLog()->text().toStdString();
 
+    ASSERT_TRUE(run(w, [] { keyboard::press(Qt::Key_S, Qt::AltModifier); }));
+    EXPECT_EQ(w.lblLog()->text(), QStringLiteral("Status log: 2 of 2 files downloaded."));
+    for (const char* name : {"a.txt", "d.txt"})
+        EXPECT_TRUE(QFile::exists(update(QLatin1String(name)))) << name;
+    for (const char* name : {"b.txt", "c.txt"})
+        EXPECT_FALSE(QFile::exists(update(QLatin1String(name)))) << name;
+    w.reject();
+}
+
+// The accessibility bus's Toggle on a row's first cell ticks and unticks the file as a click on
+// its box does, counted in the status line and fetched by Start Download; on a folder it is
+// refused. The row's other cells still select the row.
+TEST_F(FtpWindowTest, TheBusTogglesATick) {
+    ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("sub")));
+    for (const char* name : {"a.txt", "b.txt"})
+        writeFile(m_server.path(QLatin1String(name)), "small\n");
+    frmMainFTP w;
+    ASSERT_TRUE(keyboard::showActive(w));
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+    FtpListView& list = *w.lvwListing();
+    ASSERT_EQ(rowTexts(w), QStringList({QString(), "sub", "a.txt", "b.txt"}));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    const auto cell = [&](int row, int column) {
+        QAccessibleInterface* found = table->tableInterface()->cellAt(row, column);
+        EXPECT_NE(found, nullptr);
+        EXPECT_NE(found ? found->actionInterface() : nullptr, nullptr);
+        EXPECT_EQ(found ? found->text(QAccessible::Name) : QString(),
+                  list.topLevelItem(row)->text(column));
+        return found;
+    };
+    const auto busChecked = [&](int row) {
+        QAccessibleInterface* found = cell(row, 0);
+        return found && found->state().checkable && found->state().checked;
+    };
+    const auto toggle = [&](int row, int column = 0) {
+        if (QAccessibleInterface* found = cell(row, column))
+            found->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+
+    toggle(2);
+    toggle(3);
+    EXPECT_EQ(list.topLevelItem(2)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list.topLevelItem(3)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(busChecked(3));
+    EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: 2 file selected.")))
+        << w.lblLog()->text().toStdString();
+    toggle(3);
+    EXPECT_EQ(list.topLevelItem(3)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(busChecked(3));
+    EXPECT_TRUE(w.lblLog()->text().startsWith(QStringLiteral("Status log: 1 file selected.")));
+    toggle(1);
+    EXPECT_EQ(list.topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(w.lblLog()->text(),
+              QStringLiteral(
+                  "Status log: unable to download whole directories.  Please only select files."));
+    const bool selected = list.topLevelItem(3)->isSelected();
+    toggle(3, 1);
+    EXPECT_NE(list.topLevelItem(3)->isSelected(), selected);
+    EXPECT_EQ(list.topLevelItem(3)->checkState(0), Qt::Unchecked);
+
+    ASSERT_TRUE(run(w, [&] { w.cmdStart()->click(); }));
+    EXPECT_TRUE(QFile::exists(update(QStringLiteral("a.txt"))));
+    EXPECT_FALSE(QFile::exists(update(QStringLiteral("b.txt"))));
     w.reject();
 }

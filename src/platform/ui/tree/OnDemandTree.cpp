@@ -1,5 +1,6 @@
 #include "platform/ui/tree/OnDemandTree.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,7 +36,11 @@ OnDemandTree::OnDemandTree(QWidget* parent)
                 holdPlaceBeforeInsert(parent, first);
             });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { keepPlaceAfterInsert(first, last); });
+            [this](const QModelIndex&, int first, int last) {
+                keepPlaceAfterInsert(first, last);
+                layOutForReaders();
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { layOutForReaders(); });
     connect(this, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { viewExpanded(index, true); });
     connect(this, &QTreeView::collapsed, this,
@@ -118,6 +123,18 @@ void OnDemandTree::keepPlaceAfterInsert(int first, int last) {
     m_keepPlace = false;
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(verticalScrollBar()->value() + last - first + 1);
+}
+
+void OnDemandTree::layOutForReaders() {
+    // The toolkit's accessible tree finds rows in the view's layout, which a reset or an
+    // insertion leaves for a later pass: a reader asking in between meets invalid rows. The
+    // layout asks for no more rows here; the edge fetch goes on one chunk a pass.
+    if (QAccessible::isActive()) {
+        const bool held = m_model->fetchesHeld();
+        m_model->holdFetches(true);
+        executeDelayedItemsLayout();
+        m_model->holdFetches(held);
+    }
 }
 
 void OnDemandTree::scheduleEdgeFetch() {

@@ -87,6 +87,7 @@ class OnDemandTree : public QTreeView {
     void viewExpanded(const QModelIndex& index, bool expanded);
     void holdPlaceBeforeInsert(const QModelIndex& parent, int first);
     void keepPlaceAfterInsert(int first, int last);
+    void layOutForReaders();
     void scheduleEdgeFetch();
     void fetchAtEdge();
 

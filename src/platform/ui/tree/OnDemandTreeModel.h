@@ -95,6 +95,7 @@ class OnDemandTreeModel : public QAbstractItemModel {
     // While held, fetchMore asks nothing: a view shown a node that was just opened asks for
     // more at once, though the first chunk is already there.
     void holdFetches(bool hold) { m_fetchHeld = hold; }
+    bool fetchesHeld() const { return m_fetchHeld; }
 
   signals:
     void expandedChanged(ui::TreeNode* node);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "platform/ui/tree/OnDemandTree.h"
 #include "platform/ui/tree/TreeFixture.h"
+#include "support/AccessibleEvents.h"
 
 using treetest::MemoryLoader;
 using ui::OnDemandTree;
@@ -189,6 +191,44 @@ TEST_F(TreeView, NodesTakeTheTreeFont) {
               tree.visualRect(indexOf(*tree.node(2))).height());
     tree.removeAll();
     EXPECT_TRUE(tree.uniformRowHeights());
+}
+
+QStringList& treeWarnings() {
+    static QStringList caught;
+    return caught;
+}
+
+// A screen reader counts the rows, the tree reloads, and the reader asks for the rows it
+// counted before the tree is drawn again: each is there, and the toolkit warns of no invalid
+// row. Runs where the accessibility bus is (TreeAccessibilityBus).
+TEST_F(TreeView, AReaderAsksForRowsWhileTheTreeReloads) {
+    AccessibleEvents events;
+    if (!events.live()) {
+        GTEST_SKIP() << "needs the accessibility bus: tests/browser/run-on-a11y-bus";
+    }
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&tree);
+    ASSERT_NE(view, nullptr);
+    const int counted = view->childCount();
+    ASSERT_EQ(counted, 4);  // the hidden heading, then the three nodes
+    treeWarnings().clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg) {
+                treeWarnings() << text;
+            }
+        });
+    for (int pass = 0; pass < 2; ++pass) {
+        tree.reloadTopLevel();
+        QStringList texts;
+        for (int i = 1; i < counted; ++i) {
+            QAccessibleInterface* row = view->child(i);
+            texts << (row ? row->text(QAccessible::Name) : QString());
+        }
+        EXPECT_EQ(texts, QStringList({"Long", "Short", "Third"})) << pass;
+        settle();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(treeWarnings(), QStringList());
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+// The FTP listing on the accessibility bus: a table whose children are the column headings,
+// then the cells row by row (the order the view's own focus and selection events count in).
+// A row's first cell carries its tick box: its Toggle action ticks or unticks the file as a
+// click on the box does; the other cells' Toggle selects or unselects the row.
+//
+// Installs the listing's factory; every FtpListView does so when made (Qt keeps a factory once,
+// however often it is installed).
+void installFtpListAccessibility();
