@@ -2,13 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QWindow>
 #include <utility>
 
+#include "platform/ui/AccessibleCells.h"
 #include "update/FtpListView.h"
 
 namespace {
@@ -142,22 +142,12 @@ class FtpCell : public QAccessibleInterface,
 class FtpTable : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit FtpTable(FtpListView& view) : QAccessibleWidget(&view, QAccessible::Table) {}
-    ~FtpTable() override { dropCells(); }
 
     FtpListView& view() const { return *static_cast<FtpListView*>(widget()); }
 
     // The heading (row -1) or cell at a row and column.
     QAccessibleInterface* cellFor(int row, int column) const {
-        const quint64 key = (quint64(quint32(row + 1)) << 32) | quint32(column);
-        const auto it = m_cells.constFind(key);
-        if (it != m_cells.cend()) {
-            if (QAccessibleInterface* known = QAccessible::accessibleInterface(*it)) {
-                return known;
-            }
-        }
-        auto* cell = new FtpCell(view(), row, column);
-        m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
-        return cell;
+        return m_cells.at(row, column, [&] { return new FtpCell(view(), row, column); });
     }
 
     int childCount() const override {
@@ -236,7 +226,7 @@ class FtpTable : public QAccessibleWidget, public QAccessibleTableInterface {
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent* event) override {
         if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged) {
-            dropCells();  // cells read their texts when asked; rows moved under them
+            m_cells.drop();  // cells read their texts when asked; rows moved under them
         }
     }
 
@@ -250,14 +240,7 @@ class FtpTable : public QAccessibleWidget, public QAccessibleTableInterface {
         return true;
     }
 
-    void dropCells() const {
-        const QHash<quint64, QAccessible::Id> cells = std::exchange(m_cells, {});
-        for (const QAccessible::Id id : cells) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-
-    mutable QHash<quint64, QAccessible::Id> m_cells;
+    mutable ui::AccessibleCells m_cells;
 };
 
 QList<QAccessibleInterface*> FtpCell::columnHeaderCells() const {

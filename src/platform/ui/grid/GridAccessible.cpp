@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/AccessibleCells.h"
 #include "platform/ui/grid/GridView.h"
 
 namespace ui {
@@ -213,22 +213,12 @@ class GridCell : public QAccessibleInterface,
 class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit GridTable(GridView& view) : QAccessibleWidget(&view, QAccessible::Table) {}
-    ~GridTable() override { dropCells(); }
 
     GridView& view() const { return *static_cast<GridView*>(widget()); }
 
     // The heading (row -1) or cell at a model row and logical column.
     QAccessibleInterface* cellFor(int row, int logical) const {
-        const quint64 key = (quint64(quint32(row + 1)) << 32) | quint32(logical);
-        const auto it = m_cells.constFind(key);
-        if (it != m_cells.cend()) {
-            if (QAccessibleInterface* known = QAccessible::accessibleInterface(*it)) {
-                return known;
-            }
-        }
-        auto* cell = new GridCell(view(), row, logical);
-        m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
-        return cell;
+        return m_cells.at(row, logical, [&] { return new GridCell(view(), row, logical); });
     }
 
     bool isValid() const override { return QAccessibleWidget::isValid() && view().model(); }
@@ -400,15 +390,12 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
                 return;  // cells read their text when asked
             case QAccessibleTableModelChangeEvent::RowsInserted:
                 // Rows added below every cell made keep those cells where they are.
-                for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-                    if (qint64(it.key() >> 32) - 1 >= event->firstRow()) {
-                        dropCells();
-                        return;
-                    }
+                if (m_cells.holdsRowFrom(event->firstRow())) {
+                    m_cells.drop();
                 }
                 return;
             default:
-                dropCells();
+                m_cells.drop();
         }
     }
 
@@ -493,14 +480,7 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
         return true;
     }
 
-    void dropCells() const {
-        const QHash<quint64, QAccessible::Id> cells = std::exchange(m_cells, {});
-        for (const QAccessible::Id id : cells) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-
-    mutable QHash<quint64, QAccessible::Id> m_cells;
+    mutable AccessibleCells m_cells;
 };
 
 QList<QAccessibleInterface*> GridCell::columnHeaderCells() const {
