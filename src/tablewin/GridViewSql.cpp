@@ -75,10 +75,12 @@ QString FilterCondition(const QString& column, const FilterChoice& choice) {
             if (!condition.isEmpty()) {
                 condition += QStringLiteral(" or ");
             }
-            condition += column + QStringLiteral(" like ") + db::quote(key);
-            // The sector ranges ("31-33") belong to the 2-digit level.
-            if (key == u"__") {
-                condition += QStringLiteral(" or ") + column + QStringLiteral(" like '__-__'");
+            // The codes of as many digits as the key has characters ("#" one digit), so a
+            // sector range such as 44-45 is no 5-digit code; the ranges are sectors, of the
+            // 2-digit level.
+            condition += column + QStringLiteral(" like ") + db::quote(QString(key.size(), u'#'));
+            if (key.size() == 2) {
+                condition += QStringLiteral(" or ") + column + QStringLiteral(" like '##-##'");
             }
         }
     }

@@ -31,7 +31,8 @@ QString SelectAllFrom(const db::Connection& connection, const QString& table,
 
 // What is chosen in one filter category's tree, top to bottom: the values of the chosen nodes
 // (an empty key stands for Null and empty values) and apart from them the chosen whole-level
-// nodes of an industry tree, whose keys are LIKE patterns ("__" every 2-digit code).
+// nodes of an industry tree, whose keys have one "_" per digit ("__" every 2-digit code and the
+// sector ranges such as 31-33).
 struct FilterChoice {
     QStringList keys;
     QStringList levels;

@@ -7,7 +7,7 @@
 // headed by a whole-level node for each code length the table's flags name.
 ui::TreeLoader GridIndustryLoader(const GridTreeSource& source);
 
-// The whole-level nodes of the industry tree: caption and LIKE pattern per code length.
+// The whole-level nodes of the industry tree: caption per code length.
 struct WholeLevel {
     int digits;
     const char* text;
@@ -17,7 +17,8 @@ inline constexpr WholeLevel kWholeLevels[] = {
     {4, "All Industry Groups (4-digit)"}, {5, "All Industries (5-digit)"},
     {6, "All US Industries (6-digit)"},
 };
-// A whole-level node's data key: the LIKE pattern of one "_" per digit.
+// A whole-level node's data key: one "_" per digit; the filter takes the codes of that many
+// digits (FilterCondition).
 QString WholeLevelPattern(int digits);
 // Whether a data key of the industry tree is a whole-level node's.
 bool IsWholeLevelPattern(const QString& key);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -286,7 +288,7 @@ TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {
     // The whole 2-digit level and one code together.
     click(*window, {root->child(0), sector});
     EXPECT_EQ(window->strFilter(3),
-              "(\"NAICS2002\" in ('42') or \"NAICS2002\" like '__' or \"NAICS2002\" like '__-__')");
+              "(\"NAICS2002\" in ('42') or \"NAICS2002\" like '##' or \"NAICS2002\" like '##-##')");
 
     // Geography hides Expand; the two conditions combine.
     choose(*window, "Geographic area");
@@ -297,8 +299,8 @@ TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {
     ASSERT_NE(ca, nullptr);
     click(*window, {ca});
     const QString both =
-        " where (NAICS2002 in ('42') or NAICS2002 like '__' or NAICS2002 like "
-        "'__-__') and (GEO_ID = '04000US06')";
+        " where (NAICS2002 in ('42') or NAICS2002 glob '[0-9][0-9]' or NAICS2002 glob "
+        "'[0-9][0-9]-[0-9][0-9]') and (GEO_ID = '04000US06')";
     EXPECT_EQ(rows(*window), count(both));
     EXPECT_EQ(lines(*window->lstShop()).size(), 2);
 
@@ -309,6 +311,58 @@ TEST_F(FilterPaneTest, IndustryTreeExpandAndTwoCategories) {
     EXPECT_EQ(window->cboCategory()->currentIndex(), 0);
     ASSERT_NE(window->ssGridTree()->firstNode(), nullptr);
     EXPECT_TRUE(window->ssGridTree()->firstNode()->isExpanded());
+}
+
+// A whole-level node takes the codes of as many digits as its caption says (the 2-digit one the
+// sector ranges too), clicked alone or with Ctrl beside another, also under an area: never a
+// range such as 44-45 for its five characters.
+TEST_F(FilterPaneTest, WholeLevelNodesTakeTheCodesOfTheirDigits) {
+    frmGridView* window = open("Sector44", "VL0244A1");
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(count(" where NAICS2002 = '44-45'"), 0) << "a five-character range to leave out";
+    // The codes of n digits, counted with the engine directly; the ranges are sectors.
+    const auto digits = [](int n) {
+        const QString codes =
+            QStringLiteral("(length(NAICS2002) = %1 and NAICS2002 not glob '*[^0-9]*')").arg(n);
+        return n == 2 ? "(" + codes + " or NAICS2002 glob '[0-9][0-9]-[0-9][0-9]')" : codes;
+    };
+    choose(*window, window->strTreeTitle(3));
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    ui::TreeNode* root = tree.firstNode();
+    ASSERT_NE(root, nullptr);
+    root->setExpanded(true);
+    // The mouse on a node of the shown tree, as the user clicks.
+    const auto mouse = [&tree](ui::TreeNode* node, Qt::KeyboardModifiers modifiers = {}) {
+        tree.ensureNodeVisible(*node);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers,
+                          tree.visualRect(tree.nodes().indexOf(*node)).center());
+    };
+    const std::pair<int, QString> captions[] = {{2, "All Sectors (2-digit)"},
+                                                {3, "All Subsectors (3-digit)"},
+                                                {4, "All Industry Groups (4-digit)"},
+                                                {5, "All Industries (5-digit)"},
+                                                {6, "All US Industries (6-digit)"}};
+    std::map<int, ui::TreeNode*> levels;
+    for (const auto& [n, caption] : captions) {
+        SCOPED_TRACE(caption.toStdString());
+        ui::TreeNode* level = child(root, caption);
+        ASSERT_NE(level, nullptr);
+        levels[n] = level;
+        mouse(level);
+        EXPECT_EQ(rows(*window), count(" where " + digits(n)));
+    }
+    mouse(levels[3]);
+    mouse(levels[5], Qt::ControlModifier);
+    const QString both = digits(3) + " or " + digits(5);
+    EXPECT_EQ(rows(*window), count(" where " + both));
+
+    choose(*window, "Geographic area");
+    ui::TreeNode* ca =
+        childKeyed(childKeyed(childKeyed(window->ssGridTree()->firstNode(), "01000US"), "04000US"),
+                   "04000US06");
+    ASSERT_NE(ca, nullptr);
+    mouse(ca);
+    EXPECT_EQ(rows(*window), count(" where (" + both + ") and GEO_ID = '04000US06'"));
 }
 
 // Coded values: each under its title, Null and '' as one "NA" that finds both; a key with an

@@ -174,7 +174,8 @@ TEST_F(KeyboardTasks, IndustryLevelsChosenByKeys) {
 
     const QString three = QStringLiteral("All Subsectors (3-digit)");
     const QString five = QStringLiteral("All Industries (5-digit)");
-    const qint64 both = count("NAICS2002 like '___' or NAICS2002 like '_____'");
+    const QString threeDigits = QStringLiteral("NAICS2002 glob '[0-9][0-9][0-9]'");
+    const qint64 both = count(threeDigits + " or NAICS2002 glob '[0-9][0-9][0-9][0-9][0-9]'");
     const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> ways[] = {
         {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}},
         {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::ControlModifier}},
@@ -184,7 +185,7 @@ TEST_F(KeyboardTasks, IndustryLevelsChosenByKeys) {
         SCOPED_TRACE(&way - ways);
         moveTo(three);
         press(Qt::Key_Space);
-        EXPECT_EQ(grid->rsTable()->recordCount(), count("NAICS2002 like '___'"));
+        EXPECT_EQ(grid->rsTable()->recordCount(), count(threeDigits));
         for (const auto& [key, modifiers] : way) {
             press(key, modifiers);
         }
