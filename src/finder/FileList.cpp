@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 #include <climits>
 #include <vector>
 
 #include "core/CatalogueCodes.h"
+#include "core/CatalogueTitles.h"
 #include "core/DDConnections.h"
 #include "core/DictQuery.h"
 #include "core/LookupCaches.h"
@@ -53,26 +55,6 @@ void addNoFiles(ui::OnDemandTree& list) {
 }
 
 }  // namespace
-
-QString ParseNode(const QString& text, const QString& delimiter, short& index) {
-    if (text.isEmpty()) {
-        throw AppError(err::SubscriptOutOfRange);
-    }
-    QStringList parts;
-    if (delimiter.isEmpty()) {
-        parts << text;
-    } else {
-        parts = text.split(delimiter);
-        if (parts.size() > 3) {
-            parts = QStringList{parts[0], parts[1], parts.mid(2).join(delimiter)};
-        }
-    }
-    const short last = static_cast<short>(parts.size() - 1);
-    if (index > last) {
-        index = last;
-    }
-    return parts.at(std::max<short>(index, 0)).trimmed();
-}
 
 QString FileListReportFormula(const QString& program, const QString& sector, AvailTab tab) {
     QString formula =
@@ -133,31 +115,42 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
         TreeNode* group = nullptr;
         TreeNode* series = nullptr;
         QHash<QString, TreeNode*> seriesOfGroup;  // a series met again joins its node
+        // Lines begun by a file without a long name: the next file of theirs with one names
+        // them, as it would have had it come first.
+        QSet<const TreeNode*> unnamed;
         QString lastSector, lastSeries, lastGroupPart;
         short groupNumber = 0;
         for (const CatalogueRow& row : rows) {
+            // A file without a long name goes by its short name on its own line only.
+            const bool named = !row.longName.isEmpty();
             short index = 0;
-            // A file without a long name goes by its short name, as a long name without
-            // separators does, rather than as nameless lines.
-            const QString name = !row.longName.isEmpty()    ? row.longName
-                                 : !row.shortName.isEmpty() ? row.shortName
-                                                            : QStringLiteral(" ");
-            const QString groupPart = ParseNode(name, QStringLiteral(":"), index);
+            const QString groupPart =
+                named ? ParseNode(row.longName, QStringLiteral(":"), index) : QString();
             index = 1;
-            const QString seriesPart = ParseNode(name, QStringLiteral(":"), index);
-            index = 2;
-            const QString filePart = ParseNode(name, QStringLiteral(":"), index);
+            const QString seriesPart =
+                named ? ParseNode(row.longName, QStringLiteral(":"), index) : QString();
+            const QString filePart = FileTitle(row.longName, row.shortName);
             if (!group || row.sector != lastSector ||
-                (groupsByName && groupPart != lastGroupPart)) {
+                (groupsByName && named && !unnamed.contains(group) && groupPart != lastGroupPart)) {
                 if (groupNumber == SHRT_MAX) {
                     throw AppError(6, QStringLiteral("Overflow"));
                 }
                 ++groupNumber;
-                const QString text = level == 1 ? groupPart : nodeText;
+                // Until a long name names it, a group is named as a click on its sector names
+                // it.
+                const QString text = level != 1 ? nodeText
+                                     : named
+                                         ? groupPart
+                                         : lookups().gSectorTitles.value(row.sector, row.sector);
                 group = &addNode(list, root, groupPart + QString::number(groupNumber), text);
                 style(*group, true, size);
+                if (!named) {
+                    unnamed.insert(group);
+                }
                 series = nullptr;
                 seriesOfGroup.clear();
+            } else if (named && unnamed.remove(group) && level == 1) {
+                group->setText(groupPart);
             }
             if (!series || row.series != lastSeries) {
                 series = seriesOfGroup.value(row.series);
@@ -170,12 +163,19 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
                         }
                         title = lookups().gSeriesTitles.item(row.series);
                     }
-                    series =
-                        &addNode(list, group, title + QString::number(groupNumber), seriesPart);
+                    // Until a long name names it, a series goes by its title.
+                    series = &addNode(list, group, title + QString::number(groupNumber),
+                                      named ? seriesPart : title);
                     style(*series, true, size);
                     series->setForeColor(kSeriesColour);
                     seriesOfGroup.insert(row.series, series);
+                    if (!named) {
+                        unnamed.insert(series);
+                    }
                 }
+            }
+            if (named && unnamed.remove(series)) {
+                series->setText(seriesPart);
             }
             TreeNode& file = addNode(list, series, row.shortName, filePart);
             style(file, false, size);
@@ -183,7 +183,9 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
             file.setCode(row.dbdir);
             lastSector = row.sector;
             lastSeries = row.series;
-            lastGroupPart = groupPart;
+            if (named) {
+                lastGroupPart = groupPart;
+            }
         }
         if (TreeNode* first = list.node(1)) {
             first->setExpanded(true);

@@ -15,11 +15,6 @@ enum class FinderImage { RedX = 1, Info, Sun, Moon, Face, InProgress, Save, Prin
 
 inline const QString kNoFilesText = QStringLiteral("No files found");
 
-// Part `index` (0 to 2) of text split at delimiter into at most three parts, the third holding
-// the rest; trimmed. An index past the last part reads the last part and is set to its number.
-// An empty text raises 9.
-QString ParseNode(const QString& text, const QString& delimiter, short& index);
-
 // The file-list report's record-selection formula.
 QString FileListReportFormula(const QString& program, const QString& sector, AvailTab tab);
 // "n files available" and the like.

@@ -455,7 +455,7 @@ TEST(FinderWindow, HostileCatalogueRows) {
     EXPECT_EQ(group->child(0)->childCount(), 2);
     const ui::TreeNode* hostile = finder.list.ssFileNames()->node("O'Brien1");
     EXPECT_EQ(hostile->text(), "O'Brien1");  // no long name: its short name
-    EXPECT_EQ(hostile->parent()->text(), "O'Brien1");
+    EXPECT_EQ(hostile->parent()->text(), "") << "a series nothing names";
 
     clickNode(*finder.list.ssFileNames(), "O'Brien1");
     EXPECT_TRUE(finder.window.description().page().endsWith("notfound.htm"));
@@ -474,20 +474,48 @@ TEST(FinderWindow, HostileCatalogueRows) {
     EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{"Q'"});
 }
 
-// The sample's planned file without a long name is listed under its short name, group and
-// series too, not as nameless lines.
-TEST(FinderWindow, AFileWithoutALongNameShowsItsShortName) {
+// A file without a long name stands under its short name on its own line only: its group and
+// series lines are named as for the other files of the list (another file's long name, the
+// sector's or series' title), whichever file comes first.
+TEST(FinderWindow, AFileWithoutALongNameNamesItsOwnLineOnly) {
     SampleDisc disc;
+    SampleDisc::exec(disc.auxil("DD_CDQPXFILE"),
+                     {"insert into DD_CDQPXFILE (program, sector, series, progress, cshrtname, "
+                      "dbdir, longname) values ('VL', '54', 'GA', '1', 'VL0254A0', 'Sector54', "
+                      "NULL)",
+                      "insert into DD_CDQPXFILE (program, sector, series, progress, cshrtname, "
+                      "dbdir, longname) values ('VL', '54', 'CS', '1', 'VL0254C0', 'Sector54', "
+                      "'')"});
     disc.start();
     Finder finder;
+    // The lines from a file up to the list's top: file, series, group (and root).
+    const auto lines = [&finder](const char* name) {
+        QStringList out;
+        const ui::TreeNode* file = finder.list.ssFileNames()->node(QLatin1String(name));
+        EXPECT_NE(file, nullptr) << name;
+        for (const ui::TreeNode* node = file; node; node = node->parent()) {
+            out << node->text();
+        }
+        return out;
+    };
+    const QString services = QStringLiteral("Professional, Scientific, and Technical Services");
+    const QString areas = QStringLiteral("Geographic Area Series");
+
+    clickSearchNode(finder, "VL54");  // the group is the sector node's
+    EXPECT_EQ(lines("VL0254C0"), (QStringList{"VL0254C0", "Comparative Statistics", services}));
+    EXPECT_EQ(lines("VL0254A0"), (QStringList{"VL0254A0", areas, services}));
+    EXPECT_EQ(lines("VL0254A1"), (QStringList{"Statistics by Tax Status", areas, services}));
+
+    clickSearchNode(finder, "VL");  // the groups are the long names' first parts
+    EXPECT_EQ(lines("VL0254C0"),
+              (QStringList{"VL0254C0", "Comparative Statistics", services, "Velmar"}));
+    EXPECT_EQ(lines("VL0254A0"), (QStringList{"VL0254A0", areas, services, "Velmar"}));
+
+    // The sample's planned file has neither a long name nor a series: it joins the group the
+    // programme's other files name, under a series line that nothing names.
     clickSearchNode(finder, "IA");
-    const ui::TreeNode* file = finder.list.ssFileNames()->node("IA0200N1");
-    ASSERT_NE(file, nullptr);
-    QStringList lines;
-    for (const ui::TreeNode* node = file; node->parent(); node = node->parent()) {
-        lines << node->text();
-    }
-    EXPECT_EQ(lines, (QStringList{"IA0200N1", "IA0200N1", "IA0200N1"}));
+    EXPECT_EQ(lines("IA0200N1"), (QStringList{"IA0200N1", "", "Island Areas", "Orvane"}));
+    EXPECT_EQ(finder.list.ssFileNames()->node("ROOT")->childCount(), 1) << "one group";
 }
 
 TEST(FinderWindow, NoMatchNodeChangesNothing) {
