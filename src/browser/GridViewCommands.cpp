@@ -291,6 +291,7 @@ void GridViewCommands::mnuFCompare_Click() {
         CompareRequest request;
         request.file = m_window.FileName();
         request.table = m_window.CurrentTblName();
+        request.title = m_window.grid().splitCaption();
         // A Null code compares as empty text.
         request.condition =
             CompareCondition(m_window.cnTable(), request.table, industryField,
@@ -336,6 +337,7 @@ void GridViewCommands::mnuFSelectCol_Click() {
     request.table = m_window.CurrentTblName();
     request.condition = m_window.InitialCondition();
     request.caption = QStringLiteral("Browse View - ") + m_window.widget().windowTitle();
+    request.title = m_window.grid().splitCaption();
     request.columnChoice = true;
     for (int i = 0; i < chooser.lsttmp()->count(); ++i) {
         request.chosenColumns << chooser.lsttmp()->item(i)->text();

@@ -13,6 +13,7 @@
 
 #include "browser/GridCellReference.h"
 #include "browser/GridViewCommands.h"
+#include "core/CatalogueTitles.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
 #include "core/FinderCriteria.h"
@@ -141,6 +142,9 @@ void frmGridView::loadTable() {
     }
     m_fileName = opened->path;
     m_currentTblName = opened->shortName;
+    if (m_criteria.GridTitle.isEmpty()) {
+        m_criteria.GridTitle = CatalogueFileTitle(m_currentTblName);
+    }
     m_grid->setTableName(windowTitle() == kDesignCaption ? m_currentTblName : windowTitle());
     const QString selectAll = SelectAllFrom(m_cnTable, m_currentTblName);
 

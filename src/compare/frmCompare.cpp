@@ -11,7 +11,6 @@
 #include "compare/CompareCommands.h"
 #include "core/DisplayPrefs.h"
 #include "core/ErrorBox.h"
-#include "core/FinderCriteria.h"
 #include "core/FormFont.h"
 #include "core/HelpIDs.h"
 #include "core/InitGridColumns.h"
@@ -129,7 +128,7 @@ void frmCompare::loadTable() {
     SetStatus(QStringLiteral("Loading table..."), 1);
     LoadFileFlags(*this, m_currentTblName);
     InitGridColumns(*m_grid, m_rowCount->text().toLong(), Program,
-                    finderCriteria().GridTitle);  // 0 while counting
+                    m_request.title);  // 0 while counting
     ColumnLoopHooks hooks;
     hooks.progress = [](int percent) { showProgress(percent); };
     ColumnLoopRules rules;

@@ -11,6 +11,7 @@ struct CompareRequest {
     QString table;      // the table inside it
     QString condition;  // " where ..." or empty for every row
     QString caption;    // empty: the window keeps "Compare View"
+    QString title;      // the title over the opener's grid, which names its file
     // The column chooser's choice, which the window applies at its first activation while
     // gColSelPending is set: the ticked entries top to bottom, and the locked ones (each ending
     // in " (Locked)"). An entry is a column caption with each line break written as a blank.

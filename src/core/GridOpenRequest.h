@@ -12,7 +12,13 @@ struct GridOpenRequest {
     FinderCriteria criteria;
 };
 
-// A request for `file` with the finder's criteria as they stand now.
+// A request for `file` with the finder's criteria as they stand now. The finder's GridTitle
+// names the file it opened last, so only its own request carries it: a file opened by name (no
+// caption) is titled by the window after its own catalogue row.
 inline GridOpenRequest GridRequestFor(const QString& file, const QString& caption = {}) {
-    return {file, caption, finderCriteria()};
+    GridOpenRequest request{file, caption, finderCriteria()};
+    if (caption.isEmpty()) {
+        request.criteria.GridTitle.clear();
+    }
+    return request;
 }

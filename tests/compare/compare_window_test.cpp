@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,7 +138,8 @@ class CompareWindowTest : public GridWindowFixture {
 }  // namespace
 
 // Compare shows the current row's industry for every area of the current row's level, in the
-// table's order, in a new window captioned "Compare View"; the grid window keeps its rows.
+// table's order, in a new window captioned "Compare View" and titled like its opener's grid,
+// whatever file the finder opened last; the grid window keeps its rows.
 TEST_F(CompareWindowTest, CompareShowsTheLevelOfTheCurrentRow) {
     struct Case {
         const char* dbdir;
@@ -155,11 +157,13 @@ TEST_F(CompareWindowTest, CompareShowsTheLevelOfTheCurrentRow) {
         const QString naics =
             grid->rsTable()->field(QStringLiteral("NAICS2002")).value().toString();
         const QString before = grid->MaxRow();
+        finderCriteria().GridTitle = QStringLiteral("Another file the finder opened since");
 
         grid->commands().item(QStringLiteral("mnuFCompare"))->trigger();
         frmCompare* compare = lastCompare();
         ASSERT_NE(compare, nullptr);
         EXPECT_EQ(compare->windowTitle(), QStringLiteral("Compare View"));
+        EXPECT_EQ(compare->grid().splitCaption(), grid->TDBGGridView()->splitCaption());
         EXPECT_EQ(compare->CurrentTblName(), QLatin1String(c.table));
 
         std::unique_ptr<db::Recordset> all = grid->rsTable()->clone();
@@ -503,7 +507,12 @@ TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
     ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
     const QString text = document.getAllText(0).text();
     EXPECT_TRUE(text.contains(QStringLiteral("5,483,852,559"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    // No figure cut short (the title above them may be).
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[0-9]"))) &&
+                     line.contains(QChar(0x2026)))
+            << line.toStdString();
+    }
 #endif
 }
 

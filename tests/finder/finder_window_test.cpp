@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrintPreviewWidget>
@@ -24,6 +25,7 @@
 #include "mainwin/frmMain.h"
 #include "pageview/PageView.h"
 #include "platform/report/ReportView.h"
+#include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/frmCRVFileInfo.h"
 #include "support/QStringPrinter.h"
@@ -426,6 +428,44 @@ TEST(FinderWindow, ViewDataOpensTheGridWindow) {
     ASSERT_EQ(grid->lstShop()->count(), 2);
     EXPECT_EQ(grid->lstShop()->item(0)->text(), "California");
     delete grid;
+}
+
+// A table opened by name after View Data is titled after its own file: its catalogue title,
+// or its name where the catalogue has no row for it, never the title the finder gave last.
+TEST(FinderWindow, FileOpenAfterViewDataTitlesItsOwnFile) {
+    SampleDisc disc;
+    disc.addDataFile(QStringLiteral("Sector44"), QStringLiteral("VL0244A1"));
+    const QString summary =
+        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
+    const QString unlisted =
+        disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200Z9"),
+                         QStringLiteral("D"), QStringLiteral("VL0200A1"));
+    SampleDisc::exec(disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200Z9")),
+                     {"alter table VL0200A1 rename to VL0200Z9"});
+    disc.start();
+    Finder finder;
+    frmMain main;
+    const auto splitCaption = [&main] {
+        const QList<QMdiSubWindow*> windows = main.mdiArea()->subWindowList();
+        auto* grid = qobject_cast<frmGridView*>(windows.last()->widget());
+        return grid ? grid->TDBGGridView()->splitCaption() : QStringLiteral("no grid window");
+    };
+    clickSearchNode(finder, "VL44");
+    clickNode(*finder.list.ssFileNames(), "VL0244A1");
+    QTest::keyClick(finder.list.ssFileNames(), Qt::Key_Return);
+    EXPECT_EQ(splitCaption(),
+              "Industry Statistics for States, Counties, Places and Consolidated Cities");
+
+    const std::pair<QString, QString> opened[] = {
+        {summary, "Summary Statistics for the United States and States"},
+        {unlisted, "VL0200Z9"},
+    };
+    for (const auto& [path, title] : opened) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileOpen(path);
+        main.mnuFileOpen_Click();
+        EXPECT_EQ(splitCaption(), title);
+    }
 }
 
 // A catalogue written by someone else: quotes, Nulls, a folder that climbs out of Data, a
