@@ -136,8 +136,8 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
                     throw AppError(6, QStringLiteral("Overflow"));
                 }
                 ++groupNumber;
-                // Until a long name names it, a group is named as a click on its sector names
-                // it.
+                // Until a long name names it, a group goes by its sector's title, as after a
+                // click on the sector.
                 const QString text = level != 1 ? nodeText
                                      : named
                                          ? groupPart
