@@ -5,6 +5,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/UserData.h"
 
@@ -42,6 +43,10 @@ const DictDatabase kDatabases[] = {
     {&DDConnections::gConnDDUnits, "DD_UNITS", false, kAsync},
 };
 
+QString auxilReportDatabase() {
+    return folders().gAuxilDir + QStringLiteral("QuickRpt.mdb");
+}
+
 // A new connection to one database of the Auxil folder, read-only unless writable. Tables
 // linked into the database (AttachDDTable) are seen through it from the moment it opens.
 DDConnection openDictionary(const QString& name, bool writable, db::ConnectOption option) {
@@ -56,9 +61,11 @@ DDConnection openDictionary(const QString& name, bool writable, db::ConnectOptio
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                    db::quoteConnectionValue(path) + QLatin1Char(';'),
                option);
-    if (writable) {
+    if (writable && path != auxilReportDatabase()) {
         // A report viewer reads its rows inside one read transaction; with the write-ahead
-        // log a build meanwhile commits at once instead of waiting for that read to end.
+        // log a build meanwhile commits at once instead of waiting for that read to end. Only
+        // in our own copy: the log's mode stays in the file, and the Auxil folder's file must
+        // still open from read-only media, where the log's index cannot be made.
         try {
             conn->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         } catch (const AppError&) {
@@ -82,8 +89,11 @@ void openInto(DDConnection& slot, const QString& name, bool writable,
 }  // namespace
 
 QString ReportDatabasePath() {
-    const QString auxil = folders().gAuxilDir + QStringLiteral("QuickRpt.mdb");
-    if (!db::isJetDatabase(auxil)) {
+    const QString auxil = auxilReportDatabase();
+    // A build writes the file and makes its journal beside it.
+    const bool inPlace =
+        !db::isJetDatabase(auxil) && fs::canWrite(auxil) && fs::canWrite(folders().gAuxilDir);
+    if (inPlace || !fs::fileExists(auxil)) {
         return auxil;
     }
     const QString folder = fs::userDataFolder();

@@ -39,8 +39,8 @@ struct DDConnections {
 DDConnections& ddConnections();
 
 // The report database: "QuickRpt.mdb" of the Auxil folder, or, when that is a published Jet
-// file (never written), a database of ours with its tables in the per-user data folder, made
-// from it on first use.
+// file (never written) or this user cannot write it or its folder (read-only media), a database
+// of ours with its tables in the per-user data folder, made from it on first use.
 QString ReportDatabasePath();
 
 // Opens the report database's connection again when it is not open (a window that needs it

@@ -13,6 +13,8 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/jet/Jet3Builder.h"
+#include "support/FileBytes.h"
+#include "support/ReadOnlyMedium.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SqliteWaits.h"
@@ -204,6 +206,58 @@ TEST_F(DictFolder, PublishedJetDictionaryFilesAreNeverWritten) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), bytes) << name;
     }
+}
+
+// A report database this user cannot write, or whose folder they cannot write (read-only
+// media), is not written through starts and reports: they use a copy in the user's data folder.
+TEST_F(DictFolder, AReportDatabaseThatCannotBeWrittenIsCopiedAndLeftAsItWas) {
+    const QString shipped = file("QuickRpt");
+    const QByteArray before = readAll(shipped);
+    for (const QString& protectedPath : {m_dir.path(), shipped}) {
+        SCOPED_TRACE(protectedPath.toStdString());
+        QTemporaryDir userData;
+        ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
+        const WriteProtected readOnly(protectedPath);
+        ScriptedDialogs dialogs;
+        for (int start = 0; start < 2; ++start) {
+            CompactQuickReportDB();
+            OpenDDConnections();
+            ASSERT_TRUE(IsOpen(ddConnections().gConnQuickRpt));
+            if (start == 0) {
+                ddConnections().gConnQuickRpt->execute(
+                    QStringLiteral("insert into QuickRpt values ('built')"));
+            }
+            QString code;
+            FirstRow(ddConnections().gConnQuickRpt, QStringLiteral("select code from QuickRpt"),
+                     [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
+            EXPECT_EQ(code, "built");
+            CloseDDConnections();
+        }
+        EXPECT_EQ(ReportDatabasePath(), userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb"));
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+        EXPECT_EQ(readAll(shipped), before);
+    }
+}
+
+// The Auxil folder's report database is written by the reports alone: opening it leaves every
+// byte, and after a build a copy of it still opens from read-only media.
+TEST_F(DictFolder, TheAuxilReportDatabaseKeepsItsJournalAndOpensFromReadOnlyMedia) {
+    const QString shipped = file("QuickRpt");
+    const QByteArray before = readAll(shipped);
+    ScriptedDialogs dialogs;
+    OpenDDConnections();
+    ASSERT_EQ(ReportDatabasePath(), shipped);
+    CloseDDConnections();
+    EXPECT_EQ(readAll(shipped), before);
+
+    OpenDDConnections();
+    ddConnections().gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('a')"));
+    CloseDDConnections();
+    QTemporaryDir medium;
+    const QString copy = medium.filePath(QStringLiteral("QuickRpt.mdb"));
+    ASSERT_TRUE(QFile::copy(shipped, copy));
+    EXPECT_EQ(openErrorOnReadOnlyMedium(copy), QString());
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(DictFolder, CompactionShrinksAndKeepsTheReportDatabase) {

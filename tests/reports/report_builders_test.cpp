@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "core/DDConnections.h"
@@ -19,7 +20,9 @@
 #include "reports/ReportDesigns.h"
 #include "support/QStringPrinter.h"
 #include "support/QuickReportDisc.h"
+#include "support/ReadOnlyMedium.h"
 #include "support/SampleDisc.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -76,6 +79,15 @@ class ReportBuilders : public ::testing::Test {
     }
 
     SampleDisc disc;
+};
+
+// The reports built in the user's own copy of the report database: the Auxil folder on
+// read-only media.
+class ReportBuildersInOwnCopy : public ReportBuilders {
+  protected:
+    QTemporaryDir userData;
+    ScopedEnv xdg{"XDG_DATA_HOME", QFile::encodeName(userData.path())};
+    WriteProtected auxil{disc.root(QStringLiteral("D")) + QStringLiteral("/Auxil")};
 };
 
 TEST_F(ReportBuilders, GeographyVelmarByLevel) {
@@ -330,7 +342,8 @@ TEST_F(ReportBuilders, MoreRowsThanASixteenBitCount) {
     EXPECT_EQ(rows.last(), QStringList({"40,000", "40,000,000"}));
 }
 
-TEST_F(ReportBuilders, ABuildWhileAViewerStillReadsALargeReportCommitsWithoutWaiting) {
+// The user's own copy keeps a write-ahead log: a build does not wait for readers.
+TEST_F(ReportBuildersInOwnCopy, ABuildWhileAViewerStillReadsALargeReportCommitsWithoutWaiting) {
     ddConnections().gConnQuickRpt->execute(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                        "400000) INSERT INTO IndProdRpt (GEOGRAPHY, code, Desc, fldData1, "
@@ -362,7 +375,7 @@ TEST_F(ReportBuilders, ABuildWhileAViewerStillReadsALargeReportCommitsWithoutWai
 // Our connections keep the report database open between builds. Another program reading it
 // meanwhile must still see our locks: without them it takes the file for unused when it ends,
 // empties the write-ahead log and removes the shared memory under us, and later builds fail.
-TEST_F(ReportBuilders, AnotherProgramReadingTheReportDatabaseBetweenBuilds) {
+TEST_F(ReportBuildersInOwnCopy, AnotherProgramReadingTheReportDatabaseBetweenBuilds) {
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (cli.isEmpty()) {
         GTEST_SKIP() << "the sqlite3 command-line program is not installed";

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "core/DDConnections.h"
 #include "core/EmpSize.h"
@@ -15,10 +18,13 @@
 #include "reports/frmCRVGeoNaics.h"
 #include "reports/frmCRView92.h"
 #include "reports/frmQuick.h"
+#include "support/FileBytes.h"
 #include "support/OpenWindows.h"
 #include "support/QStringPrinter.h"
 #include "support/QuickReportDisc.h"
+#include "support/ReadOnlyMedium.h"
 #include "support/SampleDisc.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -87,7 +93,7 @@ class ReportViewers : public ::testing::Test {
         q.TreeList()->setSelectedNode(node);
         q.TreeList_NodeClick(node);
         const auto before = OpenWindows<frmCRView92>();
-        q.cmdOK_Click();
+        QTest::mouseClick(q.cmdOK(), Qt::LeftButton);
         for (frmCRView92* v : OpenWindows<frmCRView92>()) {
             if (std::find(before.begin(), before.end(), v) == before.end()) {
                 return v;
@@ -99,6 +105,35 @@ class ReportViewers : public ::testing::Test {
 
     SampleDisc disc;
 };
+
+// The Auxil folder on read-only media.
+class ReportViewersOnReadOnlyMedia : public ReportViewers {
+  protected:
+    void SetUp() override {
+        shipped = readAll(disc.auxil(QStringLiteral("QuickRpt")));
+        ReportViewers::SetUp();
+    }
+
+    QTemporaryDir userData;
+    ScopedEnv xdg{"XDG_DATA_HOME", QFile::encodeName(userData.path())};
+    WriteProtected auxil{disc.root(QStringLiteral("D")) + QStringLiteral("/Auxil")};
+    QByteArray shipped;
+};
+
+TEST_F(ReportViewersOnReadOnlyMedia, AReportIsBuiltInTheUsersOwnCopyOfTheReportDatabase) {
+    ScriptedDialogs dialogs;
+    frmCRView92* viewer = build(2, 0, {"42 "});
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+    report::ReportView* view = viewer->CRViewer92();
+    EXPECT_TRUE(firstPage(view).contains(QStringLiteral(
+        "\nUnited States\t288,361,000\t720,877\t8,453,046\t446,774,204\t7,591,524,552\n")));
+    const QString own = userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb");
+    EXPECT_EQ(dictfixture::queryText(own, QStringLiteral("select count(*) from IndSmallRpt")),
+              QString::number(view->rowCount()));
+    closeAll();
+    EXPECT_EQ(readAll(disc.auxil(QStringLiteral("QuickRpt"))), shipped);
+}
 
 TEST_F(ReportViewers, EachTopicEndToEnd) {
     struct Case {

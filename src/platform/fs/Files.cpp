@@ -1,5 +1,6 @@
 #include "platform/fs/Files.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,11 @@ bool parentExists(const QString& host) {
         info.exists() ? (writing ? !info.isWritable() || !parent.isWritable() : !info.isReadable())
                       : writing && !parent.isWritable();
     throw AppError(denied ? err::PermissionDenied : err::PathFileAccess);
+}
+
+AccessCall& currentAccessCall() {
+    static AccessCall call;
+    return call;
 }
 
 QString existingFile(const QString& path) {
@@ -116,6 +122,25 @@ void createFolder(const QString& path) {
     if (!QDir().mkdir(host)) {
         throwAccessError(host, true);
     }
+}
+
+bool canWrite(const QString& path) {
+    QByteArray host;
+    try {
+        host = QFile::encodeName(hostPath(path));
+    } catch (const AppError&) {
+        return false;
+    }
+    const AccessCall& call = currentAccessCall();
+    return (call ? call(host, W_OK) : ::access(host.constData(), W_OK)) == 0;
+}
+
+ScopedAccessCall::ScopedAccessCall(AccessCall call) : m_previous(std::move(currentAccessCall())) {
+    currentAccessCall() = std::move(call);
+}
+
+ScopedAccessCall::~ScopedAccessCall() {
+    currentAccessCall() = std::move(m_previous);
 }
 
 }  // namespace fs

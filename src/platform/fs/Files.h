@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/fs/Paths.h"
 
@@ -23,5 +25,26 @@ QStringList listFolders(const QString& folder);
 
 // One new folder: 75 when it exists already, 76 when its parent does not.
 void createFolder(const QString& path);
+
+// Whether this user may write the file, or make and remove files in the folder: false on
+// read-only media, without permission, or when the path cannot be resolved. Asked of the
+// system, not read from the permission bits, which do not stop root.
+bool canWrite(const QString& path);
+
+// The system call underneath canWrite, as access(2) on a host path: 0, or -1 with errno set.
+using AccessCall = std::function<int(const QByteArray& hostPath, int mode)>;
+
+// Puts another call in the place of access(2) while it lives (a test's read-only medium, which
+// permissions cannot make for root); the one before it comes back after.
+class ScopedAccessCall {
+  public:
+    explicit ScopedAccessCall(AccessCall call);
+    ~ScopedAccessCall();
+    ScopedAccessCall(const ScopedAccessCall&) = delete;
+    ScopedAccessCall& operator=(const ScopedAccessCall&) = delete;
+
+  private:
+    AccessCall m_previous;
+};
 
 }  // namespace fs
