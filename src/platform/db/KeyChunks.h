@@ -9,6 +9,9 @@ namespace db::detail {
 // Row keys in chunks that never move once made, each twice the size of the one before (the
 // first holds 256 keys), so a key's place is arithmetic and growing copies nothing.
 //
+// A copy is a snapshot that costs a few pointers: it shares the chunks and reads only up to its
+// own size, while the original appends past it or, once cleared, makes chunks of its own.
+//
 // A background fetch fills chunks of its own and hands them over as they are made: the owner
 // adopts them with the count of keys written so far, a few pointers whatever the number of
 // rows, and reads only up to that count while the fetch goes on writing past it.

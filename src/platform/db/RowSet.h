@@ -94,8 +94,7 @@ class RowSet : public QObject {
     struct WalkPlan {
         QString stream;
         QString lookup;
-        std::vector<qint64> keys;
-        bool keysAscending = true;
+        KeyChunks keys;  // a snapshot: shares the chunks, copies no key
         std::vector<int> types;
         // Read through this session when it has a transaction open (its changes are seen by no
         // other connection), else through a reader of its own.

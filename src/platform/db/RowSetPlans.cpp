@@ -17,8 +17,7 @@ RowSet::WalkPlan RowSet::walkPlan() {
         plan.scratchPath = m_scratch->path();
     }
     plan.stream = keyQuery(QString(), true, columns);
-    plan.keys = m_keys.toVector();
-    plan.keysAscending = m_keys.ascending();
+    plan.keys = m_keys;
     for (const FieldInfo& f : m_fields) {
         plan.types.push_back(f.type.code);
     }

@@ -20,7 +20,7 @@ RowWalk::RowWalk(const Recordset& recordset) {
     recordset.requireStatic();
     detail::RowSet::WalkPlan plan = rows->walkPlan();
     m_keys = std::move(plan.keys);
-    m_keysAscending = plan.keysAscending;
+    m_keysAscending = m_keys.ascending();
     m_types = std::move(plan.types);
     if (plan.session) {
         m_session = std::move(plan.session);
@@ -94,7 +94,7 @@ bool RowWalk::next() {
         finish();
         return false;
     }
-    const qint64 key = m_keys[size_t(m_row)];
+    const qint64 key = m_keys[m_row];
     try {
         if (m_current == m_stream.get() || m_row == 0) {
             stepStream();  // the row handed out last is used up

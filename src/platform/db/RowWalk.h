@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/BackgroundReader.h"
+#include "platform/db/KeyChunks.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sqlite.h"
 
@@ -50,11 +51,11 @@ class RowWalk {
 
     int columnCount() const { return int(m_types.size()); }
     int type(int column) const { return m_types[size_t(column)]; }  // type code, FieldType.h
-    qint64 rowCount() const { return m_forward ? -1 : qint64(m_keys.size()); }
+    qint64 rowCount() const { return m_forward ? -1 : m_keys.size(); }
 
     bool next();
     qint64 row() const { return m_row; }  // 0-based; -1 before the first next()
-    Bookmark bookmark() const { return m_keys[size_t(m_row)]; }
+    Bookmark bookmark() const { return m_keys[m_row]; }
 
     // Cells of the current row (0-based columns, unchecked). A Null reads as 0 or empty text.
     bool isNull(int column) const;
@@ -77,7 +78,7 @@ class RowWalk {
     void lookUp(qint64 key);
     bool nextForward();
 
-    std::vector<qint64> m_keys;
+    detail::KeyChunks m_keys;  // the row set's keys when the walk began
     bool m_keysAscending = true;
     std::vector<int> m_types;
     std::shared_ptr<detail::Session> m_session;  // read through when it has a transaction open

@@ -55,4 +55,20 @@ TEST(KeyChunks, KeysOutOfOrderAreSaidSoAndClearStartsAfresh) {
     EXPECT_TRUE(keys.takeNewChunks().empty());
 }
 
+// A walk reads a copy while the row set goes on: appends past the copy's end, a clear and new
+// keys leave what the copy reads as it was.
+TEST(KeyChunks, ACopyKeepsItsKeysWhileTheOriginalGrowsAndIsRefilled) {
+    const std::vector<qint64> keys = run(1, 300);
+    KeyChunks original;
+    original.append(keys);
+    const KeyChunks copy = original;
+    original.append(run(5000, 2000));  // into the copy's last chunk, past its end
+    EXPECT_EQ(copy.size(), 300);
+    EXPECT_EQ(copy.toVector(), keys);
+    original.clear();
+    original.append(run(900000, 600, 1));
+    EXPECT_EQ(copy.toVector(), keys);
+    EXPECT_TRUE(copy.ascending());
+}
+
 }  // namespace
