@@ -15,7 +15,6 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <map>
 
 #include "browser/frmGridView.h"
@@ -41,6 +40,7 @@
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/AfterPaints.h"
+#include "platform/ui/CloseKeys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/WindowAccessible.h"
@@ -430,19 +430,7 @@ std::vector<QWidget*> frmMain::childWindows() const {
 
 QMdiSubWindow* frmMain::addChildWindow(QWidget* window) {
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
-    // Its Close takes some of the platform's close keys, under X11 only Ctrl+W; Ctrl+F4 is the
-    // one users of such windows know. One action holds both, so that neither key is ambiguous.
-    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
-    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
-    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
-    for (QAction* item : sub->systemMenu()->actions()) {
-        const QList<QKeySequence> keys = item->shortcuts();
-        if (!keys.isEmpty() && std::ranges::all_of(keys, [&](const QKeySequence& key) {
-                return key == ctrlF4 || key == ctrlW || closeKeys.contains(key);
-            })) {
-            item->setShortcuts({ctrlF4, ctrlW});
-        }
-    }
+    ui::setCloseKeys(*sub);
     return sub;
 }
 

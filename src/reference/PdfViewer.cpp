@@ -1,6 +1,7 @@
 #include "reference/PdfViewer.h"
 
 #include "core/WindowState.h"
+#include "platform/ui/CloseKeys.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -81,6 +82,7 @@ class Window : public QWidget {
     Window() : m_pane(new PdfPane(this)) {
         setObjectName(QStringLiteral("pdfMapViewer"));
         setAttribute(Qt::WA_DeleteOnClose);
+        ui::setCloseKeys(*this, ui::EscCloses::Yes);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_pane);

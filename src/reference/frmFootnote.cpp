@@ -19,6 +19,7 @@
 #include "pageview/RtfText.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/CloseKeys.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 
@@ -91,6 +92,7 @@ frmFootnote::frmFootnote()
     setObjectName(QStringLiteral("frmFootnote"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Window);
+    ui::setCloseKeys(*this, ui::EscCloses::Yes);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     for (const QString& key :
          {QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Save")}) {

@@ -6,6 +6,7 @@
 #include "core/CheckPrinter.h"
 #include "core/ErrorBox.h"
 #include "platform/report/ReportView.h"
+#include "platform/ui/CloseKeys.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 
@@ -15,6 +16,7 @@ report::ReportView* AddReportView(QWidget& window, const char* name, int widthTw
                                            ui::twipsToPixels(heightTwips, window.logicalDpiY())));
     const QRect area = ui::availableScreenArea(wanted);
     window.resize(area.isEmpty() ? wanted.size() : ui::fitInto(wanted, area).size());
+    ui::setCloseKeys(window, ui::EscCloses::Yes);
 
     auto* view = new report::ReportView(&window);
     view->setObjectName(QLatin1String(name));

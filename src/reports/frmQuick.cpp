@@ -20,6 +20,7 @@
 #include "core/Shell.h"
 #include "core/WindowState.h"
 #include "platform/base/AppError.h"
+#include "platform/ui/CloseKeys.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScreenFit.h"
@@ -211,6 +212,7 @@ frmQuick::frmQuick()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Quick Reports"));
+    ui::setCloseKeys(*this);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();

@@ -6,10 +6,13 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "platform/ui/CloseKeys.h"
+
 TextViewer::TextViewer(QWidget* owner)
     : QWidget(owner, Qt::Window), m_text(new QPlainTextEdit(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("TextViewer"));
+    ui::setCloseKeys(*this, ui::EscCloses::Yes);
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

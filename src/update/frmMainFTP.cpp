@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/TempFolder.h"
 #include "platform/ftp/Errors.h"
+#include "platform/ui/CloseKeys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "update/FTPRoutines.h"
@@ -42,6 +43,7 @@ frmMainFTP::frmMainFTP(QWidget* parent, std::function<void(QWidget*)> showAbout)
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
+    ui::setCloseKeys(*this);  // Esc is a dialog's own
     buildControls();
     m_transfers = new FtpTransferQueue(
         *this, {m_lvwListing, m_progress, m_cmdAbort, m_lblRate, m_lblLog, m_cmdStart, this}, this);

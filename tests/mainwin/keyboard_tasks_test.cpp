@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "browser/GridFilterPane.h"
 #include "browser/frmGridView.h"
@@ -21,11 +25,20 @@
 #include "mainwin/frmMain.h"
 #include "pageview/PageView.h"
 #include "platform/db/Recordset.h"
+#include "platform/help/HelpViewer.h"
 #include "platform/ui/tree/OnDemandTree.h"
+#include "reference/PdfViewer.h"
+#include "reference/frmFootnote.h"
+#include "reports/frmCRVFileInfo.h"
+#include "reports/frmCRVGeoNaics.h"
+#include "reports/frmCRView92.h"
+#include "reports/frmQuick.h"
 #include "support/GridWindowFixture.h"
 #include "support/Keyboard.h"
 #include "support/QStringPrinter.h"
+#include "support/QuickReportDisc.h"
 #include "support/ScriptedDialogs.h"
+#include "update/TextViewer.h"
 
 using keyboard::press;
 using keyboard::tabTo;
@@ -289,4 +302,82 @@ TEST_F(KeyboardTasks, CtrlF4AndCtrlWCloseTheActiveChildWindow) {
     press(Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return finder.isNull() || !finder->isVisible(); }));
     EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+}
+
+// Every window of its own (top-level) closes by Ctrl+F4 and Ctrl+W, as the child windows do; a
+// window that only shows something closes by Esc too.
+TEST_F(KeyboardTasks, WindowsOfTheirOwnCloseByTheSameKeys) {
+    AddQuickReportFiles(m_disc);
+    m_disc.start();
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("readme.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("A text\n");
+    file.close();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        bool viewer;  // Esc closes it
+    } windows[] = {
+        {"Quick Reports", [] { return &frmQuick::showWindow(); }, false},
+        {"report viewer",
+         [] { return frmCRView92::showReport(QStringLiteral("GeoRpt"), QString()); }, true},
+        {"Naics Code",
+         [] {
+             frmCRVGeoNaics::showPattern(QStringLiteral("31*"));
+             return frmCRVGeoNaics::instance();
+         },
+         true},
+        {"File Info",
+         [] {
+             frmCRVFileInfo::showReport(QStringLiteral("CONTACTS"));
+             return frmCRVFileInfo::instance();
+         },
+         true},
+        {"floating document",
+         [] {
+             frmFootnote::setDispCanvas(QString());  // the text itself
+             frmFootnote::setDispTitle(QStringLiteral("Note"));
+             frmFootnote::setDispFile(QStringLiteral("A note."));
+             frmFootnote::showWindow();
+             return frmFootnote::instance();
+         },
+         true},
+        {"PDF map",
+         [] {
+             return PdfViewer::show(
+                 QStringLiteral(TARVO02_BUILD_DIR "/disc/Help/Maps/CBSA10580.pdf"),
+                 QStringLiteral("Map"));
+         },
+         true},
+        {"help topic",
+         [&] {
+             help::showTopic(dir.filePath(QStringLiteral("none.hlp")), 1);
+             return help::topicWindow();
+         },
+         true},
+        {"text viewer", [&] { return TextViewer::open(nullptr, text, QStringLiteral("readme")); },
+         true},
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F4, Qt::ControlModifier},
+                                                              {Qt::Key_W, Qt::ControlModifier},
+                                                              {Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto& window : windows) {
+        for (const auto& [key, modifiers] : keys) {
+            const std::string what = std::string(window.name) + " by " +
+                                     QKeySequence(key | modifiers).toString().toStdString();
+            QPointer<QWidget> shown(window.open());
+            ASSERT_FALSE(shown.isNull()) << what;
+            ASSERT_TRUE(shown->isWindow()) << what;
+            ASSERT_TRUE(keyboard::showActive(*shown)) << what;
+            press(key, modifiers);
+            const bool closes = key != Qt::Key_Escape || window.viewer;
+            EXPECT_EQ(shown.isNull() || !shown->isVisible(), closes) << what;
+            if (shown) {
+                shown->close();
+            }
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "core/DDConnections.h"
 #include "core/EmpSize.h"
@@ -19,6 +21,7 @@
 #include "reports/frmCRView92.h"
 #include "reports/frmQuick.h"
 #include "support/FileBytes.h"
+#include "support/Keyboard.h"
 #include "support/OpenWindows.h"
 #include "support/QStringPrinter.h"
 #include "support/QuickReportDisc.h"
@@ -298,6 +301,30 @@ TEST_F(ReportViewers, AViewerKeepsTheRowsItOpenedWith) {
     frmCRView92* none = frmCRView92::showReport(QStringLiteral("NoSuchRpt"), QString());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Can't find NoSuchRpt"));
     EXPECT_EQ(none->CRViewer92(), nullptr);
+}
+
+// A landscape report and the File Info list, beside its group tree, open showing the whole
+// width of their page, the zoom box saying at which zoom.
+TEST_F(ReportViewers, WindowsOpenShowingThePageWholeWidth) {
+    frmCRView92* kestrum = build(1, 0, {"United States"});
+    ASSERT_NE(kestrum, nullptr);
+    finderCriteria().ProgCode = QStringLiteral("'VL'");
+    finderCriteria().CRSQLWhere.clear();
+    frmCRVFileInfo::showReport(QStringLiteral("FILEINFO"));
+    ASSERT_NE(frmCRVFileInfo::instance(), nullptr);
+    const std::pair<QWidget*, report::ReportView*> windows[] = {
+        {kestrum, kestrum->CRViewer92()},
+        {frmCRVFileInfo::instance(), frmCRVFileInfo::instance()->CRVFileInfo()}};
+    for (const auto& [window, view] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        ASSERT_TRUE(keyboard::showActive(*window));
+        auto* page = view->findChild<QScrollArea*>();
+        auto* zoomBox = view->findChild<QComboBox*>(QStringLiteral("cboZoom"));
+        ASSERT_TRUE(page && zoomBox);
+        EXPECT_LT(page->width(), view->pageSize().width() * page->logicalDpiX() / 72);
+        EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(zoomBox->currentText(), QStringLiteral("%1%").arg(view->zoom()));
+    }
 }
 
 TEST_F(ReportViewers, DataDictionaryReports) {

@@ -590,6 +590,16 @@ TEST_F(FtpWindowTest, AListingAtTheCapGoesIntoTheListInOneInsertion) {
     w.reject();
 }
 
+// The window closes by Ctrl+F4 and Ctrl+W, as the program's other windows do.
+TEST_F(FtpWindowTest, CtrlF4AndCtrlWCloseTheWindow) {
+    for (const Qt::Key key : {Qt::Key_F4, Qt::Key_W}) {
+        frmMainFTP w;
+        ASSERT_TRUE(keyboard::showActive(w));
+        keyboard::press(key, Qt::ControlModifier);
+        EXPECT_FALSE(w.isVisible()) << key;
+    }
+}
+
 TEST_F(FtpWindowTest, ViewShowsTheFileInTheProgramsViewerAndTheScratchFileGoes) {
     writeFile(m_server.path(QStringLiteral("readme.txt")), "line one\nline two\n");
     frmMainFTP w;

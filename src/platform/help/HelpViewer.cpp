@@ -15,6 +15,7 @@
 
 #include "platform/base/PlatformState.h"
 #include "platform/help/HelpFile.h"
+#include "platform/ui/CloseKeys.h"
 
 namespace help {
 
@@ -86,6 +87,7 @@ void showTopic(const QString& helpFile, long contextId) {
         window->setObjectName(QStringLiteral("helpTopic"));
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setOpenLinks(false);  // topics are single pages
+        ui::setCloseKeys(*window, ui::EscCloses::Yes);
         window->resize(480, 360);
     }
     window->setWindowTitle(topic.title);

@@ -16,9 +16,7 @@ constexpr double kFooter = 24;  // footer band at the page's foot
 }  // namespace
 
 Paginator::Paginator(const ReportDesign& design, std::shared_ptr<const ReportData> data)
-    : m_design(design), m_data(std::move(data)) {
-    m_size = design.landscape ? QSizeF(kLetterHeight, kLetterWidth)
-                              : QSizeF(kLetterWidth, kLetterHeight);
+    : m_design(design), m_data(std::move(data)), m_size(pageSizeOf(design)) {
     const double usable = m_size.width() - 2 * kMargin;
     // A column is at least as wide as the longest word of its heading, so no heading is cut.
     const QFontMetricsF headingMetrics(ItemFont(kTextSize, true));
@@ -47,6 +45,11 @@ Paginator::Paginator(const ReportDesign& design, std::shared_ptr<const ReportDat
     }
     m_bottom = m_size.height() - kMargin - kFooter;
     m_top = addHeader(nullptr);
+}
+
+QSizeF Paginator::pageSizeOf(const ReportDesign& design) {
+    return design.landscape ? QSizeF(kLetterHeight, kLetterWidth)
+                            : QSizeF(kLetterWidth, kLetterHeight);
 }
 
 double Paginator::textHeight(const QString& text, double width, int size, bool bold,

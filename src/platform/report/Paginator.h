@@ -17,6 +17,8 @@ namespace report {
 class Paginator {
   public:
     Paginator(const ReportDesign& design, std::shared_ptr<const ReportData> data);
+    // The paper of a design in points: letter, turned for a landscape design.
+    static QSizeF pageSizeOf(const ReportDesign& design);
 
     // Places up to `rows` further rows; true once every row is placed.
     bool step(qint64 rows);

@@ -1,6 +1,7 @@
 #include "platform/report/ReportView.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,11 +10,14 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -33,6 +37,7 @@ namespace {
 // Rows laid out per pass of the event loop: a few milliseconds of work.
 constexpr qint64 kSliceRows = 250;
 const int kZooms[] = {50, 75, 100, 125, 150, 200, 300};
+constexpr int kMinZoom = 10, kMaxZoom = 800;
 
 // Paints `count` pages into `target` of the device's pages, one made and dropped at a time;
 // `progress` gets the pages done and stops the painting by returning false.
@@ -163,6 +168,21 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
               [this] { guarded([this] { preview(); }); });
     addAction("actExport", tr("Export to PDF"), std::nullopt,
               [this] { guarded([this] { exportCommand(); }); });
+    // A toolbar's buttons take no focus of their own; here Tab reaches each, and Space presses it.
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    // The page keys work wherever in the view the keys are.
+    const std::pair<QAction*, QKeySequence> pageKeys[] = {
+        {m_first, QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {m_previous, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        {m_next, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        {m_last, QKeySequence(Qt::CTRL | Qt::Key_End)}};
+    for (const auto& [action, key] : pageKeys) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QWidget::addAction(action);
+    }
 
     m_splitter = new QSplitter(this);
     layout->addWidget(m_splitter, 1);
@@ -178,6 +198,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_pageWidget = new PageWidget(*this);
     m_scroll->setWidget(m_pageWidget);
+    m_scroll->installEventFilter(this);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({180, 800});
     m_groupTree->hide();
@@ -186,6 +207,8 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &ReportView::paginateSlice);
     updateControls();
+    // The page has the keys when the window opens: PageDown reads on at once.
+    m_scroll->setFocus();
 }
 
 // The background read of a report's rows; destroying it stops and joins the reader.
@@ -206,6 +229,9 @@ void ReportView::setReport(const ReportDesign& design) {
     m_reading.reset();
     m_timer->stop();
     m_design = design;
+    if (m_fitWidth) {
+        applyZoom(widthZoom());
+    }
     m_data.reset();
     m_paginator.reset();
     m_shown.clear();
@@ -309,7 +335,7 @@ const Page& ReportView::page(int index) const {
 }
 
 QSizeF ReportView::pageSize() const {
-    return m_paginator ? m_paginator->pageSize() : QSizeF(612, 792);
+    return m_paginator ? m_paginator->pageSize() : Paginator::pageSizeOf(m_design);
 }
 
 const std::vector<GroupStart>& ReportView::groups() const {
@@ -375,7 +401,11 @@ QString ReportView::pageText(int index) const {
 }
 
 void ReportView::showPage(int page) {
-    m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    if (page != m_page) {
+        m_scroll->verticalScrollBar()->setValue(0);  // another page is read from its top
+    }
+    m_page = page;
     m_pageWidget->update();
     updateControls();
 }
@@ -397,12 +427,65 @@ void ReportView::lastPage() {
 }
 
 void ReportView::setZoom(int percent) {
-    m_zoom = std::clamp(percent, 10, 800);
-    const int index = m_zoomBox->findData(m_zoom);
-    if (index >= 0) {
-        m_zoomBox->setCurrentIndex(index);
+    m_fitWidth = false;
+    applyZoom(percent);
+}
+
+// The zoom at which the page's whole width shows beside the vertical scroll bar, which is
+// counted whether it shows or not, so the page's new height never changes the zoom again.
+int ReportView::widthZoom() const {
+    const int room = m_scroll->width() - 2 * m_scroll->frameWidth() -
+                     m_scroll->verticalScrollBar()->sizeHint().width();
+    const double full = pageSize().width() * m_pageWidget->logicalDpiX() / 72.0;
+    return std::clamp(int(room * 100 / full), kMinZoom, 100);
+}
+
+void ReportView::applyZoom(int percent) {
+    m_zoom = std::clamp(percent, kMinZoom, kMaxZoom);
+    // The box holds the usual zooms and, while it is the one shown, a zoom of another value.
+    const auto usual = [](int zoom) { return std::ranges::find(kZooms, zoom) != std::end(kZooms); };
+    for (int i = m_zoomBox->count() - 1; i >= 0; --i) {
+        const int zoom = m_zoomBox->itemData(i).toInt();
+        if (zoom != m_zoom && !usual(zoom)) {
+            m_zoomBox->removeItem(i);
+        }
     }
+    int index = m_zoomBox->findData(m_zoom);
+    if (index < 0) {
+        index = int(std::ranges::count_if(kZooms, [this](int zoom) { return zoom < m_zoom; }));
+        m_zoomBox->insertItem(index, QStringLiteral("%1%").arg(m_zoom), m_zoom);
+    }
+    m_zoomBox->setCurrentIndex(index);
     m_pageWidget->updateSize();
+}
+
+bool ReportView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll) {
+        if (event->type() == QEvent::Resize && m_fitWidth) {
+            applyZoom(widthZoom());
+        } else if (event->type() == QEvent::KeyPress) {
+            return turnPage(static_cast<const QKeyEvent&>(*event));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// PageDown at the foot of a page goes on to the top of the next, PageUp at the top of a page
+// back to the foot of the one before: the pages read as one. Elsewhere the keys scroll.
+bool ReportView::turnPage(const QKeyEvent& key) {
+    QScrollBar& bar = *m_scroll->verticalScrollBar();
+    if (key.matches(QKeySequence::MoveToNextPage) && bar.value() == bar.maximum() &&
+        m_page + 1 < pageCount()) {
+        nextPage();
+        return true;
+    }
+    if (key.matches(QKeySequence::MoveToPreviousPage) && bar.value() == bar.minimum() &&
+        m_page > 0) {
+        previousPage();
+        bar.setValue(bar.maximum());
+        return true;
+    }
+    return false;
 }
 
 std::optional<QString> ReportView::textAt(int index, QPointF point) const {

@@ -12,6 +12,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -22,6 +23,10 @@ class QTreeWidget;
 // The report viewer: a toolbar (first, previous, next and last page, "Page n of m", zoom,
 // print, preview, export to PDF, the group tree's button), the group tree and the page.
 // A click on a text of the page emits objectClicked with the text as the report holds it.
+// By keys: Tab reaches every control of the toolbar (Space presses it) and the page, which has
+// the keys first; Ctrl+PageDown, Ctrl+PageUp, Ctrl+Home and Ctrl+End go to the next, previous,
+// first and last page, and PageDown at a page's foot goes on to the next one (PageUp at its top
+// back to the foot of the one before).
 namespace report {
 
 class Paginator;
@@ -59,7 +64,9 @@ class ReportView : public QWidget {
     void previousPage();
     void nextPage();
     void lastPage();
-    int zoom() const { return m_zoom; }  // percent
+    // Percent. Until a zoom is chosen (setZoom, the zoom box) the page is shown at the zoom
+    // that shows its whole width, 100 at most, whatever the window's width.
+    int zoom() const { return m_zoom; }
     void setZoom(int percent);
 
     // The text under a point of a page (points from its top left); what a click there sends.
@@ -94,6 +101,9 @@ class ReportView : public QWidget {
     // Pages were added; complete once the last is laid out.
     void pagesChanged(int count, bool complete);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     bool paintAll(QPrinter& printer, const std::function<bool(int)>& progress);
     struct Reading;
@@ -103,6 +113,9 @@ class ReportView : public QWidget {
     void pagesPlaced(int before);
     PageSource pageSource() const;
     void updateControls();
+    int widthZoom() const;
+    void applyZoom(int percent);
+    bool turnPage(const QKeyEvent& key);
     void updateGroups();
     void exportCommand();
     void guarded(const std::function<void()>& command);
@@ -115,6 +128,7 @@ class ReportView : public QWidget {
     bool m_groupTreeWanted = false;      // shown when the report has groups
     int m_page = 0;
     int m_zoom = 100;
+    bool m_fitWidth = true;  // the zoom follows the page's width until one is chosen
     size_t m_groupsShown = 0;
     bool m_showLast = false;  // go to the last page once it is laid out
     std::function<bool()> m_printerCheck;

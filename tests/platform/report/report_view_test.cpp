@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
+#include <set>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -19,7 +25,9 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportView.h"
 #include "support/ErrorOf.h"
+#include "support/Keyboard.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 
 namespace {
 
@@ -314,6 +322,140 @@ TEST_F(ReportViewTest, NavigationSaysPageNOfM) {
     view.findChild<QAction*>(QStringLiteral("actFirstPage"))->trigger();
     EXPECT_EQ(view.currentPage(), 0);
     EXPECT_FALSE(view.findChild<QAction*>(QStringLiteral("actPreviousPage"))->isEnabled());
+}
+
+// By keys alone: the page has them first; Ctrl+PageDown, Ctrl+PageUp, Ctrl+End and Ctrl+Home
+// turn the pages; PageDown at the foot of a page reads on at the top of the next, PageUp at its
+// top back at the foot of the one before; Tab goes round every command of the toolbar, and
+// Space presses it.
+TEST_F(ReportViewTest, KeysAlonePageThroughAndReachEveryCommand) {
+    ReportView view;
+    view.resize(700, 450);
+    view.setReport(design());
+    view.completePages();
+    const int pages = view.pageCount();
+    ASSERT_GE(pages, 3);
+    ASSERT_TRUE(keyboard::showActive(view));
+    auto* page = view.findChild<QScrollArea*>();
+    auto* label = view.findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_TRUE(page && label);
+    ASSERT_EQ(keyboard::focus(), page) << keyboard::describe(keyboard::focus());
+    const auto at = [&](int n) { return QStringLiteral("Page %1 of %2").arg(n).arg(pages); };
+
+    keyboard::press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(label->text(), at(2));
+    keyboard::press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(label->text(), at(pages));
+    keyboard::press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(label->text(), at(pages - 1));
+    keyboard::press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(label->text(), at(1));
+
+    QScrollBar& down = *page->verticalScrollBar();
+    ASSERT_GT(down.maximum(), 0) << "the page must be taller than the window";
+    keyboard::press(Qt::Key_PageDown);
+    EXPECT_EQ(label->text(), at(1));
+    EXPECT_GT(down.value(), 0);
+    for (int i = 0; i < 20 && view.currentPage() == 0; ++i) {
+        keyboard::press(Qt::Key_PageDown);
+    }
+    EXPECT_EQ(label->text(), at(2));
+    EXPECT_EQ(down.value(), 0);
+    keyboard::press(Qt::Key_PageUp);
+    EXPECT_EQ(label->text(), at(1));
+    EXPECT_EQ(down.value(), down.maximum());
+
+    // Away from the first page every command is enabled; Tab goes round them all.
+    keyboard::press(Qt::Key_PageDown, Qt::ControlModifier);
+    auto* bar = view.findChild<QToolBar*>(QStringLiteral("ReportToolbar"));
+    ASSERT_TRUE(bar);
+    const auto button = [&](const char* name) {
+        return bar->widgetForAction(view.findChild<QAction*>(QLatin1String(name)));
+    };
+    const char* const commands[] = {"actGroupTree", "actFirstPage", "actPreviousPage",
+                                    "actNextPage",  "actLastPage",  "actPrint",
+                                    "actPreview",   "actExport"};
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 30; ++i) {
+        keyboard::press(Qt::Key_Tab);
+        reached.insert(keyboard::focus());
+        if (keyboard::focus() == page) {
+            break;
+        }
+    }
+    for (const char* command : commands) {
+        EXPECT_TRUE(reached.contains(button(command))) << command;
+    }
+    EXPECT_TRUE(reached.contains(view.findChild<QComboBox*>(QStringLiteral("cboZoom"))));
+
+    ASSERT_TRUE(keyboard::tabTo(button("actNextPage")));
+    keyboard::press(Qt::Key_Space);
+    EXPECT_EQ(label->text(), at(3));
+    ASSERT_TRUE(keyboard::tabTo(button("actFirstPage")));
+    keyboard::press(Qt::Key_Space);
+    EXPECT_EQ(label->text(), at(1));
+    ASSERT_TRUE(keyboard::tabTo(button("actLastPage")));
+    keyboard::press(Qt::Key_Space);
+    EXPECT_EQ(label->text(), at(pages));
+    ASSERT_TRUE(keyboard::tabTo(button("actPreviousPage")));
+    keyboard::press(Qt::Key_Space);
+    EXPECT_EQ(label->text(), at(pages - 1));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectCancel();
+    ASSERT_TRUE(keyboard::tabTo(button("actPrint")));
+    keyboard::press(Qt::Key_Space);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Window);
+    dialogs.expectCancel();
+    ASSERT_TRUE(keyboard::tabTo(button("actPreview")));
+    keyboard::press(Qt::Key_Space);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Window);
+    const QString pdf = dir.filePath(QStringLiteral("keys.pdf"));
+    dialogs.expectFileSave(pdf);
+    ASSERT_TRUE(keyboard::tabTo(button("actExport")));
+    keyboard::press(Qt::Key_Space);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// A page wider than the window opens at the zoom that shows its whole width, which the zoom box
+// says; a page that fits opens at 100 %. A zoom chosen in the box stays whatever the width.
+TEST_F(ReportViewTest, OpensAtTheZoomThatShowsThePageWholeWidth) {
+    const struct {
+        bool landscape;
+        int width;
+        bool fits;  // at 100 %
+    } cases[] = {{true, 800, false}, {false, 700, false}, {false, 1200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        ReportView view;
+        view.resize(c.width, 600);
+        ReportDesign d = design();
+        d.landscape = c.landscape;
+        view.setReport(d);
+        ASSERT_TRUE(keyboard::showActive(view));
+        auto* page = view.findChild<QScrollArea*>();
+        auto* zoomBox = view.findChild<QComboBox*>(QStringLiteral("cboZoom"));
+        ASSERT_TRUE(page && zoomBox);
+        EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(zoomBox->currentText(), QStringLiteral("%1%").arg(view.zoom()));
+        if (c.fits) {
+            EXPECT_EQ(view.zoom(), 100);
+        } else {
+            EXPECT_LT(view.zoom(), 100);
+            EXPECT_GT(view.zoom(), 50);
+        }
+        if (c.landscape) {
+            ASSERT_TRUE(keyboard::tabTo(zoomBox));
+            keyboard::press(Qt::Key_End);  // the box's last zoom
+            EXPECT_EQ(view.zoom(), 300);
+            EXPECT_GT(page->horizontalScrollBar()->maximum(), 0);
+            view.resize(c.width - 100, 600);
+            EXPECT_EQ(view.zoom(), 300);
+            EXPECT_EQ(zoomBox->currentText(), QStringLiteral("300%"));
+        }
+    }
 }
 
 TEST_F(ReportViewTest, ExportsEveryPageToPdf) {
