@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QtTest/QTest>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "core/DDConnections.h"
 #include "core/EmpSize.h"
