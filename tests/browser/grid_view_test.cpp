@@ -27,8 +27,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/jet/Jet3Builder.h"
 #include "platform/db/jet/Jet4Sample.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -401,7 +401,7 @@ TEST_F(GridViewTest, AJet4FileWithADamagedRowNamesItsTable) {
 
 // A table that the Jet reader cannot read gives one error box naming it.
 TEST_F(GridViewTest, AJetTableThatCannotBeReadGivesOneBox) {
-    jettest::Jet3Builder builder;
+    jettest::JetBuilder builder;
     builder.tableName = kTable.toLatin1();
     QByteArray bytes = builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann")}});
     bytes[4 * jettest::PageSize] = 0x07;  // the table's definition page is no definition
@@ -431,7 +431,7 @@ TEST_F(GridViewTest, JetValuesTheDictionaryDoesNotKnowReadAsStored) {
         jettest::jt::Single;
     const QDate day(1948, 12, 8);
     const double stored = double(QDate(1899, 12, 30).daysTo(day));
-    jettest::Jet3Builder builder;
+    jettest::JetBuilder builder;
     builder.tableName = kTable.toLatin1();
     const QByteArray jet = builder.build({{Long, "ORDERID"},
                                           {Single, "DISCOUNT"},

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/JetBuilder.h"
 
 // The genuine Jet 4 sample (one user table, DateTest, of six rows) and damage done to it.
 namespace jettest {

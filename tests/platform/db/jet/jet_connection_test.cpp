@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 
@@ -32,7 +32,7 @@ TEST(JetConnection, AnswersQueriesAndIsNeverWritten) {
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(jettest::Jet3Builder().build(
+        f.write(jettest::JetBuilder().build(
             jettest::peopleColumns(), {{1, QByteArray("Zo\xEB M\xFCller"), 12.5, 36526.5, true},
                                        {2, QByteArray("Ann"), 3.0, 36527.0, false}}));
     }

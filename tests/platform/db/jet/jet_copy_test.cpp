@@ -13,8 +13,8 @@
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ScratchFolder.h"
-#include "platform/db/jet/Jet3Builder.h"
 #include "platform/db/jet/Jet4Sample.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "support/MdbExport.h"
 #include "support/QStringPrinter.h"
@@ -195,7 +195,7 @@ TEST(JetCopy, AJet3TableHoldsWhatMdbExportGives) {
                     i % 5 == 0 ? QVariant() : QVariant(i - 20),
                     i % 6 == 0 ? QVariant() : QVariant(i + 200)};
     }
-    Jet3Builder builder;
+    JetBuilder builder;
     builder.tableName = "Kund\xE9n";
     QTemporaryDir dir;
     const QString path = write(dir,
@@ -225,8 +225,8 @@ TEST(JetCopy, AJet3TableHoldsWhatMdbExportGives) {
 // A table whose definition the reader cannot read is left out of the copy; the file still
 // opens, and opening that table gives 3343 naming it and why.
 TEST(JetCopy, ATableTheReaderCannotReadIsLeftOut) {
-    QByteArray bytes = jettest::Jet3Builder().build(jettest::peopleColumns(),
-                                                    {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
+    QByteArray bytes = jettest::JetBuilder().build(jettest::peopleColumns(),
+                                                   {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
     bytes[4 * jettest::PageSize] = 0x07;  // the table's definition page is no definition
     QTemporaryDir dir;
     const QString path = write(dir, bytes, QStringLiteral("people.mdb"));
@@ -247,7 +247,7 @@ TEST(JetCopy, ATableTheReaderCannotReadIsLeftOut) {
 // Damaged files: each gives one error 3343 in the program's words or opens with what can be
 // read; never a crash, a hang, the engine's own text or a file left behind.
 TEST(JetCopy, DamagedFilesAreRefusedInTheProgramsWords) {
-    const QByteArray good = jettest::Jet3Builder().build(
+    const QByteArray good = jettest::JetBuilder().build(
         jettest::peopleColumns(), {{1, QByteArray("Zo\xEB"), 12.5, 36526.5, true},
                                    {2, QByteArray("Ann"), 3.0, 36527.0, false}});
     const auto at = [](int page, int offset) { return page * jettest::PageSize + offset; };
@@ -318,7 +318,7 @@ TEST(JetCopy, AColumnOfAnUnknownKindLeavesItsTableOut) {
     }
     QTemporaryDir dir;
     const QString path =
-        write(dir, jettest::Jet3Builder().build(columns, rows), QStringLiteral("odd.mdb"));
+        write(dir, jettest::JetBuilder().build(columns, rows), QStringLiteral("odd.mdb"));
     const HelperRun run = runHelper(path, dir.filePath(QStringLiteral("odd.db")));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.answer, QByteArray("left-out People a%20column%20is%20of%20a%20kind%20this%20"
@@ -404,8 +404,8 @@ TEST(JetCopy, ATableWhoseReaderComplainedIsLeftOut) {
 TEST(JetCopy, ALongValueIsReadNoFurtherThanItsLength) {
     using namespace jettest;
     const QByteArray note = QByteArray(LongRow - 4, 'x') + QByteArray(1000, 'y');
-    const QByteArray whole = Jet3Builder().build({{jt::Long, "ID"}, {jt::Memo, "NOTE"}},
-                                                 {{1, note}, {2, QByteArray("short")}});
+    const QByteArray whole = JetBuilder().build({{jt::Long, "ID"}, {jt::Memo, "NOTE"}},
+                                                {{1, note}, {2, QByteArray("short")}});
     // The chain's two pages; the one row of each, at the page's end, starts with the next link.
     const int second = int(whole.indexOf(QByteArray(1000, 'y')) / PageSize);
     const int first = second - 1;
@@ -448,7 +448,7 @@ TEST(JetCopy, ALongValueIsReadNoFurtherThanItsLength) {
 // it without a word from the reader: the list counts as not whole, and such a table gives 3343
 // naming it rather than "cannot find".
 TEST(JetCopy, ACatalogueDamagedInPlaceNamesTheTablesItMayHaveLost) {
-    jettest::Jet3Builder builder;
+    jettest::JetBuilder builder;
     builder.tableRowOnPageOfItsOwn = true;
     const QByteArray whole =
         builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
