@@ -523,7 +523,7 @@ struct ChildOutput {
 // time, and a child that complains too often is killed.
 ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
     ChildOutput out;
-    LineSplitter lines;
+    Complaints complaints(log);
     pollfd ends[2] = {{whyFd, POLLIN, 0}, {logFd, POLLIN, 0}};
     int open = 2;
     char buffer[16384];
@@ -559,16 +559,15 @@ ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
                 out.why.append(buffer, n);
                 continue;
             }
-            lines.take(QByteArrayView(buffer, n), [&](QByteArrayView text) {
-                log.line(text);
-                if (++out.complaints > MaxComplaints && !out.stopped) {
-                    out.stopped = true;
-                    kill(child, SIGKILL);
-                }
-            });
+            complaints.take(QByteArrayView(buffer, n));
+            if (complaints.count() > MaxComplaints && !out.stopped) {
+                out.stopped = true;
+                kill(child, SIGKILL);
+            }
         }
     }
-    lines.finish([&](QByteArrayView text) { log.line(text); });
+    complaints.finish();
+    out.complaints = complaints.count();
     return out;
 }
 
