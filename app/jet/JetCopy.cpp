@@ -343,20 +343,14 @@ class LongValueReader {
             if (at + size > m_mdb->fmt->pg_size) {
                 throw TableFailed{QStringLiteral("a long value cannot be read")};
             }
-            const size_t held = size_t(size - MDB_MEMO_OVERHEAD);
-            if (held != declared) {
-                throw TableFailed{held < declared ? QStringLiteral("a long value is cut short")
-                                                  : QStringLiteral("a long value is damaged")};
-            }
+            checkLength(size_t(size - MDB_MEMO_OVERHEAD), declared);
             m_value.assign(header + MDB_MEMO_OVERHEAD, header + size);
             return m_value;
         }
         if (word & 0x40000000u) {
-            // One row on a page of its own.
+            // One row on a page of its own, exactly as long as the value.
             const Piece piece = find(next);
-            if (piece.size < declared) {
-                throw TableFailed{QStringLiteral("a long value is cut short")};
-            }
+            checkLength(piece.size, declared);
             m_value.assign(piece.bytes, piece.bytes + declared);
             return m_value;
         }
@@ -378,6 +372,10 @@ class LongValueReader {
             }
             next = quint32(mdb_get_int32(const_cast<char*>(piece.bytes), 0));
             const size_t take = std::min(piece.size - 4, declared - m_value.size());
+            // The value ends with its last row's bytes (where that row leads is not followed).
+            if (take < piece.size - 4) {
+                throw TableFailed{QStringLiteral("a long value is damaged")};
+            }
             m_value.insert(m_value.end(), piece.bytes + 4, piece.bytes + 4 + take);
         }
         return m_value;
@@ -395,6 +393,15 @@ class LongValueReader {
         const char* bytes;
         size_t size;
     };
+
+    // A value held in bytes of its own is exactly as long as its header says: fewer is a value
+    // cut short, more a header damaged.
+    static void checkLength(size_t held, size_t declared) {
+        if (held != declared) {
+            throw TableFailed{held < declared ? QStringLiteral("a long value is cut short")
+                                              : QStringLiteral("a long value is damaged")};
+        }
+    }
 
     // The row `pgRow` names (the page in the upper bytes, the row in the lowest), within its page.
     // libmdb reads any page as rows: one that is not a page of rows, that belongs to another

@@ -550,9 +550,9 @@ TEST(JetCopy, TheJet4SampleWithDamagedRowsLeavesItsTableOut) {
 // A long value is read no further than its header says and only from its own pages: a chain of
 // pages that leads back (pages copied over others) is not followed past the value's length; one
 // that comes back on itself before it, or ends before it, a page that is not a page of long
-// values (zeroed, of another kind, of another table, or without the row), or a value in the row
-// itself longer or shorter than its header says, leaves the table out at once rather than
-// keeping other bytes under the value's length.
+// values (zeroed, of another kind, of another table, or without the row), or a value longer or
+// shorter than its header says, in its row, on its own page or on a chain, leaves the table out
+// at once rather than keeping other bytes under the value's length.
 TEST(JetCopy, ALongValueIsReadOnlyFromItsOwnPagesAndNoFurtherThanItsLength) {
     using namespace jettest;
     const QByteArray note = QByteArray(LongRow - 4, 'x') + QByteArray(1000, 'y');
@@ -566,7 +566,10 @@ TEST(JetCopy, ALongValueIsReadOnlyFromItsOwnPagesAndNoFurtherThanItsLength) {
     const int first = second - 1;
     const int own = int(whole.indexOf(picture) / PageSize);
     const auto linkOf = [](int page, int piece) { return page * PageSize + PageSize - piece - 4; };
-    const int inRow = int(whole.indexOf("short")) - 12;  // the header of the value in its row
+    // The headers of the values in their rows: the one held there, the picture's, the note's.
+    const int inRow = int(whole.indexOf("short")) - 12;
+    const int pictureHeader = int(whole.indexOf(QByteArray("\xE8\x03\x00\x40", 4)));
+    const int noteHeader = int(whole.indexOf(QByteArray("\xB4\x0B\x00\x00", 4)));
     struct Case {
         const char* what;
         std::function<void(QByteArray&)> damage;
@@ -589,6 +592,14 @@ TEST(JetCopy, ALongValueIsReadOnlyFromItsOwnPagesAndNoFurtherThanItsLength) {
         {"its page another table's", [&](QByteArray& b) { put32(b, own * PageSize + 4, 2); },
          "a long value is damaged"},
         {"its page without its row", [&](QByteArray& b) { put16(b, own * PageSize + 8, 0); },
+         "a long value is damaged"},
+        {"on its own page, longer than it says",
+         [&](QByteArray& b) { put32(b, pictureHeader, 999 | 0x40000000u); },
+         "a long value is damaged"},
+        {"on its own page, shorter than it says",
+         [&](QByteArray& b) { put32(b, pictureHeader, 1001 | 0x40000000u); },
+         "a long value is cut short"},
+        {"on a chain, longer than it says", [&](QByteArray& b) { put32(b, noteHeader, 2990); },
          "a long value is damaged"},
         {"in the row, longer than it says",
          [&](QByteArray& b) { put32(b, inRow, 3 | 0x80000000u); }, "a long value is damaged"},
