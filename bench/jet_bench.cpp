@@ -15,7 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "platform/db/jet/ReadableCopy.h"
 
 namespace {
@@ -33,7 +33,8 @@ QString benchFile(const QString& name) {
 
 // A published table's shape: codes, counts and one-letter flags.
 QString jetFile() {
-    const QString path = benchFile(QStringLiteral("jet-%1.mdb"));
+    // Named for the writer's form, so that a file an older writer left is not taken.
+    const QString path = benchFile(QStringLiteral("jet3-%1.mdb"));
     if (!QFile::exists(path)) {
         using namespace jettest;
         QList<Row> rows;
@@ -45,7 +46,7 @@ QString jetFile() {
                         qlonglong(i * 13 % 1000000),
                         i % 17 == 0 ? QVariant("D") : QVariant()};
         }
-        Jet3Builder jet;
+        JetBuilder jet;
         jet.tableName = "VL0242A1";
         const QByteArray bytes = jet.build({{jt::Text, "GEO_ID", 20},
                                             {jt::Text, "NAICS2002", 8},

@@ -71,6 +71,20 @@ void Log::put(QByteArrayView text) {
     output::writeAll(m_fd, out.constData(), out.size());
 }
 
+void Complaints::take(QByteArrayView bytes) {
+    m_lines.take(bytes, [this](QByteArrayView text) {
+        m_log.line(text);
+        ++m_count;
+    });
+}
+
+void Complaints::finish() {
+    m_lines.finish([this](QByteArrayView text) {
+        m_log.line(text);
+        ++m_count;
+    });
+}
+
 namespace {
 
 // The pump that a fatal signal reports to: a handler has no other way to find it.

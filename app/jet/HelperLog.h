@@ -103,6 +103,22 @@ class Log {
     qint64 m_repeats = 0;
 };
 
+// What a table's reader writes, a line at a time into the log: every line it writes is a
+// complaint, the last one too when it has no end.
+class Complaints {
+  public:
+    explicit Complaints(Log& log) : m_log(log) {}
+    void take(QByteArrayView bytes);
+    // Takes a last line that never got its end.
+    void finish();
+    int count() const { return m_count; }
+
+  private:
+    Log& m_log;
+    LineSplitter m_lines;
+    int m_count = 0;
+};
+
 // Sends whatever this process and its children write to standard output and error through a
 // Log, read on a thread of its own. From `stop` on both go to nothing. When one line comes again
 // FloodRepeats times (libmdb gone round in circles on a damaged file, where nothing else stops

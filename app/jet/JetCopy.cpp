@@ -173,30 +173,72 @@ void bindOrFail(sqlite3* h, int rc) {
     }
 }
 
-// Whether the variable-length column `index` of the row just fetched is Null rather than
-// empty: libmdb gives both as a value of no bytes, so the row is cracked again for its mask.
-class NullMask {
+// The row just fetched, cracked again for what libmdb leaves out: whether a variable-length
+// value of no bytes is Null rather than empty (libmdb gives both alike), and where its
+// variable-length values must end.
+class FetchedRow {
   public:
-    explicit NullMask(MdbTableDef* t) : m_table(t), m_fields(t->num_cols) {}
-    void nextRow() { m_read = false; }
+    explicit FetchedRow(MdbTableDef* t) : m_table(t), m_fields(t->num_cols) {}
+    void next() {
+        ++m_number;
+        m_cracked = m_located = false;
+    }
+    // The row's number in stored order, from 1.
+    qint64 number() const { return m_number; }
+
     bool isNull(unsigned index) {
-        if (!m_read) {
-            m_read = true;
-            MdbHandle* mdb = m_table->entry->mdb;
+        if (!m_cracked) {
+            m_cracked = true;
             int start = 0;
             size_t size = 0;
-            m_ok = m_table->cur_row > 0 &&
-                   mdb_find_row(mdb, int(m_table->cur_row) - 1, &start, &size) == 0 &&
-                   mdb_crack_row(m_table, start & 0x1FFF, size, m_fields.data()) >= 0;
+            m_crackedOk =
+                find(start, size) && mdb_crack_row(m_table, start, size, m_fields.data()) >= 0;
         }
-        return !m_ok || index >= m_fields.size() || m_fields[index].is_null;
+        return !m_crackedOk || index >= m_fields.size() || m_fields[index].is_null;
+    }
+
+    // Where the row's variable-length values end at the latest: before the end of their data,
+    // their offsets, their count and the Null mask that close the row. libmdb takes a value to
+    // run to where the next one starts, and keeps only the row's end as a bound.
+    int variableEnd() {
+        if (!m_located) {
+            m_located = true;
+            m_variableEnd = -1;
+            int start = 0;
+            size_t size = 0;
+            if (find(start, size) && size > 0) {
+                MdbHandle* mdb = m_table->entry->mdb;
+                const bool jet3 = IS_JET3(mdb);
+                const int width = jet3 ? 1 : 2;
+                const int last = start + int(size) - 1;
+                const int columns =
+                    jet3 ? mdb_get_byte(mdb->pg_buf, start) : mdb_get_int16(mdb->pg_buf, start);
+                const int mask = (columns + 7) / 8;
+                const int values = jet3 ? mdb_get_byte(mdb->pg_buf, last - mask)
+                                        : mdb_get_int16(mdb->pg_buf, last - mask - 1);
+                m_variableEnd = last + 1 - mask - width * (values + 2);
+            }
+        }
+        return m_variableEnd;
     }
 
   private:
+    bool find(int& start, size_t& size) {
+        if (m_table->cur_row == 0 ||
+            mdb_find_row(m_table->entry->mdb, int(m_table->cur_row) - 1, &start, &size) != 0) {
+            return false;
+        }
+        start &= 0x1FFF;
+        return true;
+    }
+
     MdbTableDef* m_table;
     std::vector<MdbField> m_fields;
-    bool m_read = false;
-    bool m_ok = false;
+    qint64 m_number = 0;
+    bool m_cracked = false;
+    bool m_crackedOk = false;
+    bool m_located = false;
+    int m_variableEnd = -1;
 };
 
 qint64 fileSize(MdbHandle* mdb) {
@@ -285,7 +327,9 @@ ColumnPlans planColumns(MdbTableDef* table) {
 // may come back on itself or lead anywhere.
 class LongValueReader {
   public:
-    explicit LongValueReader(MdbHandle* mdb) : m_mdb(mdb) {}
+    // For the table whose definition is on page `owner`, in a file of `pages` whole pages.
+    LongValueReader(MdbHandle* mdb, quint32 owner, qint64 pages)
+        : m_mdb(mdb), m_owner(owner), m_pages(pages) {}
 
     // The value whose 12-byte header starts `at` on the row's page, of `size` bytes in the row.
     const std::vector<char>& read(int at, int size) {
@@ -295,19 +339,18 @@ class LongValueReader {
         quint32 next = quint32(mdb_get_int32(const_cast<unsigned char*>(header), 4));
         m_value.clear();
         if (word & 0x80000000u) {
-            // In the row itself.
+            // In the row itself, exactly as long as it says.
             if (at + size > m_mdb->fmt->pg_size) {
                 throw TableFailed{QStringLiteral("a long value cannot be read")};
             }
+            checkLength(size_t(size - MDB_MEMO_OVERHEAD), declared);
             m_value.assign(header + MDB_MEMO_OVERHEAD, header + size);
             return m_value;
         }
         if (word & 0x40000000u) {
-            // One row on a page of its own.
+            // One row on a page of its own, exactly as long as the value.
             const Piece piece = find(next);
-            if (piece.size < declared) {
-                throw TableFailed{QStringLiteral("a long value is cut short")};
-            }
+            checkLength(piece.size, declared);
             m_value.assign(piece.bytes, piece.bytes + declared);
             return m_value;
         }
@@ -329,6 +372,10 @@ class LongValueReader {
             }
             next = quint32(mdb_get_int32(const_cast<char*>(piece.bytes), 0));
             const size_t take = std::min(piece.size - 4, declared - m_value.size());
+            // The value ends with its last row's bytes (where that row leads is not followed).
+            if (take < piece.size - 4) {
+                throw TableFailed{QStringLiteral("a long value is damaged")};
+            }
             m_value.insert(m_value.end(), piece.bytes + 4, piece.bytes + 4 + take);
         }
         return m_value;
@@ -347,8 +394,23 @@ class LongValueReader {
         size_t size;
     };
 
+    // A value held in bytes of its own is exactly as long as its header says: fewer is a value
+    // cut short, more a header damaged.
+    static void checkLength(size_t held, size_t declared) {
+        if (held != declared) {
+            throw TableFailed{held < declared ? QStringLiteral("a long value is cut short")
+                                              : QStringLiteral("a long value is damaged")};
+        }
+    }
+
     // The row `pgRow` names (the page in the upper bytes, the row in the lowest), within its page.
+    // libmdb reads any page as rows: one that is not a page of rows, that belongs to another
+    // table or that holds fewer rows gives other bytes under the value's length.
     Piece find(quint32 pgRow) {
+        // libmdb reads the last page of a file cut inside it as if the rest were zeros.
+        if (qint64(pgRow >> 8) >= m_pages) {
+            throw TableFailed{QStringLiteral("the file is cut short")};
+        }
         void* page = nullptr;
         int start = 0;
         size_t size = 0;
@@ -356,14 +418,65 @@ class LongValueReader {
             size_t(start) + size > size_t(m_mdb->fmt->pg_size)) {
             throw TableFailed{QStringLiteral("a long value cannot be read")};
         }
-        return {static_cast<const char*>(page) + start, size};
+        auto* bytes = static_cast<unsigned char*>(page);
+        const quint32 owner = quint32(mdb_get_int32(bytes, 4));
+        if (bytes[0] != MDB_PAGE_DATA || (owner != LongValuePage && owner != m_owner) ||
+            (pgRow & 0xFF) >= quint32(mdb_get_int16(bytes, m_mdb->fmt->row_count_offset))) {
+            throw TableFailed{QStringLiteral("a long value is damaged")};
+        }
+        return {reinterpret_cast<const char*>(bytes) + start, size};
     }
 
+    // The owner a page of long values names instead of a table: "LVAL".
+    static constexpr quint32 LongValuePage = 0x4C41564Cu;
+
     MdbHandle* m_mdb;
+    quint32 m_owner;
+    qint64 m_pages;
     std::vector<char> m_value;
     std::vector<char> m_text;
     std::unordered_set<quint32> m_seen;
 };
+
+// The bytes a number read straight from the row takes.
+int bytesRead(Read read) {
+    switch (read) {
+        case Read::Byte:
+            return 1;
+        case Read::Int16:
+            return 2;
+        case Read::Int32:
+        case Read::Single:
+            return 4;
+        case Read::Double:
+        case Read::Date:
+        case Read::Money:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+// Throws when a value of the row just fetched is longer than its column declares, shorter than
+// its number, or runs past the row's variable-length data: libmdb reads a value up to where the
+// next one starts, however far that is.
+void checkLength(const Plan& p, FetchedRow& row) {
+    const MdbColumn* c = p.column;
+    const int length = c->cur_value_len;
+    const bool isLong = p.read == Read::LongText || p.read == Read::LongBytes;
+    const char* wrong = nullptr;
+    if (length < 0 || (!isLong && c->col_size > 0 && length > c->col_size) ||
+        length < bytesRead(p.read)) {
+        wrong = "is not as long as its column declares";
+    } else if (!c->is_fixed && c->cur_value_start + length > row.variableEnd()) {
+        wrong = "runs past the row's data";
+    }
+    if (wrong) {
+        std::fprintf(stderr, "tarvo02-jet: row %lld: the value of '%s' (%d bytes) %s.\n",
+                     row.number(), c->name, length, wrong);
+        throw TableFailed{QStringLiteral("its rows are damaged")};
+    }
+}
 
 // A Memo or OLE value: its header is on the row's page, its bytes on pages of their own.
 int bindLongValue(sqlite3_stmt* st, int at, Plan& p, LongValueReader& longValues) {
@@ -416,17 +529,18 @@ int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueReader
 }
 
 // One cell of the row just fetched: Yes/No from its bound text, Null and empty apart.
-int bindCell(sqlite3_stmt* st, unsigned i, Plan& p, MdbHandle* mdb, NullMask& mask,
+int bindCell(sqlite3_stmt* st, unsigned i, Plan& p, MdbHandle* mdb, FetchedRow& row,
              LongValueReader& longValues) {
     const int at = int(i) + 1;
     MdbColumn* c = p.column;
     if (p.read == Read::YesNo) {
         return sqlite3_bind_int(st, at, p.bound[0] == '1' ? -1 : 0);
     }
-    if (c->cur_value_len > 0) {
+    if (c->cur_value_len != 0) {
+        checkLength(p, row);
         return bindValue(st, at, p, mdb, longValues);
     }
-    if (c->is_fixed || mask.isNull(i)) {
+    if (c->is_fixed || row.isNull(i)) {
         return sqlite3_bind_null(st, at);
     }
     return p.read == Read::LongBytes || p.read == Read::Bytes
@@ -457,18 +571,26 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     db::sqlite::Statement insert(h.get(), QStringLiteral("INSERT INTO %1 VALUES (%2)")
                                               .arg(name, columns.marks.join(QLatin1Char(','))));
     sqlite3_stmt* st = insert.get();
-    LongValueReader longValues(mdb);
-    NullMask mask(table.get());
+    LongValueReader longValues(mdb, quint32(entry->table_pg), fileSize(mdb) / mdb->fmt->pg_size);
+    FetchedRow row(table.get());
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) {
-        mask.nextRow();
+        row.next();
         for (unsigned i = 0; i < columns.plans.size(); ++i) {
-            bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, mask, longValues));
+            bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, row, longValues));
         }
         if (sqlite3_step(st) != SQLITE_DONE) {
             db::sqlite::fail(h.get(), sqlite3_errcode(h.get()));
         }
         sqlite3_reset(st);
+    }
+    // libmdb passes over a row whose place on its page is damaged, or reads one more where a
+    // page's count of rows is, without a word: the definition's count tells.
+    if (row.number() != qint64(table->num_rows)) {
+        std::fprintf(stderr,
+                     "tarvo02-jet: %lld rows read where the table's definition counts %u.\n",
+                     row.number(), table->num_rows);
+        throw TableFailed{QStringLiteral("its rows are damaged")};
     }
     db::sqlite::exec(h.get(), QStringLiteral("COMMIT"));
 }
@@ -523,7 +645,7 @@ struct ChildOutput {
 // time, and a child that complains too often is killed.
 ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
     ChildOutput out;
-    LineSplitter lines;
+    Complaints complaints(log);
     pollfd ends[2] = {{whyFd, POLLIN, 0}, {logFd, POLLIN, 0}};
     int open = 2;
     char buffer[16384];
@@ -559,16 +681,15 @@ ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
                 out.why.append(buffer, n);
                 continue;
             }
-            lines.take(QByteArrayView(buffer, n), [&](QByteArrayView text) {
-                log.line(text);
-                if (++out.complaints > MaxComplaints && !out.stopped) {
-                    out.stopped = true;
-                    kill(child, SIGKILL);
-                }
-            });
+            complaints.take(QByteArrayView(buffer, n));
+            if (complaints.count() > MaxComplaints && !out.stopped) {
+                out.stopped = true;
+                kill(child, SIGKILL);
+            }
         }
     }
-    lines.finish([&](QByteArrayView text) { log.line(text); });
+    complaints.finish();
+    out.complaints = complaints.count();
     return out;
 }
 

@@ -27,8 +27,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/jet/Jet3Builder.h"
 #include "platform/db/jet/Jet4Sample.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -331,10 +331,7 @@ TEST_F(GridViewTest, AJetDataFileOpensLikeAnyTable) {
 // A genuine Jet 4 file, put on the disc under its table's name, opens through File > Open with
 // the rows and values mdb-export gives.
 TEST_F(GridViewTest, AGenuineJet4FileOpensUnderItsTableName) {
-    const QString sample = QStringLiteral(TARVO02_TESTDATA_DIR "/jet/DateTestDatabase.mdb");
-    if (!QFile::exists(sample)) {
-        GTEST_SKIP() << "no Jet 4 sample at " << sample.toStdString();
-    }
+    TARVO02_JET4_SAMPLE(sample);
     const QString host = QFileInfo(m_host).dir().filePath(QStringLiteral("DateTest.mdb"));
     ASSERT_TRUE(QFile::copy(sample, host));
     const QString path =
@@ -367,41 +364,39 @@ TEST_F(GridViewTest, AGenuineJet4FileOpensUnderItsTableName) {
               QLocale().toString(QDate(632, 1, 1), QLocale::ShortFormat));
 }
 
-// A genuine Jet 4 file with one damaged row, opened through File > Open: one error box naming
-// its table as unreadable, no window with the rows the reader could make out.
-TEST_F(GridViewTest, AJet4FileWithADamagedRowNamesItsTable) {
-    if (!QFile::exists(jettest::jet4Sample())) {
-        GTEST_SKIP() << "no Jet 4 sample at " << jettest::jet4Sample().toStdString();
-    }
-    QByteArray sample;
+// A Jet file whose rows the file itself shows damaged (a bit of a page's count of rows flipped,
+// so that the reader made out a row more), opened through File > Open: one error box naming its
+// table as unreadable, no window with the rows the reader made out.
+TEST_F(GridViewTest, AJetFileWithDamagedRowsNamesItsTable) {
+    jettest::JetBuilder builder;
+    builder.tableName = kTable.toLatin1();
+    QByteArray bytes =
+        builder.build(jettest::peopleColumns(),
+                      {{1, QByteArray("Ann")}, {2, QByteArray("Bob")}, {3, QVariant()}});
+    const int rowCount = 5 * jettest::PageSize + builder.rowCountAt();
+    bytes[rowCount] = char(bytes[rowCount] ^ 0x04);
     {
-        QFile f(jettest::jet4Sample());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        sample = f.readAll();
+        QFile f(m_host);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
-    {
-        QFile f(QFileInfo(m_host).dir().filePath(QStringLiteral("DateTest.mdb")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(jettest::withADamagedRow(sample));
-    }
-    const QString path =
-        m_path.left(m_path.lastIndexOf(QLatin1Char('\\')) + 1) + QStringLiteral("DateTest.mdb");
     start();
     const qsizetype windows = m_main->mdiArea()->subWindowList().size();
     ScriptedDialogs dialogs;
-    open(path, dialogs, {ui::Answer::OK});
+    open(m_path, dialogs, {ui::Answer::OK});
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3343")))
         << dialogs.last().describe().toStdString();
     EXPECT_TRUE(dialogs.last().text.contains(
-        QStringLiteral("Table 'DateTest' of '%1' cannot be read: its rows are damaged.").arg(path)))
+        QStringLiteral("Table '%1' of '%2' cannot be read: its rows are damaged.")
+            .arg(kTable, m_path)))
         << dialogs.last().describe().toStdString();
     EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows);
 }
 
 // A table that the Jet reader cannot read gives one error box naming it.
 TEST_F(GridViewTest, AJetTableThatCannotBeReadGivesOneBox) {
-    jettest::Jet3Builder builder;
+    jettest::JetBuilder builder;
     builder.tableName = kTable.toLatin1();
     QByteArray bytes = builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann")}});
     bytes[4 * jettest::PageSize] = 0x07;  // the table's definition page is no definition
@@ -431,7 +426,7 @@ TEST_F(GridViewTest, JetValuesTheDictionaryDoesNotKnowReadAsStored) {
         jettest::jt::Single;
     const QDate day(1948, 12, 8);
     const double stored = double(QDate(1899, 12, 30).daysTo(day));
-    jettest::Jet3Builder builder;
+    jettest::JetBuilder builder;
     builder.tableName = kTable.toLatin1();
     const QByteArray jet = builder.build({{Long, "ORDERID"},
                                           {Single, "DISCOUNT"},

@@ -10,7 +10,7 @@
 #include "core/Shell.h"
 #include "platform/db/ScratchFolder.h"
 #include "platform/db/Session.h"
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "platform/fs/Drives.h"
 #include "platform/registry/Settings.h"
@@ -51,7 +51,7 @@ TEST(AppContext, PlatformStateIsTheContextsOwn) {
     {
         QFile file(jet);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(jettest::Jet3Builder().build(jettest::peopleColumns(), {}));
+        file.write(jettest::JetBuilder().build(jettest::peopleColumns(), {}));
     }
     const QString target = dir.filePath(QStringLiteral("target.db"));
     QString copy;

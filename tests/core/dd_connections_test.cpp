@@ -12,7 +12,7 @@
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "support/FileBytes.h"
 #include "support/ReadOnlyMedium.h"
 #include "support/ScopedEnv.h"
@@ -164,7 +164,7 @@ TEST_F(DictFolder, PublishedJetDictionaryFilesAreNeverWritten) {
     ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
     const auto writeJet = [&](const char* name, const QByteArray& table, const QList<Col>& cols,
                               const QList<Row>& rows) {
-        Jet3Builder jet;
+        JetBuilder jet;
         jet.tableName = table;
         const QByteArray bytes = jet.build(cols, rows);
         QFile f(file(name));

@@ -5,7 +5,7 @@
 #include "core/HashMod.h"
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "support/ErrorOf.h"
 #include "support/ScriptedDialogs.h"
 
@@ -79,7 +79,7 @@ TEST_F(Loaders, SymbolArraysHoldAtMost53AndAreClearedBeforeAReload) {
 // A dictionary table in a Jet file is read through the same path as one of ours.
 TEST_F(Loaders, SymbolsFromAJetTable) {
     using namespace jettest;
-    jettest::Jet3Builder jet;
+    jettest::JetBuilder jet;
     jet.tableName = "DD_SYMBOLS";
     QFile f(file("DD_SYMBOLS"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -76,6 +76,25 @@ TEST(HelperLog, ALongLineIsCutAtTheSameLengthHoweverItComes) {
     }
 }
 
+// Every line a table's reader writes is a complaint, in the log and counted: a last one without
+// its end too, which alone would otherwise keep a table its reader complained about.
+TEST(HelperLog, EveryLineOfATableReaderIsAComplaint) {
+    for (const QByteArray& output : {QByteArray("warning: row 2 skipped"),
+                                     QByteArray("warning: row 1\nwarning: row 2 skipped")}) {
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        jetcopy::Log log(file.handle());
+        jetcopy::Complaints complaints(log);
+        for (const char c : output) {
+            complaints.take(QByteArrayView(&c, 1));
+        }
+        complaints.finish();
+        log.finish();
+        EXPECT_EQ(complaints.count(), output.count('\n') + 1) << output.data();
+        EXPECT_EQ(written(file), output + '\n');
+    }
+}
+
 // A signal that ends the helper (a trap in the reader's library) leaves the log its last lines,
 // one still without its end among them, and the signal.
 TEST(HelperLogDeathTest, ASignalThatEndsTheHelperLeavesItsLastLinesAndItsName) {

@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QByteArray>
+#include <gtest/gtest.h>
+
+#include <QFile>
 #include <QString>
 
-#include "platform/db/jet/Jet3Builder.h"
-
-// The genuine Jet 4 sample (one user table, DateTest, of six rows) and damage done to it.
+// The genuine Jet 4 sample, DateTestDatabase.mdb (one user table, DateTest, of six rows), in the
+// folder of genuine Jet files given at configure time (TARVO02_JET_SAMPLES); the tests that read
+// it are skipped without one. Every rule they check is also tested on files the tests write.
 namespace jettest {
 
+// The sample's path, or empty when no folder was given.
 inline QString jet4Sample() {
-    return QStringLiteral(TARVO02_TESTDATA_DIR "/jet/DateTestDatabase.mdb");
-}
-
-// The sample with its table's third row damaged: an offset of its variable columns points out of
-// the row, so libmdb complains once ("Invalid data location detected in mdb_crack_row") and
-// passes over that row while it reads the others.
-inline QByteArray withADamagedRow(QByteArray sample) {
-    constexpr int rowsPage = 20 * 4096;  // the page of DateTest's rows
-    // Rows are stored from the page's end backwards: the third ends where the second starts.
-    const int thirdEnds =
-        (quint8(sample[rowsPage + 16]) | quint8(sample[rowsPage + 17]) << 8) & 0x1FFF;
-    put16(sample, rowsPage + thirdEnds - 6, 0x7FFF);
-    return sample;
+    const QString folder = QStringLiteral(TARVO02_JET_SAMPLES);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/DateTestDatabase.mdb");
 }
 
 }  // namespace jettest
+
+// Skips the test without a folder of genuine Jet files; fails it when the folder given lacks the
+// sample. Sets `path` to the sample's path.
+#define TARVO02_JET4_SAMPLE(path)                                                         \
+    const QString path = jettest::jet4Sample();                                           \
+    if (path.isEmpty()) {                                                                 \
+        GTEST_SKIP() << "no folder of genuine Jet files (configure TARVO02_JET_SAMPLES)"; \
+    }                                                                                     \
+    ASSERT_TRUE(QFile::exists(path)) << "no Jet 4 sample at " << path.toStdString()

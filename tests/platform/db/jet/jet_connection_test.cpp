@@ -8,7 +8,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/Jet4Sample.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "support/ErrorOf.h"
 #include "support/QStringPrinter.h"
 
@@ -32,7 +33,7 @@ TEST(JetConnection, AnswersQueriesAndIsNeverWritten) {
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(jettest::Jet3Builder().build(
+        f.write(jettest::JetBuilder().build(
             jettest::peopleColumns(), {{1, QByteArray("Zo\xEB M\xFCller"), 12.5, 36526.5, true},
                                        {2, QByteArray("Ann"), 3.0, 36527.0, false}}));
     }
@@ -65,10 +66,7 @@ TEST(JetConnection, AnswersQueriesAndIsNeverWritten) {
 }
 
 TEST(JetConnection, ReadsTheJet4SampleThroughTheLayer) {
-    const QString path = QStringLiteral(TARVO02_TESTDATA_DIR "/jet/DateTestDatabase.mdb");
-    if (!QFile::exists(path)) {
-        GTEST_SKIP() << "no Jet 4 sample at " << path.toStdString();
-    }
+    TARVO02_JET4_SAMPLE(path);
     const QList<db::FieldDef> fields = db::tableFields(path, QStringLiteral("datetest"));
     ASSERT_EQ(fields.size(), 6);
     EXPECT_EQ(fields[5].type, db::type::Text);

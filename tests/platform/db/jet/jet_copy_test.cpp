@@ -13,15 +13,13 @@
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ScratchFolder.h"
-#include "platform/db/jet/Jet3Builder.h"
 #include "platform/db/jet/Jet4Sample.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "support/MdbExport.h"
 #include "support/QStringPrinter.h"
 
 namespace {
-
-const QString kSample = QStringLiteral(TARVO02_TESTDATA_DIR "/jet/DateTestDatabase.mdb");
 
 QString write(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name) {
     const QString path = dir.filePath(name);
@@ -155,12 +153,10 @@ void expectSameAsMdbExport(const QString& path, QStringList& apart) {
 // mdb-export, and the dates mdb-export cannot write (years 9999, before 1900 and before 1000)
 // are those the file's own texts name.
 TEST(JetCopy, TheJet4SampleHoldsWhatMdbExportGives) {
-    if (!QFile::exists(kSample)) {
-        GTEST_SKIP() << "no Jet 4 sample at " << kSample.toStdString();
-    }
+    TARVO02_JET4_SAMPLE(sample);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DateTest.mdb"));
-    ASSERT_TRUE(QFile::copy(kSample, path));
+    ASSERT_TRUE(QFile::copy(sample, path));
     const QByteArray before = bytesOf(path);
     QStringList apart;
     expectSameAsMdbExport(path, apart);
@@ -178,55 +174,74 @@ TEST(JetCopy, TheJet4SampleHoldsWhatMdbExportGives) {
     EXPECT_EQ(bytesOf(path), before) << "the Jet file is never written";
 }
 
-// A Jet 3 file of every kind of column the tests' writer knows: Nulls and empty texts kept
-// apart, texts in code page 1252, memos in the row and on pages of their own, Yes/No as -1.
-TEST(JetCopy, AJet3TableHoldsWhatMdbExportGives) {
+// A date as a Jet file stores it: days since 1899-12-30, the time of day as the fraction's size
+// also before that day.
+double jetDays(const QDateTime& t) {
+    const double days = double(QDate(1899, 12, 30).daysTo(t.date()));
+    const double time = t.time().msecsSinceStartOfDay() / 86400000.0;
+    return days < 0 ? days - time : days + time;
+}
+
+// A Jet 3 and a Jet 4 file of every kind of column the tests' writer knows: Nulls and empty
+// texts kept apart, texts in code page 1252 or UCS-2, memos in the row and on pages of their
+// own, Yes/No as -1, dates far from today as the file holds them.
+TEST(JetCopy, AJetTableHoldsWhatMdbExportGives) {
     using namespace jettest;
+    const QList<QDateTime> farDates = {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+                                       QDateTime(QDate(1898, 1, 1), QTime(6, 0)),
+                                       QDateTime(QDate(632, 1, 1), QTime(0, 0))};
     QList<Row> rows;
     for (int i = 0; i < 40; ++i) {
         rows << Row{i % 7 == 3 ? QVariant() : QVariant(i * 1000003),
                     i == 5 ? QVariant(QByteArray(""))
                            : QVariant(QByteArray("Zo\xEB \x80 ") + QByteArray::number(i)),
                     i * 0.25 - 3,
-                    36526.5 + i,
+                    i < farDates.size() ? jetDays(farDates[i]) : 36526.5 + i,
                     i % 3 == 0,
                     i % 4 == 0 ? QVariant()
                                : QVariant(QByteArray(i % 4 == 1 ? 300 : 10, char('a' + i % 26))),
                     i % 5 == 0 ? QVariant() : QVariant(i - 20),
                     i % 6 == 0 ? QVariant() : QVariant(i + 200)};
     }
-    Jet3Builder builder;
-    builder.tableName = "Kund\xE9n";
     QTemporaryDir dir;
-    const QString path = write(dir,
-                               builder.build({{jt::Long, "ID"},
-                                              {jt::Text, "NAME", 50},
-                                              {jt::Double, "AMOUNT"},
-                                              {jt::DateTime, "SEEN"},
-                                              {jt::Bool, "OK"},
-                                              {jt::Memo, "NOTE"},
-                                              {jt::Int, "SMALL"},
-                                              {jt::Byte, "TINY"}},
-                                             rows),
-                               QStringLiteral("Kunden.mdb"));
-    QStringList apart;
-    expectSameAsMdbExport(path, apart);
-    EXPECT_EQ(apart, QStringList{QStringLiteral("''")}) << "the one empty text";
-    db::Connection cn = open(path);
-    db::Recordset rs;
-    rs.open(QStringLiteral("select NAME, NOTE from [Kund\u00e9n] where ID = 5000015"), cn,
-            db::CursorType::Static);
-    ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_FALSE(rs.field(0).value().isNull()) << "an empty text is not Null";
-    EXPECT_EQ(rs.field(0).value().toString(), QString());
-    EXPECT_EQ(rs.field(1).value().toString(), QString(300, QLatin1Char('f')));
+    for (const bool jet4 : {false, true}) {
+        SCOPED_TRACE(jet4 ? "Jet 4" : "Jet 3");
+        JetBuilder builder;
+        builder.jet4 = jet4;
+        builder.tableName = "Kund\xE9n";
+        const QString path = write(dir,
+                                   builder.build({{jt::Long, "ID"},
+                                                  {jt::Text, "NAME", 50},
+                                                  {jt::Double, "AMOUNT"},
+                                                  {jt::DateTime, "SEEN"},
+                                                  {jt::Bool, "OK"},
+                                                  {jt::Memo, "NOTE"},
+                                                  {jt::Int, "SMALL"},
+                                                  {jt::Byte, "TINY"}},
+                                                 rows),
+                                   QStringLiteral("Kunden%1.mdb").arg(jet4 ? 4 : 3));
+        QStringList apart;
+        expectSameAsMdbExport(path, apart);
+        EXPECT_EQ(apart, (QStringList{QStringLiteral("9999-12-31 23:59:59"),
+                                      QStringLiteral("1898-01-01 06:00:00"),
+                                      QStringLiteral("0632-01-01 00:00:00"), QStringLiteral("''")}))
+            << "the dates mdb-export cannot write and the one empty text";
+        db::Connection cn = open(path);
+        db::Recordset rs;
+        rs.open(QStringLiteral("select NAME, NOTE from [Kund\u00e9n] where ID = 5000015"), cn,
+                db::CursorType::Static);
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_FALSE(rs.field(0).value().isNull()) << "an empty text is not Null";
+        EXPECT_EQ(rs.field(0).value().toString(), QString());
+        EXPECT_EQ(rs.field(1).value().toString(), QString(300, QLatin1Char('f')));
+    }
 }
 
 // A table whose definition the reader cannot read is left out of the copy; the file still
 // opens, and opening that table gives 3343 naming it and why.
 TEST(JetCopy, ATableTheReaderCannotReadIsLeftOut) {
-    QByteArray bytes = jettest::Jet3Builder().build(jettest::peopleColumns(),
-                                                    {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
+    QByteArray bytes = jettest::JetBuilder().build(jettest::peopleColumns(),
+                                                   {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
     bytes[4 * jettest::PageSize] = 0x07;  // the table's definition page is no definition
     QTemporaryDir dir;
     const QString path = write(dir, bytes, QStringLiteral("people.mdb"));
@@ -247,7 +262,7 @@ TEST(JetCopy, ATableTheReaderCannotReadIsLeftOut) {
 // Damaged files: each gives one error 3343 in the program's words or opens with what can be
 // read; never a crash, a hang, the engine's own text or a file left behind.
 TEST(JetCopy, DamagedFilesAreRefusedInTheProgramsWords) {
-    const QByteArray good = jettest::Jet3Builder().build(
+    const QByteArray good = jettest::JetBuilder().build(
         jettest::peopleColumns(), {{1, QByteArray("Zo\xEB"), 12.5, 36526.5, true},
                                    {2, QByteArray("Ann"), 3.0, 36527.0, false}});
     const auto at = [](int page, int offset) { return page * jettest::PageSize + offset; };
@@ -318,7 +333,7 @@ TEST(JetCopy, AColumnOfAnUnknownKindLeavesItsTableOut) {
     }
     QTemporaryDir dir;
     const QString path =
-        write(dir, jettest::Jet3Builder().build(columns, rows), QStringLiteral("odd.mdb"));
+        write(dir, jettest::JetBuilder().build(columns, rows), QStringLiteral("odd.mdb"));
     const HelperRun run = runHelper(path, dir.filePath(QStringLiteral("odd.db")));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.answer, QByteArray("left-out People a%20column%20is%20of%20a%20kind%20this%20"
@@ -330,16 +345,64 @@ TEST(JetCopy, AColumnOfAnUnknownKindLeavesItsTableOut) {
                   .arg(path));
 }
 
+// A Jet 3 and a Jet 4 file cut short through its catalogue, after its table's definition,
+// through its rows and through a long value: each cut is refused as a whole or opens, and a
+// table the file should hold but that could not be read, or that the cut list of tables may have
+// lost, gives 3343 naming it rather than "cannot find".
+TEST(JetCopy, ACutShortFileNamesTheTablesItLost) {
+    QList<jettest::Row> rows;
+    for (int i = 0; i < 150; ++i) {
+        rows << jettest::Row{i,     QByteArray("Ann"),
+                             3.0,   36527.0,
+                             false, i == 70 ? QVariant(QByteArray(300, 'n')) : QVariant()};
+    }
+    QTemporaryDir dir;
+    for (const bool jet4 : {false, true}) {
+        jettest::JetBuilder builder;
+        builder.jet4 = jet4;
+        const QByteArray whole = builder.build(jettest::peopleColumns(), rows);
+        const int page = builder.pageSize();
+        struct Cut {
+            qsizetype size;
+            const char* why;  // null: refused as a whole
+        };
+        const QList<Cut> cuts = {{2 * page + 10, nullptr},
+                                 {5 * page, "the file is cut short"},
+                                 {6 * page + 100, "the file is cut short"},
+                                 {whole.size() - 100, "the file is cut short"}};
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(
+                QStringLiteral("Jet %1 cut at %2").arg(jet4 ? 4 : 3).arg(cut.size).toStdString());
+            const QString path = write(dir, whole.left(cut.size),
+                                       QStringLiteral("cut%1-%2.mdb").arg(jet4).arg(cut.size));
+            const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
+            EXPECT_EQ(run.status, cut.why ? 0 : 2) << run.answer.toStdString();
+            if (!cut.why) {
+                EXPECT_TRUE(run.answer.startsWith("error 3343 ")) << run.answer.toStdString();
+                continue;
+            }
+            EXPECT_EQ(tableError(path, QStringLiteral("People")),
+                      QStringLiteral("3343 Table 'People' of '%1' cannot be read: %2.")
+                          .arg(path, QString::fromUtf8(cut.why)));
+            // Not a whole number of pages: the list of tables may have lost some.
+            EXPECT_EQ(tableError(path, QStringLiteral("Customers")),
+                      cut.size % page == 0
+                          ? QStringLiteral("3078 Cannot find the input table or query 'Customers'.")
+                          : QStringLiteral("3343 Table 'Customers' of '%1' cannot be read: the "
+                                           "file is cut short.")
+                                .arg(path));
+        }
+    }
+}
+
 // The Jet 4 sample cut short at points through its catalogue, its table's definition, its
 // table's map and its rows: the helper ends at once with a log of bounded size (a cut through
 // the catalogue's properties sent libmdb round in circles, writing gigabytes), each cut is
 // refused as a whole or opens, and a table the file should hold but that could not be read,
 // or that the cut list of tables may have lost, gives 3343 naming it rather than "cannot find".
-TEST(JetCopy, ACutShortFileKeepsItsLogSmallAndNamesTheTablesItLost) {
-    if (!QFile::exists(kSample)) {
-        GTEST_SKIP() << "no Jet 4 sample at " << kSample.toStdString();
-    }
-    const QByteArray whole = bytesOf(kSample);
+TEST(JetCopy, TheJet4SampleCutShortKeepsItsLogSmallAndNamesTheTablesItLost) {
+    TARVO02_JET4_SAMPLE(sample);
+    const QByteArray whole = bytesOf(sample);
     struct Cut {
         qsizetype size;
         bool refused;
@@ -378,57 +441,177 @@ TEST(JetCopy, ACutShortFileKeepsItsLogSmallAndNamesTheTablesItLost) {
         }
     }
     // A whole file lists all it holds: a table it does not hold is not there.
-    EXPECT_EQ(tableError(kSample, QStringLiteral("Customers")),
+    EXPECT_EQ(tableError(sample, QStringLiteral("Customers")),
               QStringLiteral("3078 Cannot find the input table or query 'Customers'."));
 }
 
-// A table whose reader complained even once is left out with its reason, not copied without the
-// rows the reader passed over; the log keeps the complaint.
-TEST(JetCopy, ATableWhoseReaderComplainedIsLeftOut) {
-    if (!QFile::exists(kSample)) {
-        GTEST_SKIP() << "no Jet 4 sample at " << kSample.toStdString();
-    }
-    QTemporaryDir dir;
-    const QString path =
-        write(dir, jettest::withADamagedRow(bytesOf(kSample)), QStringLiteral("DateTest.mdb"));
-    const HelperRun run = runHelper(path, dir.filePath(QStringLiteral("DateTest.db")));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.answer, QByteArray("left-out DateTest its%20rows%20are%20damaged\n"));
-    EXPECT_TRUE(run.log.contains("mdb_crack_row")) << run.log.toStdString();
+// Where a data page holds the offset of its row `row` (or, for -1, its count of rows).
+int rowOffsetAt(const jettest::JetBuilder& builder, int page, int row) {
+    return page * builder.pageSize() + builder.rowCountAt() + 2 + 2 * row;
 }
 
-// A long value is read no further than its header says: a chain of pages that leads back
-// (pages copied over others) is not followed past the value's length, and one that comes back
-// on itself before it, or ends before it, leaves its table out as damaged at once rather than
-// reading round the loop or keeping the value cut short.
-TEST(JetCopy, ALongValueIsReadNoFurtherThanItsLength) {
-    using namespace jettest;
-    const QByteArray note = QByteArray(LongRow - 4, 'x') + QByteArray(1000, 'y');
-    const QByteArray whole = Jet3Builder().build({{jt::Long, "ID"}, {jt::Memo, "NOTE"}},
-                                                 {{1, note}, {2, QByteArray("short")}});
-    // The chain's two pages; the one row of each, at the page's end, starts with the next link.
-    const int second = int(whole.indexOf(QByteArray(1000, 'y')) / PageSize);
-    const int first = second - 1;
-    const auto linkOf = [](int page, int piece) { return page * PageSize + PageSize - piece - 4; };
+// Rows the file itself shows damaged leave their table out with the reason, in a Jet 3 and a
+// Jet 4 file, rather than copied with a row more or less: one whose reader complained even once
+// (the log keeps the complaint), one whose page's count of rows had a bit flipped (libmdb read an
+// all-Null row more), one whose place on its page was lost (libmdb passed over it without a
+// word). Undamaged, the table is copied whole.
+TEST(JetCopy, DamagedRowsLeaveTheirTableOut) {
+    const QList<jettest::Row> rows = {{1, QByteArray("Ann"), 3.0, 36527.0, false},
+                                      {2, QByteArray("Bob"), 4.0, 36528.0, true},
+                                      {3, QByteArray("Cid"), 5.0, 36529.0, false}};
     struct Case {
         const char* what;
-        int at;
-        quint32 link;
+        std::function<void(QByteArray&, const jettest::JetBuilder&)> damage;
+        const char* logged;  // null: copied whole
+    };
+    const QList<Case> cases = {
+        {"whole", [](QByteArray&, const jettest::JetBuilder&) {}, nullptr},
+        {"complained",
+         // The first row, at the page's end, closes with the end of its variable data, their
+         // offsets, their count and its Null mask (a byte each, Jet 4: two): the end pointed
+         // past the row.
+         [](QByteArray& b, const jettest::JetBuilder& j) {
+             b[6 * j.pageSize() - (j.jet4 ? 9 : 5)] = char(0xF0);
+         },
+         "mdb_crack_row"},
+        {"row count bit flipped",
+         [](QByteArray& b, const jettest::JetBuilder& j) {
+             b[rowOffsetAt(j, 5, -1)] = char(b[rowOffsetAt(j, 5, -1)] ^ 0x04);
+         },
+         "4 rows read where the table's definition counts 3"},
+        {"row offset lost",
+         [](QByteArray& b, const jettest::JetBuilder& j) { b[rowOffsetAt(j, 5, 2) + 1] = 0x1F; },
+         "2 rows read where the table's definition counts 3"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const bool jet4 : {false, true}) {
+        jettest::JetBuilder builder;
+        builder.jet4 = jet4;
+        const QByteArray whole = builder.build(jettest::peopleColumns(), rows);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("Jet %1, %2")
+                             .arg(jet4 ? 4 : 3)
+                             .arg(QLatin1String(c.what))
+                             .toStdString());
+            QByteArray bytes = whole;
+            c.damage(bytes, builder);
+            const QString path = write(dir, bytes, QStringLiteral("people%1.mdb").arg(++n));
+            const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
+            EXPECT_EQ(run.status, 0);
+            if (!c.logged) {
+                EXPECT_EQ(run.answer, QByteArray());
+                EXPECT_EQ(tableError(path, QStringLiteral("People")), QString());
+                db::Connection cn = open(path);
+                db::Recordset rs;
+                rs.open(QStringLiteral("People"), cn, db::CursorType::Static);
+                EXPECT_EQ(rs.recordCount(), 3);
+                continue;
+            }
+            EXPECT_EQ(run.answer, QByteArray("left-out People its%20rows%20are%20damaged\n"));
+            EXPECT_TRUE(run.log.contains(c.logged)) << run.log.toStdString();
+            EXPECT_EQ(tableError(path, QStringLiteral("People")),
+                      QStringLiteral("3343 Table 'People' of '%1' cannot be read: its rows are "
+                                     "damaged.")
+                          .arg(path));
+        }
+    }
+}
+
+// The Jet 4 sample damaged as above: its table is left out as damaged.
+TEST(JetCopy, TheJet4SampleWithDamagedRowsLeavesItsTableOut) {
+    TARVO02_JET4_SAMPLE(sample);
+    constexpr int rowsPage = 20 * 4096;  // the page of DateTest's six rows
+    const auto offsetOf = [](int row) { return rowsPage + 14 + 2 * row; };
+    const QList<std::function<void(QByteArray&)>> damages = {
+        // The third row's offset of its variable values points out of the row: rows are stored
+        // from the page's end backwards, so the third ends where the second starts.
+        [&](QByteArray& b) {
+            const int thirdEnds =
+                (quint8(b[offsetOf(1)]) | quint8(b[offsetOf(1) + 1]) << 8) & 0x1FFF;
+            jettest::put16(b, rowsPage + thirdEnds - 6, 0x7FFF);
+        },
+        [](QByteArray& b) { b[rowsPage + 12] = char(b[rowsPage + 12] ^ 0x01); },
+        [&](QByteArray& b) { b[offsetOf(1) + 1] = 0x1F; },
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(n);
+        QByteArray bytes = bytesOf(sample);
+        damage(bytes);
+        const QString path = write(dir, bytes, QStringLiteral("DateTest%1.mdb").arg(++n));
+        const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.answer, QByteArray("left-out DateTest its%20rows%20are%20damaged\n"));
+    }
+}
+
+// A long value is read no further than its header says and only from its own pages: a chain of
+// pages that leads back (pages copied over others) is not followed past the value's length; one
+// that comes back on itself before it, or ends before it, a page that is not a page of long
+// values (zeroed, of another kind, of another table, or without the row), or a value longer or
+// shorter than its header says, in its row, on its own page or on a chain, leaves the table out
+// at once rather than keeping other bytes under the value's length.
+TEST(JetCopy, ALongValueIsReadOnlyFromItsOwnPagesAndNoFurtherThanItsLength) {
+    using namespace jettest;
+    const QByteArray note = QByteArray(LongRow - 4, 'x') + QByteArray(1000, 'y');
+    const QByteArray picture(1000, 'z');
+    const QByteArray whole =
+        JetBuilder().build({{jt::Long, "ID"}, {jt::Memo, "NOTE"}, {jt::Ole, "PICTURE"}},
+                           {{1, note}, {2, QByteArray("short")}, {3, QVariant(), picture}});
+    // The chain's two pages and the picture's page; the one row of each, at the page's end,
+    // starts with the next link.
+    const int second = int(whole.indexOf(QByteArray(1000, 'y')) / PageSize);
+    const int first = second - 1;
+    const int own = int(whole.indexOf(picture) / PageSize);
+    const auto linkOf = [](int page, int piece) { return page * PageSize + PageSize - piece - 4; };
+    // The headers of the values in their rows: the one held there, the picture's, the note's.
+    const int inRow = int(whole.indexOf("short")) - 12;
+    const int pictureHeader = int(whole.indexOf(QByteArray("\xE8\x03\x00\x40", 4)));
+    const int noteHeader = int(whole.indexOf(QByteArray("\xB4\x0B\x00\x00", 4)));
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
         const char* why;  // null: the whole value is read
     };
     const QList<Case> cases = {
-        {"whole", linkOf(second, 1000), 0, nullptr},
-        {"leads back after its end", linkOf(second, 1000), quint32(first) << 8, nullptr},
-        {"back on itself", linkOf(first, LongRow - 4), quint32(first) << 8,
+        {"whole", [](QByteArray&) {}, nullptr},
+        {"leads back after its end",
+         [&](QByteArray& b) { put32(b, linkOf(second, 1000), quint32(first) << 8); }, nullptr},
+        {"back on itself",
+         [&](QByteArray& b) { put32(b, linkOf(first, LongRow - 4), quint32(first) << 8); },
          "a long value's pages come back on themselves"},
-        {"ends before its end", linkOf(first, LongRow - 4), 0, "a long value is cut short"},
+        {"ends before its end", [&](QByteArray& b) { put32(b, linkOf(first, LongRow - 4), 0); },
+         "a long value is cut short"},
+        {"its page zeroed",
+         [&](QByteArray& b) { b.replace(own * PageSize, PageSize, QByteArray(PageSize, '\0')); },
+         "a long value is damaged"},
+        {"its page of another kind", [&](QByteArray& b) { b[own * PageSize] = 0x04; },
+         "a long value is damaged"},
+        {"its page another table's", [&](QByteArray& b) { put32(b, own * PageSize + 4, 2); },
+         "a long value is damaged"},
+        {"its page without its row", [&](QByteArray& b) { put16(b, own * PageSize + 8, 0); },
+         "a long value is damaged"},
+        {"on its own page, longer than it says",
+         [&](QByteArray& b) { put32(b, pictureHeader, 999 | 0x40000000u); },
+         "a long value is damaged"},
+        {"on its own page, shorter than it says",
+         [&](QByteArray& b) { put32(b, pictureHeader, 1001 | 0x40000000u); },
+         "a long value is cut short"},
+        {"on a chain, longer than it says", [&](QByteArray& b) { put32(b, noteHeader, 2990); },
+         "a long value is damaged"},
+        {"in the row, longer than it says",
+         [&](QByteArray& b) { put32(b, inRow, 3 | 0x80000000u); }, "a long value is damaged"},
+        {"in the row, shorter than it says",
+         [&](QByteArray& b) { put32(b, inRow, 9 | 0x80000000u); }, "a long value is cut short"},
     };
     QTemporaryDir dir;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray bytes = whole;
-        put32(bytes, c.at, c.link);
+        c.damage(bytes);
         const QString path = write(dir, bytes, QStringLiteral("notes%1.mdb").arg(++n));
         const QString error = tableError(path, QStringLiteral("People"));
         if (c.why) {
@@ -439,8 +622,70 @@ TEST(JetCopy, ALongValueIsReadNoFurtherThanItsLength) {
         ASSERT_EQ(error, QString());
         db::Connection cn = open(path);
         db::Recordset rs;
-        rs.open(QStringLiteral("select NOTE from People where ID = 1"), cn, db::CursorType::Static);
+        rs.open(QStringLiteral("select NOTE, PICTURE from People order by ID"), cn,
+                db::CursorType::Static);
+        ASSERT_EQ(rs.recordCount(), 3);
         EXPECT_EQ(rs.field(0).value().toString().toLatin1(), note);
+        rs.moveNext();
+        EXPECT_EQ(rs.field(0).value().toString(), QStringLiteral("short"));
+        rs.moveNext();
+        EXPECT_EQ(rs.field(1).value().toByteArray(), picture);
+    }
+}
+
+// A value in its row is read no further than its column declares and the row's data goes: a
+// text longer than its column, or one whose end was moved into the offsets and Null mask that
+// close the row (libmdb then takes the bytes up to there), leaves its table out as damaged.
+TEST(JetCopy, AValueIsReadNoFurtherThanItsColumnAndItsRowAllow) {
+    using namespace jettest;
+    struct Case {
+        const char* what;
+        int length;  // of the NAME column
+        bool endMoved;
+        const char* logged;  // null: copied whole
+    };
+    const QList<Case> cases = {
+        {"whole", 50, false, nullptr},
+        {"longer than its column", 2, false, "is not as long as its column declares"},
+        {"its end moved", 50, true, "runs past the row's data"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const bool jet4 : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("Jet %1, %2")
+                             .arg(jet4 ? 4 : 3)
+                             .arg(QLatin1String(c.what))
+                             .toStdString());
+            JetBuilder builder;
+            builder.jet4 = jet4;
+            QByteArray bytes = builder.build({{jt::Long, "ID"}, {jt::Text, "NAME", c.length}},
+                                             {{1, QByteArray("Abc")}});
+            // The row, the page's only one (12 bytes, Jet 4: 19), closes with the end of its
+            // variable data, NAME's offset, their count (a byte each, Jet 4: two) and its Null
+            // mask: the end moved to just before the mask.
+            if (c.endMoved) {
+                const int endAt = 6 * builder.pageSize() - (jet4 ? 7 : 4);
+                if (jet4) {
+                    put16(bytes, endAt, 18);
+                } else {
+                    bytes[endAt] = 11;
+                }
+            }
+            const QString path = write(dir, bytes, QStringLiteral("names%1.mdb").arg(++n));
+            const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
+            if (!c.logged) {
+                EXPECT_EQ(run.answer, QByteArray());
+                db::Connection cn = open(path);
+                db::Recordset rs;
+                rs.open(QStringLiteral("People"), cn, db::CursorType::Static);
+                ASSERT_EQ(rs.recordCount(), 1);
+                EXPECT_EQ(rs.field(1).value().toString(), QStringLiteral("Abc"));
+                continue;
+            }
+            EXPECT_EQ(run.answer, QByteArray("left-out People its%20rows%20are%20damaged\n"));
+            EXPECT_TRUE(run.log.contains(c.logged)) << run.log.toStdString();
+        }
     }
 }
 
@@ -448,7 +693,7 @@ TEST(JetCopy, ALongValueIsReadNoFurtherThanItsLength) {
 // it without a word from the reader: the list counts as not whole, and such a table gives 3343
 // naming it rather than "cannot find".
 TEST(JetCopy, ACatalogueDamagedInPlaceNamesTheTablesItMayHaveLost) {
-    jettest::Jet3Builder builder;
+    jettest::JetBuilder builder;
     builder.tableRowOnPageOfItsOwn = true;
     const QByteArray whole =
         builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});

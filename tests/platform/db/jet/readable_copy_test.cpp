@@ -5,7 +5,7 @@
 #include <chrono>
 #include <future>
 
-#include "platform/db/jet/Jet3Builder.h"
+#include "platform/db/jet/JetBuilder.h"
 #include "platform/db/jet/ReadableCopy.h"
 #include "support/QStringPrinter.h"
 
@@ -20,8 +20,8 @@ TEST(ReadableCopy, AnotherFilesCopyIsNotHeldUpByOneRunning) {
         const QString path = dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(jettest::Jet3Builder().build(jettest::peopleColumns(),
-                                             {{1, QByteArray("Ann"), 3.0, 36527.0, false}}));
+        f.write(jettest::JetBuilder().build(jettest::peopleColumns(),
+                                            {{1, QByteArray("Ann"), 3.0, 36527.0, false}}));
         return path;
     };
     const QString first = jetFile(QStringLiteral("first.mdb"));

@@ -12,27 +12,29 @@
 
 #include "platform/db/Database.h"
 
-// Writes a small Jet 3 database (2 KB pages, text in code page 1252) from the format's
-// description, since no program here can write one; libmdb reads what it writes:
+// Writes a small Jet database from the format's description, since no program here can write
+// one; libmdb reads what it writes. Jet 3 (2 KB pages, text in code page 1252) unless told Jet 4
+// (4 KB pages, text in UCS-2):
 //   page 0 header, 1 page maps, 2 catalogue definition, 3 catalogue rows,
 //   4 table definition, 5... the table's rows, then the long values' pages (one, or a chain of
-//   them past LongRow bytes).
+//   them past LongRow bytes), marked as long-value pages.
 // The catalogue also lists a system table and a query, which readers must not show.
 namespace jettest {
 
+// The page size of Jet 3; a Jet 4 builder's is pageSize().
 constexpr int PageSize = 2048;
 // The longest long value on a page of its own: longer ones go on a chain of pages.
 constexpr int LongRow = 2000;
 
 namespace jt {
 constexpr int Bool = 0x01, Byte = 0x02, Int = 0x03, Long = 0x04, Single = 0x06, Double = 0x07,
-              DateTime = 0x08, Text = 0x0A, Ole = 0x0B, Memo = 0x0C;
+              DateTime = 0x08, Binary = 0x09, Text = 0x0A, Ole = 0x0B, Memo = 0x0C;
 }
 
 struct Col {
     int type;
     QString name;
-    int length = 0;  // text columns
+    int length = 0;  // text and binary columns, in characters or bytes
 };
 
 // A row's values in column order: null (invalid QVariant), whole numbers, doubles (also days
@@ -48,25 +50,37 @@ inline void put32(QByteArray& b, int at, quint32 v) {
     put16(b, at + 2, int(v >> 16));
 }
 
-class Jet3Builder {
+class JetBuilder {
   public:
     QByteArray tableName = "People";
     // The catalogue's row of the table on a second page of the catalogue, the last of the file.
     bool tableRowOnPageOfItsOwn = false;
+    bool jet4 = false;
+
+    int pageSize() const { return jet4 ? 4096 : PageSize; }
+    // Where a data page holds its count of rows; the rows' offsets follow it.
+    int rowCountAt() const { return jet4 ? 12 : 8; }
+    // Where a table's definition holds its count of rows.
+    int definitionRowCountAt() const { return jet4 ? 16 : 12; }
+    // The owner that marks a page of long values.
+    static constexpr quint32 LongValueOwner = 0x4C41564C;  // "LVAL"
 
     // `deleted` marks rows written as deleted.
     QByteArray build(const QList<Col>& cols, const QList<Row>& rows,
                      const QList<bool>& deleted = {}) {
-        m_file = QByteArray(5 * PageSize, '\0');
+        m_file = QByteArray(5 * pageSize(), '\0');
         m_longPages.clear();
         header();
-        definition(2, catalogueColumns(), (1 << 8) | 0);
         QList<QByteArray> catalogue = {catalogueRow(7, "MSysACEs", 1, 0x80000002),
                                        catalogueRow(8, "Query1", 5, 0)};
         if (!tableRowOnPageOfItsOwn)
             catalogue.prepend(catalogueRow(4, tableName, 1, 0));
+        definition(2, catalogueColumns(), (1 << 8) | 0, 3);
         dataPage(3, 2, catalogue, {});
-        definition(4, cols, (1 << 8) | 1);
+        int live = 0;
+        for (int i = 0; i < rows.size(); ++i)
+            live += i < deleted.size() && deleted[i] ? 0 : 1;
+        definition(4, cols, (1 << 8) | 1, live);
         // Rows fill pages from 5 on; long memos go to pages after them.
         QList<QByteArray> encoded(rows.size());
         const int firstLong = 5 + pagesFor(cols, rows);
@@ -78,8 +92,8 @@ class Jet3Builder {
         for (int i = 0; i < encoded.size();) {
             QList<QByteArray> on;
             QList<bool> gone;
-            int used = 10;
-            while (i < encoded.size() && used + encoded[i].size() + 2 <= PageSize) {
+            int used = rowCountAt() + 2;
+            while (i < encoded.size() && used + encoded[i].size() + 2 <= pageSize()) {
                 used += int(encoded[i].size()) + 2;
                 on << encoded[i];
                 gone << (i < deleted.size() && deleted[i]);
@@ -89,7 +103,7 @@ class Jet3Builder {
             dataPages << page++;
         }
         for (const QByteArray& value : m_longPages)
-            dataPage(page++, 0, {value}, {});
+            dataPage(page++, LongValueOwner, {value}, {});
         QList<int> cataloguePages = {3};
         if (tableRowOnPageOfItsOwn) {
             cataloguePages << page;
@@ -117,18 +131,18 @@ class Jet3Builder {
         }
     }
     static bool isFixed(int type) {
-        return type != jt::Text && type != jt::Memo && type != jt::Ole;
+        return type != jt::Text && type != jt::Memo && type != jt::Ole && type != jt::Binary;
     }
 
     int pagesFor(const QList<Col>& cols, const QList<Row>& rows) {
         // Page count with long memos left out of the rows' size (12 bytes each in the row).
-        int pages = rows.isEmpty() ? 0 : 1, used = 10;
+        int pages = rows.isEmpty() ? 0 : 1, used = rowCountAt() + 2;
         const int saved = m_nextLong;
         for (const Row& r : rows) {
             const int size = int(row(cols, r).size()) + 2;
-            if (used + size > PageSize) {
+            if (used + size > pageSize()) {
                 ++pages;
-                used = 10;
+                used = rowCountAt() + 2;
             }
             used += size;
         }
@@ -138,11 +152,14 @@ class Jet3Builder {
     }
 
     void header() {
-        QByteArray h(0x18 + 126, '\0');
+        // The part of the header that is scrambled, as long as the version has it.
+        const int scrambled = jet4 ? 128 : 126;
+        QByteArray h(0x18 + scrambled, '\0');
         std::memcpy(h.data(), "\x00\x01\x00\x00Standard Jet DB\x00", 20);
-        QByteArray plain(126, '\0');
+        h[0x14] = jet4 ? 1 : 0;
+        QByteArray plain(scrambled, '\0');
         put16(plain, 0x3C - 0x18, 1252);
-        h.replace(0x18, 126, rc4(plain));
+        h.replace(0x18, scrambled, rc4(plain));
         m_file.replace(0, h.size(), h);
     }
 
@@ -177,64 +194,99 @@ class Jet3Builder {
 
     void dataPage(int page, quint32 owner, const QList<QByteArray>& rows,
                   const QList<bool>& deleted) {
-        QByteArray p(PageSize, '\0');
+        QByteArray p(pageSize(), '\0');
         p[0] = 0x01;
         p[1] = 0x01;
         put32(p, 4, owner);
-        put16(p, 8, int(rows.size()));
-        int end = PageSize;
+        put16(p, rowCountAt(), int(rows.size()));
+        int end = pageSize();
         for (int i = 0; i < rows.size(); ++i) {
             const int start = end - int(rows[i].size());
             p.replace(start, rows[i].size(), rows[i]);
-            put16(p, 10 + 2 * i, start | (i < deleted.size() && deleted[i] ? 0x8000 : 0));
+            // A deleted row carries both flags, as Jet writes it.
+            put16(p, rowCountAt() + 2 + 2 * i,
+                  start | (i < deleted.size() && deleted[i] ? 0xC000 : 0));
             end = start;
         }
-        if (m_file.size() < (page + 1) * PageSize)
-            m_file.resize((page + 1) * PageSize, '\0');
-        m_file.replace(page * PageSize, PageSize, p);
+        if (m_file.size() < (page + 1) * pageSize())
+            m_file.resize((page + 1) * pageSize(), '\0');
+        m_file.replace(page * pageSize(), pageSize(), p);
     }
 
-    void definition(int page, const QList<Col>& cols, quint32 map) {
-        QByteArray d(PageSize, '\0');
+    void definition(int page, const QList<Col>& cols, quint32 map, int rowCount) {
+        QByteArray d(pageSize(), '\0');
         d[0] = 0x02;
         d[1] = 0x01;
-        d[20] = 0x4E;
+        // Jet 4's fields from the table's kind on lie 20 bytes further.
+        const int shift = jet4 ? 20 : 0;
         int varCount = 0;
         for (const Col& c : cols)
             varCount += isFixed(c.type) ? 0 : 1;
-        put16(d, 21, int(cols.size()));
-        put16(d, 23, varCount);
-        put16(d, 25, int(cols.size()));
-        put32(d, 35, map);
-        int at = 43, fixedOffset = 0, varIndex = 0;
-        for (int i = 0; i < cols.size(); ++i, at += 18) {
+        put32(d, definitionRowCountAt(), quint32(rowCount));
+        d[20 + shift] = 0x4E;
+        put16(d, 21 + shift, int(cols.size()));
+        put16(d, 23 + shift, varCount);
+        put16(d, 25 + shift, int(cols.size()));
+        put32(d, 35 + shift, map);
+        put32(d, 39 + shift, map);
+        const int entry = jet4 ? 25 : 18;
+        int at = 43 + shift, fixedOffset = 0, varIndex = 0;
+        for (int i = 0; i < cols.size(); ++i, at += entry) {
             const Col& c = cols[i];
             const bool fixed = isFixed(c.type);
+            const int length = fixed                        ? fixedSize(c.type)
+                               : jet4 && c.type == jt::Text ? 2 * c.length
+                                                            : c.length;
+            // A Jet 4 column's entry has 4 more bytes after its type and 7 before its offset.
+            const int wide = jet4 ? 4 : 0;
             d[at] = char(c.type);
-            put16(d, at + 1, i);
-            put16(d, at + 3, fixed ? 0 : varIndex++);
-            put16(d, at + 5, i);
-            d[at + 13] = char((fixed ? 0x01 : 0) | 0x02);
-            put16(d, at + 14, fixed ? fixedOffset : 0);
-            put16(d, at + 16, fixed ? fixedSize(c.type) : c.length);
+            put16(d, at + 1 + wide, i);
+            put16(d, at + 3 + wide, fixed ? 0 : varIndex++);
+            put16(d, at + 5 + wide, i);
+            d[at + 13 + (jet4 ? 2 : 0)] = char((fixed ? 0x01 : 0) | 0x02);
+            put16(d, at + 14 + (jet4 ? 7 : 0), fixed ? fixedOffset : 0);
+            put16(d, at + 16 + (jet4 ? 7 : 0), length);
             fixedOffset += fixedSize(c.type);
         }
         for (const Col& c : cols) {
-            const QByteArray n = c.name.toLatin1();
-            d[at] = char(n.size());
-            d.replace(at + 1, n.size(), n);
-            at += 1 + int(n.size());
+            const QByteArray n = jet4 ? ucs2(c.name) : c.name.toLatin1();
+            if (jet4) {
+                put16(d, at, int(n.size()));
+                at += 2;
+            } else {
+                d[at++] = char(n.size());
+            }
+            d.replace(at, n.size(), n);
+            at += int(n.size());
         }
         put32(d, 8, quint32(at - 8));
-        m_file.replace(page * PageSize, PageSize, d);
+        m_file.replace(page * pageSize(), pageSize(), d);
     }
 
-    static QByteArray textOf(const QVariant& v) {
+    static QByteArray ucs2(const QString& text) {
+        QByteArray out;
+        for (const QChar c : text) {
+            out.append(char(c.unicode() & 0xFF));
+            out.append(char(c.unicode() >> 8));
+        }
+        return out;
+    }
+
+    // A text's bytes as the version stores them: code page 1252 or UCS-2.
+    QByteArray textOf(const QVariant& v) const {
+        const bool bytes = v.typeId() == QMetaType::QByteArray;
+        if (jet4)
+            return ucs2(bytes ? QString::fromLatin1(v.toByteArray()) : v.toString());
+        return bytes ? v.toByteArray() : v.toString().toLatin1();
+    }
+
+    static QByteArray bytesOf(const QVariant& v) {
         return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toLatin1();
     }
 
     // A row: column count, fixed data, variable data, then backwards from the end the null
-    // mask, the count of variable columns, their offsets and the end of the data.
+    // mask, the count of variable columns, their offsets and the end of the data (Jet 4: two
+    // bytes each).
     QByteArray row(const QList<Col>& cols, const Row& values) {
         QByteArray fixed;
         QList<QByteArray> vars;
@@ -274,12 +326,15 @@ class Jet3Builder {
                 case jt::Text:
                     bytes = has ? textOf(v) : QByteArray();
                     break;
+                case jt::Binary:
+                    bytes = has ? bytesOf(v) : QByteArray();
+                    break;
                 case jt::Memo:
                 case jt::Ole: {
                     bytes.clear();
                     if (!has)
                         break;
-                    const QByteArray text = textOf(v);
+                    const QByteArray text = c.type == jt::Memo ? textOf(v) : bytesOf(v);
                     bytes = QByteArray(12, '\0');
                     if (text.size() < 64) {
                         put32(bytes, 0, quint32(text.size()) | 0x80000000u);
@@ -309,19 +364,24 @@ class Jet3Builder {
             else
                 vars << bytes;
         }
+        const auto number = [this](QByteArray& r, int n) {
+            r.append(char(n & 0xFF));
+            if (jet4)
+                r.append(char(n >> 8));
+        };
         QByteArray r;
-        r.append(char(cols.size()));
+        number(r, int(cols.size()));
         r.append(fixed);
         QList<int> offsets;
         for (const QByteArray& v : vars) {
             offsets << int(r.size());
             r.append(v);
         }
-        Q_ASSERT(r.size() < 250);  // no jump table written
-        r.append(char(r.size()));  // end of data
+        Q_ASSERT(jet4 || r.size() < 250);  // no jump table written
+        number(r, int(r.size()));          // end of data
         for (int i = int(offsets.size()) - 1; i >= 0; --i)
-            r.append(char(offsets[i]));
-        r.append(char(vars.size()));
+            number(r, offsets[i]);
+        number(r, int(vars.size()));
         for (int i = 0; i < (int(cols.size()) + 7) / 8; ++i)
             r.append(char((present >> (8 * i)) & 0xFF));
         return r;
@@ -418,7 +478,7 @@ inline QByteArray jetCopyOf(const QString& sqlitePath, const QString& table) {
     }
     sqlite3_finalize(st);
     sqlite3_close(h);
-    Jet3Builder builder;
+    JetBuilder builder;
     builder.tableName = table.toLatin1();
     return builder.build(cols, rows);
 }
