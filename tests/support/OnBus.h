@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStringList>
-#include <QTest>
+#include <QTimer>
 
 // A screen reader's steps on this program through the real accessibility bus
 // (tests/support/on_bus.py), for tests run by tests/browser/run-on-a11y-bus.
@@ -30,10 +31,22 @@ inline Outcome run(const QStringList& steps) {
                  QStringList{QStringLiteral(TARVO02_SOURCE_DIR "/tests/support/on_bus.py"),
                              QString::number(QCoreApplication::applicationPid())} +
                      steps);
-    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 90000)) {
+    // Answered from a running loop: the reader's many small calls get no sleep between them.
+    QEventLoop loop;
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);  // a stuck reader, not a pace
+    if (reader.state() != QProcess::NotRunning) {
+        loop.exec();
+    }
+    if (reader.state() != QProcess::NotRunning) {
         reader.kill();
         reader.waitForFinished();
         outcome.failure = QStringLiteral("the reader did not finish");
+        return outcome;
+    }
+    if (reader.error() == QProcess::FailedToStart) {
+        outcome.failure = reader.errorString();
         return outcome;
     }
     const QByteArray out = reader.readAllStandardOutput();

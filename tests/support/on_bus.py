@@ -8,6 +8,7 @@ Each STEP is one argument, its parts separated by "|":
   act|PATH|ACTION                does the object's action of that name
   select|PATH                    selects the object in its parent's table (a list's row)
   cell|PATH|ROW|COLUMN|ACTION    does the action of a table's cell
+  row|PATH|ROW                   the names of the cells of a table's row
 
 PATH is "/"-separated "role:name" parts (role as the bus names it, "push button"; either part
 may be empty for any); each part is looked for below the object the part before it found,
@@ -96,6 +97,10 @@ def run(program, step):
     if kind == "select":
         node = at(program, args[0])
         return node.parent.queryTable().addRowSelection(node.getIndexInParent())
+    if kind == "row":
+        table = at(program, args[0]).queryTable()
+        row = int(args[1])
+        return [table.getAccessibleAt(row, column).name for column in range(table.nColumns)]
     if kind == "cell":
         table = at(program, args[0]).queryTable()
         return act(table.getAccessibleAt(int(args[1]), int(args[2])), args[3])
