@@ -16,6 +16,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ShownText.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "tablewin/GridViewSql.h"
 #include "trees/GridIndustryTree.h"
@@ -173,7 +174,7 @@ void GridFilterPane::addCategory(const QString& heading) {
 }
 
 void GridFilterPane::addFilterText(const QString& text) {
-    m_lstShop->addItem(text);
+    m_lstShop->addItem(ui::shownText(text));
 }
 
 void GridFilterPane::clearFilterTexts() {
@@ -374,7 +375,7 @@ QString GridFilterPane::GetWhereStr() {
         const FilterSlot& s = m_slots[static_cast<size_t>(i)];
         if (!s.filter.isEmpty()) {
             conditions << s.filter;
-            m_lstShop->addItem(s.shopText);
+            addFilterText(s.shopText);
         }
     }
     return FilterWhere(conditions);

@@ -28,6 +28,7 @@ void showListingWarning(const QString& lines) {
 }  // namespace
 
 FtpListView::FtpListView(QWidget* parent) : QTreeWidget(parent) {
+    installFtpListAccessibility();
     setObjectName(QStringLiteral("lvwListing"));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -38,7 +39,6 @@ FtpListView::FtpListView(QWidget* parent) : QTreeWidget(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit openRequested(); });
     connect(this, &QTreeWidget::itemChanged, this, &FtpListView::rowChanged);
-    installFtpListAccessibility();
 
     const QStyle* style = QApplication::style();
     m_imgSmallIcon = {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -21,9 +22,11 @@
 #include "platform/base/AppError.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ShownText.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "platform/ui/tree/OnDemandTreeModel.h"
 #include "support/ErrorOf.h"
+#include "support/OnBus.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -418,6 +421,46 @@ TEST_F(FilterPaneTest, CodedValuesWithNullAndApostrophe) {
     EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B'"));
     click(*window, {na, odd});
     EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B' or OPTAX is null or OPTAX = ''"));
+}
+
+// A coded value holding a NUL reaches a screen reader whole, its NUL as the screen shows it: its
+// node of the tree, its line in the list of filters in force and its cells in the grid. Runs
+// under tests/browser/run-on-a11y-bus (FilterAccessibilityBus).
+TEST_F(FilterPaneTest, AValueWithANulReadsWholeOnTheBus) {
+    if (!onbus::available()) {
+        GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    m_fixture = {"update VL0254A1 set OPTAX = 'N' || char(0) || 'L' where rowid % 11 = 0"};
+    frmGridView* window = open("Sector54", "VL0254A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "Tax status");
+    const QString stored = QString::fromUtf16(u"N\0L", 3);
+    ui::TreeNode* node = childKeyed(window->ssGridTree()->firstNode(), stored);
+    ASSERT_NE(node, nullptr);
+    click(*window, {node});
+    ASSERT_EQ(rows(*window), count(" where OPTAX = 'N' || char(0) || 'L'"));
+    ASSERT_GT(rows(*window), 0);
+
+    const onbus::Outcome read = onbus::run(
+        {"names|tree:Filter tree", "names|list:Filters in force", "row|table:VL0254A1|0"});
+    if (read.skipped) {
+        GTEST_SKIP() << read.failure.toStdString();
+    }
+    ASSERT_TRUE(read.failure.isEmpty()) << read.failure.toStdString();
+    ASSERT_EQ(read.results.size(), 3);
+    const auto names = [&](int step) {
+        QStringList texts;
+        for (const QJsonValue name : read.results[step].toArray()) {
+            texts << name.toString();
+        }
+        return texts;
+    };
+    const QString shown = ui::shownText(stored);
+    EXPECT_EQ(shown, QStringLiteral("N\uFFFDL"));
+    EXPECT_TRUE(names(0).contains(shown)) << names(0).join(u'|').toStdString();
+    EXPECT_EQ(names(1), QStringList{shown});
+    EXPECT_TRUE(names(2).contains(shown)) << names(2).join(u'|').toStdString();
 }
 
 // "Data item by Value": one node per value column; the row filter's comparison narrows the

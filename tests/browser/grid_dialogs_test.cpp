@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -9,11 +11,13 @@
 
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
+#include "core/LookupCaches.h"
 #include "core/Tarvo2002.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "support/GridWindowFixture.h"
 #include "support/Keyboard.h"
+#include "support/OnBus.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/ComputedColumn.h"
 #include "tablewin/frmCCol.h"
@@ -130,6 +134,42 @@ TEST_F(GridDialogsTest, SortDirectionsByKeyboard) {
     });
     window->commands().item(QStringLiteral("mnuFSort"))->trigger();
     EXPECT_EQ(window->rsTable()->sort(), QStringLiteral("ESTAB DESC,ST ASC"));
+}
+
+// A screen reader chooses the fields through the real accessibility bus: the list item's action
+// on the first level, the list's selection on the second, then OK, and the rows are sorted so.
+// Runs under tests/browser/run-on-a11y-bus (SortAccessibilityBus).
+TEST_F(GridDialogsTest, SortFieldsChosenOnTheBus) {
+    if (!onbus::available()) {
+        GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& sort = dynamic_cast<frmSort&>(box);
+        ASSERT_TRUE(keyboard::showActive(sort));
+        const onbus::Outcome chosen =
+            onbus::run({QStringLiteral("act|panel:Sort By/combo box:/list item:ST|Toggle"),
+                        QStringLiteral("select|panel:Then By/combo box:/list item:ESTAB")});
+        if (chosen.skipped) {
+            sort.reject();
+            GTEST_SKIP() << chosen.failure.toStdString();
+        }
+        EXPECT_TRUE(chosen.failure.isEmpty()) << chosen.failure.toStdString();
+        EXPECT_EQ(sort.cboFlds(0)->currentText(), QStringLiteral("ST"));
+        EXPECT_EQ(sort.cboFlds(1)->currentText(), QStringLiteral("ESTAB"));
+        EXPECT_EQ(sort.lblFlds(0)->text(), lookups().gFieldHeadings.value(QStringLiteral("ST")));
+        const onbus::Outcome ok = onbus::run({QStringLiteral("act|push button:OK|Press")});
+        EXPECT_TRUE(ok.failure.isEmpty()) << ok.failure.toStdString();
+        // The button's Press is a click played shortly after.
+        if (!QTest::qWaitFor([&] { return !sort.isVisible(); })) {
+            sort.reject();
+        }
+    });
+    window->commands().item(QStringLiteral("mnuFSort"))->trigger();
+    EXPECT_EQ(window->rsTable()->sort(), QStringLiteral("ST ASC,ESTAB ASC"));
 }
 
 // Cancel, "Original Sort" and OK without a key leave the order as it was.

@@ -24,6 +24,7 @@
 #include "support/FileBytes.h"
 #include "support/FtpServer.h"
 #include "support/Keyboard.h"
+#include "support/OnBus.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
 #include "update/FtpListView.h"
@@ -755,5 +756,42 @@ TEST_F(FtpWindowTest, TheBusTogglesATick) {
     ASSERT_TRUE(run(w, [&] { w.cmdStart()->click(); }));
     EXPECT_TRUE(QFile::exists(update(QStringLiteral("a.txt"))));
     EXPECT_FALSE(QFile::exists(update(QStringLiteral("b.txt"))));
+    w.reject();
+}
+
+// The same through the real accessibility bus, as a screen reader works the window: Toggle on
+// a file's first cell ticks it (on a folder it is refused), and Start Download's Press fetches
+// the ticked file. Runs under tests/browser/run-on-a11y-bus (FtpAccessibilityBus).
+TEST_F(FtpWindowTest, TheBusTicksAFileAndStartsItsDownloadOnTheBus) {
+    if (!onbus::available())
+        GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
+    ASSERT_TRUE(QDir(m_server.root()).mkdir(QStringLiteral("sub")));
+    for (const char* name : {"a.txt", "b.txt"})
+        writeFile(m_server.path(QLatin1String(name)), "small\n");
+    // As in the program, the bridge is on the bus before the window is made.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    frmMainFTP w;
+    ASSERT_TRUE(keyboard::showActive(w));
+    ASSERT_TRUE(run(w, [&] { w.cmdConnect()->click(); }));
+    FtpListView& list = *w.lvwListing();
+    ASSERT_EQ(rowTexts(w), QStringList({QString(), "sub", "a.txt", "b.txt"}));
+
+    const QString table = QStringLiteral("table:Files on the server");
+    onbus::Outcome outcome =
+        onbus::run({"cell|" + table + "|3|0|Toggle", "cell|" + table + "|1|0|Toggle"});
+    if (outcome.skipped)
+        GTEST_SKIP() << outcome.failure.toStdString();
+    ASSERT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+    ASSERT_EQ(list.topLevelItem(3)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list.topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(list.topLevelItem(2)->checkState(0), Qt::Unchecked);
+
+    QSignalSpy finished(&w, &frmMainFTP::commandFinished);
+    outcome = onbus::run({QStringLiteral("act|push button:Start Download|Press")});
+    ASSERT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(15000));
+    EXPECT_EQ(w.lblLog()->text(), QStringLiteral("Status log: b.txt downloaded."));
+    EXPECT_EQ(readAll(update(QStringLiteral("b.txt"))), QByteArray("small\n"));
+    EXPECT_FALSE(QFile::exists(update(QStringLiteral("a.txt"))));
     w.reject();
 }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/base/AppError.h"
+#include "platform/ui/ShownText.h"
 #include "platform/ui/grid/NumberFormat.h"
 
 namespace ui {
@@ -365,7 +366,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const GridColumn& col = *m_columns[static_cast<size_t>(column)];
     switch (role) {
         case Qt::DisplayRole:
-            return cellText(row, column);
+            return shownText(cellText(row, column));
         case Qt::EditRole:
             return cellValue(row, column);
         case Qt::TextAlignmentRole: {

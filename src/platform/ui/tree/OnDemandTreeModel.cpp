@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/base/AppError.h"
+#include "platform/ui/ShownText.h"
 
 namespace ui {
 
@@ -378,7 +379,7 @@ QVariant OnDemandTreeModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return node->m_text;
+            return shownText(node->m_text);
         case Qt::FontRole:
             if (node->m_bold || node->m_italic || node->m_fontSize > 0) {
                 QFont font = m_font;

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Reads and works a program's controls through the accessibility bus, as a screen reader does.
+
+usage: on_bus.py PID STEP...
+
+Each STEP is one argument, its parts separated by "|":
+  names|PATH                     the names of the children of the object at PATH
+  act|PATH|ACTION                does the object's action of that name
+  select|PATH                    selects the object in its parent's table (a list's row)
+  cell|PATH|ROW|COLUMN|ACTION    does the action of a table's cell
+  row|PATH|ROW                   the names of the cells of a table's row
+
+PATH is "/"-separated "role:name" parts (role as the bus names it, "push button"; either part
+may be empty for any); each part is looked for below the object the part before it found,
+first by breadth, never inside a table or tree it does not name. Prints a JSON list with the
+result of each step (the names, or true). Exits 77 when the bus cannot be reached, 1 with the
+reason on the first step that fails.
+"""
+import json
+import sys
+import time
+
+try:
+    import pyatspi
+except ImportError as error:
+    print("no pyatspi: %s" % error)
+    sys.exit(77)
+
+# Roles whose children are made on request: their subtrees are walked only when named.
+ON_DEMAND = {pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE}
+
+
+class Failure(Exception):
+    pass
+
+
+def find_program(pid, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            program = desktop.getChildAtIndex(index)
+            try:
+                if program is not None and program.get_process_id() == pid:
+                    return program
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def matches(node, part):
+    role, _, name = part.partition(":")
+    return (not role or node.getRoleName() == role) and (not name or node.name == name)
+
+
+def below(node, part):
+    queue = [node]
+    while queue:
+        current = queue.pop(0)
+        if current is not node and matches(current, part):
+            return current
+        if current is not node and current.getRole() in ON_DEMAND:
+            continue
+        for index in range(current.childCount):
+            child = current.getChildAtIndex(index)
+            if child is not None:
+                queue.append(child)
+    return None
+
+
+def at(program, path):
+    node = program
+    for part in path.split("/"):
+        node = below(node, part)
+        if node is None:
+            raise Failure("no %r on the bus (path %r)" % (part, path))
+    return node
+
+
+def act(node, name):
+    action = node.queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    if name not in names:
+        raise Failure("%r offers %r, not %r" % (node.name, names, name))
+    action.doAction(names.index(name))
+    return True
+
+
+def run(program, step):
+    kind, *args = step.split("|")
+    if kind == "names":
+        node = at(program, args[0])
+        return [node.getChildAtIndex(index).name for index in range(node.childCount)]
+    if kind == "act":
+        return act(at(program, args[0]), args[1])
+    if kind == "select":
+        node = at(program, args[0])
+        return node.parent.queryTable().addRowSelection(node.getIndexInParent())
+    if kind == "row":
+        table = at(program, args[0]).queryTable()
+        row = int(args[1])
+        return [table.getAccessibleAt(row, column).name for column in range(table.nColumns)]
+    if kind == "cell":
+        table = at(program, args[0]).queryTable()
+        return act(table.getAccessibleAt(int(args[1]), int(args[2])), args[3])
+    raise Failure("unknown step %r" % step)
+
+
+def main():
+    pid = int(sys.argv[1])
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+    except Exception as error:
+        print("the accessibility bus is not there: %s" % error)
+        return 77
+    program = find_program(pid, 30)
+    if program is None:
+        print("process %d is not on the accessibility bus" % pid)
+        return 1
+    results = []
+    for step in sys.argv[2:]:
+        try:
+            results.append(run(program, step))
+        except Failure as failure:
+            print("%s: %s" % (step, failure))
+            return 1
+    print(json.dumps(results))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
