@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/tree/OnDemandTree.h"
 #include "support/GridWindowFixture.h"
 #include "support/RowsetXml.h"
 #include "support/SmallDisk.h"
@@ -189,7 +192,7 @@ TEST_F(GridSaveAsTest, TheOfferedNameWithoutExtensionIsAnErrorAndWritesNothing) 
 }
 
 // The filter pane comes back at the width it opened with: after a save, after Cancel in the
-// dialog and after GridSep hides and shows it again.
+// dialog and after GridSep hides and shows it again; hidden by GridSep, a save leaves it so.
 TEST_F(GridSaveAsTest, FilterPaneKeepsItsOpeningWidth) {
     frmGridView* window = openTable();
     ASSERT_NE(window, nullptr);
@@ -214,6 +217,15 @@ TEST_F(GridSaveAsTest, FilterPaneKeepsItsOpeningWidth) {
     ASSERT_NE(gridSep, nullptr);
     gridSep->trigger();
     EXPECT_FALSE(window->cboCategory()->isVisible());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(m_out.filePath(QStringLiteral("hidden.txt")));
+        dialogs.expectMsgBox(ui::Answer::OK);
+        window->commands().mnuFileSaveAs_Click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Finished Saving!"));
+        EXPECT_FALSE(window->cboCategory()->isVisible());
+        EXPECT_EQ(splitter->sizes().at(0), 0);
+    }
     gridSep->trigger();
     EXPECT_EQ(splitter->sizes().at(0), opened);
 }
@@ -364,15 +376,26 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
 
 // Long saves, started with Ctrl+S (raw text, then HTML and XML, which run as the window's long
 // command too): while one runs only Stop is offered (Ctrl+S and the toolbar's other buttons
-// open nothing) and the main window's bar shows how far it is, the toolbar's Stop ends the save
+// open nothing, clicks where the filter pane's tree and "Reset All Lists" were re-query
+// nothing) and the main window's bar shows how far it is, the toolbar's Stop ends the save
 // and the row count still running, the file keeps the rows written before the stop (a whole
-// file its readers take), the message says so, with no "Done", and the bar is gone.
+// file its readers take), the message says so, with no "Done", and the bar is gone; the
+// filter pane is back as it was.
 TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     frmGridView* window = openSlowTable();
     ASSERT_NE(window, nullptr);
     displayPrefs().FormatFlag = 0;
     displayPrefs().LayoutFlag = 0;
     EXPECT_TRUE(window->Counting());
+    QWidget* frame = window->window();
+    ui::OnDemandTree* tree = window->ssGridTree();
+    ASSERT_NE(tree->firstNode(), nullptr);
+    const QPoint nodeAt = tree->viewport()->mapTo(
+        frame, tree->visualRect(tree->nodes().indexOf(*tree->firstNode())).center());
+    const QPoint resetAt =
+        window->sscmdReset()->mapTo(frame, window->sscmdReset()->rect().center());
+    const int paneWidth = window->sssDataView()->sizes().at(0);
+    const QSignalSpy requeries(window->filterPane(), &GridFilterPane::requery);
     for (const char* name : {"long.txt", "long.htm", "long.xml"}) {
         SCOPED_TRACE(name);
         const QString file = m_out.filePath(QLatin1String(name));
@@ -399,6 +422,9 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
                 pressSave(window);  // a second dialog would fail the script
                 clickButton(window, "Sort");
                 clickButton(window, "Save");
+                for (const QPoint& at : {nodeAt, resetAt}) {
+                    QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, at);
+                }
             } else if (passes == 3) {  // some rows are written by now
                 progressWhileSaving = m_main->Progress();
                 clickButton(window, "Stop");
@@ -419,6 +445,9 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
         EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
         EXPECT_TRUE(window->commands().button(QStringLiteral("Sort"))->isEnabled());
         EXPECT_FALSE(window->commands().button(QStringLiteral("Stop"))->isVisible());
+        EXPECT_EQ(requeries.count(), 0);
+        EXPECT_TRUE(tree->isVisible());
+        EXPECT_EQ(window->sssDataView()->sizes().at(0), paneWidth);
 
         const qint64 rows = rowsKeptByStop(dialogs.last().text, file);
         ASSERT_GT(rows, 0);
