@@ -145,6 +145,7 @@ void SaveGridAs(const GridSaveRequest& request) {
         // one fails.
         dialog.nameAsTyped = true;
         const QString file = ui::showSave(dialog).fileName;
+        checkFileName(file);
         const QString extension = extensionOf(file);
         QCoreApplication::processEvents();
         if (isShownFile(file, request.shownFile)) {

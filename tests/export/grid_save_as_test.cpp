@@ -27,6 +27,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "support/GridWindowFixture.h"
+#include "support/Paste.h"
 #include "support/RowsetXml.h"
 #include "support/SmallDisk.h"
 #include "tablewin/GridLongCommand.h"
@@ -137,10 +138,12 @@ TEST_F(GridSaveAsTest, SavesTheWindowsRowsAndSaysSo) {
 namespace {
 
 // The real save dialog, set up from the program's request and answered as a user does: in
-// `folder`, the offered name accepted with Enter. Other dialogs are scripted.
+// `folder`, the offered name accepted with Enter, or `pasted` pasted into the name box first.
+// Other dialogs are scripted.
 class RealSaveDialog : public ScriptedDialogs {
   public:
-    explicit RealSaveDialog(QString folder) : m_folder(std::move(folder)) {}
+    explicit RealSaveDialog(QString folder, QString pasted = {})
+        : m_folder(std::move(folder)), m_pasted(std::move(pasted)) {}
 
     ui::FileDialogResult showSave(const ui::FileDialogRequest& request) override {
         ui::FileDialogRequest inFolder = request;
@@ -156,7 +159,11 @@ class RealSaveDialog : public ScriptedDialogs {
             return {};
         }
         name->setFocus();
-        QTest::keyClick(name, Qt::Key_Return);
+        if (m_pasted.isEmpty()) {
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            pasteAndSearch(*name, m_pasted);
+        }
         if (dialog.result() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
             ADD_FAILURE() << "the dialog took no name";
             dialog.reject();
@@ -169,6 +176,7 @@ class RealSaveDialog : public ScriptedDialogs {
 
   private:
     QString m_folder;
+    QString m_pasted;
 };
 
 }  // namespace
@@ -187,6 +195,36 @@ TEST_F(GridSaveAsTest, TheOfferedNameWithoutExtensionIsAnErrorAndWritesNothing) 
         EXPECT_EQ(dialogs.last().text,
                   QStringLiteral("The following Error occurred:\n\nThe file name 'savefile' has "
                                  "no extension.\nNumber: 5"));
+        EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+// A name pasted into the dialog's name box with a control character in it is the error box,
+// and nothing is written: with a NUL the system would read the name only up to it, and the
+// rows and then the record layout would go to that shorter name.
+TEST_F(GridSaveAsTest, ANameWithAControlCharacterIsAnErrorAndWritesNothing) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().LayoutFlag = 1;
+    const QString nul(QChar(0));
+    const QString shown(QChar::ReplacementCharacter);
+    const struct {
+        QString pasted;
+        QString inMessage;
+    } cases[] = {
+        {"cut" + nul + "here.txt", "cut" + shown + "here.txt"},
+        {"tab\there.mdb", "tab" + shown + "here.mdb"},
+        {"esc\x1b.htm", "esc" + shown + ".htm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inMessage.toStdString());
+        RealSaveDialog dialogs(m_out.path(), c.pasted);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        pressSave(window);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().text,
+                  QStringLiteral("The following Error occurred:\n\nThe file name '") + c.inMessage +
+                      QStringLiteral("' holds a control character.\nNumber: 52"));
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }

@@ -27,6 +27,7 @@ class AppError : public std::exception {
 namespace err {
 constexpr long InvalidArgument = 5;
 constexpr long SubscriptOutOfRange = 9;
+constexpr long BadFileName = 52;
 constexpr long FileNotFound = 53;
 constexpr long FileAlreadyExists = 58;
 constexpr long DeviceUnavailable = 68;
