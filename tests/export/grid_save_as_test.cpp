@@ -505,10 +505,11 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
 }
 
 // A disk that takes fewer bytes than asked, or none without naming an error, in every save of
-// the window (Ctrl+S): the user is told the save failed and why, never "Finished Saving!" or
-// "Done", and the earlier file stays as it was. A raw database is written by the engine, which
-// reports its own disk errors; its layout file is ours, and the message says the rows are saved but
-// not the layout.
+// the window (Ctrl+S): the user is told the save failed and why, in the same words whatever
+// the format ("Cannot write '<file>': No space left on device"; a database is filled by the
+// engine, whose writes then go to the small disk too), never "Finished Saving!" or "Done", and
+// the earlier file stays as it was. When the engine's rows fit but the layout file does not,
+// the message says the rows are saved but not the layout.
 TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
     frmGridView* window = openTable();
     ASSERT_NE(window, nullptr);
@@ -519,7 +520,10 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
         qint64 room;
         QStringList messages;  // the start of each message shown after the dialog
         SmallDisk::WhenFull whenFull = SmallDisk::WhenFull::FailsWithEnospc;
+        SmallDisk::Engine engine = SmallDisk::Engine::Counted;
     };
+    const QStringList databaseFailed = {"The following Error occurred:",
+                                        "Saving aborted. Nothing was written to "};
     const QString noSpace = QStringLiteral("No space left on device");
     const Case cases[] = {
         {"full.txt", 1, 0, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
@@ -539,6 +543,9 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
         {"short.xls", 1, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
         {"short.htm", 1, 2000, {"The following Error occurred:"}},
         {"short.xml", 0, 2000, {"The following Error occurred:"}},
+        {"full.mdb", 0, 0, databaseFailed},
+        {"short.mdb", 0, 20000, databaseFailed},
+        {"silent.mdb", 1, 20000, databaseFailed, SmallDisk::WhenFull::TakesNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -554,7 +561,7 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
             dialogs.expectMsgBox(ui::Answer::OK);
         }
         {
-            SmallDisk disk(c.room, c.whenFull);
+            SmallDisk disk(c.room, c.whenFull, c.engine);
             pressSave(window);
         }
         ASSERT_EQ(dialogs.shown().size(), size_t(c.messages.size() + 1));
@@ -562,7 +569,8 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
             const QString shown = dialogs.shown()[size_t(i + 1)].text;
             EXPECT_TRUE(shown.startsWith(c.messages[i])) << shown.toStdString();
         }
-        EXPECT_TRUE(dialogs.shown()[1].text.contains(noSpace))
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(
+            QStringLiteral("Cannot write '%1': %2").arg(file, noSpace)))
             << dialogs.shown()[1].text.toStdString();
         QFile kept(file);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

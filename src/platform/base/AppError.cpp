@@ -19,6 +19,8 @@ QString AppError::standardDescription(long number) {
             return QStringLiteral("File not found");
         case err::FileAlreadyExists:
             return QStringLiteral("File already exists");
+        case err::DiskFull:
+            return QStringLiteral("Disk full");
         case err::DeviceUnavailable:
             return QStringLiteral("Device unavailable");
         case err::PermissionDenied:

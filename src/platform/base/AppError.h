@@ -30,6 +30,7 @@ constexpr long SubscriptOutOfRange = 9;
 constexpr long BadFileName = 52;
 constexpr long FileNotFound = 53;
 constexpr long FileAlreadyExists = 58;
+constexpr long DiskFull = 61;  // the database engine's full disk; its reason as description
 constexpr long DeviceUnavailable = 68;
 constexpr long PermissionDenied = 70;
 constexpr long PathFileAccess = 75;
