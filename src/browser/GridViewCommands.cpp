@@ -40,6 +40,39 @@
 #include "tablewin/frmSelCol.h"
 #include "tablewin/frmSort.h"
 
+namespace {
+
+// The filter pane hidden while it lives, then shown at the width it had (left hidden when it
+// was).
+class FilterPaneAside {
+  public:
+    explicit FilterPaneAside(GridViewHost& window)
+        : m_window(&window.widget()), m_twips(shownTwips(*window.cboCategory())) {
+        ShowTreePane(0, m_window);
+    }
+    ~FilterPaneAside() {
+        try {
+            ShowTreePane(m_twips, m_window);
+        } catch (const AppError& error) {
+            ShowError(error);
+        }
+    }
+    FilterPaneAside(const FilterPaneAside&) = delete;
+    FilterPaneAside& operator=(const FilterPaneAside&) = delete;
+
+  private:
+    static int shownTwips(const QComboBox& categories) {
+        return categories.isHidden()
+                   ? 0
+                   : ui::pixelsToTwips(categories.width(), categories.logicalDpiX());
+    }
+
+    QWidget* m_window;
+    int m_twips;
+};
+
+}  // namespace
+
 GridViewCommands::GridViewCommands(GridViewHost& window, QToolBar& toolbar, QMenuBar& menus)
     : QObject(&window.widget()),
       m_window(window),
@@ -232,20 +265,18 @@ void GridViewCommands::mnuFilePrintPreview_Click() {
 
 void GridViewCommands::mnuFileSaveAs_Click() {
     saveas::GridSaveRequest request;
-    request.window = &m_window.widget();
     request.grid = &m_window.grid();
     request.records = m_window.rsTable();
     // The count may still be running; the save needs it for its progress only.
     request.rowCount = m_window.Counting() ? -1 : m_window.MaxRow().toLongLong();
-    QComboBox* categories = m_window.cboCategory();
-    request.categoryWidth = ui::pixelsToTwips(categories->width(), categories->logicalDpiX());
     request.shownFile = m_window.FileName();
     GridLongCommand& command = m_window.longCommand();
-    // While the save runs, Stop is the window's one command: another command's dialog would
-    // open inside the save.
+    // While any save runs, Stop is the window's one command: another command's dialog would
+    // open inside the save, and a filter would re-query the rows being written.
     request.runLong = [this, &command](std::function<void()> save) {
         command.run([this, save = std::move(save)] {
             const CommandsDisabled others(m_toolbar, m_menus, button(QStringLiteral("Stop")));
+            const FilterPaneAside pane(m_window);
             save();
         });
     };

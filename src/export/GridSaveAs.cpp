@@ -8,7 +8,6 @@
 #include "core/ErrorBox.h"
 #include "core/Shell.h"
 #include "core/Tarvo2002.h"
-#include "core/TreePane.h"
 #include "export/HtmlXmlSave.h"
 #include "export/SaveNames.h"
 #include "export/nexasave.h"
@@ -67,8 +66,7 @@ bool isShownFile(const QString& target, const QString& shownFile) {
     return !a.isEmpty() && a == QFileInfo(fs::hostPath(shownFile)).canonicalFilePath();
 }
 
-void finish(const GridSaveRequest& request, int paneWidth) {
-    ShowTreePane(paneWidth, request.window);
+void finish() {
     showProgress(0);
     SetStatus(QString(), 0);
     ui::restorePointer();
@@ -76,8 +74,6 @@ void finish(const GridSaveRequest& request, int paneWidth) {
 
 void saveThroughClass(const GridSaveRequest& request, const QString& file,
                       const QString& extension) {
-    const int paneWidth = request.categoryWidth;
-    ShowTreePane(0, request.window);
     nexasave save;
     save.DataStyles = displayPrefs().FormatFlag != 0 ? 1 : 2;
     save.DataFormat = formatOfExtension(extension);
@@ -96,7 +92,7 @@ void saveThroughClass(const GridSaveRequest& request, const QString& file,
     };
     save.Save();
     ui::msgBox(outcomeMessage(save));
-    finish(request, paneWidth);
+    finish();
 }
 
 // HTML and XML: their own messages and "Done" when the file is whole; a stop keeps the rows
@@ -123,14 +119,14 @@ void saveHtmlOrXml(const GridSaveRequest& request, const QString& file, const QS
     } else if (result.outcome == output::OutputResult::Outcome::Stopped) {
         ui::msgBox(stoppedMessage(file, result.rows));
     }
-    finish(request, request.categoryWidth);
+    finish();
 }
 
-void failed(const GridSaveRequest& request, const AppError& error) {
+void failed(const AppError& error) {
     if (error.number() != err::DialogCancelled) {
         ShowError(error);
     }
-    finish(request, kTreePaneTwips);
+    finish();
 }
 
 }  // namespace
@@ -149,17 +145,18 @@ void SaveGridAs(const GridSaveRequest& request) {
         // one fails.
         dialog.nameAsTyped = true;
         const QString file = ui::showSave(dialog).fileName;
+        checkFileName(file);
         const QString extension = extensionOf(file);
         QCoreApplication::processEvents();
         if (isShownFile(file, request.shownFile)) {
             ui::msgBox(QStringLiteral("Cannot save to ") + file +
                        QStringLiteral(": it is the data file this window shows. Choose another "
                                       "name."));
-            finish(request, request.categoryWidth);
+            finish();
             return;
         }
         if (file.isEmpty()) {
-            finish(request, request.categoryWidth);
+            finish();
             return;
         }
         // A copy of the request: a long command may run after this call has returned.
@@ -171,7 +168,7 @@ void SaveGridAs(const GridSaveRequest& request) {
                     saveThroughClass(request, file, extension);
                 }
             } catch (const AppError& error) {
-                failed(request, error);
+                failed(error);
             }
         };
         if (request.runLong) {
@@ -180,7 +177,7 @@ void SaveGridAs(const GridSaveRequest& request) {
             command();
         }
     } catch (const AppError& error) {
-        failed(request, error);
+        failed(error);
     }
 }
 

@@ -4,8 +4,6 @@
 #include <QtGlobal>
 #include <functional>
 
-class QWidget;
-
 namespace db {
 class Recordset;
 }
@@ -17,14 +15,12 @@ namespace saveas {
 
 // What the grid window's Save As needs of the window.
 struct GridSaveRequest {
-    QWidget* window = nullptr;  // its filter pane is hidden while the save class runs
     ui::DataGrid* grid = nullptr;
     db::Recordset* records = nullptr;  // the grid's recordset
     qint64 rowCount = -1;              // the window's row count, -1 while unknown
     QString shownFile;                 // the data file the window reads; never saved over
-    int categoryWidth = 0;             // the filter pane's category list, in twips
-    // Runs the save through the save class as the window's long command (Stop shown, window
-    // events running); the command is run at once when not given.
+    // Runs the save as the window's long command (Stop its only command, window events
+    // running); the command is run at once when not given.
     std::function<void(std::function<void()> command)> runLong;
     // The window's Stop, read while the rows are written.
     std::function<bool()> stopRequested;

@@ -27,6 +27,21 @@ QString fileNamePart(const QString& path) {
     return path.mid(fileStart(path));
 }
 
+void checkFileName(const QString& path) {
+    QString name = fileNamePart(path);
+    bool control = false;
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control) {
+            c = QChar::ReplacementCharacter;  // shown so in the message
+            control = true;
+        }
+    }
+    if (control) {
+        throw AppError(err::BadFileName,
+                       QStringLiteral("The file name '%1' holds a control character.").arg(name));
+    }
+}
+
 QString extensionOf(const QString& path) {
     const QString name = fileNamePart(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

@@ -18,6 +18,9 @@ enum DataFormat {
 };
 
 QString fileNamePart(const QString& path);
+// AppError 52 when the file part holds a control character: no file name holds one (a NUL
+// would cut the name where the system reads it).
+void checkFileName(const QString& path);
 // The text after the last "." of the file part, upper-cased; empty when it has none.
 QString extensionOf(const QString& path);
 // The format of an upper-cased extension: TXT, MDB, XLS, DBF, WK1, WB1; Unset otherwise.

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,7 +25,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/tree/OnDemandTree.h"
 #include "support/GridWindowFixture.h"
+#include "support/Paste.h"
 #include "support/RowsetXml.h"
 #include "support/SmallDisk.h"
 #include "tablewin/GridLongCommand.h"
@@ -134,10 +138,12 @@ TEST_F(GridSaveAsTest, SavesTheWindowsRowsAndSaysSo) {
 namespace {
 
 // The real save dialog, set up from the program's request and answered as a user does: in
-// `folder`, the offered name accepted with Enter. Other dialogs are scripted.
+// `folder`, the offered name accepted with Enter, or `pasted` pasted into the name box first.
+// Other dialogs are scripted.
 class RealSaveDialog : public ScriptedDialogs {
   public:
-    explicit RealSaveDialog(QString folder) : m_folder(std::move(folder)) {}
+    explicit RealSaveDialog(QString folder, QString pasted = {})
+        : m_folder(std::move(folder)), m_pasted(std::move(pasted)) {}
 
     ui::FileDialogResult showSave(const ui::FileDialogRequest& request) override {
         ui::FileDialogRequest inFolder = request;
@@ -153,7 +159,11 @@ class RealSaveDialog : public ScriptedDialogs {
             return {};
         }
         name->setFocus();
-        QTest::keyClick(name, Qt::Key_Return);
+        if (m_pasted.isEmpty()) {
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            pasteAndSearch(*name, m_pasted);
+        }
         if (dialog.result() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
             ADD_FAILURE() << "the dialog took no name";
             dialog.reject();
@@ -166,6 +176,7 @@ class RealSaveDialog : public ScriptedDialogs {
 
   private:
     QString m_folder;
+    QString m_pasted;
 };
 
 }  // namespace
@@ -188,8 +199,38 @@ TEST_F(GridSaveAsTest, TheOfferedNameWithoutExtensionIsAnErrorAndWritesNothing) 
     }
 }
 
+// A name pasted into the dialog's name box with a control character in it is the error box,
+// and nothing is written: with a NUL the system would read the name only up to it, and the
+// rows and then the record layout would go to that shorter name.
+TEST_F(GridSaveAsTest, ANameWithAControlCharacterIsAnErrorAndWritesNothing) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().LayoutFlag = 1;
+    const QString nul(QChar(0));
+    const QString shown(QChar::ReplacementCharacter);
+    const struct {
+        QString pasted;
+        QString inMessage;
+    } cases[] = {
+        {"cut" + nul + "here.txt", "cut" + shown + "here.txt"},
+        {"tab\there.mdb", "tab" + shown + "here.mdb"},
+        {"esc\x1b.htm", "esc" + shown + ".htm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inMessage.toStdString());
+        RealSaveDialog dialogs(m_out.path(), c.pasted);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        pressSave(window);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().text,
+                  QStringLiteral("The following Error occurred:\n\nThe file name '") + c.inMessage +
+                      QStringLiteral("' holds a control character.\nNumber: 52"));
+        EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 // The filter pane comes back at the width it opened with: after a save, after Cancel in the
-// dialog and after GridSep hides and shows it again.
+// dialog and after GridSep hides and shows it again; hidden by GridSep, a save leaves it so.
 TEST_F(GridSaveAsTest, FilterPaneKeepsItsOpeningWidth) {
     frmGridView* window = openTable();
     ASSERT_NE(window, nullptr);
@@ -214,6 +255,15 @@ TEST_F(GridSaveAsTest, FilterPaneKeepsItsOpeningWidth) {
     ASSERT_NE(gridSep, nullptr);
     gridSep->trigger();
     EXPECT_FALSE(window->cboCategory()->isVisible());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(m_out.filePath(QStringLiteral("hidden.txt")));
+        dialogs.expectMsgBox(ui::Answer::OK);
+        window->commands().mnuFileSaveAs_Click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Finished Saving!"));
+        EXPECT_FALSE(window->cboCategory()->isVisible());
+        EXPECT_EQ(splitter->sizes().at(0), 0);
+    }
     gridSep->trigger();
     EXPECT_EQ(splitter->sizes().at(0), opened);
 }
@@ -364,15 +414,26 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
 
 // Long saves, started with Ctrl+S (raw text, then HTML and XML, which run as the window's long
 // command too): while one runs only Stop is offered (Ctrl+S and the toolbar's other buttons
-// open nothing) and the main window's bar shows how far it is, the toolbar's Stop ends the save
+// open nothing, clicks where the filter pane's tree and "Reset All Lists" were re-query
+// nothing) and the main window's bar shows how far it is, the toolbar's Stop ends the save
 // and the row count still running, the file keeps the rows written before the stop (a whole
-// file its readers take), the message says so, with no "Done", and the bar is gone.
+// file its readers take), the message says so, with no "Done", and the bar is gone; the
+// filter pane is back as it was.
 TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
     frmGridView* window = openSlowTable();
     ASSERT_NE(window, nullptr);
     displayPrefs().FormatFlag = 0;
     displayPrefs().LayoutFlag = 0;
     EXPECT_TRUE(window->Counting());
+    QWidget* frame = window->window();
+    ui::OnDemandTree* tree = window->ssGridTree();
+    ASSERT_NE(tree->firstNode(), nullptr);
+    const QPoint nodeAt = tree->viewport()->mapTo(
+        frame, tree->visualRect(tree->nodes().indexOf(*tree->firstNode())).center());
+    const QPoint resetAt =
+        window->sscmdReset()->mapTo(frame, window->sscmdReset()->rect().center());
+    const int paneWidth = window->sssDataView()->sizes().at(0);
+    const QSignalSpy requeries(window->filterPane(), &GridFilterPane::requery);
     for (const char* name : {"long.txt", "long.htm", "long.xml"}) {
         SCOPED_TRACE(name);
         const QString file = m_out.filePath(QLatin1String(name));
@@ -399,6 +460,9 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
                 pressSave(window);  // a second dialog would fail the script
                 clickButton(window, "Sort");
                 clickButton(window, "Save");
+                for (const QPoint& at : {nodeAt, resetAt}) {
+                    QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, at);
+                }
             } else if (passes == 3) {  // some rows are written by now
                 progressWhileSaving = m_main->Progress();
                 clickButton(window, "Stop");
@@ -419,6 +483,9 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
         EXPECT_TRUE(window->commands().item(QStringLiteral("mnuFileSaveAs"))->isEnabled());
         EXPECT_TRUE(window->commands().button(QStringLiteral("Sort"))->isEnabled());
         EXPECT_FALSE(window->commands().button(QStringLiteral("Stop"))->isVisible());
+        EXPECT_EQ(requeries.count(), 0);
+        EXPECT_TRUE(tree->isVisible());
+        EXPECT_EQ(window->sssDataView()->sizes().at(0), paneWidth);
 
         const qint64 rows = rowsKeptByStop(dialogs.last().text, file);
         ASSERT_GT(rows, 0);
@@ -438,10 +505,11 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
 }
 
 // A disk that takes fewer bytes than asked, or none without naming an error, in every save of
-// the window (Ctrl+S): the user is told the save failed and why, never "Finished Saving!" or
-// "Done", and the earlier file stays as it was. A raw database is written by the engine, which
-// reports its own disk errors; its layout file is ours, and the message says the rows are saved but
-// not the layout.
+// the window (Ctrl+S): the user is told the save failed and why, in the same words whatever
+// the format ("Cannot write '<file>': No space left on device"; a database is filled by the
+// engine, whose writes then go to the small disk too), never "Finished Saving!" or "Done", and
+// the earlier file stays as it was. When the engine's rows fit but the layout file does not,
+// the message says the rows are saved but not the layout.
 TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
     frmGridView* window = openTable();
     ASSERT_NE(window, nullptr);
@@ -452,7 +520,10 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
         qint64 room;
         QStringList messages;  // the start of each message shown after the dialog
         SmallDisk::WhenFull whenFull = SmallDisk::WhenFull::FailsWithEnospc;
+        SmallDisk::Engine engine = SmallDisk::Engine::Counted;
     };
+    const QStringList databaseFailed = {"The following Error occurred:",
+                                        "Saving aborted. Nothing was written to "};
     const QString noSpace = QStringLiteral("No space left on device");
     const Case cases[] = {
         {"full.txt", 1, 0, {"WriteRecord error. ", "Saving aborted. Nothing was written to "}},
@@ -472,6 +543,9 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
         {"short.xls", 1, 2000, {"CloseFiles error. ", "Saving aborted. Nothing was written to "}},
         {"short.htm", 1, 2000, {"The following Error occurred:"}},
         {"short.xml", 0, 2000, {"The following Error occurred:"}},
+        {"full.mdb", 0, 0, databaseFailed},
+        {"short.mdb", 0, 20000, databaseFailed},
+        {"silent.mdb", 1, 20000, databaseFailed, SmallDisk::WhenFull::TakesNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -487,7 +561,7 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
             dialogs.expectMsgBox(ui::Answer::OK);
         }
         {
-            SmallDisk disk(c.room, c.whenFull);
+            SmallDisk disk(c.room, c.whenFull, c.engine);
             pressSave(window);
         }
         ASSERT_EQ(dialogs.shown().size(), size_t(c.messages.size() + 1));
@@ -495,7 +569,8 @@ TEST_F(GridSaveAsTest, ShortWritesFailTheSaveAndKeepTheEarlierFile) {
             const QString shown = dialogs.shown()[size_t(i + 1)].text;
             EXPECT_TRUE(shown.startsWith(c.messages[i])) << shown.toStdString();
         }
-        EXPECT_TRUE(dialogs.shown()[1].text.contains(noSpace))
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(
+            QStringLiteral("Cannot write '%1': %2").arg(file, noSpace)))
             << dialogs.shown()[1].text.toStdString();
         QFile kept(file);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

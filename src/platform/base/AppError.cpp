@@ -13,10 +13,14 @@ QString AppError::standardDescription(long number) {
             return QStringLiteral("Invalid procedure call or argument");
         case err::SubscriptOutOfRange:
             return QStringLiteral("Subscript out of range");
+        case err::BadFileName:
+            return QStringLiteral("Bad file name or number");
         case err::FileNotFound:
             return QStringLiteral("File not found");
         case err::FileAlreadyExists:
             return QStringLiteral("File already exists");
+        case err::DiskFull:
+            return QStringLiteral("Disk full");
         case err::DeviceUnavailable:
             return QStringLiteral("Device unavailable");
         case err::PermissionDenied:

@@ -27,8 +27,10 @@ class AppError : public std::exception {
 namespace err {
 constexpr long InvalidArgument = 5;
 constexpr long SubscriptOutOfRange = 9;
+constexpr long BadFileName = 52;
 constexpr long FileNotFound = 53;
 constexpr long FileAlreadyExists = 58;
+constexpr long DiskFull = 61;  // the database engine's full disk; its reason as description
 constexpr long DeviceUnavailable = 68;
 constexpr long PermissionDenied = 70;
 constexpr long PathFileAccess = 75;

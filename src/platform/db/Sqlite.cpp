@@ -166,13 +166,22 @@ QString errorText(sqlite3* h) {
 
 void fail(sqlite3* h, int rc, const QString& context) {
     QString text = h ? errorText(h) : QString::fromUtf8(sqlite3_errstr(rc));
-    if ((rc & 0xff) == SQLITE_INTERRUPT) {
+    long number = err::ProviderFailure;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_INTERRUPT) {
         text = QStringLiteral("Operation was canceled.");
+    }
+    // A full disk in the system's words, under a number of its own: an output that the
+    // engine fills names its file with it, as for any write the file system refuses.
+    const int system = h && primary == SQLITE_IOERR ? sqlite3_system_errno(h) : 0;
+    if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT) {
+        number = err::DiskFull;
+        text = qt_error_string(system != 0 ? system : ENOSPC);
     }
     if (!context.isEmpty()) {
         text = context + QStringLiteral(": ") + text;
     }
-    throw AppError(err::ProviderFailure, text);
+    throw AppError(number, text);
 }
 
 QString engineFile(const QString& hostPath, const QString& displayPath) {

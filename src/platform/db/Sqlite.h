@@ -58,6 +58,8 @@ QString findTable(sqlite3* h, const QString& name);
 // The same, raising 3078 "Cannot find the input table or query" when there is none.
 QString tableName(sqlite3* h, const QString& name);
 
+// Throws the engine's error as AppError -2147467259 with its message (after `context` and
+// ": " when given); a full disk as AppError 61 with the system's reason.
 [[noreturn]] void fail(sqlite3* h, int rc, const QString& context = {});
 // Runs statements that return no rows.
 void exec(sqlite3* h, const QString& sql);

@@ -87,6 +87,13 @@ QString withLinksResolved(const QString& path) {
     }
 }
 
+// The system reads a name only up to a NUL: such a name would reach another file.
+void refuseNul(const QString& path) {
+    if (path.contains(QChar(0))) {
+        throw AppError(err::BadFileName);
+    }
+}
+
 }  // namespace
 
 bool hasDrive(const QString& path) {
@@ -94,6 +101,7 @@ bool hasDrive(const QString& path) {
 }
 
 QString hostPath(const QString& path) {
+    refuseNul(path);
     if (path.isEmpty() || path.startsWith(u'/')) {
         return path;
     }
@@ -118,6 +126,8 @@ QString hostPath(const QString& path) {
 }
 
 QString hostPathBelow(const QString& folder, const QString& relative) {
+    refuseNul(folder);
+    refuseNul(relative);
     return resolveBelow(folder, {}, relative);
 }
 

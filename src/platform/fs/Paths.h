@@ -18,12 +18,13 @@ bool hasDrive(const QString& path);
 // goes up, but never above the drive's folder. "D:x" means "D:\x"; a path without a drive
 // resolves against the current folder, and one starting with "\" against the root of the
 // current folder's drive. An empty path stays empty. Throws AppError 68 when the letter is
-// not mapped or its folder is absent, and 76 when ".." would leave the drive's folder.
+// not mapped or its folder is absent, 76 when ".." would leave the drive's folder, and 52 for
+// a path holding a NUL (the system would read a shorter name).
 QString hostPath(const QString& path);
 
 // The host path of `relative` ("\" or "/" separated) below the host folder `folder`, each
 // existing component matched as hostPath() matches it. Throws AppError 76 when ".." would
-// leave the folder.
+// leave the folder, 52 for a NUL in either.
 QString hostPathBelow(const QString& folder, const QString& relative);
 
 // The Windows-style path of a host path, on the drive whose folder holds it (the longest

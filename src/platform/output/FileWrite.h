@@ -9,7 +9,8 @@
 // settings file, file copies, FTP downloads and the helper program's log and answers. Not
 // through here, and why:
 // - the database engine's own writes (SQLite files, a Jet file's readable copy): the engine
-//   reports a full disk itself and its journal keeps the file whole;
+//   reports a full disk itself (AppError 61, which the output pipeline words as its own) and
+//   its journal keeps the file whole;
 // - logs that are read while they grow (the FTP trace): a cut-off log still says what it
 //   holds, and losing a line is no reason to fail a transfer;
 // - the run folder's lock: a file that holds nothing.

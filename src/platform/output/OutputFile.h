@@ -13,7 +13,7 @@ namespace output {
 // temporary name, that commit() renames over the target. Until then the target keeps its
 // old content; a file never committed is removed, so a failed or discarded output leaves
 // nothing behind. Failures throw AppError (76 no such folder, 70 permission denied, 75
-// other) with writeError's message.
+// other) with writeError's message; a name holding a NUL, 52.
 class OutputFile {
   public:
     // hostPath is the target on this machine; displayPath names it in messages (the path as

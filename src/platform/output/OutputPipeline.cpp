@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "platform/base/AppError.h"
 #include "platform/output/OutputFile.h"
 #include "platform/output/RowSpool.h"
 #include "platform/output/RowWalk.h"
@@ -88,6 +89,17 @@ void commit(OutputFile& file, const OutputOptions& options, qint64 done, qint64 
     // Also before the wait: the last rows' progress may be most of an interval ago.
     options.progress(done, total);
     file.commit([&] { options.progress(done, total); }, int(ProgressIntervalMs));
+}
+
+// The engine, filling a file by name, says a full disk itself: told here as every write the
+// file system refuses, naming the file.
+AppError failureOf(const AppError& error, const QString& hostPath, const OutputOptions& options) {
+    if (error.number() != err::DiskFull) {
+        return error;
+    }
+    return writeError(err::PathFileAccess,
+                      options.displayPath.isEmpty() ? hostPath : options.displayPath,
+                      error.description());
 }
 
 }  // namespace
@@ -175,7 +187,7 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
         }
     } catch (const AppError& error) {
         result.outcome = OutputResult::Outcome::Failed;
-        result.error = error;
+        result.error = failureOf(error, hostPath, options);
     }
     return result;
 }
@@ -195,7 +207,7 @@ OutputResult writeFile(const QString& hostPath,
         commit(file, options, result.rows, result.rows);
     } catch (const AppError& error) {
         result.outcome = OutputResult::Outcome::Failed;
-        result.error = error;
+        result.error = failureOf(error, hostPath, options);
     }
     return result;
 }

@@ -47,8 +47,9 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
 // itself): `fill` writes the temporary file at the path it is given and returns the rows
 // written, or nothing to give up (the result is then Stopped and the target untouched). The
 // file is synced and renamed over the target when fill returned rows; an AppError from fill
-// ends the output as Failed. Of the options, displayPath is used, and progress is called with the
-// rows while the file is synced.
+// ends the output as Failed (a full disk the engine reported, AppError 61, with writeError's
+// message for the target, as a failed write of any other output). Of the options, displayPath is
+// used, and progress is called with the rows while the file is synced.
 OutputResult writeFile(const QString& hostPath,
                        const std::function<std::optional<qint64>(const QString& path)>& fill,
                        const OutputOptions& options = {});

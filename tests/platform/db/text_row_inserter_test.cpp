@@ -75,8 +75,7 @@ TEST(DbTextRowInserter, TheThreadsFailureReachesTheCallerAndGivingUpEndsIt) {
         failure = error;
     }
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->description().contains(QStringLiteral("full")))
-        << failure->description().toStdString();
+    EXPECT_EQ(failure->number(), err::DiskFull) << failure->description().toStdString();
 
     Target stopped;
     {

@@ -69,6 +69,15 @@ TEST_F(PathsTest, HostPathErrors) {
     for (const auto& [path, number] : cases) {
         EXPECT_EQ(errorOf([&] { fs::hostPath(path); }), number) << qPrintable(path);
     }
+    // The system would read a name with a NUL only up to it: "D:\Case.txt" here.
+    const QString nul(QChar(0));
+    for (const QString& path :
+         {"D:\\Case.txt" + nul + ".mdb", m_root + "/Case.txt" + nul + "x", "Case.txt" + nul}) {
+        EXPECT_EQ(errorOf([&] { fs::hostPath(path); }), err::BadFileName);
+    }
+    EXPECT_EQ(errorOf([&] { fs::hostPathBelow(m_root, "Case.txt" + nul + "x"); }),
+              err::BadFileName);
+    EXPECT_FALSE(fs::fileExists("D:\\Case.txt" + nul + "x"));
     EXPECT_FALSE(fs::fileExists(QStringLiteral("Q:\\Data")));
     EXPECT_FALSE(fs::folderExists(QStringLiteral("D:\\..\\..")));
 }

@@ -49,3 +49,25 @@ TEST(OutputFile, CommitClosesItsDescriptorWhenTheWaitThrows) {
     ASSERT_TRUE(waited);
     EXPECT_EQ(descriptorsIn(folder), 0);
 }
+
+// The system reads a name only up to a NUL: a target named with one is refused before any file
+// is made, and no file of the shorter name is written or replaced.
+TEST(OutputFile, ANameWithANulIsRefused) {
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("cut"));
+    QFile earlier(cut);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    try {
+        output::OutputFile file(cut + QChar(0) + QStringLiteral(".txt"));
+        file.device().write("rows\n");
+        file.commit();
+        ADD_FAILURE() << "written";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.number(), err::BadFileName);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cut"});
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+}
