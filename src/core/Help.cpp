@@ -6,14 +6,23 @@
 
 #include "core/AppHelpFile.h"
 #include "core/ErrorBox.h"
+#include "core/Shell.h"
 #include "core/Tarvo2002.h"
 #include "platform/help/HelpViewer.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 
 namespace {
+
 const char* const kHelpIdProperty = "WhatsThisHelpID";
+
+// A new topic window opens over the main window, as the program's other windows of their own.
+const QWidget* topicOwner() {
+    Shell* main = shell();
+    return main != nullptr ? main->frame() : nullptr;
 }
+
+}  // namespace
 
 void ShowHelpPopup(long contextId) {
     help::showPopup(AppHelpFile(), contextId, QApplication::focusWidget());
@@ -24,7 +33,7 @@ void ShowHelpContext(long contextId) {
         return;
     }
     ui::Hourglass busy;
-    help::showTopic(AppHelpFile(), contextId);
+    help::showTopic(AppHelpFile(), contextId, topicOwner());
 }
 
 void ShowHelpTopic(long contextId) {
@@ -35,7 +44,7 @@ void ShowHelpTopic(long contextId) {
     ui::setBusyPointer();
     SetStatus(QStringLiteral("Looking up help reference"), 1);
     setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97MD.hlp>Second"));
-    help::showTopic(AppHelpFile(), contextId);
+    help::showTopic(AppHelpFile(), contextId, topicOwner());
     setAppHelpFile(folders().gHelpDir + QStringLiteral("Tarvo97.hlp"));
     SetStatus(QString());
     ui::restorePointer();

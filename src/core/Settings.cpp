@@ -66,6 +66,10 @@ QString getAppSetting(const QString& section, const QString& key) {
     return registry::getSetting(kAppTitle, section, key, settingDefault(section, key));
 }
 
+bool hasAppSetting(const QString& section, const QString& key) {
+    return !registry::getSetting(kAppTitle, section, key).isEmpty();
+}
+
 int getAppSettingNumber(const QString& section, const QString& key) {
     if (const auto number = toWholeNumber(getAppSetting(section, key))) {
         return *number;

@@ -12,6 +12,8 @@ inline constexpr char kFontName[] = "MS Sans Serif";
 
 // Setting text under kAppTitle; the key's default from settingDefault() when absent.
 QString getAppSetting(const QString& section, const QString& key);
+// Whether `key` holds a value of its own under kAppTitle, not its default.
+bool hasAppSetting(const QString& section, const QString& key);
 // Whole number under kAppTitle; the key's default when absent or not a number, so a damaged
 // value never stops the start.
 int getAppSettingNumber(const QString& section, const QString& key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppContext.h"
+#include "platform/ui/ScreenFit.h"
 
 Shell* shell() {
     return appContext().shell;
@@ -12,6 +13,12 @@ Shell* installShell(Shell* main) {
     Shell* previous = appContext().shell;
     appContext().shell = main;
     return previous;
+}
+
+void placeOverMainWindow(QWidget& window) {
+    if (Shell* main = shell(); main != nullptr && main->frame() != nullptr) {
+        ui::centreOver(window, *main->frame());
+    }
 }
 
 void showProgress(int percent) {

@@ -121,6 +121,11 @@ Shell* shell();
 // Registers `main` (null: none); returns the one registered before.
 Shell* installShell(Shell* main);
 
+// Places `window`, a window of its own not yet shown, with its frame centred over the main
+// window and wholly on the screen, so that it opens where the user works and not where the
+// window manager finds room; nothing without a main window.
+void placeOverMainWindow(QWidget& window);
+
 // The main window's progress bar at `percent` (0 hides it); nothing without a main window.
 void showProgress(int percent);
 // The bar at `done` of `total`, at least 1 % so that work begun shows; nothing for no total.

@@ -1,5 +1,6 @@
 #include "reference/PdfViewer.h"
 
+#include "core/Shell.h"
 #include "core/WindowState.h"
 #include "platform/ui/CloseKeys.h"
 
@@ -79,7 +80,7 @@ namespace {
 
 class Window : public QWidget {
   public:
-    Window() : m_pane(new PdfPane(this)) {
+    Window() : QWidget(nullptr, Qt::Window), m_pane(new PdfPane(this)) {
         setObjectName(QStringLiteral("pdfMapViewer"));
         setAttribute(Qt::WA_DeleteOnClose);
         ui::setCloseKeys(*this, ui::EscCloses::Yes);
@@ -99,6 +100,7 @@ class Window : public QWidget {
 QWidget* show(const QString& hostPath, const QString& title) {
     if (!theWindow<Window>()) {
         theWindow<Window>() = new Window;
+        placeOverMainWindow(*theWindow<Window>());
     }
     Window* viewer = theWindow<Window>();
     viewer->load(hostPath);

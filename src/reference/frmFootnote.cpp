@@ -65,6 +65,13 @@ QString frmFootnote::DispFile() {
 
 void frmFootnote::showWindow() {
     frmFootnote& window = loaded();
+    // Placed once its document is laid out (a stored size below the smallest the page needs
+    // takes that size), and before it becomes a platform window: only then does a place give
+    // the frame's corner rather than the inner area's.
+    if (!window.m_placed) {
+        window.m_placed = true;
+        window.loadPlacement();
+    }
     window.show();
     window.raise();
     window.activateWindow();
@@ -116,16 +123,6 @@ frmFootnote::frmFootnote()
     m_rtbText->hide();
 }
 
-void frmFootnote::showEvent(QShowEvent* event) {
-    // Placed once its contents are laid out, before the window manager maps it: a stored size
-    // below the smallest the page needs takes that size.
-    if (!m_placed) {
-        m_placed = true;
-        loadPlacement();
-    }
-    QWidget::showEvent(event);
-}
-
 void frmFootnote::loadPlacement() {
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
@@ -147,6 +144,13 @@ void frmFootnote::loadPlacement() {
     // frame tells how much the window manager adds. Stored values may come from a larger
     // screen or be anything: the window always shows whole.
     const QMargins frame = main ? ui::decoration(*main->frame()) : QMargins();
+    // Never placed by the user: over the main window, as the other windows of their own.
+    if (main && !hasAppSetting(kSettings, kPlacementKeys[0]) &&
+        !hasAppSetting(kSettings, kPlacementKeys[1])) {
+        resize(QSize(width, height).shrunkBy(frame));
+        placeOverMainWindow(*this);
+        return;
+    }
     ui::placeFrame(*this, QRect(left, top, width, height), frame);
 }
 

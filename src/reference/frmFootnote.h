@@ -42,7 +42,6 @@ class frmFootnote : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     frmFootnote();

@@ -5,6 +5,7 @@
 
 #include "core/CheckPrinter.h"
 #include "core/ErrorBox.h"
+#include "core/Shell.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/CloseKeys.h"
 #include "platform/ui/ScreenFit.h"
@@ -12,6 +13,8 @@
 
 report::ReportView* AddReportView(QWidget& window, const char* name, int widthTwips,
                                   int heightTwips) {
+    // Made a window of its own before it is placed: only a window's place is its frame's.
+    window.setWindowFlag(Qt::Window);
     const QRect wanted(window.pos(), QSize(ui::twipsToPixels(widthTwips, window.logicalDpiX()),
                                            ui::twipsToPixels(heightTwips, window.logicalDpiY())));
     const QRect area = ui::availableScreenArea(wanted);
@@ -25,5 +28,6 @@ report::ReportView* AddReportView(QWidget& window, const char* name, int widthTw
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
+    placeOverMainWindow(window);
     return view;
 }

@@ -77,7 +77,6 @@ frmCRVFileInfo::frmCRVFileInfo()
     : m_CRVFileInfo(AddReportView(*this, "CRVFileInfo", 12660, 11265)) {
     setObjectName(QStringLiteral("frmCRVFileInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("File Info"));
 }
 

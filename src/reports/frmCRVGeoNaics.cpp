@@ -53,7 +53,6 @@ QString frmCRVGeoNaics::gNaicsPattern() {
 frmCRVGeoNaics::frmCRVGeoNaics() : m_CRVGeoNaics(AddReportView(*this, "CRVGeoNaics", 8745, 8820)) {
     setObjectName(QStringLiteral("frmCRVGeoNaics"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Naics Code"));
 }
 

@@ -41,7 +41,6 @@ frmCRView92* frmCRView92::showReport(const QString& rptName, const QString& titl
 frmCRView92::frmCRView92(const QString& title) : m_ReportTitle(title) {
     setObjectName(QStringLiteral("frmCRView92"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::Window);
     setWindowTitle(kCaption);
 }
 

@@ -23,7 +23,6 @@
 #include "platform/ui/CloseKeys.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/GeoReport.h"
@@ -164,11 +163,7 @@ bool reportDatabaseOpen() {
 frmQuick& frmQuick::showWindow() {
     if (!theWindow<frmQuick>()) {
         theWindow<frmQuick>() = new frmQuick;
-        // A window of its own, yet it opens where the user is working, not where the window
-        // manager finds room.
-        if (Shell* main = shell(); main != nullptr && main->frame() != nullptr) {
-            ui::centreOver(*theWindow<frmQuick>(), *main->frame());
-        }
+        placeOverMainWindow(*theWindow<frmQuick>());
         theWindow<frmQuick>()->Form_Load();
     }
     theWindow<frmQuick>()->show();

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "update/FtpSettings.h"
 
@@ -81,10 +82,13 @@ void FtpPlacementKeeper::apply(QWidget& window) {
     QRect bounds(ui::twipsToPixels(p.LastLeft, dpi), ui::twipsToPixels(p.LastTop, dpi),
                  ui::twipsToPixels(p.LastWidth, dpi), ui::twipsToPixels(p.LastHeight, dpi));
     bounds.setSize(bounds.size().expandedTo(window.minimumSize()));
-    // Keep the title bar reachable when the screen has changed since the last opening.
-    if (!area.intersects(bounds))
-        bounds.moveCenter(area.center());
-    window.setGeometry(bounds);
+    // The stored bounds are the inner area's, and so is the place given; the owner's frame
+    // tells how much the window manager adds around it. A place from a larger screen comes
+    // back whole, title bar and all.
+    const QWidget* owner = window.parentWidget();
+    const QMargins frame = owner != nullptr ? ui::decoration(*owner->window()) : QMargins();
+    const QRect outer = bounds.marginsAdded(frame);
+    window.setGeometry(ui::fitInto(outer, ui::availableScreenArea(outer)).marginsRemoved(frame));
     keep(window);
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/CloseKeys.h"
+#include "platform/ui/ScreenFit.h"
 
 TextViewer::TextViewer(QWidget* owner)
     : QWidget(owner, Qt::Window), m_text(new QPlainTextEdit(this)) {
@@ -40,6 +41,9 @@ TextViewer* TextViewer::open(QWidget* owner, const QString& hostPath, const QStr
     auto* viewer = new TextViewer(owner);
     viewer->setWindowTitle(title);
     viewer->m_text->setPlainText(content);
+    if (owner != nullptr) {
+        ui::centreOver(*viewer, *owner->window());
+    }
     viewer->show();
     viewer->activateWindow();
     return viewer;

@@ -11,7 +11,7 @@ class TextViewer : public QWidget {
     Q_OBJECT
   public:
     // Reads at most kMaxBytes of `hostPath` now (the file may go away afterwards) and shows
-    // them under `title`.
+    // them under `title`, centred over the owner's window.
     static TextViewer* open(QWidget* owner, const QString& hostPath, const QString& title);
 
     QPlainTextEdit* text() const { return m_text; }

@@ -124,9 +124,9 @@ TEST_F(FootnoteFixture, KeepsItsPlaceAndTitleAcrossACloseAndTypingChangesNothing
     frmFootnote::setDispFile(QStringLiteral("text"));
     frmFootnote::showWindow();
     frmFootnote* window = frmFootnote::instance();
-    // First use: the top left corner, 4000 twips wide.
+    // First use: over the main window, 4000 twips wide.
     const QRect screen = ui::availableScreenArea(window->geometry());
-    EXPECT_EQ(window->frameGeometry().topLeft(), screen.topLeft());
+    EXPECT_EQ(window->frameGeometry().center(), main->frameGeometry().center());
     EXPECT_EQ(window->frameGeometry().width(),
               std::max(ui::twipsToPixels(4000, window->logicalDpiX()),
                        window->minimumSizeHint().width() + ui::decoration(*window).left() +

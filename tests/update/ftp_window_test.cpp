@@ -21,6 +21,8 @@
 #include "core/Tarvo2002.h"
 #include "platform/fs/Drives.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/ScreenFit.h"
+#include "platform/ui/Twips.h"
 #include "support/FileBytes.h"
 #include "support/FtpServer.h"
 #include "support/Keyboard.h"
@@ -163,6 +165,26 @@ TEST_F(FtpWindowBase, PlacementIsKeptFromTheNormalStateAndMaximisedOpensMaximise
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     // Never smaller than 9000 x 8000 twips.
     EXPECT_EQ(w.minimumWidth(), qRound(9000.0 * w.logicalDpiX() / 1440));
+    w.reject();
+}
+
+// A stored place partly off the screen (from a larger screen) comes back wholly on it, moved
+// only as far as it must: a window half below the bottom moves up, and no further.
+TEST_F(FtpWindowBase, AStoredPlacePartlyOffTheScreenComesBackWhole) {
+    const QRect screen = ui::availableScreenArea({});
+    const double dpi = QWidget().logicalDpiX();
+    const auto store = [&](const char* key, int pixels) {
+        registry::saveSetting(QStringLiteral("Tarvo02"), QStringLiteral("SetFTP\\Pos"),
+                              QLatin1String(key), QString::number(ui::pixelsToTwips(pixels, dpi)));
+    };
+    store("LastLeft", screen.left() + 40);
+    store("LastTop", screen.bottom() - 100);
+    store("LastWidth", 700);
+    store("LastHeight", 560);
+    frmMainFTP w;
+    EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().bottom();
+    EXPECT_EQ(w.geometry().left(), screen.left() + 40);
+    EXPECT_EQ(w.geometry().bottom(), screen.bottom());
     w.reject();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/base/PlatformState.h"
 #include "platform/help/HelpFile.h"
 #include "platform/ui/CloseKeys.h"
+#include "platform/ui/ScreenFit.h"
 
 namespace help {
 
@@ -78,17 +79,21 @@ void showPopup(const QString& helpFile, long contextId, QWidget* anchor) {
     shown = popup;
 }
 
-void showTopic(const QString& helpFile, long contextId) {
+void showTopic(const QString& helpFile, long contextId, const QWidget* owner) {
     const FileAndWindow target = splitWindowName(helpFile);
     const Topic topic = readTopic(target.file, contextId);
     QPointer<QTextBrowser>& window = windows().byName[target.window.toLower()];
     if (!window) {
         window = new QTextBrowser;
+        window->setWindowFlag(Qt::Window);  // placed by its frame, as a window
         window->setObjectName(QStringLiteral("helpTopic"));
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setOpenLinks(false);  // topics are single pages
         ui::setCloseKeys(*window, ui::EscCloses::Yes);
         window->resize(480, 360);
+        if (owner != nullptr) {
+            ui::centreOver(*window, *owner);
+        }
     }
     window->setWindowTitle(topic.title);
     window->setHtml(topicHtml(topic));

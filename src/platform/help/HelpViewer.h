@@ -13,8 +13,9 @@ namespace help {
 void showPopup(const QString& helpFile, long contextId, QWidget* anchor);
 
 // Shows the topic in a top-level help window: the window named after ">" in `helpFile`, or
-// the main help window without a name. The window is reused and stays until closed.
-void showTopic(const QString& helpFile, long contextId);
+// the main help window without a name. The window is reused and stays until closed; a new one
+// opens centred over `owner` when one is given.
+void showTopic(const QString& helpFile, long contextId, const QWidget* owner = nullptr);
 
 // The pop-up now on the screen, and the help window of a name; null when none.
 QWidget* currentPopup();
