@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 
-.PHONY: run test deps build bench format sanitize
+.PHONY: run test deps build bench format sanitize tsan
 
 run: build
 	$(BUILD)/tarvo02
@@ -36,6 +37,21 @@ sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The suite under ThreadSanitizer, in a build folder of its own; any report fails its test.
+# Races inside the libraries we do not own are listed in tests/tsan.supp. Left out are the suites
+# the checker cannot follow while Qt is not built for it: the FTP session hands each command to
+# its worker thread through Qt's event queue, whose locks it does not see; and once a process
+# is started through QProcess (a vfork-like clone it does not see), it loses track of the locks
+# and threads of the test program.
+TSAN_OPTIONS_ALL = suppressions=$(CURDIR)/tests/tsan.supp:history_size=7:second_deadlock_stack=1
+TSAN_LEFT_OUT = ^(FtpServerTest\..*|FtpWindowTest|GridSaveAsTest|GridViewTest|GridAccessibilityBus|TreeAccessibilityBus)$$
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO02_TSAN=ON \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+	TSAN_OPTIONS=$(TSAN_OPTIONS_ALL) cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=$(TSAN_OPTIONS_ALL) \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900 -E '$(TSAN_LEFT_OUT)'
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

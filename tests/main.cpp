@@ -26,6 +26,9 @@ class FreshContextPerTest : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         m_watchdog.closeLeftOpen("left open at the end of the test");
+        // Objects the test let go with deleteLater() (a finished background count) go now,
+        // not never: no event loop runs them down between tests.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_scope.reset();
         m_context.reset();
     }

@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
         std::fputs("usage: tarvo02-jet <jet file> <display name> <new SQLite file>\n", stderr);
         return 1;
     }
-#ifndef TARVO02_ASAN
-    // Whatever a file claims, the copy never needs more memory than this. (The address
-    // sanitizer's shadow memory counts as data, so a sanitized build goes without.)
+#if !defined(TARVO02_ASAN) && !defined(TARVO02_TSAN)
+    // Whatever a file claims, the copy never needs more memory than this. (The address and
+    // thread sanitizers' shadow memory counts as data, so a sanitized build goes without.)
     limit(RLIMIT_DATA, rlim_t(2) << 30);
 #endif
     // A file that sends the reader round in circles ends it: a minute, and four seconds a

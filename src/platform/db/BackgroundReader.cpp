@@ -1,5 +1,7 @@
 #include "platform/db/BackgroundReader.h"
 
+#include <stdexcept>
+
 #include "platform/base/CurrentError.h"
 
 namespace db::detail {
@@ -24,23 +26,49 @@ bool BackgroundReader::adopt(sqlite::Handle handle) {
         handle.get(), CancelCheckSteps,
         [](void* cancelled) { return static_cast<std::atomic<bool>*>(cancelled)->load() ? 1 : 0; },
         &m_cancelled);
-    std::lock_guard lock(m_mutex);
+    const auto lock = lockHandle();
     m_handle = std::move(handle);
     return !m_cancelled;
 }
 
 void BackgroundReader::close() {
-    sqlite::Handle closing;
-    std::lock_guard lock(m_mutex);
+    sqlite::Handle closing;  // closed after the lock is let go
+    const auto lock = lockHandle();
+    at(Moment::Closing, m_handle.get());
     closing.swap(m_handle);
 }
 
+std::unique_lock<std::mutex> BackgroundReader::lockHandle() {
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock) {
+        at(Moment::LockTaken, nullptr);
+        lock.lock();
+    }
+    return lock;
+}
+
+void BackgroundReader::at(Moment moment, sqlite3* connection) const {
+    if (m_seam) {
+        m_seam(moment, connection);
+    }
+}
+
+// A second reading would take the place of the first while its thread still uses the reader.
+void BackgroundReader::begin() {
+    if (m_begun) {
+        throw std::logic_error("BackgroundReader: a reader reads once");
+    }
+    m_begun = true;
+}
+
 void BackgroundReader::open(const Open& open) {
+    begin();
     adopt(open());
 }
 
 void BackgroundReader::start(Open open, std::function<void(sqlite3*)> work,
                              std::function<void(std::optional<AppError>)> ended) {
+    begin();
     m_thread = std::thread(
         [this, open = std::move(open), work = std::move(work), ended = std::move(ended)] {
             std::optional<AppError> error;
@@ -58,10 +86,11 @@ void BackgroundReader::start(Open open, std::function<void(sqlite3*)> work,
 }
 
 void BackgroundReader::cancel() {
-    std::lock_guard lock(m_mutex);
+    const auto lock = lockHandle();
     m_cancelled = true;
-    if (m_handle) {
-        sqlite3_interrupt(m_handle.get());
+    if (sqlite3* const connection = m_handle.get()) {
+        at(Moment::Interrupting, connection);
+        sqlite3_interrupt(connection);
     }
 }
 

@@ -20,7 +20,9 @@ namespace db::detail {
 //   reader.cancel();  // from any thread, at any moment
 //
 // cancel() interrupts under the lock the closing takes, so an interrupt never reaches a closed
-// connection. Destroying the reader cancels it and waits for its thread.
+// connection. Destroying the reader cancels it and waits for its thread. A reader reads once:
+// start() or open(), one of them, one time; a second call throws std::logic_error and leaves
+// the first reading as it was.
 class BackgroundReader {
   public:
     using Open = std::function<sqlite::Handle()>;
@@ -46,10 +48,22 @@ class BackgroundReader {
     // Waits for the thread of start() to end.
     void join();
 
+    // The moments a test may hold the reader at: the reading thread closing the connection,
+    // holding the lock; a thread finding that lock taken, before it waits for it; cancel()
+    // about to interrupt the connection, holding the lock. Set before start().
+    enum class Moment { Closing, LockTaken, Interrupting };
+    using Seam = std::function<void(Moment moment, sqlite3* connection)>;
+    void setSeam(Seam seam) { m_seam = std::move(seam); }
+
   private:
+    void begin();
+    std::unique_lock<std::mutex> lockHandle();
+    void at(Moment moment, sqlite3* connection) const;
     bool adopt(sqlite::Handle handle);
     void close();
 
+    bool m_begun = false;  // start() or open() was called
+    Seam m_seam;
     std::mutex m_mutex;
     sqlite::Handle m_handle;  // set and closed under m_mutex
     std::atomic<bool> m_cancelled{false};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -132,4 +134,97 @@ TEST(DbBackgroundReader, ACancelBeforeTheStatementStartsStillStopsIt) {
     here.open(open);
     here.cancel();
     EXPECT_NE(errorOf([&] { countOf(here.handle(), LongCount); }), 0);
+}
+
+// A cancel that comes while the reading thread closes the connection waits for the closing, and
+// then finds no connection to interrupt: one taken before would be freed under it.
+TEST(DbBackgroundReader, ACancelWhileTheConnectionClosesDoesNotReachIt) {
+    using Moment = BackgroundReader::Moment;
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {{1, "31", "Food", 1.0, 0}});
+    const db::detail::Session::ReaderSpec spec = fx.open().session()->readerSpec();
+
+    // Where each thread has come to: the closing is held until the cancel waits for it or
+    // interrupts, an interrupt until the connection is closed.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool closing = false;
+    bool cancelWaits = false;
+    bool interrupting = false;
+    bool closed = false;
+    const auto reach = [&](bool& moment) {
+        std::lock_guard lock(mutex);
+        moment = true;
+        changed.notify_all();
+    };
+    const auto await = [&](const auto& reached) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, reached);
+    };
+
+    BackgroundReader reader;
+    reader.setSeam([&](Moment moment, sqlite3*) {
+        switch (moment) {
+            case Moment::Closing:
+                reach(closing);
+                await([&] { return cancelWaits || interrupting; });
+                break;
+            case Moment::LockTaken:
+                reach(cancelWaits);
+                break;
+            case Moment::Interrupting:
+                reach(interrupting);
+                await([&] { return closed; });
+                ADD_FAILURE() << "cancel() interrupts a connection that was closed under it";
+                break;
+        }
+    });
+    reader.start([&] { return db::detail::Session::openReader(spec); }, [](sqlite3*) {},
+                 [&](std::optional<AppError>) { reach(closed); });
+    await([&] { return closing; });
+    reader.cancel();
+    reader.join();
+    EXPECT_TRUE(cancelWaits);
+}
+
+// A reader reads once: a second start() or open() is refused and the first reading goes on.
+TEST(DbBackgroundReader, ASecondStartOrOpenIsRefused) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {{1, "31", "Food", 1.0, 0}});
+    const db::detail::Session::ReaderSpec spec = fx.open().session()->readerSpec();
+    const auto open = [&] { return db::detail::Session::openReader(spec); };
+    const QString count = QStringLiteral("select count(*) from T");
+
+    std::promise<void> refused;
+    int ended = 0;
+    bool secondWorked = false;
+    qint64 counted = -1;
+    {
+        BackgroundReader reader;
+        reader.start(
+            open,
+            [&](sqlite3* h) {
+                refused.get_future().wait();
+                counted = countOf(h, count);
+            },
+            [&](std::optional<AppError>) { ++ended; });
+        EXPECT_THROW(reader.start(
+                         open, [&](sqlite3*) { secondWorked = true; },
+                         [&](std::optional<AppError>) { ++ended; }),
+                     std::logic_error);
+        EXPECT_THROW(reader.open(open), std::logic_error);
+        refused.set_value();
+        reader.join();
+    }
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(secondWorked);
+    EXPECT_EQ(counted, 1);
+
+    BackgroundReader here;
+    here.open(open);
+    sqlite3* const first = here.handle();
+    EXPECT_THROW(here.open(open), std::logic_error);
+    EXPECT_THROW(here.start(open, {}, {}), std::logic_error);
+    EXPECT_EQ(here.handle(), first);
+    EXPECT_EQ(countOf(here.handle(), count), 1);
 }

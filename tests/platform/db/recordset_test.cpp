@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "platform/db/Database.h"
@@ -381,8 +380,8 @@ TEST(DbRecordsetAsync, FirstRowsThenTheRestThenCancelAndReopen) {
     EXPECT_GE(rs.fetchedCount(), 100);
     EXPECT_EQ(rs.valueAt(99, 0), QVariant(100));
     EXPECT_EQ(reopened.count(), 1);
-    if (completed.isEmpty()) {
-        ASSERT_TRUE(completed.wait(10000));
+    while (completed.isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     EXPECT_EQ(completed.first().at(0).toInt(), 0);
     EXPECT_EQ(rs.fetchedCount(), 50000);
@@ -430,15 +429,16 @@ TEST(DbRecordsetAsync, ABackgroundSortSwitchesTheRowsOnceOrIsCancelled) {
     EXPECT_EQ(rs.valueAt(0, 0), QVariant(1));
     EXPECT_EQ(rs.recordCount(), 50000);
 
+    // The sort ends only through the events: beginSort returned before it, and the rows kept
+    // their order while it ran.
     rs.moveLast();
     rs.beginSort(QStringLiteral("ID DESC"));
-    QElapsedTimer waited;
-    waited.start();
-    while (rs.isSorting() && waited.elapsed() < 10000) {
+    ASSERT_TRUE(rs.isSorting());
+    while (rs.isSorting()) {
         EXPECT_EQ(reopened.count(), 0);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(rs.valueAt(0, 0), QVariant(1));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    ASSERT_FALSE(rs.isSorting());
     EXPECT_EQ(reopened.count(), 1);
     EXPECT_EQ(rs.sort(), QStringLiteral("ID DESC"));
     EXPECT_EQ(rs.field(0).value(), QVariant(50000)) << "on the first row of the new order";
