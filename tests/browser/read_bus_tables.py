@@ -8,8 +8,8 @@ name, rowCount, headings (the column headers' names) and cells (the names of the
 the first ROWS rows). Exits 77 when the bus cannot be reached.
 """
 import json
+import os
 import sys
-import time
 
 try:
     import pyatspi
@@ -17,23 +17,12 @@ except ImportError as error:
     print("no pyatspi: %s" % error)
     sys.exit(77)
 
+# The one way of finding the program on the bus, shared with the steps of on_bus.py.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from on_bus import find_program  # noqa: E402
+
 # Roles whose children are items a reader asks for on demand; their subtree is not walked.
 ON_DEMAND = {pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST}
-
-
-def find_program(pid, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            program = desktop.getChildAtIndex(index)
-            try:
-                if program is not None and program.get_process_id() == pid:
-                    return program
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
 
 
 def tables_under(node, found, depth=0):
