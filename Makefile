@@ -39,13 +39,11 @@ sanitize: deps
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The suite under ThreadSanitizer, in a build folder of its own; any report fails its test.
-# Races inside the libraries we do not own are listed in tests/tsan.supp. Left out are the suites
-# the checker cannot follow while Qt is not built for it: the FTP session hands each command to
-# its worker thread through Qt's event queue, whose locks it does not see; and once a process
-# is started through QProcess (a vfork-like clone it does not see), it loses track of the locks
-# and threads of the test program.
+# Races inside the libraries we do not own are listed in tests/tsan.supp. Left out are the
+# suites that start a program through QProcess: Qt starts it with a vfork-like clone the checker
+# does not see, after which it loses track of the test program's locks and threads.
 TSAN_OPTIONS_ALL = suppressions=$(CURDIR)/tests/tsan.supp:history_size=7:second_deadlock_stack=1
-TSAN_LEFT_OUT = ^(FtpServerTest\..*|FtpWindowTest|GridSaveAsTest|GridViewTest|GridAccessibilityBus|TreeAccessibilityBus)$$
+TSAN_LEFT_OUT = ^(FtpWindowTest|GridSaveAsTest|GridViewTest|GridAccessibilityBus|TreeAccessibilityBus)$$
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO02_TSAN=ON \
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
