@@ -1,6 +1,5 @@
 #include "pageview/PageView.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenFit.h"
+#include "platform/ui/WebBrowser.h"
 
 PageView::PageView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
@@ -158,7 +158,7 @@ void PageView::followLink(const QUrl& link) {
     const QString scheme = link.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("mailto")) {
-        QDesktopServices::openUrl(link);
+        ui::openInBrowser(link, QStringLiteral("the page"));
         return;
     }
     if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
