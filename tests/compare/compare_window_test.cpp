@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include <QToolBar>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #ifdef TARVO02_HAVE_QTPDF
@@ -47,6 +49,7 @@
 #include "platform/ui/grid/GridView.h"
 #include "platform/ui/grid/NumberFormat.h"
 #include "support/GridWindowFixture.h"
+#include "support/PreviewChecks.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/GridPrintCommands.h"
 #include "tablewin/frmCCol.h"
@@ -613,6 +616,57 @@ TEST_F(CompareWindowTest, BrowseViewFiguresWholeFromTheFirstPaint) {
         ASSERT_EQ(browse->TDBGCompare()->splitCount(), 2);
         QTRY_VERIFY(painted.count(*browse) > 20);
         EXPECT_EQ(painted.cut(*browse), QStringList());
+    }
+}
+
+// The grid window's and the compare window's print previews open as every preview does: the
+// same commands, the first page whole; Next page, clicked, shows the second page whole. The grid
+// window's preview offers its page setup and print (a print with no printer says how to add
+// one, once the preview has closed); the compare window has neither command.
+TEST_F(CompareWindowTest, PreviewsOpenOnTheirFirstPageWhole) {
+    frmGridView* grid = openTable("Sector00", "VL0200A1");
+    ASSERT_NE(grid, nullptr);
+    frmCompare* compare = browseView(*grid, [](const QString&) { return true; });
+    ASSERT_NE(compare, nullptr);
+    const bool printer = !QPrinterInfo::defaultPrinter().isNull();
+    const std::tuple<const char*, QAction*, bool> previews[] = {
+        {"grid window", grid->commands().item(QStringLiteral("mnuFilePrintPreview")), true},
+        {"compare window", compare->commands().item(QStringLiteral("mnuFilePrintPreview")), false}};
+    for (const auto& [window, command, printing] : previews) {
+        SCOPED_TRACE(window);
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&, printing = printing](QDialog& preview) {
+            expectPreviewOpensWhole(preview);
+            expectNextPageWhole(preview);
+            for (const char* name : {"pageSetupAction", "printAction"}) {
+                const auto* offered = preview.findChild<QAction*>(QLatin1String(name));
+                ASSERT_NE(offered, nullptr);
+                EXPECT_EQ(offered->isEnabled(), printing) << name;
+            }
+            if (printing) {
+                // Turned as the window's page setup turns it: stored.
+                ASSERT_TRUE(clickPreviewCommand(preview, QStringLiteral("Landscape")));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(getAppSettingNumber(QStringLiteral("PrtInfo"),
+                                              QStringLiteral("PageOrientation")),
+                          2);
+                EXPECT_TRUE(showsASheetWhole(preview));
+            }
+            if (printing && !printer) {
+                ASSERT_TRUE(clickPreviewCommand(preview, QStringLiteral("Print")));
+                EXPECT_FALSE(preview.isVisible());
+            } else {
+                preview.reject();
+            }
+        });
+        if (printing && !printer) {
+            dialogs.expectMsgBox(ui::Answer::OK);
+        }
+        command->trigger();
+        if (printing && !printer) {
+            ASSERT_EQ(dialogs.shown().size(), 2u);
+            EXPECT_EQ(dialogs.last().title, QStringLiteral("Printer Error"));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include "platform/base/AppError.h"
@@ -19,7 +20,9 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportView.h"
 #include "support/ErrorOf.h"
+#include "support/PreviewChecks.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 
 namespace {
 
@@ -314,6 +317,26 @@ TEST_F(ReportViewTest, NavigationSaysPageNOfM) {
     view.findChild<QAction*>(QStringLiteral("actFirstPage"))->trigger();
     EXPECT_EQ(view.currentPage(), 0);
     EXPECT_FALSE(view.findChild<QAction*>(QStringLiteral("actPreviousPage"))->isEnabled());
+}
+
+// The toolbar's preview opens as every preview does: the same commands, its first page whole;
+// Next page, clicked, shows the second page whole.
+TEST_F(ReportViewTest, PreviewOpensOnItsFirstPageWhole) {
+    ReportView view;
+    view.setReport(design());
+    view.resize(800, 600);
+    view.show();
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& preview) {
+        expectPreviewOpensWhole(preview);
+        expectNextPageWhole(preview);
+        preview.reject();
+    });
+    auto* bar = view.findChild<QToolBar*>();
+    auto* command = view.findChild<QAction*>(QStringLiteral("actPreview"));
+    ASSERT_TRUE(bar && command);
+    QTest::mouseClick(bar->widgetForAction(command), Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
 TEST_F(ReportViewTest, ExportsEveryPageToPdf) {
