@@ -359,8 +359,8 @@ void GridPanes::fitColumnsToRowsShown() {
     for (const auto& split : m_splits) {
         GridView& view = split->view();
         const int top = view.rowAt(0);
-        if (top < 0 || top >= arrived) {
-            continue;
+        if (!view.isVisible() || top < 0 || top >= arrived) {
+            continue;  // no rows on screen
         }
         const int lastShown = view.rowAt(view.viewport()->height() - 1);
         const qint64 bottom = qMin<qint64>(lastShown < 0 ? arrived - 1 : lastShown, arrived - 1);
