@@ -260,7 +260,7 @@ void GridViewCommands::mnuFilePageSetup_Click() {
 }
 
 void GridViewCommands::mnuFilePrintPreview_Click() {
-    PrintPreviewGrid(m_window.grid());
+    PrintPreviewGrid(m_window.grid(), [this] { mnuFilePrint_Click(); });
 }
 
 void GridViewCommands::mnuFileSaveAs_Click() {

@@ -1,7 +1,6 @@
 #include "mainwin/MainMenus.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,8 +15,8 @@
 #include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WebBrowser.h"
 #include "platform/ui/WindowListMenu.h"
 #include "reference/frmFootnote.h"
 #include "reference/frmHelp.h"
@@ -365,18 +364,7 @@ void MainMenus::mnuWindowTileVertical_Click() {
 }
 
 void MainMenus::mnuCTarvoHome_Click() {
-    bool shown = false;
-    {
-        ui::Hourglass busy;
-        shown = QDesktopServices::openUrl(QUrl(kHomePage));
-    }
-    if (!shown) {
-        // Without a browser the click would otherwise do nothing at all.
-        ui::msgBox(QStringLiteral("No web browser could be started to show the home page. Its "
-                                  "address is:\n\n") +
-                       kHomePage,
-                   ui::MsgStyle::Exclamation);
-    }
+    ui::openInBrowser(QUrl(kHomePage), QStringLiteral("the home page"));
 }
 
 void MainMenus::mnuWindowArrangeIcons_Click() {

@@ -1,11 +1,9 @@
 #include "pageview/PageView.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QToolBar>
@@ -16,11 +14,13 @@
 #include "core/ErrorBox.h"
 #include "core/NotFoundPage.h"
 #include "core/PageText.h"
+#include "pageview/DocumentPages.h"
 #include "platform/base/AppError.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/ScreenFit.h"
+#include "platform/ui/PrintPreview.h"
+#include "platform/ui/WebBrowser.h"
 
 PageView::PageView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
@@ -158,7 +158,7 @@ void PageView::followLink(const QUrl& link) {
     const QString scheme = link.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("mailto")) {
-        QDesktopServices::openUrl(link);
+        ui::openInBrowser(link, QStringLiteral("the page"));
         return;
     }
     if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
@@ -219,10 +219,8 @@ void PageView::command(const QString& key) {
             document()->print(&printer);
         }
     } else if (command == QLatin1String("PRINTPREVIEW") || command == QLatin1String("PREVIEW")) {
-        QPrintPreviewDialog preview(this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter* printer) { document()->print(printer); });
-        ui::sizeAsPrintPreview(preview);
+        DocumentPages pages(*document());
+        ui::PrintPreview preview(pages.pages(), this);
         ui::runModal(preview);
     }
 }

@@ -3,6 +3,8 @@
 #include "core/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridPreview.h"
+#include "tablewin/GridPrintCommands.h"
 
 namespace {
 const QString kPrtInfo = QStringLiteral("PrtInfo");
@@ -30,10 +32,22 @@ bool HasColumnsToPrint(const ui::DataGrid& grid) {
     return false;
 }
 
-void PrintPreviewGrid(ui::DataGrid& grid) {
+void PrintPreviewGrid(ui::DataGrid& grid, const std::function<void()>& print) {
     if (!HasColumnsToPrint(grid)) {
         return;
     }
     LoadPrintSettings(grid);
-    grid.output().printPreview(true);
+    ui::GridPreviewCommands commands;
+    if (print) {
+        commands.turn = [&grid](bool landscape) {
+            grid.output().printSettings().orientation = landscape ? 2 : 1;
+            PutPrintInfo(grid);
+        };
+        commands.pageSetup = [&grid] {
+            GridPageSetup(grid);
+            return true;
+        };
+        commands.print = print;
+    }
+    grid.output().printPreview(true, commands);
 }

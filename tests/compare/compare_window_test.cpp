@@ -12,16 +12,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #ifdef TARVO02_HAVE_QTPDF
 #include <QPdfDocument>
@@ -42,6 +49,7 @@
 #include "platform/ui/grid/GridView.h"
 #include "platform/ui/grid/NumberFormat.h"
 #include "support/GridWindowFixture.h"
+#include "support/PreviewChecks.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/GridPrintCommands.h"
 #include "tablewin/frmCCol.h"
@@ -49,6 +57,60 @@
 #include "tablewin/frmSort.h"
 
 namespace {
+
+// The figures that views in the program paint, and those painted cut short, as the style is
+// asked to draw them; the program's own style again afterwards.
+class PaintedFigures {
+  public:
+    PaintedFigures() : m_name(QApplication::style()->name()), m_style(new Style(m_name)) {
+        QApplication::setStyle(m_style);  // the program's from now on
+    }
+    ~PaintedFigures() { QApplication::setStyle(QStyleFactory::create(m_name)); }
+    PaintedFigures(const PaintedFigures&) = delete;
+    PaintedFigures& operator=(const PaintedFigures&) = delete;
+
+    // Of the views inside `window`.
+    int count(const QWidget& window) const { return int(texts(window, false).size()); }
+    QStringList cut(const QWidget& window) const { return texts(window, true); }
+
+  private:
+    struct Seen {
+        QPointer<const QWidget> view;
+        QString text;
+        bool cut;
+    };
+    class Style : public QProxyStyle {
+      public:
+        explicit Style(const QString& base) : QProxyStyle(QStyleFactory::create(base)) {}
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override {
+            static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,.]*$"));
+            const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            if (element == CE_ItemViewItem && item && figure.match(item->text).hasMatch()) {
+                // As the style lays a cell's text out: inside the text rectangle's margins.
+                const int room = subElementRect(SE_ItemViewItemText, item, widget).width() -
+                                 2 * (pixelMetric(PM_FocusFrameHMargin, nullptr, widget) + 1);
+                seen.push_back(
+                    {widget, item->text, item->fontMetrics.horizontalAdvance(item->text) > room});
+            }
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        mutable std::vector<Seen> seen;
+    };
+
+    QStringList texts(const QWidget& window, bool cutOnly) const {
+        QStringList out;
+        for (const Seen& seen : m_style->seen) {
+            if (seen.view && window.isAncestorOf(seen.view) && (seen.cut || !cutOnly)) {
+                out << seen.text;
+            }
+        }
+        return out;
+    }
+
+    QString m_name;
+    Style* m_style;  // the program's
+};
 
 class CompareWindowTest : public GridWindowFixture {
   protected:
@@ -514,6 +576,106 @@ TEST_F(CompareWindowTest, BrowseViewFiguresFitTheirColumns) {
             << line.toStdString();
     }
 #endif
+}
+
+// A browse view's figures are whole from its first paint, whatever the preferences: the
+// columns are as wide as the rows shown need before anything is painted. The case that was
+// cut short: row numbers, merging and shading on, tips off, Sales moved first, two columns
+// locked and one left out.
+TEST_F(CompareWindowTest, BrowseViewFiguresWholeFromTheFirstPaint) {
+    struct Prefs {
+        short showRow, merge, greenLine, toolTips, gridLine;
+    };
+    frmGridView* grid = openTable("Sector00", "VL0200A1");
+    ASSERT_NE(grid, nullptr);
+    for (const Prefs& prefs : {Prefs{1, 1, 1, 0, 0}, Prefs{0, 0, 0, 1, 1}}) {
+        SCOPED_TRACE(prefs.showRow);
+        DisplayPrefs& shown = displayPrefs();
+        shown.ShowRowFlag = prefs.showRow;
+        shown.MergeColFlag = prefs.merge;
+        shown.GreenLineFlag = prefs.greenLine;
+        shown.ToolTipsFlag = prefs.toolTips;
+        shown.GridLineFlag = prefs.gridLine;
+        const PaintedFigures painted;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectWindow([&](QDialog& box) {
+                auto& chooser = dynamic_cast<frmSelCol&>(box);
+                QListWidget& list = *chooser.lstColList();
+                for (int i = 0; i < list.count(); ++i) {
+                    list.item(i)->setCheckState(list.item(i)->text() == QLatin1String("Tax status")
+                                                    ? Qt::Unchecked
+                                                    : Qt::Checked);
+                }
+                list.setCurrentItem(
+                    list.findItems(QStringLiteral("Sales ($1,000)"), Qt::MatchExactly).value(0));
+                chooser.MoveCol(frmSelCol::Move::First);
+                for (const char* name : {"Geographic area name", "NAICS code"}) {
+                    list.setCurrentItem(
+                        list.findItems(QLatin1String(name), Qt::MatchExactly).value(0));
+                    chooser.cmdLockCol_Click();
+                }
+                chooser.cmdOK()->click();
+            });
+            grid->commands().item(QStringLiteral("mnuFSelectCol"))->trigger();
+        }
+        frmCompare* browse = lastCompare();
+        ASSERT_NE(browse, nullptr);
+        ASSERT_EQ(browse->TDBGCompare()->splitCount(), 2);
+        QTRY_VERIFY(painted.count(*browse) > 20);
+        EXPECT_EQ(painted.cut(*browse), QStringList());
+    }
+}
+
+// The grid window's and the compare window's print previews open as every preview does: the
+// same commands, the first page whole; Next page, clicked, shows the second page whole. The grid
+// window's preview offers its page setup and print (a print with no printer says how to add
+// one, once the preview has closed); the compare window has neither command.
+TEST_F(CompareWindowTest, PreviewsOpenOnTheirFirstPageWhole) {
+    frmGridView* grid = openTable("Sector00", "VL0200A1");
+    ASSERT_NE(grid, nullptr);
+    frmCompare* compare = browseView(*grid, [](const QString&) { return true; });
+    ASSERT_NE(compare, nullptr);
+    const bool printer = !QPrinterInfo::defaultPrinter().isNull();
+    const std::tuple<const char*, QAction*, bool> previews[] = {
+        {"grid window", grid->commands().item(QStringLiteral("mnuFilePrintPreview")), true},
+        {"compare window", compare->commands().item(QStringLiteral("mnuFilePrintPreview")), false}};
+    for (const auto& [window, command, printing] : previews) {
+        SCOPED_TRACE(window);
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&, printing = printing](QDialog& preview) {
+            expectPreviewOpensWhole(preview);
+            expectNextPageWhole(preview);
+            for (const char* name : {"pageSetupAction", "printAction"}) {
+                const auto* offered = preview.findChild<QAction*>(QLatin1String(name));
+                ASSERT_NE(offered, nullptr);
+                EXPECT_EQ(offered->isEnabled(), printing) << name;
+            }
+            if (printing) {
+                // Turned as the window's page setup turns it: stored.
+                ASSERT_TRUE(clickPreviewCommand(preview, QStringLiteral("Landscape")));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(getAppSettingNumber(QStringLiteral("PrtInfo"),
+                                              QStringLiteral("PageOrientation")),
+                          2);
+                EXPECT_TRUE(showsASheetWhole(preview));
+            }
+            if (printing && !printer) {
+                ASSERT_TRUE(clickPreviewCommand(preview, QStringLiteral("Print")));
+                EXPECT_FALSE(preview.isVisible());
+            } else {
+                preview.reject();
+            }
+        });
+        if (printing && !printer) {
+            dialogs.expectMsgBox(ui::Answer::OK);
+        }
+        command->trigger();
+        if (printing && !printer) {
+            ASSERT_EQ(dialogs.shown().size(), 2u);
+            EXPECT_EQ(dialogs.last().title, QStringLiteral("Printer Error"));
+        }
+    }
 }
 
 // A browse view with every column left out shows no heading band, and printing it says that

@@ -50,6 +50,7 @@ TEST(CheckPrinter, WithoutADefaultPrinterSaysHowToInstallOne) {
     EXPECT_EQ(dialogs.last().style, ui::MsgStyle::Exclamation);
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("No default printer installed.\nTo install and select a default "
-                             "printer, select the Setting / Printers command in the Start menu, "
-                             "and then double-click on the Add Printer icon."));
+                             "printer, open Printers in the system settings (or the CUPS page at "
+                             "http://localhost:631/), add the printer there and make it the "
+                             "default printer."));
 }

@@ -9,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -28,6 +27,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "reports/frmCRVFileInfo.h"
+#include "support/PreviewChecks.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -613,14 +613,10 @@ TEST(FinderWindow, DescriptionAndItsToolbar) {
     clickSearchNode(finder, "VL31");
     EXPECT_TRUE(finder.window.description().page().endsWith("VL31.htm"));
 
-    // The preview opens at a size that shows the page, not as a strip at a twentieth of it.
-    double zoom = 0;
-    dialogs.expectWindow([&zoom](QDialog& preview) {
-        preview.show();
-        QCoreApplication::processEvents();
-        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
-            zoom = pages->zoomFactor();
-        }
+    // The preview opens as every preview does: the page whole, not as a strip at a twentieth
+    // of it, and the same commands.
+    dialogs.expectWindow([](QDialog& preview) {
+        expectPreviewOpensWhole(preview);
         preview.reject();
     });
     auto* toolbar = finder.window.description().findChild<QToolBar*>(QStringLiteral("tbFileDesc"));
@@ -629,7 +625,6 @@ TEST(FinderWindow, DescriptionAndItsToolbar) {
         finder.window.description().findChild<QAction*>(QStringLiteral("preview")));
     ASSERT_NE(preview, nullptr);
     QTest::mouseClick(preview, Qt::LeftButton);
-    EXPECT_GT(zoom, 0.3);
 }
 
 // Enter on a file opens it as View Data does, from the main keyboard (Return) and from the

@@ -247,6 +247,32 @@ TEST_F(ReferenceTree, ALinkToAMissingPageShowsTheNotFoundPage) {
     EXPECT_TRUE(view.toPlainText().contains(QLatin1Char('x')));
 }
 
+// A link to a web site with no web browser on the machine (the headless platform has none):
+// the user is told, with the address, and the page stays.
+TEST_F(ReferenceTree, AWebLinkWithoutABrowserSaysSo) {
+    writeFile(host + QStringLiteral("/Links/links.htm"),
+              "<html><head><title>Links</title></head><body>"
+              "<p><a href=\"https://www.example.org/data/\">Agency site</a></p></body></html>");
+    frmHelp::setRootDir(QStringLiteral("H:\\Links"));
+    frmHelp* window = frmHelp::instance();
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    PageView& view = *window->browser();
+    window->ssHelp_NodeClick(window->tree()->firstNode()->child(0));
+    const QString page = view.page();
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    clickLink(view, QStringLiteral("Agency site"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("No web browser could be started to show the page. Its address "
+                             "is:\n\nhttps://www.example.org/data/"));
+    EXPECT_EQ(dialogs.last().style, ui::MsgStyle::Exclamation);
+    EXPECT_EQ(view.page(), page);
+}
+
 // Page titles in the tree, and the pages, read in the page's code page: declared by a meta tag
 // or a byte-order mark, else UTF-8 when the bytes are UTF-8, else Windows-1252.
 TEST_F(ReferenceTree, PagesReadInTheirCodePage) {

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
@@ -28,7 +27,7 @@
 #include "platform/report/PdfExport.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ScreenFit.h"
+#include "platform/ui/PrintPreview.h"
 
 namespace report {
 
@@ -533,30 +532,43 @@ void ReportView::printTo(QPrinter& printer) {
     paintAll(printer, {});
 }
 
-void ReportView::print() {
+bool ReportView::print() {
     if (m_printerCheck && !m_printerCheck()) {
-        return;
+        return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (ui::runModal(dialog) == QDialog::Accepted) {
-        completePages();
-        const auto progress = ProgressFor(this, tr("Printing..."), pageCount());
-        const bool printed = paintAll(printer, [&](int done) {
-            progress->setValue(done);
-            return !progress->wasCanceled();
-        });
-        if (!printed) {
-            printer.abort();
-        }
+    if (ui::runModal(dialog) != QDialog::Accepted) {
+        return false;
     }
+    completePages();
+    const auto progress = ProgressFor(this, tr("Printing..."), pageCount());
+    const bool printed = paintAll(printer, [&](int done) {
+        progress->setValue(done);
+        return !progress->wasCanceled();
+    });
+    if (!printed) {
+        printer.abort();
+    }
+    return printed;
 }
 
 void ReportView::preview() {
-    QPrintPreviewDialog dialog(this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { printTo(*printer); });
-    ui::sizeAsPrintPreview(dialog);
+    completePages();
+    ui::PreviewPages pages;
+    pages.count = [this] { return pageCount(); };
+    pages.sheet = [this] { return pageSize(); };
+    pages.paint = [this](QPainter& painter, int dpi, int index) {
+        painter.scale(dpi / 72.0, dpi / 72.0);  // the page's unit is the point
+        PaintPage(painter, page(index));
+    };
+    // The design lays the pages out: no other sheet or orientation.
+    pages.print = [this](QWidget&) {
+        bool printed = false;
+        guarded([&] { printed = print(); });
+        return printed;
+    };
+    ui::PrintPreview dialog(std::move(pages), this);
     ui::runModal(dialog);
 }
 

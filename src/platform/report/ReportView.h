@@ -80,8 +80,9 @@ class ReportView : public QWidget {
     // earlier file.
     void exportPdf(const QString& path, output::OutputOptions options);
     void printTo(QPrinter& printer);
-    // Asks the printer check (when set) and the print dialog, then prints.
-    void print();
+    // Asks the printer check (when set) and the print dialog, then prints; false when nothing
+    // was printed.
+    bool print();
     void preview();
     // The printer check run before the print dialog; false ends the print.
     void setPrinterCheck(std::function<bool()> check) { m_printerCheck = std::move(check); }

@@ -26,6 +26,7 @@
 #include "platform/report/ReportView.h"
 #include "support/ErrorOf.h"
 #include "support/Keyboard.h"
+#include "support/PreviewChecks.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
@@ -456,6 +457,24 @@ TEST_F(ReportViewTest, OpensAtTheZoomThatShowsThePageWholeWidth) {
             EXPECT_EQ(zoomBox->currentText(), QStringLiteral("300%"));
         }
     }
+// The toolbar's preview opens as every preview does: the same commands, its first page whole;
+// Next page, clicked, shows the second page whole.
+TEST_F(ReportViewTest, PreviewOpensOnItsFirstPageWhole) {
+    ReportView view;
+    view.setReport(design());
+    view.resize(800, 600);
+    view.show();
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([](QDialog& preview) {
+        expectPreviewOpensWhole(preview);
+        expectNextPageWhole(preview);
+        preview.reject();
+    });
+    auto* bar = view.findChild<QToolBar*>();
+    auto* command = view.findChild<QAction*>(QStringLiteral("actPreview"));
+    ASSERT_TRUE(bar && command);
+    QTest::mouseClick(bar->widgetForAction(command), Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
 TEST_F(ReportViewTest, ExportsEveryPageToPdf) {

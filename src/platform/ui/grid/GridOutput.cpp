@@ -141,8 +141,15 @@ bool GridOutput::pageSetup() {
 }
 
 void GridOutput::printPreview(bool selectedOnly) {
-    GridPreview preview(m_grid, selectedRowsOnly(selectedOnly), &m_grid);
+    printPreview(selectedOnly, {});
+}
+
+void GridOutput::printPreview(bool selectedOnly, const GridPreviewCommands& commands) {
+    GridPreview preview(m_grid, selectedRowsOnly(selectedOnly), commands, &m_grid);
     runModal(preview);
+    if (preview.printChosen() && commands.print) {
+        commands.print();
+    }
 }
 
 int GridOutput::print(QPrinter& printer, bool selectedOnly) {

@@ -13,6 +13,7 @@ class QPrinter;
 namespace ui {
 
 class DataGrid;
+struct GridPreviewCommands;
 
 // A grid's rows as printing and the exports read them, and the grid's printing and HTML
 // export. The reading side gives the visible columns in display order and a walk over the
@@ -43,6 +44,8 @@ class GridOutput {
     const GridPrintSettings& printSettings() const { return m_print; }
     bool pageSetup();  // modal; false when cancelled
     void printPreview(bool selectedOnly);
+    // The same with the commands the grid's window offers from the preview.
+    void printPreview(bool selectedOnly, const GridPreviewCommands& commands);
     int print(QPrinter& printer, bool selectedOnly);  // pages printed
     // HTML table of the visible columns for all rows or the selected ones, at a host path,
     // through the output pipeline; false on failure, with the pipeline's message in error.

@@ -44,6 +44,7 @@ GridPanes::GridPanes(GridModel& model, GridView& ownPane, QWidget& grid)
                 }
             });
     connect(&m_model, &QAbstractItemModel::modelReset, this, &GridPanes::applyAllColumns);
+    connect(&m_model, &GridModel::rowsArrived, this, &GridPanes::requestFit);
 }
 
 // A member of the grid, it goes before the views, the grid's children, do: its connections
@@ -82,6 +83,7 @@ void GridPanes::setUpView(GridView& view) {
             }
         }
         m_syncingScroll = false;
+        requestFit();  // the rows scrolled in
     });
 }
 
@@ -174,6 +176,7 @@ void GridPanes::setFont(const QFont& font) {
         split->view().setFont(font);
         split->view().setRowHeight(QFontMetrics(font).height() + 6);
     }
+    requestFit();
 }
 
 void GridPanes::setHeadingFont(const QFont& font) {
@@ -189,17 +192,20 @@ void GridPanes::repaint() {
     }
 }
 
-// The cells of a pane are about to be painted.
+// The cells of a pane are about to be painted, or show another number of rows.
 bool GridPanes::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint) {
+    if (event->type() == QEvent::Resize && splitOf(watched)) {
+        requestFit();
+    } else if (event->type() == QEvent::Paint) {
         if (const GridSplit* split = splitOf(watched);
             split && watched == split->view().viewport()) {
-            m_delegate->setTopRow(qMax(0, split->view().rowAt(0)));
-            if (!m_fitQueued) {
-                m_fitQueued = true;
-                QMetaObject::invokeMethod(this, &GridPanes::fitColumnsToRowsShown,
-                                          Qt::QueuedConnection);
+            // A paint that comes first (a repaint() elsewhere in the window paints every
+            // widget waiting) still shows every figure whole.
+            if (m_fitQueued) {
+                fitColumnsToRowsShown();
             }
+            m_delegate->setTopRow(qMax(0, split->view().rowAt(0)));
+            requestFit();  // whatever changed a text without telling: for the next paint
         }
     }
     return QObject::eventFilter(watched, event);
@@ -316,6 +322,7 @@ void GridPanes::applyColumnLayout(int column) {
     if (m_splits.size() > 1) {
         layOut();
     }
+    requestFit();  // the width set may cut its figures
 }
 
 void GridPanes::applyAllColumns() {
@@ -323,6 +330,22 @@ void GridPanes::applyAllColumns() {
         applyColumnLayout(c);
     }
     applyDisplayOrder();
+}
+
+// The rows shown or a column's width may have changed: the columns are fitted once the events
+// of the moment are handled, or as the first pane starts to paint, whichever comes first.
+void GridPanes::requestFit() {
+    if (!m_fitQueued) {
+        m_fitQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_fitQueued) {
+                    fitColumnsToRowsShown();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // Columns of numbers (values, computed values, row numbers) are at least as wide as their
@@ -336,8 +359,8 @@ void GridPanes::fitColumnsToRowsShown() {
     for (const auto& split : m_splits) {
         GridView& view = split->view();
         const int top = view.rowAt(0);
-        if (top < 0 || top >= arrived) {
-            continue;
+        if (!view.isVisible() || top < 0 || top >= arrived) {
+            continue;  // no rows on screen
         }
         const int lastShown = view.rowAt(view.viewport()->height() - 1);
         const qint64 bottom = qMin<qint64>(lastShown < 0 ? arrived - 1 : lastShown, arrived - 1);

@@ -73,6 +73,7 @@ class GridPanes : public QObject {
     void applyAllColumns();
     void applyDisplayOrder();
     void onSectionResized(GridView& view, int column, int newSize);
+    void requestFit();
     void fitColumnsToRowsShown();
     int columnCount() const;
     int dpi() const;
@@ -89,7 +90,7 @@ class GridPanes : public QObject {
     Qt::ScrollBarPolicy m_horizontalBar = Qt::ScrollBarAsNeeded;
     bool m_syncingScroll = false;
     bool m_applyingLayout = false;
-    bool m_fitQueued = false;
+    bool m_fitQueued = false;                 // a fit is due before the next paint
     std::set<const GridColumn*> m_userSized;  // widths the user dragged
 };
 

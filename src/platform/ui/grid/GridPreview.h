@@ -1,49 +1,51 @@
 #pragma once
 
-#include <QDialog>
-#include <QImage>
+#include <QString>
+#include <functional>
+#include <optional>
 
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/grid/GridPrinter.h"
 
-class QLabel;
 class QTimer;
-class QScrollArea;
 
 namespace ui {
 
 class DataGrid;
 
-// Print preview of a grid: one page at a time, painted when it is shown, so a table of any
-// length previews at once and in little memory. Pages are those the grid prints: the rows that
-// widen the figure columns are measured a step at a time while the dialog answers, and the page
-// shown is painted again at the final widths.
-class GridPreview : public QDialog {
+// What a grid's window offers from the grid's print preview; a command left empty is shown
+// disabled.
+struct GridPreviewCommands {
+    std::function<void(bool landscape)> turn;  // turns the grid's print settings
+    std::function<bool()> pageSetup;           // true when the grid's print settings changed
+    std::function<void()> print;               // runs once the preview has closed
+};
+
+// Print preview of a grid: the program's print preview over the pages the grid prints, each
+// painted when it is shown, so a table of any length previews at once and in little memory.
+// The rows that widen the figure columns are measured a step at a time while the dialog
+// answers, and the pages are painted again at the final widths.
+class GridPreview : public PrintPreview {
     Q_OBJECT
   public:
-    GridPreview(const DataGrid& grid, bool selectedOnly, QWidget* parent = nullptr);
+    GridPreview(DataGrid& grid, bool selectedOnly, GridPreviewCommands commands = {},
+                QWidget* parent = nullptr);
 
-    int pageCount() const { return m_printer.pageCount(); }
-    int currentPage() const { return m_page; }  // from 0
-    void showPage(int page);
-    void setZoom(double zoom);  // 1.0: the page at its size on the screen
-    QString pageText() const;   // "Page n of N", as the dialog shows it
-    bool isMeasured() const { return m_printer.isMeasured(); }
-
-    // The whole sheet of a page at a resolution, margins included.
-    QImage renderPage(int page, int dpi);
+    QString pageText() const;  // "Page n of N"
+    bool isMeasured() const { return m_printer->isMeasured(); }
+    // Whether the user chose Print: the window prints once the preview has closed.
+    bool printChosen() const { return m_printChosen; }
 
   private:
-    void refresh();
+    // A printer for the grid's print settings as they are now, measuring its rows anew.
+    void startPrinter();
     void measureStep();
 
-    GridPrinter m_printer;
-    int m_page = 0;
-    double m_zoom = 1.0;
-    QLabel* m_sheet;
-    QLabel* m_position;
-    QLabel* m_measuring;
-    QScrollArea* m_scroll;
+    DataGrid& m_grid;
+    bool m_selectedOnly;
+    std::optional<GridPrinter> m_printer;
     QTimer* m_measure;
+    bool m_printChosen = false;
 };
 
 }  // namespace ui
