@@ -457,6 +457,8 @@ TEST_F(ReportViewTest, OpensAtTheZoomThatShowsThePageWholeWidth) {
             EXPECT_EQ(zoomBox->currentText(), QStringLiteral("300%"));
         }
     }
+}
+
 // The toolbar's preview opens as every preview does: the same commands, its first page whole;
 // Next page, clicked, shows the second page whole.
 TEST_F(ReportViewTest, PreviewOpensOnItsFirstPageWhole) {
