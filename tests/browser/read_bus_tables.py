@@ -19,7 +19,7 @@ except ImportError as error:
 
 # The one way of finding the program on the bus, shared with the steps of on_bus.py.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from on_bus import find_program  # noqa: E402
+from on_bus import reach_program  # noqa: E402
 
 # Roles whose children are items a reader asks for on demand; their subtree is not walked.
 ON_DEMAND = {pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST}
@@ -55,16 +55,10 @@ def read(node, rows):
 
 
 def main():
-    pid, rows = int(sys.argv[1]), int(sys.argv[2])
-    try:
-        pyatspi.Registry.getDesktop(0).childCount
-    except Exception as error:
-        print("the accessibility bus is not there: %s" % error)
-        return 77
-    program = find_program(pid, 30)
+    program, code = reach_program(int(sys.argv[1]))
     if program is None:
-        print("process %d is not on the accessibility bus" % pid)
-        return 1
+        return code
+    rows = int(sys.argv[2])
     found = []
     tables_under(program, found)
     print(json.dumps([read(table, rows) for table in found]))

@@ -107,17 +107,24 @@ def run(program, step):
     raise Failure("unknown step %r" % step)
 
 
-def main():
-    pid = int(sys.argv[1])
+def reach_program(pid):
+    """The program's object on the bus, or None with the exit code that says why not."""
     try:
         pyatspi.Registry.getDesktop(0).childCount
     except Exception as error:
         print("the accessibility bus is not there: %s" % error)
-        return 77
+        return None, 77
     program = find_program(pid, 30)
     if program is None:
         print("process %d is not on the accessibility bus" % pid)
-        return 1
+        return None, 1
+    return program, 0
+
+
+def main():
+    program, code = reach_program(int(sys.argv[1]))
+    if program is None:
+        return code
     results = []
     for step in sys.argv[2:]:
         try:
