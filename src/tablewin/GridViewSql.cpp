@@ -38,8 +38,9 @@ QString CompareCondition(const db::Connection& connection, const QString& table,
            db::quote(geoType);
 }
 
-QString FilterCondition(const QString& column, const FilterChoice& choice) {
+QString FilterCondition(const QString& field, const FilterChoice& choice) {
     const QStringList& keys = choice.keys;
+    const QString column = db::comparedWith(field, keys);
     QString condition;
     const QString nullTest =
         column + QStringLiteral(" is null or ") + column + QStringLiteral(" = ''");

@@ -39,10 +39,10 @@ struct FilterChoice {
     bool expand = false;    // Expand pressed: a single key matches every code it begins
     bool patterns = false;  // the levels count (the 2002 industry field), after the keys
 };
-// The condition of one filter category on `column` (a field already checked against the
-// table): "(...)", or empty when nothing is chosen. Keys go in as quoted literals, matched
-// exactly whatever characters they hold.
-QString FilterCondition(const QString& column, const FilterChoice& choice);
+// The condition of one filter category on `field` (already checked against the table): "(...)",
+// or empty when nothing is chosen. Keys go in as quoted literals, matched exactly whatever
+// characters they hold (letter case aside).
+QString FilterCondition(const QString& field, const FilterChoice& choice);
 // The "Data item by Value" condition: "(<column> <op> <number>)", the operator and number
 // checked by the caller (the number stands unquoted).
 QString DataItemCondition(const QString& column, const QString& op, const QString& number);

@@ -4,6 +4,7 @@
 
 #include "core/HashMod.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
 
 using ui::ExpandState;
@@ -17,7 +18,8 @@ bool valuePrepare(const TreeNode* parent, std::any& state, const GridTreeSource&
         return KeepRows(state, nullptr);
     }
     const db::Connection& cn = *source.connection;
-    const QString field = cn.checkedField(source.table, source.field);
+    // Values that differ only after a NUL are values of their own.
+    const QString field = db::comparedWhole(cn.checkedField(source.table, source.field));
     return KeepRows(state, OpenTableRows(cn, QStringLiteral("select distinct ") + field +
                                                  QStringLiteral(" as value from ") +
                                                  cn.checkedTable(source.table)));

@@ -199,9 +199,9 @@ TEST_F(GridSaveAsTest, TheOfferedNameWithoutExtensionIsAnErrorAndWritesNothing) 
     }
 }
 
-// A name pasted into the dialog's name box with a control character in it is the error box,
-// and nothing is written: with a NUL the system would read the name only up to it, and the
-// rows and then the record layout would go to that shorter name.
+// A name pasted into the dialog's name box with a control character or a line or paragraph
+// separator in it is the error box, and nothing is written: with a NUL the system would read
+// the name only up to it, and the rows and then the record layout would go to that shorter name.
 TEST_F(GridSaveAsTest, ANameWithAControlCharacterIsAnErrorAndWritesNothing) {
     frmGridView* window = openTable();
     ASSERT_NE(window, nullptr);
@@ -215,6 +215,8 @@ TEST_F(GridSaveAsTest, ANameWithAControlCharacterIsAnErrorAndWritesNothing) {
         {"cut" + nul + "here.txt", "cut" + shown + "here.txt"},
         {"tab\there.mdb", "tab" + shown + "here.mdb"},
         {"esc\x1b.htm", "esc" + shown + ".htm"},
+        {"line" + QString(QChar::LineSeparator) + "break.xls", "line" + shown + "break.xls"},
+        {"para" + QString(QChar::ParagraphSeparator) + ".txt", "para" + shown + ".txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inMessage.toStdString());

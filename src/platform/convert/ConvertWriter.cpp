@@ -60,6 +60,13 @@ char cp850Byte(char16_t c) {
     return 0;
 }
 
+// The value when it is a whole number of 64 bits (an integer, or its digits as text).
+std::optional<qlonglong> wholeNumberOf(const QVariant& value) {
+    bool whole = false;
+    const qlonglong integer = value.toString().trimmed().toLongLong(&whole);
+    return whole ? std::optional(integer) : std::nullopt;
+}
+
 }  // namespace
 
 QString ConvertWriter::textOf(const QVariant& value) {
@@ -146,16 +153,26 @@ std::optional<double> ConvertWriter::numberOf(const QVariant& value, int column)
     return number;
 }
 
+std::optional<double> ConvertWriter::cellNumberOf(const QVariant& value, int column) {
+    const std::optional<double> number = numberOf(value, column);
+    if (number) {
+        // 2^63 itself is past the integers, and no integer rounds below -2^63.
+        const std::optional<qlonglong> integer = wholeNumberOf(value);
+        if (integer && (*number >= 0x1p63 || qlonglong(*number) != *integer)) {
+            ++m_roundedNumbers;
+        }
+    }
+    return number;
+}
+
 std::optional<QString> ConvertWriter::fixedNumberOf(const QVariant& value, int column) const {
     const std::optional<double> number = numberOf(value, column);
     if (!number) {
         return std::nullopt;
     }
     // Whole numbers beyond a double's exact range keep their digits.
-    bool whole = false;
-    const qlonglong integer = value.toString().trimmed().toLongLong(&whole);
-    if (whole) {
-        return QString::number(integer);
+    if (const std::optional<qlonglong> integer = wholeNumberOf(value)) {
+        return QString::number(*integer);
     }
     QString text = QString::number(*number, 'f', QLocale::FloatingPointShortest);
     if (text == QLatin1String("-0")) {

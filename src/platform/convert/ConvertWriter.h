@@ -22,6 +22,8 @@ class ConvertWriter : public output::RowWriter {
     qint64 cutCells() const { return m_cutCells; }
     // Characters outside the format's character set, written as "?".
     qint64 replacedChars() const { return m_replacedChars; }
+    // Whole numbers a binary cell (a double) holds only rounded.
+    qint64 roundedNumbers() const { return m_roundedNumbers; }
 
     // Every value goes out as text, made by the conversion's rule: a Null is a null text, a date
     // and time "yyyy-MM-dd HH:mm:ss", a number in plain digits where a person would write them.
@@ -46,6 +48,8 @@ class ConvertWriter : public output::RowWriter {
     // A value as a number: nothing for Null or an empty text; throws AppError when the text
     // is not a number. `column` names the field in that message.
     std::optional<double> numberOf(const QVariant& value, int column) const;
+    // The same as a binary cell holds it; a whole number it holds only rounded is counted.
+    std::optional<double> cellNumberOf(const QVariant& value, int column);
     // A number's value as text in fixed notation with the digits it needs ("-12.5", "3").
     std::optional<QString> fixedNumberOf(const QVariant& value, int column) const;
 
@@ -53,6 +57,7 @@ class ConvertWriter : public output::RowWriter {
     std::vector<Variable> m_vars;
     qint64 m_cutCells = 0;
     qint64 m_replacedChars = 0;
+    qint64 m_roundedNumbers = 0;
 };
 
 }  // namespace convert

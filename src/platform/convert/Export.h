@@ -25,8 +25,8 @@ struct ExportResult {
     // On failure: the step's text, the layer's message and the status in parentheses,
     // "OpenOutFile error. An Excel worksheet holds at most 256 columns; ... (-4)".
     QString failure;
-    // After a success: what the format could not hold (cells cut, characters written as "?");
-    // empty when everything was kept.
+    // After a success: what the format could not hold (cells cut, characters written as "?",
+    // whole numbers rounded); empty when everything was kept.
     QString notice;
     qint64 rows = 0;
     // The rows ended at a stop.

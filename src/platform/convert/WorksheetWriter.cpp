@@ -34,7 +34,7 @@ void WorksheetWriter::row(QIODevice&, const output::OutputRow& cells) {
         const QVariant value = c < cells.size() ? cells[c] : QVariant();
         QByteArray data = cellHeader(quint16(c), quint16(m_rows));
         if (vars[c].type == vartype::Number) {
-            const std::optional<double> number = numberOf(value, int(c));
+            const std::optional<double> number = cellNumberOf(value, int(c));
             if (!number) {
                 continue;
             }

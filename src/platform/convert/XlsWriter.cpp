@@ -85,7 +85,7 @@ void XlsWriter::row(QIODevice&, const output::OutputRow& cells) {
         RecordBytes record(data);
         record.u16(quint16(m_rows)).u16(quint16(c)).u16(CellXf);
         if (vars[c].type == vartype::Number) {
-            const std::optional<double> number = numberOf(value, int(c));
+            const std::optional<double> number = cellNumberOf(value, int(c));
             if (!number) {
                 continue;
             }

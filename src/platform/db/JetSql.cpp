@@ -60,6 +60,16 @@ QString quote(const QString& text) {
     return runs.size() == 1 ? runs.front() : u'(' + runs.join(QStringLiteral("||")) + u')';
 }
 
+QString comparedWhole(const QString& expression) {
+    return u'(' + expression + QStringLiteral(") COLLATE WHOLENOCASE");
+}
+
+QString comparedWith(const QString& expression, const QStringList& texts) {
+    const bool nul = std::any_of(texts.begin(), texts.end(),
+                                 [](const QString& text) { return text.contains(QChar(0)); });
+    return nul ? comparedWhole(expression) : expression;
+}
+
 QString quoteIdentifier(const QString& name) {
     QString inner = name;
     inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -235,6 +245,18 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, hit ? 1 : 0);
 }
 
+// NOCASE's order (ASCII letters folded to lower case, then the shorter first) over every byte.
+int wholeNoCase(void*, int leftBytes, const void* left, int rightBytes, const void* right) {
+    const auto* l = static_cast<const unsigned char*>(left);
+    const auto* r = static_cast<const unsigned char*>(right);
+    for (int i = 0, n = std::min(leftBytes, rightBytes); i < n; ++i) {
+        if (const int d = int(fold(l[i])) - int(fold(r[i])); d != 0) {
+            return d;
+        }
+    }
+    return leftBytes - rightBytes;
+}
+
 void lenFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
@@ -383,6 +405,7 @@ void registerDialect(sqlite3* h) {
         sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, f.data,
                                    f.fn, nullptr, nullptr, nullptr);
     }
+    sqlite3_create_collation_v2(h, "WHOLENOCASE", SQLITE_UTF8, nullptr, wholeNoCase, nullptr);
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 struct sqlite3;
@@ -17,6 +18,15 @@ QString quote(const QString& text);
 // name; for names from outside use Connection::checkedTable/checkedField.
 QString quoteIdentifier(const QString& name);
 
+// The expression compared as text columns compare (NOCASE: ASCII letters without case) but
+// over the whole text: NOCASE stops at a NUL, which would make "N\0B" and "N\0C" one value.
+// "(expression) COLLATE WHOLENOCASE"; the collation is registered with the dialect. No file
+// declares it, so a file stays readable elsewhere and its NOCASE indexes keep their order.
+QString comparedWhole(const QString& expression);
+// The expression to compare with these texts: itself while none holds a NUL (NOCASE compares
+// such a text exactly, and a column's index serves), else comparedWhole(expression).
+QString comparedWith(const QString& expression, const QStringList& texts);
+
 // The engine's LIKE, letter case ignored: "*" and "%" match any run, "?" and "_" one character,
 // "#" one digit, "[a-z]" / "[!a-z]" a character class ("[*]" a literal "*"). `escape`, when not
 // null, makes the next pattern character literal.
@@ -28,7 +38,8 @@ QString likeLiteral(const QString& text);
 // Registers on a connection: like(pattern, text[, escape]) with the rules above (so the LIKE
 // operator follows them), len, mid, left, right, ucase, lcase, val and cstr with their Basic
 // meanings (positions from 1; left and right as leftstr and rightstr, which the statement
-// rewriting of SqlText.h maps them to). iif and trim are SQLite's own.
+// rewriting of SqlText.h maps them to), and the collation of comparedWhole. iif and trim are
+// SQLite's own.
 void registerDialect(sqlite3* h);
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/AppError.h"
+#include "platform/db/JetSql.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Stream.h"
@@ -442,14 +443,24 @@ QString Recordset::fieldExpression(const QString& name) const {
     return m_rows->fields()[size_t(indexOf(name))].expression;
 }
 
+QString Recordset::criteriaCondition(const QString& criteria) const {
+    return sql::translateCriteria(criteria, [this, &criteria](const QString& name) {
+        const detail::FieldInfo& field = m_rows->fields()[size_t(indexOf(name))];
+        // Text fields, and computed ones, which may hold text, compare without case.
+        const int code = field.type.code;
+        return code == type::Text || code == type::Memo || code == -1
+                   ? comparedWith(field.expression, {criteria})
+                   : field.expression;
+    });
+}
+
 bool Recordset::find(const QString& criteria, qint64 skipRows, SearchDirection direction,
                      std::optional<Bookmark> start) {
     const auto rows = m_rows;
     requireStatic();
     commitPending();
     settle();
-    const QString condition = sql::translateCriteria(
-        criteria, [this](const QString& name) { return fieldExpression(name); });
+    const QString condition = criteriaCondition(criteria);
     rows->waitComplete();
     const qint64 n = rows->fetchedCount();
     qint64 from = m_pos;
@@ -532,10 +543,7 @@ void Recordset::setFilter(const QString& criteria) {
     requireStatic();
     commitPending();
     const QString text = criteria.trimmed();
-    const QString sql =
-        text.isEmpty() ? QString() : sql::translateCriteria(text, [this](const QString& name) {
-            return fieldExpression(name);
-        });
+    const QString sql = text.isEmpty() ? QString() : criteriaCondition(text);
     rows->setOrder(rows->sortSql(), sql, rows->sortText(), text);
     settle();
 }

@@ -194,6 +194,8 @@ class Recordset : public QObject {
     int indexOf(const QString& name) const;
     QVariant currentValue(int index) const;
     QString fieldExpression(const QString& name) const;
+    // A criteria text (Find, Filter) as its SQL condition.
+    QString criteriaCondition(const QString& criteria) const;
 
     CursorLocation m_cursorLocation = CursorLocation::Server;
     CursorType m_cursor = CursorType::ForwardOnly;

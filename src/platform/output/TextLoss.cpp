@@ -68,7 +68,7 @@ QByteArrayView xmlSafe(QByteArrayView utf8, QByteArray& changed, qint64& replace
     return changed;
 }
 
-QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement) {
+QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement, qint64 rounded) {
     const QLocale english(QLocale::English);
     QStringList parts;
     if (cut > 0) {
@@ -85,6 +85,13 @@ QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement) {
                       : QStringLiteral("%1 characters that the format cannot hold were written "
                                        "as \"%2\"")
                             .arg(english.toString(replaced), replacement));
+    }
+    if (rounded > 0) {
+        parts << (rounded == 1
+                      ? QStringLiteral("1 number that the format cannot hold exactly was rounded")
+                      : QStringLiteral("%1 numbers that the format cannot hold exactly were "
+                                       "rounded")
+                            .arg(english.toString(rounded)));
     }
     return parts.isEmpty() ? QString() : parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }

@@ -20,9 +20,9 @@ QString xmlSafe(const QString& text, qint64& replaced);
 QByteArrayView xmlSafe(QByteArrayView utf8, QByteArray& changed, qint64& replaced);
 
 // The notice after an output that lost something: "3 cells were longer than the format holds
-// and were cut; 1 character that the format cannot hold was written as "?"." Empty when
-// nothing was lost.
-QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement);
+// and were cut; 1 character that the format cannot hold was written as "?"; 2 numbers that the
+// format cannot hold exactly were rounded." Empty when nothing was lost.
+QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement, qint64 rounded = 0);
 
 // The reference of a character that is markup in HTML and XML alike (& < > "), null for others.
 inline const char* markupReference(char c) {
