@@ -31,7 +31,10 @@ void checkFileName(const QString& path) {
     QString name = fileNamePart(path);
     bool control = false;
     for (QChar& c : name) {
-        if (c.category() == QChar::Other_Control) {
+        // A line or paragraph separator breaks the name's line wherever it is shown.
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
             c = QChar::ReplacementCharacter;  // shown so in the message
             control = true;
         }

@@ -18,8 +18,8 @@ enum DataFormat {
 };
 
 QString fileNamePart(const QString& path);
-// AppError 52 when the file part holds a control character: no file name holds one (a NUL
-// would cut the name where the system reads it).
+// AppError 52 when the file part holds a control character (a NUL would cut the name where the
+// system reads it) or a line or paragraph separator: no file name holds one.
 void checkFileName(const QString& path);
 // The text after the last "." of the file part, upper-cased; empty when it has none.
 QString extensionOf(const QString& path);

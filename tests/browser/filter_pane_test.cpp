@@ -423,6 +423,38 @@ TEST_F(FilterPaneTest, CodedValuesWithNullAndApostrophe) {
     EXPECT_EQ(rows(*window), count(" where OPTAX = 'A''B' or OPTAX is null or OPTAX = ''"));
 }
 
+// Coded values that differ only after a NUL are nodes of their own and select their own rows,
+// alone and together; letter case still makes no value of its own.
+TEST_F(FilterPaneTest, ValuesDifferingAfterANulAreNodesOfTheirOwn) {
+    m_fixture = {"update VL0254A1 set OPTAX = 'N' || char(0) || 'B' where rowid % 11 = 0",
+                 "update VL0254A1 set OPTAX = 'n' || char(0) || 'b' where rowid % 13 = 0",
+                 "update VL0254A1 set OPTAX = 'N' || char(0) || 'C' where rowid % 17 = 0"};
+    frmGridView* window = open("Sector54", "VL0254A1");
+    ASSERT_NE(window, nullptr);
+    const qint64 b = count(" where hex(OPTAX) in ('4E0042', '6E0062')");
+    const qint64 c = count(" where hex(OPTAX) = '4E0043'");
+    ASSERT_GT(b, 0);
+    ASSERT_GT(c, 0);
+    choose(*window, "Tax status");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    root->setExpanded(true);
+    std::map<QString, std::vector<ui::TreeNode*>> nodes;  // by the value in upper case
+    for (int i = 0; i < root->childCount(); ++i) {
+        nodes[root->child(i)->dataKey().toUpper()].push_back(root->child(i));
+    }
+    const QString nulB = QString::fromUtf16(u"N\0B", 3);
+    const QString nulC = QString::fromUtf16(u"N\0C", 3);
+    ASSERT_EQ(nodes[nulB].size(), 1u) << "N\\0B and n\\0b are one node";
+    ASSERT_EQ(nodes[nulC].size(), 1u);
+    click(*window, {nodes[nulB].front()});
+    EXPECT_EQ(rows(*window), b);
+    click(*window, {nodes[nulC].front()});
+    EXPECT_EQ(rows(*window), c);
+    click(*window, {nodes[nulB].front(), nodes[nulC].front()});
+    EXPECT_EQ(rows(*window), b + c);
+}
+
 // A coded value holding a NUL reaches a screen reader whole, its NUL as the screen shows it: its
 // node of the tree, its line in the list of filters in force and its cells in the grid. Runs
 // under tests/browser/run-on-a11y-bus (FilterAccessibilityBus).

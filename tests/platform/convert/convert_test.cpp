@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "platform/convert/Export.h"
 #include "platform/convert/Variable.h"
@@ -135,6 +136,34 @@ TEST_F(Convert, EveryFormatMatchesItsGoldenFile) {
     // Lotus's international set (code page 850) in the worksheet, Windows-1252 in the others.
     EXPECT_TRUE(readAll(path(QStringLiteral("t.wk1"))).contains("'Caf\x82 Z\x81rich"));
     EXPECT_TRUE(readAll(path(QStringLiteral("t.wb1"))).contains("'Caf\xE9 Z\xFCrich"));
+}
+
+// A binary cell is a double: whole numbers past 2^53 that it holds only rounded are told, in the
+// same notice as characters; a dBase or text file keeps their digits.
+TEST_F(Convert, BinaryCellsTellOfWholeNumbersTheyRound) {
+    const OutputTable table{QString(), {{QStringLiteral("Big"), db::type::BigInt, 8}}};
+    const std::vector<OutputRow> rows{
+        {qlonglong(9007199254740993)}, {QStringLiteral("-9007199254740993")},
+        {std::numeric_limits<qlonglong>::max()}, {qlonglong(9007199254740992)},
+        {std::numeric_limits<qlonglong>::min()}, {12}, {QVariant()}, {0.5}};
+    const struct {
+        const char* file;
+        int code;
+        const char* notice;
+    } cases[] = {
+        {"r.xls", Excel, "3 numbers that the format cannot hold exactly were rounded."},
+        {"r.wk1", Lotus, "3 numbers that the format cannot hold exactly were rounded."},
+        {"r.wb1", Quattro, "3 numbers that the format cannot hold exactly were rounded."},
+        {"r.dbf", DBase, ""},
+        {"r.txt", Text, ""},
+    };
+    for (const auto& c : cases) {
+        const convert::ExportResult result =
+            exportTo(QLatin1String(c.file), c.code, TableWalk(table, rows));
+        ASSERT_TRUE(result.ok) << c.file << ": " << result.failure.toStdString();
+        EXPECT_EQ(result.notice, QLatin1String(c.notice)) << c.file;
+    }
+    EXPECT_TRUE(readAll(path(QStringLiteral("r.txt"))).contains("9007199254740993\r\n"));
 }
 
 TEST_F(Convert, DbaseNamesWidthsAndCodePage) {

@@ -138,6 +138,42 @@ TEST_F(DbJetQueries, FilterSortPositionsAndClones) {
     EXPECT_EQ(ids(rs), list("3 6 1 7 5 4 2"));
 }
 
+// Text compares without case but whole: values that differ only after a NUL are not equal, in
+// Filter and Find, on a table's own fields and on computed ones.
+TEST_F(DbJetQueries, ValuesDifferingAfterANulStayApart) {
+    const auto nul = [](const char* before, const char* after) {
+        return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
+    };
+    fx.createTable(QStringLiteral("nul.mdb"), {{1, nul("N", "B"), "a", 1.0, 0},
+                                               {2, nul("n", "b"), "b", 1.0, 0},
+                                               {3, nul("N", "C"), "c", 1.0, 0},
+                                               {4, "N", "d", 1.0, 0},
+                                               {5, nul("N", "BX"), "e", 1.0, 0}});
+    cn = fx.open(QStringLiteral("nul.mdb"));
+    for (const char* sql : {"select * from T", "select ID, CODE || '' as CODE from T"}) {
+        SCOPED_TRACE(sql);
+        db::Recordset rs;
+        rs.open(QString::fromLatin1(sql), cn, db::CursorType::Static);
+        const struct {
+            QString filter;
+            const char* expected;
+        } cases[] = {
+            {"CODE = '" + nul("N", "B") + "'", "1 2"},
+            {"CODE in ('" + nul("N", "C") + "', 'N')", "3 4"},
+            {"CODE <> '" + nul("n", "B") + "'", "3 4 5"},
+            {"CODE > '" + nul("N", "B") + "'", "3 5"},
+        };
+        for (const auto& c : cases) {
+            rs.setFilter(c.filter);
+            EXPECT_EQ(ids(rs), list(c.expected));
+        }
+        rs.setFilter(QString());
+        rs.moveFirst();
+        ASSERT_TRUE(rs.find("CODE = '" + nul("N", "C") + "'"));
+        EXPECT_EQ(rs.field(QStringLiteral("ID")).value().toInt(), 3);
+    }
+}
+
 TEST_F(DbJetQueries, ComputedTextColumnsCompareWithoutCase) {
     db::Recordset rs;
     rs.open(QStringLiteral("select ID, NAME || '' as N, ucase(CODE) as U from T where ID <= 5"), cn,
