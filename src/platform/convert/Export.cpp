@@ -125,9 +125,8 @@ ExportResult exportRows(output::RowWalk& walk, const QString& hostPath, int form
     }
     result.rows = written.rows;
     result.stopped = written.outcome == output::OutputResult::Outcome::Stopped;
-    result.notice =
-        output::lossNotice(writer->cutCells(), writer->replacedChars(), QStringLiteral("?"),
-                           writer->roundedNumbers());
+    result.notice = output::lossNotice(writer->cutCells(), writer->replacedChars(),
+                                       QStringLiteral("?"), writer->roundedNumbers());
     return result;
 }
 

@@ -142,10 +142,14 @@ TEST_F(Convert, EveryFormatMatchesItsGoldenFile) {
 // same notice as characters; a dBase or text file keeps their digits.
 TEST_F(Convert, BinaryCellsTellOfWholeNumbersTheyRound) {
     const OutputTable table{QString(), {{QStringLiteral("Big"), db::type::BigInt, 8}}};
-    const std::vector<OutputRow> rows{
-        {qlonglong(9007199254740993)}, {QStringLiteral("-9007199254740993")},
-        {std::numeric_limits<qlonglong>::max()}, {qlonglong(9007199254740992)},
-        {std::numeric_limits<qlonglong>::min()}, {12}, {QVariant()}, {0.5}};
+    const std::vector<OutputRow> rows{{qlonglong(9007199254740993)},
+                                      {QStringLiteral("-9007199254740993")},
+                                      {std::numeric_limits<qlonglong>::max()},
+                                      {qlonglong(9007199254740992)},
+                                      {std::numeric_limits<qlonglong>::min()},
+                                      {12},
+                                      {QVariant()},
+                                      {0.5}};
     const struct {
         const char* file;
         int code;
