@@ -151,13 +151,10 @@ Plan planFor(MdbHandle* mdb, MdbColumn* c) {
     return p;
 }
 
-// The days a Jet date can be, since 1899-12-30: from the year 100 to the year 9999.
-constexpr double FirstJetDay = -657434.0;
-constexpr double EndJetDay = 2958466.0;
-
+// Whether `days` since 1899-12-30 is a date Jet holds: of the years 100 to 9999. Before
+// 1899-12-30 the fraction counts forward from its whole day: -657434.75 is 0100-01-01 18:00.
 bool isJetDate(double days) {
-    // Before 1899-12-30 the fraction counts forward from its whole day: -657434.5 is on day one.
-    return std::isfinite(days) && days > FirstJetDay - 1.0 && days < EndJetDay;
+    return std::isfinite(days) && days > -657435.0 && days < 2958466.0;
 }
 
 // A date as the layer stores it: days since 1899-12-30 in the whole part, the time of day in
@@ -328,6 +325,15 @@ bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
     return false;
 }
 
+// Throws when the definition contradicts itself, logging how.
+void failOnDefinitionFault(const QByteArray& fault) {
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "tarvo02-jet: the table's definition is damaged: %s.\n",
+                     fault.constData());
+        throw TableFailed{QStringLiteral("its definition is damaged")};
+    }
+}
+
 // A definition takes no more pages than this: 255 columns and their indexes fit in a few.
 constexpr int MaxDefinitionPages = 64;
 
@@ -343,16 +349,22 @@ QByteArray definitionFault(MdbTableDef* table) {
     }
     // Its pages joined as libmdb joins them: each after the first without its 8-byte header.
     // The length counts from the first page's start.
-    const qint64 length = quint32(mdb_get_int32(mdb->pg_buf, 8));
-    if (length < fmt->tab_cols_start_offset || length > qint64(MaxDefinitionPages) * pageSize) {
-        return "it gives itself a length of " + QByteArray::number(length) + " bytes";
+    const qint64 given = quint32(mdb_get_int32(mdb->pg_buf, 8));
+    if (given < fmt->tab_cols_start_offset || given > qint64(MaxDefinitionPages) * pageSize) {
+        return "it gives itself a length of " + QByteArray::number(given) + " bytes";
     }
     QByteArray bytes(reinterpret_cast<const char*>(mdb->pg_buf), pageSize);
+    qint64 length = given;
     for (int pages = 1; bytes.size() < length; ++pages) {
         const quint32 next = quint32(mdb_get_int32(mdb->pg_buf, 4));
-        if (next == 0 || pages == MaxDefinitionPages || mdb_read_pg(mdb, next) != pageSize ||
+        if (next == 0) {
+            // Nothing is read past its last page, whatever its length says.
+            length = bytes.size();
+            break;
+        }
+        if (pages == MaxDefinitionPages || mdb_read_pg(mdb, next) != pageSize ||
             mdb->pg_buf[0] != MDB_PAGE_TABLE) {
-            return "its pages end before its length";
+            return "its next page is no page of a definition";
         }
         bytes.append(reinterpret_cast<const char*>(mdb->pg_buf) + 8, pageSize - 8);
     }
@@ -412,11 +424,7 @@ TableDef readTableDef(MdbCatalogEntry* entry) {
     if (pagesPastEnd(mdb, table.get())) {
         throw TableFailed{QStringLiteral("the file is cut short")};
     }
-    if (const QByteArray fault = definitionFault(table.get()); !fault.isEmpty()) {
-        std::fprintf(stderr, "tarvo02-jet: the table's definition is damaged: %s.\n",
-                     fault.constData());
-        throw TableFailed{QStringLiteral("its definition is damaged")};
-    }
+    failOnDefinitionFault(definitionFault(table.get()));
     return table;
 }
 
@@ -491,11 +499,7 @@ ColumnPlans planColumns(MdbTableDef* table) {
                                 db::declarationOf(p.code, p.size);
         out.marks << QStringLiteral("?");
     }
-    if (const QByteArray fault = fixedColumnsFault(out.plans); !fault.isEmpty()) {
-        std::fprintf(stderr, "tarvo02-jet: the table's definition is damaged: %s.\n",
-                     fault.constData());
-        throw TableFailed{QStringLiteral("its definition is damaged")};
-    }
+    failOnDefinitionFault(fixedColumnsFault(out.plans));
     return out;
 }
 
@@ -615,8 +619,8 @@ class LongValueReader {
 };
 
 // Throws when a value of the row just fetched is longer than its column declares, shorter than
-// its number, or runs past the row's variable-length data: libmdb reads a value up to where the
-// next one starts, however far that is.
+// its number, or runs past the row's variable-length data (libmdb reads a value up to where the
+// next one starts, however far that is) or, fixed-length, past the row's fixed-length values.
 void checkLength(const Plan& p, FetchedRow& row) {
     const MdbColumn* c = p.column;
     const int length = c->cur_value_len;
@@ -629,8 +633,8 @@ void checkLength(const Plan& p, FetchedRow& row) {
     } else if (!c->is_fixed && c->cur_value_start + length > row.variableEnd()) {
         wrong = "runs past the row's data";
     } else if (c->is_fixed && c->cur_value_start + length > row.fixedEnd()) {
-        // Where the definition puts a fixed-length column, not where the row's ends: libmdb
-        // reads the bytes of the values that follow as its own.
+        // Where the definition puts the column, not where the row's fixed-length values end:
+        // libmdb reads the bytes that follow them as its own.
         wrong = "runs past the row's fixed-length values";
         why = QStringLiteral("its definition is damaged");
     }
