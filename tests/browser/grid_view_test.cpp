@@ -417,6 +417,35 @@ TEST_F(GridViewTest, AJetTableThatCannotBeReadGivesOneBox) {
         << dialogs.last().describe().toStdString();
 }
 
+// A Jet table whose definition contradicts itself (AMOUNT's place among the fixed-length values
+// moved onto SEEN's, so that every amount would read wrong) gives one error box naming it and
+// why, through File > Open, and no window.
+TEST_F(GridViewTest, AJetTableWhoseDefinitionContradictsItselfGivesOneBox) {
+    jettest::JetBuilder builder;
+    builder.tableName = kTable.toLatin1();
+    QByteArray bytes =
+        builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, true}});
+    // AMOUNT, the third column's entry (18 bytes each from byte 43), keeps its offset at 14.
+    bytes[4 * jettest::PageSize + 43 + 2 * 18 + 14] = 5;
+    {
+        QFile f(m_host);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    start();
+    const qsizetype windows = m_main->mdiArea()->subWindowList().size();
+    ScriptedDialogs dialogs;
+    open(m_path, dialogs, {ui::Answer::OK});
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.last().describe().toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3343")))
+        << dialogs.last().describe().toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(
+        QStringLiteral("Table '%1' of '%2' cannot be read: its definition is damaged.")
+            .arg(kTable, m_path)))
+        << dialogs.last().describe().toStdString();
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows);
+}
+
 // The fields of a Jet table that the dictionary does not know read as they are stored: a Single
 // at single precision and a Double with its decimals (not rounded to whole numbers), dates in
 // the desktop's short form with the time only when there is one, binary data as its size. Save
