@@ -1053,28 +1053,47 @@ class Silenced {
 
 struct ListRead {
     bool read = false;
-    bool complained = false;
+    bool damaged = false;
 };
 
 // The list of tables into `mdb`. libmdb goes on past a catalogue row it cannot read, saying so
-// and leaving its table out of the list: the list is read first in a process of its own, where
-// what it says is counted as for a table, and where a reader that crashes or goes round in
-// circles ends no more than that; then here the same way, without repeating it in the log.
+// and leaving its object out of the list: the list of every object is read first in a process
+// of its own, where what it says is counted as for a table, its names are checked, and a reader
+// that crashes or goes round in circles ends no more than that; then the tables here, without
+// repeating it in the log.
 ListRead readList(MdbHandle* mdb, Log& log) {
-    const auto read = [mdb] { return mdb_read_catalog(mdb, MDB_TABLE) && mdb->num_catalog > 0; };
-    ListRead out;
-    const ChildEnd end = inChild([&] { read(); }, log);
-    if (!end.started) {
-        out.read = read();
-        return out;
-    }
-    if (end.out.stopped || !WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0) {
-        return out;
-    }
-    out.complained = end.out.complaints > 0;
-    const Silenced silenced;
     // Every Jet file lists its own system tables: an empty list is one that could not be read.
-    out.read = read();
+    const auto read = [mdb](int kind) {
+        return mdb_read_catalog(mdb, kind) && mdb->num_catalog > 0;
+    };
+    ListRead out;
+    const ChildEnd end = inChild(
+        [&] {
+            if (!read(MDB_ANY)) {
+                return;
+            }
+            for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+                const auto* entry =
+                    static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+                if (!nameIsText(entry->object_name)) {
+                    std::fprintf(stderr, "tarvo02-jet: the list of tables names an object '%s'.\n",
+                                 QByteArray(entry->object_name).toPercentEncoding(" ").constData());
+                    throw TableFailed{QStringLiteral("a name in it is no text")};
+                }
+            }
+        },
+        log);
+    if (!end.started) {
+        out.read = read(MDB_TABLE);
+        return out;
+    }
+    const bool named = !end.out.why.isEmpty();
+    if (end.out.stopped || (!named && (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0))) {
+        return out;
+    }
+    out.damaged = named || end.out.complaints > 0;
+    const Silenced silenced;
+    out.read = read(MDB_TABLE);
     return out;
 }
 
@@ -1093,21 +1112,17 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
         refuse(displayPath, QStringLiteral("its list of tables cannot be read"));
     }
     std::vector<MdbCatalogEntry*> tables;
-    bool namesDamaged = false;
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (!nameIsText(entry->object_name)) {
-            // Not the name the file gave it: a table that cannot be asked for under it.
-            std::fprintf(stderr, "tarvo02-jet: the list of tables names an object '%s'.\n",
-                         QByteArray(entry->object_name).toPercentEncoding(" ").constData());
-            namesDamaged = true;
-        } else if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) {
+        // A name that is no text is not the one the file gave: no table can be asked for by it.
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry) &&
+            nameIsText(entry->object_name)) {
             tables.push_back(entry);
         }
     }
     Copied copied;
     copied.incomplete = catalogueNotWhole(mdb.get());
-    if (copied.incomplete.isEmpty() && (listed.complained || namesDamaged)) {
+    if (copied.incomplete.isEmpty() && listed.damaged) {
         copied.incomplete = QStringLiteral("its list of tables is damaged");
     }
     db::sqlite::createFile(targetHostPath);
