@@ -373,6 +373,15 @@ QByteArray definitionFault(MdbTableDef* table) {
     const qint64 realIndexes = quint32(mdb_get_int32(data, fmt->tab_num_ridxs_offset));
     const qint64 indexes = quint32(mdb_get_int32(data, fmt->tab_num_idxs_offset));
     const qint64 columns = table->num_cols;
+    // A column's number picks its bit of a row's Null mask, a variable-length one's its offset:
+    // past the counts of them, every row reads as Null.
+    const int numbered = mdb_get_int16(data, fmt->tab_num_cols_offset - 4);
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        const auto* c = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (c->col_num >= numbered || (!c->is_fixed && c->var_col_num >= table->num_var_cols)) {
+            return "'" + QByteArray(c->name) + "' is numbered past its count of columns";
+        }
+    }
     qint64 at = fmt->tab_cols_start_offset + realIndexes * fmt->tab_ridx_entry_size +
                 columns * fmt->tab_col_entry_size;
     // Names, each after its length in bytes (Jet 3: one byte, Jet 4: two).
@@ -462,7 +471,7 @@ QByteArray fixedColumnsFault(const std::vector<Plan>& plans) {
     for (const Plan& p : plans) {
         const MdbColumn* c = p.column;
         // A Yes/No column takes no bytes: its value is its bit of the Null mask.
-        if (!c->is_fixed || c->col_size == 0) {
+        if (!c->is_fixed || p.read == Read::YesNo) {
             continue;
         }
         if (const int size = bytesRead(p.read); size > 0 && c->col_size != size) {

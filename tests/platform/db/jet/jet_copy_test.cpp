@@ -580,7 +580,8 @@ int columnField(const jettest::JetBuilder& j, int column, int jet3, int jet4) {
 // says: a column more than it holds (names then read from the wrong bytes), a length short of
 // its names, a control character in a column's name, an index more than it holds, a fixed
 // column moved onto the next one's bytes (each AMOUNT wrong) or past the row's fixed-length
-// values (each SEEN wrong).
+// values (each SEEN wrong), a Yes/No column made a Double of no bytes, a variable-length column
+// numbered past their count (each NOTE Null).
 TEST(JetCopy, ADefinitionThatContradictsItselfLeavesItsTableOut) {
     const QList<jettest::Row> rows = {{1, QByteArray("Ann"), 3.0, 36527.0, false},
                                       {2, QByteArray("Bob"), 4.0, 36528.0, true}};
@@ -613,7 +614,13 @@ TEST(JetCopy, ADefinitionThatContradictsItselfLeavesItsTableOut) {
           "'SEEN' lies on the bytes of 'AMOUNT'"},
          {"a fixed column past the row's fixed part",
           [](QByteArray& b, B j) { b[columnField(j, 3, 14, 21)] = 13; }, damaged,
-          "runs past the row's fixed-length values"}});
+          "runs past the row's fixed-length values"},
+         {"a column's kind changed",
+          [](QByteArray& b, B j) { b[columnField(j, 4, 0, 0)] = jettest::jt::Double; }, damaged,
+          "'OK' takes 0 bytes where its kind takes 8"},
+         {"a variable-length column numbered past their count",
+          [](QByteArray& b, B j) { b[columnField(j, 5, 3, 7)] = 33; }, damaged,
+          "'NOTE' is numbered past its count of columns"}});
 }
 
 // A number or date whose bytes cannot be one of its column's kind leaves its table out rather
