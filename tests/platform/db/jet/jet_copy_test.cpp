@@ -451,76 +451,8 @@ int rowOffsetAt(const jettest::JetBuilder& builder, int page, int row) {
     return page * builder.pageSize() + builder.rowCountAt() + 2 + 2 * row;
 }
 
-// Rows the file itself shows damaged leave their table out with the reason, in a Jet 3 and a
-// Jet 4 file, rather than copied with a row more or less: one whose reader complained even once
-// (the log keeps the complaint), one whose page's count of rows had a bit flipped (libmdb read an
-// all-Null row more), one whose place on its page was lost (libmdb passed over it without a
-// word). Undamaged, the table is copied whole.
-TEST(JetCopy, DamagedRowsLeaveTheirTableOut) {
-    const QList<jettest::Row> rows = {{1, QByteArray("Ann"), 3.0, 36527.0, false},
-                                      {2, QByteArray("Bob"), 4.0, 36528.0, true},
-                                      {3, QByteArray("Cid"), 5.0, 36529.0, false}};
-    struct Case {
-        const char* what;
-        std::function<void(QByteArray&, const jettest::JetBuilder&)> damage;
-        const char* logged;  // null: copied whole
-    };
-    const QList<Case> cases = {
-        {"whole", [](QByteArray&, const jettest::JetBuilder&) {}, nullptr},
-        {"complained",
-         // The first row, at the page's end, closes with the end of its variable data, their
-         // offsets, their count and its Null mask (a byte each, Jet 4: two): the end pointed
-         // past the row.
-         [](QByteArray& b, const jettest::JetBuilder& j) {
-             b[6 * j.pageSize() - (j.jet4 ? 9 : 5)] = char(0xF0);
-         },
-         "mdb_crack_row"},
-        {"row count bit flipped",
-         [](QByteArray& b, const jettest::JetBuilder& j) {
-             b[rowOffsetAt(j, 5, -1)] = char(b[rowOffsetAt(j, 5, -1)] ^ 0x04);
-         },
-         "4 rows read where the table's definition counts 3"},
-        {"row offset lost",
-         [](QByteArray& b, const jettest::JetBuilder& j) { b[rowOffsetAt(j, 5, 2) + 1] = 0x1F; },
-         "2 rows read where the table's definition counts 3"},
-    };
-    QTemporaryDir dir;
-    int n = 0;
-    for (const bool jet4 : {false, true}) {
-        jettest::JetBuilder builder;
-        builder.jet4 = jet4;
-        const QByteArray whole = builder.build(jettest::peopleColumns(), rows);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("Jet %1, %2")
-                             .arg(jet4 ? 4 : 3)
-                             .arg(QLatin1String(c.what))
-                             .toStdString());
-            QByteArray bytes = whole;
-            c.damage(bytes, builder);
-            const QString path = write(dir, bytes, QStringLiteral("people%1.mdb").arg(++n));
-            const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
-            EXPECT_EQ(run.status, 0);
-            if (!c.logged) {
-                EXPECT_EQ(run.answer, QByteArray());
-                EXPECT_EQ(tableError(path, QStringLiteral("People")), QString());
-                db::Connection cn = open(path);
-                db::Recordset rs;
-                rs.open(QStringLiteral("People"), cn, db::CursorType::Static);
-                EXPECT_EQ(rs.recordCount(), 3);
-                continue;
-            }
-            EXPECT_EQ(run.answer, QByteArray("left-out People its%20rows%20are%20damaged\n"));
-            EXPECT_TRUE(run.log.contains(c.logged)) << run.log.toStdString();
-            EXPECT_EQ(tableError(path, QStringLiteral("People")),
-                      QStringLiteral("3343 Table 'People' of '%1' cannot be read: its rows are "
-                                     "damaged.")
-                          .arg(path));
-        }
-    }
-}
-
-// A damage done to a file: the reason its table People is left out with and a line of the
-// log, or (null) none, the table copied whole.
+// A damage done to a file: the reason it gives (for its table People, unless told otherwise)
+// and a line of the log, or (null) none, the file copied whole.
 struct Damage {
     const char* what;
     std::function<void(QByteArray&, const jettest::JetBuilder&)> damage;
@@ -528,10 +460,11 @@ struct Damage {
     const char* logged;
 };
 
-// Each damage of the Jet 3 and the Jet 4 file that `build` writes leaves People out with its
-// reason, as the helper answers and as opening it gives; undamaged, it holds `rows` rows.
-void expectEachLeavesPeopleOut(const std::function<QByteArray(jettest::JetBuilder&)>& build,
-                               int rows, const QList<Damage>& damages) {
+// Runs the helper, as the program does, on each damaged copy of the Jet 3 and the Jet 4 file
+// that `build` writes; `check` gets the damage, the copy's path and what the helper did.
+void forEachDamagedCopy(
+    const std::function<QByteArray(jettest::JetBuilder&)>& build, const QList<Damage>& damages,
+    const std::function<void(const Damage&, const QString&, const HelperRun&)>& check) {
     QTemporaryDir dir;
     int n = 0;
     for (const bool jet4 : {false, true}) {
@@ -548,13 +481,24 @@ void expectEachLeavesPeopleOut(const std::function<QByteArray(jettest::JetBuilde
             const QString path = write(dir, bytes, QStringLiteral("damaged%1.mdb").arg(++n));
             const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
             EXPECT_EQ(run.status, 0);
+            check(d, path, run);
+        }
+    }
+}
+
+// Each damage of the Jet 3 and the Jet 4 file that `build` writes leaves People out with its
+// reason, as the helper answers and as opening it gives; undamaged, it holds `rows` rows.
+void expectEachLeavesPeopleOut(const std::function<QByteArray(jettest::JetBuilder&)>& build,
+                               int rows, const QList<Damage>& damages) {
+    forEachDamagedCopy(
+        build, damages, [&](const Damage& d, const QString& path, const HelperRun& run) {
             if (!d.why) {
                 EXPECT_EQ(run.answer, QByteArray()) << run.log.toStdString();
                 db::Connection cn = open(path);
                 db::Recordset rs;
                 rs.open(QStringLiteral("People"), cn, db::CursorType::Static);
                 EXPECT_EQ(rs.recordCount(), rows);
-                continue;
+                return;
             }
             EXPECT_EQ(run.answer,
                       "left-out People " + QByteArray(d.why).toPercentEncoding() + '\n');
@@ -562,8 +506,36 @@ void expectEachLeavesPeopleOut(const std::function<QByteArray(jettest::JetBuilde
             EXPECT_EQ(tableError(path, QStringLiteral("People")),
                       QStringLiteral("3343 Table 'People' of '%1' cannot be read: %2.")
                           .arg(path, QLatin1String(d.why)));
-        }
-    }
+        });
+}
+
+// Rows the file itself shows damaged leave their table out with the reason, in a Jet 3 and a
+// Jet 4 file, rather than copied with a row more or less: one whose reader complained even once
+// (the log keeps the complaint), one whose page's count of rows had a bit flipped (libmdb read an
+// all-Null row more), one whose place on its page was lost (libmdb passed over it without a
+// word). Undamaged, the table is copied whole.
+TEST(JetCopy, DamagedRowsLeaveTheirTableOut) {
+    const QList<jettest::Row> rows = {{1, QByteArray("Ann"), 3.0, 36527.0, false},
+                                      {2, QByteArray("Bob"), 4.0, 36528.0, true},
+                                      {3, QByteArray("Cid"), 5.0, 36529.0, false}};
+    using B = const jettest::JetBuilder&;
+    const char* damaged = "its rows are damaged";
+    expectEachLeavesPeopleOut(
+        [&](jettest::JetBuilder& j) { return j.build(jettest::peopleColumns(), rows); }, 3,
+        {{"whole", [](QByteArray&, B) {}, nullptr, nullptr},
+         // The first row, at the page's end, closes with the end of its variable data, their
+         // offsets, their count and its Null mask (a byte each, Jet 4: two): the end pointed
+         // past the row.
+         {"complained",
+          [](QByteArray& b, B j) { b[6 * j.pageSize() - (j.jet4 ? 9 : 5)] = char(0xF0); }, damaged,
+          "mdb_crack_row"},
+         {"row count bit flipped",
+          [](QByteArray& b, B j) {
+              b[rowOffsetAt(j, 5, -1)] = char(b[rowOffsetAt(j, 5, -1)] ^ 0x04);
+          },
+          damaged, "4 rows read where the table's definition counts 3"},
+         {"row offset lost", [](QByteArray& b, B j) { b[rowOffsetAt(j, 5, 2) + 1] = 0x1F; },
+          damaged, "2 rows read where the table's definition counts 3"}});
 }
 
 // Where in a Jet file of the builder the table's definition holds its field at `jet3` (as in
@@ -846,76 +818,57 @@ TEST(JetCopy, AValueIsReadNoFurtherThanItsColumnAndItsRowAllow) {
 // as not whole, and such a table gives 3343 naming it rather than "cannot find"; in Jet 3 and
 // Jet 4 files. A table whose row is the catalogue's last page's only one is damaged there.
 TEST(JetCopy, ACatalogueDamagedInPlaceNamesTheTablesItMayHaveLost) {
-    struct Case {
-        const char* what;
-        std::function<void(QByteArray&, const jettest::JetBuilder&)> damage;
-        const char* logged;  // null: copied whole
-    };
+    using B = const jettest::JetBuilder&;
     // Where the last page's one row closes (Jet 3, a byte each; Jet 4, two): the end of its
     // variable-length data, the offsets of LvProp (Null, so ending where it starts) and Name,
     // their count and the Null mask.
-    const auto closing = [](const QByteArray& b, const jettest::JetBuilder& j, int fromEnd) {
+    const auto closing = [](const QByteArray& b, B j, int fromEnd) {
         return int(b.size()) - (j.jet4 ? 2 * fromEnd + 1 : fromEnd + 1);
     };
-    const QList<Case> cases = {
-        {"whole", [](QByteArray&, const jettest::JetBuilder&) {}, nullptr},
+    const char* damaged = "its list of tables is damaged";
+    const QList<Damage> damages = {
+        {"whole", [](QByteArray&, B) {}, nullptr, nullptr},
         {"a page of it zeroed",
-         [](QByteArray& b, const jettest::JetBuilder& j) {
+         [](QByteArray& b, B j) {
              b.replace(b.size() - j.pageSize(), j.pageSize(), QByteArray(j.pageSize(), '\0'));
          },
-         ""},
-        {"a row it complained of",
-         [&](QByteArray& b, const jettest::JetBuilder& j) { b[closing(b, j, 4)] = char(0xF0); },
-         "mdb_crack_row"},
-        {"an empty name",
-         [&](QByteArray& b, const jettest::JetBuilder& j) {
-             b[closing(b, j, 2)] = b[closing(b, j, 3)];
-         },
-         "names an object ''"},
+         damaged, ""},
+        {"a row it complained of", [&](QByteArray& b, B j) { b[closing(b, j, 4)] = char(0xF0); },
+         damaged, "mdb_crack_row"},
+        {"an empty name", [&](QByteArray& b, B j) { b[closing(b, j, 2)] = b[closing(b, j, 3)]; },
+         damaged, "names an object ''"},
         {"a control character in a name",
-         [](QByteArray& b, const jettest::JetBuilder& j) {
+         [](QByteArray& b, B j) {
              b[b.lastIndexOf(j.jet4 ? QByteArray("P\0e\0o\0p\0l\0e", 11) : "People")] = 0x01;
          },
-         "names an object '%01eople'"},
+         damaged, "names an object '%01eople'"},
     };
-    QTemporaryDir dir;
-    int n = 0;
-    for (const bool jet4 : {false, true}) {
-        jettest::JetBuilder builder;
-        builder.jet4 = jet4;
-        builder.tableRowOnPageOfItsOwn = true;
-        const QByteArray whole =
-            builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
-        for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("Jet %1, %2")
-                             .arg(jet4 ? 4 : 3)
-                             .arg(QLatin1String(c.what))
-                             .toStdString());
-            QByteArray bytes = whole;
-            c.damage(bytes, builder);
-            const QString path = write(dir, bytes, QStringLiteral("list%1.mdb").arg(++n));
-            const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
-            EXPECT_EQ(run.status, 0);
-            if (!c.logged) {
+    const auto build = [](jettest::JetBuilder& j) {
+        j.tableRowOnPageOfItsOwn = true;
+        return j.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
+    };
+    forEachDamagedCopy(
+        build, damages, [](const Damage& d, const QString& path, const HelperRun& run) {
+            if (!d.why) {
                 EXPECT_EQ(run.answer, QByteArray());
                 EXPECT_EQ(tableError(path, QStringLiteral("People")), QString());
                 EXPECT_EQ(tableError(path, QStringLiteral("Customers")),
                           QStringLiteral("3078 Cannot find the input table or query 'Customers'."));
-                continue;
+                return;
             }
             EXPECT_EQ(run.answer,
                       QByteArray("incomplete its%20list%20of%20tables%20is%20damaged\n"));
-            if (*c.logged) {
+            if (*d.logged) {
                 // Once: the list is read again, quietly, where it is kept.
-                EXPECT_EQ(run.log.count(c.logged), 1) << run.log.toStdString();
+                EXPECT_EQ(run.log.count(d.logged), 1) << run.log.toStdString();
             }
             EXPECT_EQ(db::tableNames(path), QStringList());
-            EXPECT_EQ(tableError(path, QStringLiteral("People")),
-                      QStringLiteral("3343 Table 'People' of '%1' cannot be read: its list of "
-                                     "tables is damaged.")
-                          .arg(path));
-        }
-    }
+            EXPECT_EQ(
+                tableError(path, QStringLiteral("People")),
+                QStringLiteral("3343 Table 'People' of '%1' cannot be read: its list of tables "
+                               "is damaged.")
+                    .arg(path));
+        });
 }
 
 }  // namespace
