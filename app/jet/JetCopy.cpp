@@ -2,6 +2,7 @@
 
 #include "jet/HelperLog.h"
 
+#include <fcntl.h>
 #include <mdbtools.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -13,11 +14,14 @@
 #include <QFile>
 #include <QStringList>
 #include <QTimeZone>
+#include <QUtf8StringView>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -47,6 +51,19 @@ using TableDef = std::unique_ptr<MdbTableDef, TableDefFree>;
 struct TableFailed {
     QString why;
 };
+
+// Whether a name libmdb read from the file (converted to UTF-8) can be one: not empty, valid
+// text, without control characters.
+bool nameIsText(const char* name) {
+    const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
+    if (bytes.isEmpty() || !QUtf8StringView(bytes).isValidUtf8()) {
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes);
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+    });
+}
 
 // How a column is read from the row libmdb stands on: fixed numbers straight from the page,
 // texts as libmdb converts them into the bound buffer, long values through its long-value
@@ -134,13 +151,16 @@ Plan planFor(MdbHandle* mdb, MdbColumn* c) {
     return p;
 }
 
+// Whether `days` since 1899-12-30 is a date Jet holds: of the years 100 to 9999. Before
+// 1899-12-30 the fraction counts forward from its whole day: -657434.75 is 0100-01-01 18:00.
+bool isJetDate(double days) {
+    return std::isfinite(days) && days > -657435.0 && days < 2958466.0;
+}
+
 // A date as the layer stores it: days since 1899-12-30 in the whole part, the time of day in
-// the fraction, also for days before that.
+// the fraction, also for days before that. `days` is a Jet date.
 QByteArray dateText(double days) {
     static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
-    if (!std::isfinite(days) || std::fabs(days) > 3.0e6) {
-        return {};
-    }
     qint64 whole = qint64(days);
     qint64 seconds = qint64(std::llround(std::fabs(days - double(whole)) * 86400.0));
     if (seconds >= 86400) {
@@ -187,13 +207,7 @@ class FetchedRow {
     qint64 number() const { return m_number; }
 
     bool isNull(unsigned index) {
-        if (!m_cracked) {
-            m_cracked = true;
-            int start = 0;
-            size_t size = 0;
-            m_crackedOk =
-                find(start, size) && mdb_crack_row(m_table, start, size, m_fields.data()) >= 0;
-        }
+        crack();
         return !m_crackedOk || index >= m_fields.size() || m_fields[index].is_null;
     }
 
@@ -213,16 +227,47 @@ class FetchedRow {
                 const int last = start + int(size) - 1;
                 const int columns =
                     jet3 ? mdb_get_byte(mdb->pg_buf, start) : mdb_get_int16(mdb->pg_buf, start);
-                const int mask = (columns + 7) / 8;
-                const int values = jet3 ? mdb_get_byte(mdb->pg_buf, last - mask)
-                                        : mdb_get_int16(mdb->pg_buf, last - mask - 1);
-                m_variableEnd = last + 1 - mask - width * (values + 2);
+                // Without variable-length columns only the Null mask closes the row.
+                int closing = (columns + 7) / 8;
+                if (m_table->num_var_cols > 0) {
+                    const int values = jet3 ? mdb_get_byte(mdb->pg_buf, last - closing)
+                                            : mdb_get_int16(mdb->pg_buf, last - closing - 1);
+                    closing += width * (values + 2);
+                }
+                m_variableEnd = last + 1 - closing;
             }
         }
         return m_variableEnd;
     }
 
+    // Where the row's fixed-length values end at the latest: where its first variable-length
+    // value starts, or where the row's closing offsets and Null mask do.
+    int fixedEnd() {
+        crack();
+        if (!m_crackedOk) {
+            return -1;
+        }
+        int end = variableEnd();
+        for (const MdbField& f : m_fields) {
+            // A variable-length column the row does not hold starts nowhere.
+            if (!f.is_fixed && f.start > 0) {
+                end = std::min(end, f.start);
+            }
+        }
+        return end;
+    }
+
   private:
+    void crack() {
+        if (!m_cracked) {
+            m_cracked = true;
+            int start = 0;
+            size_t size = 0;
+            m_crackedOk =
+                find(start, size) && mdb_crack_row(m_table, start, size, m_fields.data()) >= 0;
+        }
+    }
+
     bool find(int& start, size_t& size) {
         if (m_table->cur_row == 0 ||
             mdb_find_row(m_table->entry->mdb, int(m_table->cur_row) - 1, &start, &size) != 0) {
@@ -280,6 +325,100 @@ bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
     return false;
 }
 
+// Throws when the definition contradicts itself, logging how.
+void failOnDefinitionFault(const QByteArray& fault) {
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "tarvo02-jet: the table's definition is damaged: %s.\n",
+                     fault.constData());
+        throw TableFailed{QStringLiteral("its definition is damaged")};
+    }
+}
+
+// A definition takes no more pages than this: 255 columns and their indexes fit in a few.
+constexpr int MaxDefinitionPages = 64;
+
+// Why the table's definition contradicts itself, for the log, or nothing: its columns, their
+// names and its indexes lie within the length it gives itself, and each name is text. libmdb
+// reads as many columns as the definition's count says from wherever they fall, names too.
+QByteArray definitionFault(MdbTableDef* table) {
+    MdbHandle* mdb = table->entry->mdb;
+    const MdbFormatConstants* fmt = mdb->fmt;
+    const int pageSize = int(fmt->pg_size);
+    if (mdb_read_pg(mdb, table->entry->table_pg) != pageSize) {
+        return "its page cannot be read";
+    }
+    // Its pages joined as libmdb joins them: each after the first without its 8-byte header.
+    // The length counts from the first page's start.
+    const qint64 given = quint32(mdb_get_int32(mdb->pg_buf, 8));
+    if (given < fmt->tab_cols_start_offset || given > qint64(MaxDefinitionPages) * pageSize) {
+        return "it gives itself a length of " + QByteArray::number(given) + " bytes";
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(mdb->pg_buf), pageSize);
+    qint64 length = given;
+    for (int pages = 1; bytes.size() < length; ++pages) {
+        const quint32 next = quint32(mdb_get_int32(mdb->pg_buf, 4));
+        if (next == 0) {
+            // Nothing is read past its last page, whatever its length says.
+            length = bytes.size();
+            break;
+        }
+        if (pages == MaxDefinitionPages || mdb_read_pg(mdb, next) != pageSize ||
+            mdb->pg_buf[0] != MDB_PAGE_TABLE) {
+            return "its next page is no page of a definition";
+        }
+        bytes.append(reinterpret_cast<const char*>(mdb->pg_buf) + 8, pageSize - 8);
+    }
+    auto* data = reinterpret_cast<unsigned char*>(bytes.data());
+    const bool jet3 = IS_JET3(mdb);
+    const qint64 realIndexes = quint32(mdb_get_int32(data, fmt->tab_num_ridxs_offset));
+    const qint64 indexes = quint32(mdb_get_int32(data, fmt->tab_num_idxs_offset));
+    const qint64 columns = table->num_cols;
+    // A column's number picks its bit of a row's Null mask, a variable-length one's its offset:
+    // past the counts of them, every row reads as Null.
+    const int numbered = mdb_get_int16(data, fmt->tab_num_cols_offset - 4);
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        const auto* c = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (c->col_num >= numbered || (!c->is_fixed && c->var_col_num >= table->num_var_cols)) {
+            return "'" + QByteArray(c->name) + "' is numbered past its count of columns";
+        }
+    }
+    qint64 at = fmt->tab_cols_start_offset + realIndexes * fmt->tab_ridx_entry_size +
+                columns * fmt->tab_col_entry_size;
+    // Names, each after its length in bytes (Jet 3: one byte, Jet 4: two).
+    const auto names = [&](qint64 count) -> QByteArray {
+        const int width = jet3 ? 1 : 2;
+        for (qint64 i = 0; i < count; ++i) {
+            if (at + width > length) {
+                return "its names run past its length";
+            }
+            const int size = jet3 ? data[at] : mdb_get_int16(data, int(at));
+            at += width;
+            if (at + size > length) {
+                return "its names run past its length";
+            }
+            char name[3 * MDB_MAX_OBJ_NAME + 1];
+            mdb_unicode2ascii(mdb, bytes.constData() + at, size_t(size), name, sizeof name);
+            if (!nameIsText(name)) {
+                return "a name in it is no text: '" + QByteArray(name).toPercentEncoding(" ") + "'";
+            }
+            at += size;
+        }
+        return {};
+    };
+    if (at > length) {
+        return "its columns run past its length";
+    }
+    if (QByteArray fault = names(columns); !fault.isEmpty()) {
+        return fault;
+    }
+    // Each real index's columns and pages, each logical index's kind and links, then their names.
+    at += realIndexes * (jet3 ? 39 : 52) + indexes * (jet3 ? 20 : 28);
+    if (at > length) {
+        return "its indexes run past its length";
+    }
+    return names(indexes);
+}
+
 // The table's definition read and checked; throws why it cannot be copied.
 TableDef readTableDef(MdbCatalogEntry* entry) {
     MdbHandle* mdb = entry->mdb;
@@ -294,7 +433,27 @@ TableDef readTableDef(MdbCatalogEntry* entry) {
     if (pagesPastEnd(mdb, table.get())) {
         throw TableFailed{QStringLiteral("the file is cut short")};
     }
+    failOnDefinitionFault(definitionFault(table.get()));
     return table;
+}
+
+// The bytes a number read straight from the row takes.
+int bytesRead(Read read) {
+    switch (read) {
+        case Read::Byte:
+            return 1;
+        case Read::Int16:
+            return 2;
+        case Read::Int32:
+        case Read::Single:
+            return 4;
+        case Read::Double:
+        case Read::Date:
+        case Read::Money:
+            return 8;
+        default:
+            return 0;
+    }
 }
 
 // How each column is read, bound where libmdb writes its value, with the copy's declarations.
@@ -303,6 +462,35 @@ struct ColumnPlans {
     QStringList declarations;
     QStringList marks;
 };
+
+// Why the fixed-length columns contradict each other, for the log, or nothing: each takes its
+// kind's bytes, apart from the others. libmdb reads a column moved onto another's bytes, or
+// declared longer or shorter than its kind, in every row without a word.
+QByteArray fixedColumnsFault(const std::vector<Plan>& plans) {
+    std::vector<std::pair<int, const MdbColumn*>> starts;
+    for (const Plan& p : plans) {
+        const MdbColumn* c = p.column;
+        // A Yes/No column takes no bytes: its value is its bit of the Null mask.
+        if (!c->is_fixed || p.read == Read::YesNo) {
+            continue;
+        }
+        if (const int size = bytesRead(p.read); size > 0 && c->col_size != size) {
+            return "'" + QByteArray(c->name) + "' takes " + QByteArray::number(c->col_size) +
+                   " bytes where its kind takes " + QByteArray::number(size);
+        }
+        starts.emplace_back(c->fixed_offset, c);
+    }
+    std::sort(starts.begin(), starts.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < starts.size(); ++i) {
+        const MdbColumn* before = starts[i - 1].second;
+        if (starts[i].first < before->fixed_offset + before->col_size) {
+            return "'" + QByteArray(starts[i].second->name) + "' lies on the bytes of '" +
+                   QByteArray(before->name) + "'";
+        }
+    }
+    return {};
+}
 
 ColumnPlans planColumns(MdbTableDef* table) {
     MdbHandle* mdb = table->entry->mdb;
@@ -320,6 +508,7 @@ ColumnPlans planColumns(MdbTableDef* table) {
                                 db::declarationOf(p.code, p.size);
         out.marks << QStringLiteral("?");
     }
+    failOnDefinitionFault(fixedColumnsFault(out.plans));
     return out;
 }
 
@@ -438,44 +627,58 @@ class LongValueReader {
     std::unordered_set<quint32> m_seen;
 };
 
-// The bytes a number read straight from the row takes.
-int bytesRead(Read read) {
-    switch (read) {
-        case Read::Byte:
-            return 1;
-        case Read::Int16:
-            return 2;
-        case Read::Int32:
-        case Read::Single:
-            return 4;
-        case Read::Double:
-        case Read::Date:
-        case Read::Money:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
 // Throws when a value of the row just fetched is longer than its column declares, shorter than
-// its number, or runs past the row's variable-length data: libmdb reads a value up to where the
-// next one starts, however far that is.
+// its number, or runs past the row's variable-length data (libmdb reads a value up to where the
+// next one starts, however far that is) or, fixed-length, past the row's fixed-length values.
 void checkLength(const Plan& p, FetchedRow& row) {
     const MdbColumn* c = p.column;
     const int length = c->cur_value_len;
     const bool isLong = p.read == Read::LongText || p.read == Read::LongBytes;
     const char* wrong = nullptr;
+    QString why = QStringLiteral("its rows are damaged");
     if (length < 0 || (!isLong && c->col_size > 0 && length > c->col_size) ||
         length < bytesRead(p.read)) {
         wrong = "is not as long as its column declares";
     } else if (!c->is_fixed && c->cur_value_start + length > row.variableEnd()) {
         wrong = "runs past the row's data";
+    } else if (c->is_fixed && c->cur_value_start + length > row.fixedEnd()) {
+        // Where the definition puts the column, not where the row's fixed-length values end:
+        // libmdb reads the bytes that follow them as its own.
+        wrong = "runs past the row's fixed-length values";
+        why = QStringLiteral("its definition is damaged");
     }
     if (wrong) {
         std::fprintf(stderr, "tarvo02-jet: row %lld: the value of '%s' (%d bytes) %s.\n",
                      row.number(), c->name, length, wrong);
-        throw TableFailed{QStringLiteral("its rows are damaged")};
+        throw TableFailed{why};
     }
+}
+
+// Throws when a number or date read straight from the row cannot be one: a Single or Double
+// that is no finite number (the engine would keep it as Null), a date outside what a Jet date
+// holds.
+void checkValue(const Plan& p, MdbHandle* mdb, const FetchedRow& row) {
+    const int start = p.column->cur_value_start;
+    double value = 0;
+    switch (p.read) {
+        case Read::Single:
+            value = mdb_get_single(mdb->pg_buf, start);
+            break;
+        case Read::Double:
+        case Read::Date:
+            value = mdb_get_double(mdb->pg_buf, start);
+            break;
+        default:
+            return;
+    }
+    const bool date = p.read == Read::Date;
+    if (date ? isJetDate(value) : std::isfinite(value)) {
+        return;
+    }
+    std::fprintf(stderr, "tarvo02-jet: row %lld: the value of '%s' (%.17g) is no %s.\n",
+                 row.number(), p.column->name, value, date ? "date" : "number");
+    throw TableFailed{date ? QStringLiteral("a date in it is damaged")
+                           : QStringLiteral("a number in it is damaged")};
 }
 
 // A Memo or OLE value: its header is on the row's page, its bytes on pages of their own.
@@ -509,9 +712,7 @@ int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueReader
             return sqlite3_bind_double(st, at, mdb_get_double(mdb->pg_buf, start));
         case Read::Date: {
             const QByteArray text = dateText(mdb_get_double(mdb->pg_buf, start));
-            return text.isEmpty() ? sqlite3_bind_null(st, at)
-                                  : sqlite3_bind_text(st, at, text.constData(), int(text.size()),
-                                                      SQLITE_TRANSIENT);
+            return sqlite3_bind_text(st, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
         case Read::Money:
             return sqlite3_bind_double(st, at, std::strtod(p.bound.data(), nullptr));
@@ -538,6 +739,7 @@ int bindCell(sqlite3_stmt* st, unsigned i, Plan& p, MdbHandle* mdb, FetchedRow& 
     }
     if (c->cur_value_len != 0) {
         checkLength(p, row);
+        checkValue(p, mdb, row);
         return bindValue(st, at, p, mdb, longValues);
     }
     if (c->is_fixed || row.isNull(i)) {
@@ -604,9 +806,8 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
 // this often is stopped at once.
 constexpr int MaxComplaints = 100;
 
-// The child's side: copies the table and ends, writing why not to `whyFd` when it cannot.
-[[noreturn]] void runChild(MdbCatalogEntry* entry, const QString& target, pid_t parent, int whyFd,
-                           int logFd) {
+// The child's side: does `work` and ends, writing why not to `whyFd` when it cannot.
+[[noreturn]] void runChild(const std::function<void()>& work, pid_t parent, int whyFd, int logFd) {
     dup2(logFd, STDOUT_FILENO);
     dup2(logFd, STDERR_FILENO);
     close(logFd);
@@ -617,7 +818,8 @@ constexpr int MaxComplaints = 100;
     }
     QByteArray why;
     try {
-        copyTable(entry, target);
+        work();
+        std::fflush(nullptr);
         _exit(0);
     } catch (const TableFailed& e) {
         why = e.why.toUtf8();
@@ -712,18 +914,26 @@ QString childOutcome(const ChildOutput& out, int status) {
     return QStringLiteral("its reader stopped on it");
 }
 
-// Copies one table in a child process; returns why it was left out, or nothing. What the child
-// writes to standard output or error goes to the log a line at a time.
-QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
+// How a child process ended: what it said and its status. Not started when none could be.
+struct ChildEnd {
+    bool started = false;
+    ChildOutput out;
+    int status = 0;
+};
+
+// Does `work` in a child process. What the child writes to standard output or error goes to the
+// log a line at a time.
+ChildEnd inChild(const std::function<void()>& work, Log& log) {
+    ChildEnd end;
     int channel[2];
     int logChannel[2];
     if (pipe(channel) != 0) {
-        return QStringLiteral("no process could be started to read it");
+        return end;
     }
     if (pipe(logChannel) != 0) {
         close(channel[0]);
         close(channel[1]);
-        return QStringLiteral("no process could be started to read it");
+        return end;
     }
     const pid_t parent = getpid();
     pid_t child = -1;
@@ -735,20 +945,27 @@ QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
     if (child == 0) {
         close(channel[0]);
         close(logChannel[0]);
-        runChild(entry, target, parent, channel[1], logChannel[1]);
+        runChild(work, parent, channel[1], logChannel[1]);
     }
     close(channel[1]);
     close(logChannel[1]);
     if (child < 0) {
         close(channel[0]);
         close(logChannel[0]);
-        return QStringLiteral("no process could be started to read it");
+        return end;
     }
-    const ChildOutput out = readChild(child, channel[0], logChannel[0], log);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    end.started = true;
+    end.out = readChild(child, channel[0], logChannel[0], log);
+    while (waitpid(child, &end.status, 0) < 0 && errno == EINTR) {
     }
-    return childOutcome(out, status);
+    return end;
+}
+
+// Copies one table in a child process; returns why it was left out, or nothing.
+QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
+    const ChildEnd end = inChild([&] { copyTable(entry, target); }, log);
+    return end.started ? childOutcome(end.out, end.status)
+                       : QStringLiteral("no process could be started to read it");
 }
 
 // The catalogue's own table, read as libmdb reads it for the list of tables.
@@ -811,6 +1028,84 @@ QString catalogueNotWhole(MdbHandle* mdb) {
                                              : QStringLiteral("its list of tables is damaged");
 }
 
+// Standard output and error go to nothing while it lives.
+class Silenced {
+  public:
+    Silenced() {
+        std::fflush(nullptr);
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nothing < 0) {
+            return;
+        }
+        m_out = dup(STDOUT_FILENO);
+        m_err = dup(STDERR_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        close(nothing);
+    }
+    ~Silenced() {
+        std::fflush(nullptr);
+        for (const auto& [saved, fd] : {std::pair{m_out, STDOUT_FILENO}, {m_err, STDERR_FILENO}}) {
+            if (saved >= 0) {
+                dup2(saved, fd);
+                close(saved);
+            }
+        }
+    }
+    Silenced(const Silenced&) = delete;
+    Silenced& operator=(const Silenced&) = delete;
+
+  private:
+    int m_out = -1;
+    int m_err = -1;
+};
+
+struct ListRead {
+    bool read = false;
+    bool damaged = false;
+};
+
+// The list of tables into `mdb`. libmdb goes on past a catalogue row it cannot read, saying so
+// and leaving its object out of the list: the list of every object is read first in a process
+// of its own, where what it says is counted as for a table, its names are checked, and a reader
+// that crashes or goes round in circles ends no more than that; then the tables here, without
+// repeating it in the log.
+ListRead readList(MdbHandle* mdb, Log& log) {
+    // Every Jet file lists its own system tables: an empty list is one that could not be read.
+    const auto read = [mdb](int kind) {
+        return mdb_read_catalog(mdb, kind) && mdb->num_catalog > 0;
+    };
+    ListRead out;
+    const ChildEnd end = inChild(
+        [&] {
+            if (!read(MDB_ANY)) {
+                return;
+            }
+            for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+                const auto* entry =
+                    static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+                if (!nameIsText(entry->object_name)) {
+                    std::fprintf(stderr, "tarvo02-jet: the list of tables names an object '%s'.\n",
+                                 QByteArray(entry->object_name).toPercentEncoding(" ").constData());
+                    throw TableFailed{QStringLiteral("a name in it is no text")};
+                }
+            }
+        },
+        log);
+    if (!end.started) {
+        out.read = read(MDB_TABLE);
+        return out;
+    }
+    const bool named = !end.out.why.isEmpty();
+    if (end.out.stopped || (!named && (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0))) {
+        return out;
+    }
+    out.damaged = named || end.out.complaints > 0;
+    const Silenced silenced;
+    out.read = read(MDB_TABLE);
+    return out;
+}
+
 }  // namespace
 
 Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
@@ -821,19 +1116,24 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
     }
     mdb_set_bind_size(mdb.get(), MDB_BIND_SIZE);
     mdb_set_boolean_fmt_numbers(mdb.get());
-    // Every Jet file lists its own system tables: an empty list is one that could not be read.
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE) || mdb->num_catalog == 0) {
+    const ListRead listed = readList(mdb.get(), log);
+    if (!listed.read) {
         refuse(displayPath, QStringLiteral("its list of tables cannot be read"));
     }
     std::vector<MdbCatalogEntry*> tables;
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) {
+        // A name that is no text is not the one the file gave: no table can be asked for by it.
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry) &&
+            nameIsText(entry->object_name)) {
             tables.push_back(entry);
         }
     }
     Copied copied;
     copied.incomplete = catalogueNotWhole(mdb.get());
+    if (copied.incomplete.isEmpty() && listed.damaged) {
+        copied.incomplete = QStringLiteral("its list of tables is damaged");
+    }
     db::sqlite::createFile(targetHostPath);
     std::vector<LeftOut>& leftOut = copied.leftOut;
     for (MdbCatalogEntry* entry : tables) {

@@ -80,6 +80,27 @@ class GridViewTest : public ::testing::Test {
         return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
     }
 
+    // Opens the Jet file `bytes` through File > Open: one error box 3343 naming its table as
+    // unreadable for `why`, and no new window.
+    void expectOneBoxNamingTheTable(const QByteArray& bytes, const QString& why) {
+        {
+            QFile f(m_host);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        start();
+        const qsizetype windows = m_main->mdiArea()->subWindowList().size();
+        ScriptedDialogs dialogs;
+        open(m_path, dialogs, {ui::Answer::OK});
+        ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.last().describe().toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3343")))
+            << dialogs.last().describe().toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(
+            QStringLiteral("Table '%1' of '%2' cannot be read: %3.").arg(kTable, m_path, why)))
+            << dialogs.last().describe().toStdString();
+        EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows);
+    }
+
     frmGridView* open() {
         ScriptedDialogs dialogs;
         frmGridView* window = open(m_path, dialogs);
@@ -375,23 +396,7 @@ TEST_F(GridViewTest, AJetFileWithDamagedRowsNamesItsTable) {
                       {{1, QByteArray("Ann")}, {2, QByteArray("Bob")}, {3, QVariant()}});
     const int rowCount = 5 * jettest::PageSize + builder.rowCountAt();
     bytes[rowCount] = char(bytes[rowCount] ^ 0x04);
-    {
-        QFile f(m_host);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    start();
-    const qsizetype windows = m_main->mdiArea()->subWindowList().size();
-    ScriptedDialogs dialogs;
-    open(m_path, dialogs, {ui::Answer::OK});
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3343")))
-        << dialogs.last().describe().toStdString();
-    EXPECT_TRUE(dialogs.last().text.contains(
-        QStringLiteral("Table '%1' of '%2' cannot be read: its rows are damaged.")
-            .arg(kTable, m_path)))
-        << dialogs.last().describe().toStdString();
-    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows);
+    expectOneBoxNamingTheTable(bytes, QStringLiteral("its rows are damaged"));
 }
 
 // A table that the Jet reader cannot read gives one error box naming it.
@@ -400,21 +405,20 @@ TEST_F(GridViewTest, AJetTableThatCannotBeReadGivesOneBox) {
     builder.tableName = kTable.toLatin1();
     QByteArray bytes = builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann")}});
     bytes[4 * jettest::PageSize] = 0x07;  // the table's definition page is no definition
-    {
-        QFile f(m_host);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    start();
-    ScriptedDialogs dialogs;
-    open(m_path, dialogs, {ui::Answer::OK});
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Number: 3343")))
-        << dialogs.last().describe().toStdString();
-    EXPECT_TRUE(dialogs.last().text.contains(
-        QStringLiteral("Table 'VL0242A1' of '%1' cannot be read: its definition is damaged.")
-            .arg(m_path)))
-        << dialogs.last().describe().toStdString();
+    expectOneBoxNamingTheTable(bytes, QStringLiteral("its definition is damaged"));
+}
+
+// A Jet table whose definition contradicts itself (AMOUNT's place among the fixed-length values
+// moved onto SEEN's, so that every amount would read wrong) gives one error box naming it and
+// why, through File > Open, and no window.
+TEST_F(GridViewTest, AJetTableWhoseDefinitionContradictsItselfGivesOneBox) {
+    jettest::JetBuilder builder;
+    builder.tableName = kTable.toLatin1();
+    QByteArray bytes =
+        builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, true}});
+    // AMOUNT, the third column's entry (18 bytes each from byte 43), keeps its offset at 14.
+    bytes[4 * jettest::PageSize + 43 + 2 * 18 + 14] = 5;
+    expectOneBoxNamingTheTable(bytes, QStringLiteral("its definition is damaged"));
 }
 
 // The fields of a Jet table that the dictionary does not know read as they are stored: a Single

@@ -16,8 +16,8 @@
 // one; libmdb reads what it writes. Jet 3 (2 KB pages, text in code page 1252) unless told Jet 4
 // (4 KB pages, text in UCS-2):
 //   page 0 header, 1 page maps, 2 catalogue definition, 3 catalogue rows,
-//   4 table definition, 5... the table's rows, then the long values' pages (one, or a chain of
-//   them past LongRow bytes), marked as long-value pages.
+//   4 table definition (no indexes), 5... the table's rows, then the long values' pages (one,
+//   or a chain of them past LongRow bytes), marked as long-value pages.
 // The catalogue also lists a system table and a query, which readers must not show.
 namespace jettest {
 
@@ -259,7 +259,11 @@ class JetBuilder {
             d.replace(at, n.size(), n);
             at += int(n.size());
         }
-        put32(d, 8, quint32(at - 8));
+        // No list of long-value columns' pages: only its end. The length, as genuine files give
+        // it, counts from the page's start to that end.
+        put16(d, at, 0xFFFF);
+        at += 2;
+        put32(d, 8, quint32(at));
         m_file.replace(page * pageSize(), pageSize(), d);
     }
 

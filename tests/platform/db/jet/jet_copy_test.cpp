@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 
 #include "platform/base/AppError.h"
@@ -450,6 +451,64 @@ int rowOffsetAt(const jettest::JetBuilder& builder, int page, int row) {
     return page * builder.pageSize() + builder.rowCountAt() + 2 + 2 * row;
 }
 
+// A damage done to a file: the reason it gives (for its table People, unless told otherwise)
+// and a line of the log, or (null) none, the file copied whole.
+struct Damage {
+    const char* what;
+    std::function<void(QByteArray&, const jettest::JetBuilder&)> damage;
+    const char* why;
+    const char* logged;
+};
+
+// Runs the helper, as the program does, on each damaged copy of the Jet 3 and the Jet 4 file
+// that `build` writes; `check` gets the damage, the copy's path and what the helper did.
+void forEachDamagedCopy(
+    const std::function<QByteArray(jettest::JetBuilder&)>& build, const QList<Damage>& damages,
+    const std::function<void(const Damage&, const QString&, const HelperRun&)>& check) {
+    QTemporaryDir dir;
+    int n = 0;
+    for (const bool jet4 : {false, true}) {
+        jettest::JetBuilder builder;
+        builder.jet4 = jet4;
+        const QByteArray whole = build(builder);
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(QStringLiteral("Jet %1, %2")
+                             .arg(jet4 ? 4 : 3)
+                             .arg(QLatin1String(d.what))
+                             .toStdString());
+            QByteArray bytes = whole;
+            d.damage(bytes, builder);
+            const QString path = write(dir, bytes, QStringLiteral("damaged%1.mdb").arg(++n));
+            const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
+            EXPECT_EQ(run.status, 0);
+            check(d, path, run);
+        }
+    }
+}
+
+// Each damage of the Jet 3 and the Jet 4 file that `build` writes leaves People out with its
+// reason, as the helper answers and as opening it gives; undamaged, it holds `rows` rows.
+void expectEachLeavesPeopleOut(const std::function<QByteArray(jettest::JetBuilder&)>& build,
+                               int rows, const QList<Damage>& damages) {
+    forEachDamagedCopy(
+        build, damages, [&](const Damage& d, const QString& path, const HelperRun& run) {
+            if (!d.why) {
+                EXPECT_EQ(run.answer, QByteArray()) << run.log.toStdString();
+                db::Connection cn = open(path);
+                db::Recordset rs;
+                rs.open(QStringLiteral("People"), cn, db::CursorType::Static);
+                EXPECT_EQ(rs.recordCount(), rows);
+                return;
+            }
+            EXPECT_EQ(run.answer,
+                      "left-out People " + QByteArray(d.why).toPercentEncoding() + '\n');
+            EXPECT_TRUE(run.log.contains(d.logged)) << run.log.toStdString();
+            EXPECT_EQ(tableError(path, QStringLiteral("People")),
+                      QStringLiteral("3343 Table 'People' of '%1' cannot be read: %2.")
+                          .arg(path, QLatin1String(d.why)));
+        });
+}
+
 // Rows the file itself shows damaged leave their table out with the reason, in a Jet 3 and a
 // Jet 4 file, rather than copied with a row more or less: one whose reader complained even once
 // (the log keeps the complaint), one whose page's count of rows had a bit flipped (libmdb read an
@@ -459,63 +518,127 @@ TEST(JetCopy, DamagedRowsLeaveTheirTableOut) {
     const QList<jettest::Row> rows = {{1, QByteArray("Ann"), 3.0, 36527.0, false},
                                       {2, QByteArray("Bob"), 4.0, 36528.0, true},
                                       {3, QByteArray("Cid"), 5.0, 36529.0, false}};
-    struct Case {
-        const char* what;
-        std::function<void(QByteArray&, const jettest::JetBuilder&)> damage;
-        const char* logged;  // null: copied whole
-    };
-    const QList<Case> cases = {
-        {"whole", [](QByteArray&, const jettest::JetBuilder&) {}, nullptr},
-        {"complained",
+    using B = const jettest::JetBuilder&;
+    const char* damaged = "its rows are damaged";
+    expectEachLeavesPeopleOut(
+        [&](jettest::JetBuilder& j) { return j.build(jettest::peopleColumns(), rows); }, 3,
+        {{"whole", [](QByteArray&, B) {}, nullptr, nullptr},
          // The first row, at the page's end, closes with the end of its variable data, their
          // offsets, their count and its Null mask (a byte each, Jet 4: two): the end pointed
          // past the row.
-         [](QByteArray& b, const jettest::JetBuilder& j) {
-             b[6 * j.pageSize() - (j.jet4 ? 9 : 5)] = char(0xF0);
-         },
-         "mdb_crack_row"},
-        {"row count bit flipped",
-         [](QByteArray& b, const jettest::JetBuilder& j) {
-             b[rowOffsetAt(j, 5, -1)] = char(b[rowOffsetAt(j, 5, -1)] ^ 0x04);
-         },
-         "4 rows read where the table's definition counts 3"},
-        {"row offset lost",
-         [](QByteArray& b, const jettest::JetBuilder& j) { b[rowOffsetAt(j, 5, 2) + 1] = 0x1F; },
-         "2 rows read where the table's definition counts 3"},
+         {"complained",
+          [](QByteArray& b, B j) { b[6 * j.pageSize() - (j.jet4 ? 9 : 5)] = char(0xF0); }, damaged,
+          "mdb_crack_row"},
+         {"row count bit flipped",
+          [](QByteArray& b, B j) {
+              b[rowOffsetAt(j, 5, -1)] = char(b[rowOffsetAt(j, 5, -1)] ^ 0x04);
+          },
+          damaged, "4 rows read where the table's definition counts 3"},
+         {"row offset lost", [](QByteArray& b, B j) { b[rowOffsetAt(j, 5, 2) + 1] = 0x1F; },
+          damaged, "2 rows read where the table's definition counts 3"}});
+}
+
+// Where in a Jet file of the builder the table's definition holds its field at `jet3` (as in
+// Jet 3; Jet 4's lie 20 bytes further), and where the entry of its column `column` holds the
+// field at `jet3` (Jet 4's entries are 25 bytes long, their fields at `jet4`).
+int definitionField(const jettest::JetBuilder& j, int jet3) {
+    return 4 * j.pageSize() + jet3 + (j.jet4 ? 20 : 0);
+}
+int columnField(const jettest::JetBuilder& j, int column, int jet3, int jet4) {
+    return definitionField(j, 43) + column * (j.jet4 ? 25 : 18) + (j.jet4 ? jet4 : jet3);
+}
+
+// A definition that contradicts itself leaves its table out as damaged, rather than read as it
+// says: a column more than it holds (names then read from the wrong bytes), a length short of
+// its names, a control character in a column's name, an index more than it holds, a fixed
+// column moved onto the next one's bytes (each AMOUNT wrong) or past the row's fixed-length
+// values (each SEEN wrong), a Yes/No column made a Double of no bytes, a variable-length column
+// numbered past their count (each NOTE Null).
+TEST(JetCopy, ADefinitionThatContradictsItselfLeavesItsTableOut) {
+    const QList<jettest::Row> rows = {{1, QByteArray("Ann"), 3.0, 36527.0, false},
+                                      {2, QByteArray("Bob"), 4.0, 36528.0, true}};
+    using B = const jettest::JetBuilder&;
+    const char* damaged = "its definition is damaged";
+    // ID, NAME, AMOUNT, SEEN, OK, NOTE: the fixed ones at 0, 4 and 12; OK in the Null mask.
+    expectEachLeavesPeopleOut(
+        [&](jettest::JetBuilder& j) { return j.build(jettest::peopleColumns(), rows); }, 2,
+        {{"whole", [](QByteArray&, B) {}, nullptr, nullptr},
+         {"a column more",
+          [](QByteArray& b, B j) {
+              b[definitionField(j, 25)] = char(b[definitionField(j, 25)] + 1);
+          },
+          damaged, "definition is damaged"},
+         {"a length short of its names",
+          [](QByteArray& b, B j) {
+              const int at = 4 * j.pageSize() + 8;
+              jettest::put16(b, at, (quint8(b[at]) | quint8(b[at + 1]) << 8) - 3);
+          },
+          damaged, "its names run past its length"},
+         {"a control character in a column's name",
+          [](QByteArray& b, B j) {
+              b[b.indexOf(j.jet4 ? QByteArray("N\0A\0M\0E", 7) : "NAME")] ^= 0x40;
+          },
+          damaged, "a name in it is no text: '%0EAME'"},
+         {"an index more", [](QByteArray& b, B j) { b[definitionField(j, 27)] = 1; }, damaged,
+          "its indexes run past its length"},
+         {"a fixed column on the next one's bytes",
+          [](QByteArray& b, B j) { b[columnField(j, 2, 14, 21)] = 5; }, damaged,
+          "'SEEN' lies on the bytes of 'AMOUNT'"},
+         {"a fixed column past the row's fixed part",
+          [](QByteArray& b, B j) { b[columnField(j, 3, 14, 21)] = 13; }, damaged,
+          "runs past the row's fixed-length values"},
+         {"a column's kind changed",
+          [](QByteArray& b, B j) { b[columnField(j, 4, 0, 0)] = jettest::jt::Double; }, damaged,
+          "'OK' takes 0 bytes where its kind takes 8"},
+         {"a variable-length column numbered past their count",
+          [](QByteArray& b, B j) { b[columnField(j, 5, 3, 7)] = 33; }, damaged,
+          "'NOTE' is numbered past its count of columns"}});
+}
+
+// A number or date whose bytes cannot be one of its column's kind leaves its table out rather
+// than read as Null (the engine keeps a number that is none as Null) or as a day Jet cannot
+// hold: one bit of a date's exponent, a date that is no number, the day after the last a Jet
+// date holds, a Double that is no number. The first and the last days one holds are read.
+TEST(JetCopy, AValueThatCannotBeOfItsColumnsKindLeavesItsTableOut) {
+    const QList<jettest::Col> columns = {{jettest::jt::Long, "ID"},
+                                         {jettest::jt::Double, "AMOUNT"},
+                                         {jettest::jt::DateTime, "SEEN"}};
+    // The first and the last day a Jet date holds: 0100-01-01 18:00 and 9999-12-31 12:00.
+    const QList<jettest::Row> rows = {
+        {1, 3.0, -657434.75}, {2, 4.0, 36528.25}, {3, 5.0, 2958465.5}};
+    const auto at = [](const QByteArray& b, double value) {
+        return int(b.indexOf(QByteArray(reinterpret_cast<const char*>(&value), 8)));
     };
+    const auto put = [](QByteArray& b, int at, double value) {
+        b.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&value), 8));
+    };
+    using B = const jettest::JetBuilder&;
+    const char* date = "a date in it is damaged";
+    expectEachLeavesPeopleOut(
+        [&](jettest::JetBuilder& j) { return j.build(columns, rows); }, 3,
+        {{"whole", [](QByteArray&, B) {}, nullptr, nullptr},
+         {"one bit of a date", [&](QByteArray& b, B) { b[at(b, 36528.25) + 7] ^= 0x20; }, date,
+          "row 2: the value of 'SEEN'"},
+         {"a date that is no number",
+          [&](QByteArray& b, B) { put(b, at(b, 36528.25), std::nan("")); }, date, "is no date"},
+         {"the day after the last", [&](QByteArray& b, B) { put(b, at(b, 2958465.5), 2958466.0); },
+          date, "is no date"},
+         {"a Double that is no number", [&](QByteArray& b, B) { put(b, at(b, 4.0), std::nan("")); },
+          "a number in it is damaged", "is no number"}});
     QTemporaryDir dir;
-    int n = 0;
-    for (const bool jet4 : {false, true}) {
-        jettest::JetBuilder builder;
-        builder.jet4 = jet4;
-        const QByteArray whole = builder.build(jettest::peopleColumns(), rows);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("Jet %1, %2")
-                             .arg(jet4 ? 4 : 3)
-                             .arg(QLatin1String(c.what))
-                             .toStdString());
-            QByteArray bytes = whole;
-            c.damage(bytes, builder);
-            const QString path = write(dir, bytes, QStringLiteral("people%1.mdb").arg(++n));
-            const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
-            EXPECT_EQ(run.status, 0);
-            if (!c.logged) {
-                EXPECT_EQ(run.answer, QByteArray());
-                EXPECT_EQ(tableError(path, QStringLiteral("People")), QString());
-                db::Connection cn = open(path);
-                db::Recordset rs;
-                rs.open(QStringLiteral("People"), cn, db::CursorType::Static);
-                EXPECT_EQ(rs.recordCount(), 3);
-                continue;
-            }
-            EXPECT_EQ(run.answer, QByteArray("left-out People its%20rows%20are%20damaged\n"));
-            EXPECT_TRUE(run.log.contains(c.logged)) << run.log.toStdString();
-            EXPECT_EQ(tableError(path, QStringLiteral("People")),
-                      QStringLiteral("3343 Table 'People' of '%1' cannot be read: its rows are "
-                                     "damaged.")
-                          .arg(path));
-        }
-    }
+    const QString path =
+        write(dir, jettest::JetBuilder().build(columns, rows), QStringLiteral("days.mdb"));
+    db::Connection cn = open(path);
+    db::Recordset rs;
+    rs.open(QStringLiteral("select SEEN from People order by ID"), cn, db::CursorType::Static);
+    ASSERT_EQ(rs.recordCount(), 3);
+    const auto seen = [&] {
+        return rs.field(0).value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    };
+    EXPECT_EQ(seen(), QStringLiteral("0100-01-01 18:00"));
+    rs.moveNext();
+    rs.moveNext();
+    EXPECT_EQ(seen(), QStringLiteral("9999-12-31 12:00"));
 }
 
 // The Jet 4 sample damaged as above: its table is left out as damaged.
@@ -689,31 +812,63 @@ TEST(JetCopy, AValueIsReadNoFurtherThanItsColumnAndItsRowAllow) {
     }
 }
 
-// A catalogue page overwritten in place (the file whole in length) loses the tables listed on
-// it without a word from the reader: the list counts as not whole, and such a table gives 3343
-// naming it rather than "cannot find".
+// A catalogue damaged in place, the file whole in length, loses tables from the list: a page of
+// it overwritten (the reader says nothing), a row the reader complained of and passed over, a
+// name that is empty or holds a control character (not the name the file gave). The list counts
+// as not whole, and such a table gives 3343 naming it rather than "cannot find"; in Jet 3 and
+// Jet 4 files. A table whose row is the catalogue's last page's only one is damaged there.
 TEST(JetCopy, ACatalogueDamagedInPlaceNamesTheTablesItMayHaveLost) {
-    jettest::JetBuilder builder;
-    builder.tableRowOnPageOfItsOwn = true;
-    const QByteArray whole =
-        builder.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
-    QTemporaryDir dir;
-    const QString wholePath = write(dir, whole, QStringLiteral("whole.mdb"));
-    EXPECT_EQ(tableError(wholePath, QStringLiteral("People")), QString());
-    EXPECT_EQ(tableError(wholePath, QStringLiteral("Customers")),
-              QStringLiteral("3078 Cannot find the input table or query 'Customers'."));
-
-    QByteArray bytes = whole;
-    bytes.replace(bytes.size() - jettest::PageSize, jettest::PageSize,
-                  QByteArray(jettest::PageSize, '\0'));
-    const QString path = write(dir, bytes, QStringLiteral("zeroed.mdb"));
-    const HelperRun run = runHelper(path, dir.filePath(QStringLiteral("zeroed.db")));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.answer, QByteArray("incomplete its%20list%20of%20tables%20is%20damaged\n"));
-    EXPECT_EQ(tableError(path, QStringLiteral("People")),
-              QStringLiteral("3343 Table 'People' of '%1' cannot be read: its list of tables is "
-                             "damaged.")
-                  .arg(path));
+    using B = const jettest::JetBuilder&;
+    // Where the last page's one row closes (Jet 3, a byte each; Jet 4, two): the end of its
+    // variable-length data, the offsets of LvProp (Null, so ending where it starts) and Name,
+    // their count and the Null mask.
+    const auto closing = [](const QByteArray& b, B j, int fromEnd) {
+        return int(b.size()) - (j.jet4 ? 2 * fromEnd + 1 : fromEnd + 1);
+    };
+    const char* damaged = "its list of tables is damaged";
+    const QList<Damage> damages = {
+        {"whole", [](QByteArray&, B) {}, nullptr, nullptr},
+        {"a page of it zeroed",
+         [](QByteArray& b, B j) {
+             b.replace(b.size() - j.pageSize(), j.pageSize(), QByteArray(j.pageSize(), '\0'));
+         },
+         damaged, ""},
+        {"a row it complained of", [&](QByteArray& b, B j) { b[closing(b, j, 4)] = char(0xF0); },
+         damaged, "mdb_crack_row"},
+        {"an empty name", [&](QByteArray& b, B j) { b[closing(b, j, 2)] = b[closing(b, j, 3)]; },
+         damaged, "names an object ''"},
+        {"a control character in a name",
+         [](QByteArray& b, B j) {
+             b[b.lastIndexOf(j.jet4 ? QByteArray("P\0e\0o\0p\0l\0e", 11) : "People")] = 0x01;
+         },
+         damaged, "names an object '%01eople'"},
+    };
+    const auto build = [](jettest::JetBuilder& j) {
+        j.tableRowOnPageOfItsOwn = true;
+        return j.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
+    };
+    forEachDamagedCopy(
+        build, damages, [](const Damage& d, const QString& path, const HelperRun& run) {
+            if (!d.why) {
+                EXPECT_EQ(run.answer, QByteArray());
+                EXPECT_EQ(tableError(path, QStringLiteral("People")), QString());
+                EXPECT_EQ(tableError(path, QStringLiteral("Customers")),
+                          QStringLiteral("3078 Cannot find the input table or query 'Customers'."));
+                return;
+            }
+            EXPECT_EQ(run.answer,
+                      QByteArray("incomplete its%20list%20of%20tables%20is%20damaged\n"));
+            if (*d.logged) {
+                // Once: the list is read again, quietly, where it is kept.
+                EXPECT_EQ(run.log.count(d.logged), 1) << run.log.toStdString();
+            }
+            EXPECT_EQ(db::tableNames(path), QStringList());
+            EXPECT_EQ(
+                tableError(path, QStringLiteral("People")),
+                QStringLiteral("3343 Table 'People' of '%1' cannot be read: its list of tables "
+                               "is damaged.")
+                    .arg(path));
+        });
 }
 
 }  // namespace
