@@ -28,12 +28,14 @@ QString ParseNode(const QString& text, const QString& delimiter, short& index) {
     return parts.at(std::max<short>(index, 0)).trimmed();
 }
 
+QString LongNamePart(const QString& longName, short index) {
+    const QString name = longName.trimmed();
+    return name.isEmpty() ? QString() : ParseNode(name, QStringLiteral(":"), index);
+}
+
 QString FileTitle(const QString& longName, const QString& shortName) {
-    if (longName.isEmpty()) {
-        return shortName;
-    }
-    short file = 2;
-    return ParseNode(longName, QStringLiteral(":"), file);
+    const QString title = LongNamePart(longName, 2);
+    return title.isEmpty() ? shortName : title;
 }
 
 QString CatalogueFileTitle(const QString& shortName) {

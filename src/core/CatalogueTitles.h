@@ -10,6 +10,10 @@
 // An empty text raises 9.
 QString ParseNode(const QString& text, const QString& delimiter, short& index);
 
+// Part `index` (0 group, 1 series, 2 file) of a catalogue long name, trimmed; empty when the
+// name or that part is blank: a blank name counts as none.
+QString LongNamePart(const QString& longName, short index);
+
 // A file's own title: the file part of its long name, or its short name when it has none.
 QString FileTitle(const QString& longName, const QString& shortName);
 

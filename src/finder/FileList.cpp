@@ -113,25 +113,22 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
         }
         const bool groupsByName = program == QLatin1String("KS") || program == QLatin1String("IA");
         TreeNode* group = nullptr;
-        TreeNode* series = nullptr;
         QHash<QString, TreeNode*> seriesOfGroup;  // a series met again joins its node
-        // Lines begun by a file without a long name: the next file of theirs with one names
-        // them, as it would have had it come first.
+        // Lines begun by a file whose long name does not name them: the next file of theirs
+        // that names them does, as it would have had it come first.
         QSet<const TreeNode*> unnamed;
-        QString lastSector, lastSeries, lastGroupPart;
+        QString lastSector, lastGroupPart;
         short groupNumber = 0;
         for (const CatalogueRow& row : rows) {
-            // A file without a long name goes by its short name on its own line only.
-            const bool named = !row.longName.isEmpty();
-            short index = 0;
-            const QString groupPart =
-                named ? ParseNode(row.longName, QStringLiteral(":"), index) : QString();
-            index = 1;
-            const QString seriesPart =
-                named ? ParseNode(row.longName, QStringLiteral(":"), index) : QString();
+            // A part of the long name that is blank or missing names nothing: the file goes
+            // by its short name, its group by the sector's title, its series by its title.
+            const QString groupPart = LongNamePart(row.longName, 0);
+            const QString seriesPart = LongNamePart(row.longName, 1);
             const QString filePart = FileTitle(row.longName, row.shortName);
+            const bool groupNamed = !groupPart.isEmpty();
             if (!group || row.sector != lastSector ||
-                (groupsByName && named && !unnamed.contains(group) && groupPart != lastGroupPart)) {
+                (groupsByName && groupNamed && !unnamed.contains(group) &&
+                 groupPart != lastGroupPart)) {
                 if (groupNumber == SHRT_MAX) {
                     throw AppError(6, QStringLiteral("Overflow"));
                 }
@@ -139,51 +136,49 @@ QString LoadFileNames(ui::OnDemandTree& list, const QString& nodeText, const QSt
                 // Until a long name names it, a group goes by its sector's title, as after a
                 // click on the sector.
                 const QString text = level != 1 ? nodeText
-                                     : named
+                                     : groupNamed
                                          ? groupPart
                                          : lookups().gSectorTitles.value(row.sector, row.sector);
                 group = &addNode(list, root, groupPart + QString::number(groupNumber), text);
                 style(*group, true, size);
-                if (!named) {
+                if (!groupNamed) {
                     unnamed.insert(group);
                 }
-                series = nullptr;
                 seriesOfGroup.clear();
-            } else if (named && unnamed.remove(group) && level == 1) {
+            } else if (groupNamed && unnamed.remove(group) && level == 1) {
                 group->setText(groupPart);
             }
-            if (!series || row.series != lastSeries) {
-                series = seriesOfGroup.value(row.series);
-                if (!series) {
-                    QString title;
-                    if (!row.series.isEmpty()) {
-                        if (!lookups().gSeriesTitles.contains(row.series)) {
-                            throw AppError(err::InvalidArgument,
-                                           QStringLiteral("series ") + row.series);
-                        }
-                        title = lookups().gSeriesTitles.item(row.series);
+            TreeNode* series = seriesOfGroup.value(row.series);
+            if (!series) {
+                QString title;
+                if (!row.series.isEmpty()) {
+                    if (!lookups().gSeriesTitles.contains(row.series)) {
+                        throw AppError(err::InvalidArgument,
+                                       QStringLiteral("series ") + row.series);
                     }
-                    // Until a long name names it, a series goes by its title.
-                    series = &addNode(list, group, title + QString::number(groupNumber),
-                                      named ? seriesPart : title);
+                    title = lookups().gSeriesTitles.item(row.series);
+                }
+                // Until a long name names it, a series goes by its title; a file of a series
+                // that nothing names hangs under its group, with no empty line above it.
+                const QString text = seriesPart.isEmpty() ? title.trimmed() : seriesPart;
+                if (!text.isEmpty()) {
+                    series = &addNode(list, group, title + QString::number(groupNumber), text);
                     style(*series, true, size);
                     series->setForeColor(kSeriesColour);
                     seriesOfGroup.insert(row.series, series);
-                    if (!named) {
+                    if (seriesPart.isEmpty()) {
                         unnamed.insert(series);
                     }
                 }
-            }
-            if (named && unnamed.remove(series)) {
+            } else if (!seriesPart.isEmpty() && unnamed.remove(series)) {
                 series->setText(seriesPart);
             }
-            TreeNode& file = addNode(list, series, row.shortName, filePart);
+            TreeNode& file = addNode(list, series ? series : group, row.shortName, filePart);
             style(file, false, size);
             file.setImage(static_cast<int>(pictureOf(row.progress)));
             file.setCode(row.dbdir);
             lastSector = row.sector;
-            lastSeries = row.series;
-            if (named) {
+            if (groupNamed) {
                 lastGroupPart = groupPart;
             }
         }

@@ -1,12 +1,36 @@
 #include "mainwin/ChildFocus.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 ChildFocus::ChildFocus(QMdiArea& area) : QObject(&area), m_area(area) {
     connect(qApp, &QApplication::focusChanged, this, &ChildFocus::focusChanged);
     connect(&area, &QMdiArea::subWindowActivated, this, &ChildFocus::activated);
+    // Ahead of the area's own filter, installed before this one.
+    qApp->installEventFilter(this);
+}
+
+bool ChildFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (m_turning || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab;
+    if ((!tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier) ||
+        !childOf(qobject_cast<QWidget*>(watched))) {
+        return false;
+    }
+    // The area walks its history list forwards with Tab, from the oldest window: each way is
+    // turned round.
+    const Qt::KeyboardModifiers modifiers =
+        tab ? key->modifiers() | Qt::ShiftModifier : key->modifiers() & ~Qt::ShiftModifier;
+    QKeyEvent turned(key->type(), tab ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+    m_turning = true;
+    QCoreApplication::sendEvent(watched, &turned);
+    m_turning = false;
+    return true;
 }
 
 QMdiSubWindow* ChildFocus::childOf(QWidget* widget) const {

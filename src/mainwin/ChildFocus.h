@@ -12,9 +12,14 @@ class QWidget;
 // coming back to it with Ctrl+Tab or the Window menu, or after the window in front closed.
 // (Left alone, the area hands a window activated by Ctrl+Tab the control after the one it had.)
 // A window brought forward with the mouse keeps the control clicked.
+// Ctrl held down with Tab pressed again and again walks the windows from the most recently
+// active back, as a desktop's MDI frames do (the area itself walks its history from the oldest).
 class ChildFocus : public QObject {
   public:
     explicit ChildFocus(QMdiArea& area);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void focusChanged(QWidget* old, QWidget* now);
@@ -25,4 +30,5 @@ class ChildFocus : public QObject {
     QMdiArea& m_area;
     QHash<QMdiSubWindow*, QPointer<QWidget>> m_left;    // the control each window had
     QHash<QMdiSubWindow*, QPointer<QWidget>> m_pushed;  // keys it got without the user
+    bool m_turning = false;                             // sending a Tab turned round
 };

@@ -370,7 +370,7 @@ void MainMenus::mnuCTarvoHome_Click() {
 void MainMenus::mnuWindowArrangeIcons_Click() {
     // Minimised child windows line up along the bottom of the frame.
     int x = 0;
-    for (QMdiSubWindow* sub : m_main.mdiArea()->subWindowList()) {
+    for (QMdiSubWindow* sub : m_main.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isMinimized()) {
             sub->move(x, m_main.mdiArea()->viewport()->height() - sub->height());
             x += sub->width();

@@ -9,7 +9,7 @@ void ArrangeChildWindows(QMdiArea& area, ArrangeCode how) {
         return;
     }
     QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* sub : area.subWindowList()) {
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isVisible() && !sub->isMinimized()) {
             windows << sub;
         }

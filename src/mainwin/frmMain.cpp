@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
 
@@ -70,6 +71,9 @@ frmMain::frmMain(QWidget* parent)
     palette.setColor(QPalette::Window, kBackground);
     m_picMain->setPalette(palette);
     m_mdi->setBackground(kBackground);
+    // Closing a window activates the one the user came from, and Ctrl+Tab walks back from the
+    // most recent, as a desktop's MDI frames do; lists shown to the user keep creation order.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdi->hide();
     layout->addWidget(m_picMain);
     layout->addWidget(m_mdi);
@@ -327,6 +331,17 @@ QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
         connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
     }
     sub->showMaximized();
+    // A window opened has the keys, even where the window it covers dropped them on the way.
+    if (!sub->isAncestorOf(QApplication::focusWidget())) {
+        for (QWidget* next = sub->nextInFocusChain(); next != sub;
+             next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled() &&
+                sub->isAncestorOf(next)) {
+                next->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
     return sub;
 }
 
@@ -340,6 +355,8 @@ void frmMain::childClosed(QObject* subWindow) {
     }
     if (!m_terminating) {
         setLauncherVisible(true);
+        // The keys were in the window that went; the launcher's first command takes them.
+        m_picMain->cmdMain(0)->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -95,6 +95,8 @@ FtpPlacement LoadFtpPlacement(int screenWidth, int screenHeight) {
     p.WindowState = posNumber(QStringLiteral("WindowState"), 0);
     if (p.WindowState == 2)
         return p;
+    p.Placed = !registry::getSetting(kApp, kPosSection, QStringLiteral("LastTop")).isNull() ||
+               !registry::getSetting(kApp, kPosSection, QStringLiteral("LastLeft")).isNull();
     p.LastTop = posNumber(QStringLiteral("LastTop"), (screenHeight - 8000) / 2);
     p.LastLeft = posNumber(QStringLiteral("LastLeft"), (screenWidth - 10000) / 2);
     p.LastWidth = posNumber(QStringLiteral("LastWidth"), 10000);

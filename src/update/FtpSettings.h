@@ -32,13 +32,15 @@ FtpRegistry LoadFtpRegistry();
 // The window's placement in twips; state 0 normal, 1 minimised, 2 maximised.
 struct FtpPlacement {
     int WindowState = 0;
+    bool Placed = false;  // a place is stored (its top or its left)
     int LastTop = 0;
     int LastLeft = 0;
     int LastWidth = 10000;
     int LastHeight = 8000;
 };
 
-// Defaults centre a window 10000 x 8000 twips on a screen of the given size in twips.
+// Defaults centre a window 10000 x 8000 twips on a screen of the given size in twips (the window
+// itself, while no place is stored, opens over its owner).
 FtpPlacement LoadFtpPlacement(int screenWidth, int screenHeight);
 // Rewrites the section; "WindowState" only when `writeState`.
 void SaveFtpPlacement(const FtpPlacement& placement, bool writeState);

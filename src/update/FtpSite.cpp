@@ -82,10 +82,17 @@ void FtpPlacementKeeper::apply(QWidget& window) {
     QRect bounds(ui::twipsToPixels(p.LastLeft, dpi), ui::twipsToPixels(p.LastTop, dpi),
                  ui::twipsToPixels(p.LastWidth, dpi), ui::twipsToPixels(p.LastHeight, dpi));
     bounds.setSize(bounds.size().expandedTo(window.minimumSize()));
+    const QWidget* owner = window.parentWidget();
+    if (!p.Placed && owner != nullptr) {
+        // Never placed yet: over its owner, as every window of its own opens.
+        window.resize(bounds.size());
+        ui::centreOver(window, *owner->window());
+        keep(window);
+        return;
+    }
     // The stored bounds are the inner area's, and so is the place given; the owner's frame
     // tells how much the window manager adds around it. A place from a larger screen comes
     // back whole, title bar and all.
-    const QWidget* owner = window.parentWidget();
     const QMargins frame = owner != nullptr ? ui::decoration(*owner->window()) : QMargins();
     const QRect outer = bounds.marginsAdded(frame);
     window.setGeometry(ui::fitInto(outer, ui::availableScreenArea(outer)).marginsRemoved(frame));

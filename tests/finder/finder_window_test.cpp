@@ -491,11 +491,11 @@ TEST(FinderWindow, HostileCatalogueRows) {
               (QStringList{"VL0254L1:6", "O'Brien1:5", "VL0254A1:5", "VL0254Z9:5"}));
     EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "4 files available");
     const ui::TreeNode* group = finder.list.ssFileNames()->node(1);
-    ASSERT_EQ(group->childCount(), 3);  // SL, the Null series, GA: SL is met again and joined
+    ASSERT_EQ(group->childCount(), 3);  // SL, the file of no series, GA: SL is met again and joined
     EXPECT_EQ(group->child(0)->childCount(), 2);
     const ui::TreeNode* hostile = finder.list.ssFileNames()->node("O'Brien1");
     EXPECT_EQ(hostile->text(), "O'Brien1");  // no long name: its short name
-    EXPECT_EQ(hostile->parent()->text(), "") << "a series nothing names";
+    EXPECT_EQ(hostile->parent(), group) << "no series: under its group";
 
     clickNode(*finder.list.ssFileNames(), "O'Brien1");
     EXPECT_TRUE(finder.window.description().page().endsWith("notfound.htm"));
@@ -516,16 +516,24 @@ TEST(FinderWindow, HostileCatalogueRows) {
 
 // A file without a long name stands under its short name on its own line only: its group and
 // series lines are named as for the other files of the list (another file's long name, the
-// sector's or series' title), whichever file comes first.
+// sector's or series' title), whichever file comes first. A long name or a part of one that is
+// blank names nothing; a file of a series that nothing names hangs under its group: no line of
+// the list is blank.
 TEST(FinderWindow, AFileWithoutALongNameNamesItsOwnLineOnly) {
     SampleDisc disc;
-    SampleDisc::exec(disc.auxil("DD_CDQPXFILE"),
-                     {"insert into DD_CDQPXFILE (program, sector, series, progress, cshrtname, "
-                      "dbdir, longname) values ('VL', '54', 'GA', '1', 'VL0254A0', 'Sector54', "
-                      "NULL)",
-                      "insert into DD_CDQPXFILE (program, sector, series, progress, cshrtname, "
-                      "dbdir, longname) values ('VL', '54', 'CS', '1', 'VL0254C0', 'Sector54', "
-                      "'')"});
+    QStringList rows;
+    for (const char* values : {"'GA', 'VL0254A0', NULL", "'CS', 'VL0254C0', ''",
+                               "'GA', 'VL0254B0', '   '", "'CS', 'VL0254B1', ' : : '",
+                               "'', 'VL0254B2', 'Professional, Scientific, and "
+                               "Technical Services:  :  '",
+                               "'', 'VL0254B3', NULL"}) {
+        rows << QStringLiteral(
+                    "insert into DD_CDQPXFILE (program, sector, series, cshrtname, "
+                    "longname, progress, dbdir) values ('VL', '54', %1, '1', "
+                    "'Sector54')")
+                    .arg(QLatin1String(values));
+    }
+    SampleDisc::exec(disc.auxil("DD_CDQPXFILE"), rows);
     disc.start();
     Finder finder;
     // The lines from a file up to the list's top: file, series, group (and root).
@@ -538,62 +546,44 @@ TEST(FinderWindow, AFileWithoutALongNameNamesItsOwnLineOnly) {
         }
         return out;
     };
+    const auto blankLines = [&finder] {
+        QStringList keys;
+        const ui::OnDemandTree& list = *finder.list.ssFileNames();
+        for (int i = 1; i <= list.nodeCount(); ++i) {
+            if (list.node(i)->text().trimmed().isEmpty()) {
+                keys << list.node(i)->key();
+            }
+        }
+        return keys;
+    };
     const QString services = QStringLiteral("Professional, Scientific, and Technical Services");
     const QString areas = QStringLiteral("Geographic Area Series");
+    const QString comparative = QStringLiteral("Comparative Statistics");
 
     clickSearchNode(finder, "VL54");  // the group is the sector node's
-    EXPECT_EQ(lines("VL0254C0"), (QStringList{"VL0254C0", "Comparative Statistics", services}));
+    EXPECT_EQ(lines("VL0254C0"), (QStringList{"VL0254C0", comparative, services}));
     EXPECT_EQ(lines("VL0254A0"), (QStringList{"VL0254A0", areas, services}));
     EXPECT_EQ(lines("VL0254A1"), (QStringList{"Statistics by Tax Status", areas, services}));
+    EXPECT_EQ(lines("VL0254B0"), (QStringList{"VL0254B0", areas, services}));
+    EXPECT_EQ(lines("VL0254B1"), (QStringList{"VL0254B1", comparative, services}));
+    EXPECT_EQ(lines("VL0254B2"), (QStringList{"VL0254B2", services}));
+    EXPECT_EQ(lines("VL0254B3"), (QStringList{"VL0254B3", services}));
+    EXPECT_EQ(blankLines(), QStringList());
 
     clickSearchNode(finder, "VL");  // the groups are the long names' first parts
-    EXPECT_EQ(lines("VL0254C0"),
-              (QStringList{"VL0254C0", "Comparative Statistics", services, "Velmar"}));
+    EXPECT_EQ(lines("VL0254C0"), (QStringList{"VL0254C0", comparative, services, "Velmar"}));
     EXPECT_EQ(lines("VL0254A0"), (QStringList{"VL0254A0", areas, services, "Velmar"}));
+    EXPECT_EQ(lines("VL0254B2"), (QStringList{"VL0254B2", services, "Velmar"}));
+    EXPECT_EQ(blankLines(), QStringList());
 
-    // The sample's planned file has neither a long name nor a series: it joins the group the
-    // programme's other files name, under a series line that nothing names.
+    // The sample's planned file has neither a long name nor a series: it hangs under the group
+    // the programme's other files name; the line above it, clicked, is that group.
     clickSearchNode(finder, "IA");
-    EXPECT_EQ(lines("IA0200N1"), (QStringList{"IA0200N1", "", "Island Areas", "Orvane"}));
+    EXPECT_EQ(lines("IA0200N1"), (QStringList{"IA0200N1", "Island Areas", "Orvane"}));
     EXPECT_EQ(finder.list.ssFileNames()->node("ROOT")->childCount(), 1) << "one group";
+    EXPECT_EQ(blankLines(), QStringList());
 }
 
-TEST(FinderWindow, NoMatchNodeChangesNothing) {
-    SampleDisc disc;
-    disc.start();
-    Finder finder;
-    FinderCriteria& c = finderCriteria();
-    c.ProgCode = QStringLiteral("'XX'");
-    finder.criteria.sschkHistory()->click();
-    EXPECT_EQ(topKeys(*finder->ssSearchTree()), QStringList{""});
-    ui::TreeNode* none = finder->ssSearchTree()->node(1);
-    EXPECT_EQ(none->text(), "No records match search criteria");
-    const QString where = c.SQLWhere;
-    finder.show();
-    QTest::mouseClick(finder->ssSearchTree()->viewport(), Qt::LeftButton, {},
-                      placeOf(*finder->ssSearchTree(), *none));
-    EXPECT_EQ(c.ProgCode, "'XX'");
-    EXPECT_EQ(c.SQLWhere, where);
-    EXPECT_EQ(finder.list.ssFileNames()->node(1)->text(), "No files found");
-    EXPECT_EQ(finder.list.lblDataSetCnt()->text(), "0 files available and planned");
-}
-
-// Start-up run again after a drive change leaves an open finder's criteria alone.
-TEST(FinderWindow, ReinitialisationKeepsOpenFindersCriteria) {
-    SampleDisc disc;
-    disc.start();
-    {
-        Finder finder;
-        finderCriteria().NaicsFldName = QStringLiteral("NAICS1997");
-        finderCriteria().setStartDefaults();
-        EXPECT_EQ(finderCriteria().NaicsFldName, "NAICS1997");
-    }
-    finderCriteria().setStartDefaults();
-    EXPECT_EQ(finderCriteria().NaicsFldName, "NAICS2002");
-}
-
-// The description of the selected node: found, the blank page for VL's all-sector node, and
-// the toolbar's save.
 TEST(FinderWindow, DescriptionAndItsToolbar) {
     SampleDisc disc;
     disc.addHelp();

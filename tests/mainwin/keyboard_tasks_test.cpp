@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
 #include "browser/GridFilterPane.h"
+#include "browser/GridViewCommands.h"
 #include "browser/frmGridView.h"
 #include "core/DictFixture.h"
 #include "core/FinderCriteria.h"
@@ -22,6 +25,7 @@
 #include "finder/FileListPane.h"
 #include "finder/frmDataSet02.h"
 #include "finder/frmGeographySearch.h"
+#include "mainwin/Launcher.h"
 #include "mainwin/frmMain.h"
 #include "pageview/PageView.h"
 #include "platform/db/Recordset.h"
@@ -302,6 +306,80 @@ TEST_F(KeyboardTasks, CtrlF4AndCtrlWCloseTheActiveChildWindow) {
     press(Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return finder.isNull() || !finder->isVisible(); }));
     EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+}
+
+// A closed child window gives the keys back to the window the user came from, not to the one
+// opened first: finder, View Data, Compare, then Ctrl+F4 lands in the grid, as does closing the
+// help opened from the grid. Ctrl+Tab goes to the window active last before this one. Once the
+// last window has gone, the launcher's first command has the keys.
+TEST_F(KeyboardTasks, ClosingAWindowGivesTheKeysBackWhereTheUserWas) {
+    frmDataSet02& finder = finderShown(true);
+    ASSERT_TRUE(tabTo(finder.ssSearchTree()));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(tabTo(finder.fileList().ssFileNames()));
+    press({Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return});
+    QPointer<frmGridView> grid(lastWindow());
+    ASSERT_FALSE(grid.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isAncestorOf(keyboard::focus()); }));
+    const auto inGrid = [&] {
+        return QTest::qWaitFor([&] { return grid && grid->isAncestorOf(keyboard::focus()); });
+    };
+    const auto inCompare = [&] {
+        return QTest::qWaitFor([&] {
+            QWidget* now = keyboard::focus();
+            return now && now->window() == m_main.get() && grid && !grid->isAncestorOf(now) &&
+                   !finder.isAncestorOf(now);
+        });
+    };
+
+    // Compare from the grid's toolbar, with the mouse.
+    auto* toolbar = grid->findChild<QToolBar*>(QStringLiteral("tbGridView"));
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* compare = toolbar->widgetForAction(grid->commands().button(QStringLiteral("Compare")));
+    ASSERT_TRUE(compare && compare->isVisible());
+    QTest::mouseClick(compare, Qt::LeftButton);
+    ASSERT_EQ(m_main->mdiArea()->subWindowList().size(), 3);
+    ASSERT_TRUE(inCompare()) << keyboard::describe(keyboard::focus());
+
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(inGrid()) << "Ctrl+Tab goes to " << keyboard::describe(keyboard::focus());
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(inCompare()) << "and back to " << keyboard::describe(keyboard::focus());
+    // Ctrl held down, Tab twice: back past the grid to the finder.
+    QTest::keyPress(keyboard::focus(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);  // no quick switch
+    for (int i = 0; i < 2; ++i) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent tab(type, Qt::Key_Tab, Qt::ControlModifier);
+            QApplication::sendEvent(keyboard::focus(), &tab);
+        }
+    }
+    QTest::keyRelease(keyboard::focus(), Qt::Key_Control);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finder.isAncestorOf(keyboard::focus()); }))
+        << "Ctrl+Tab, Tab goes to " << keyboard::describe(keyboard::focus());
+    m_main->activateChildWindow(qobject_cast<QMdiSubWindow*>(grid->parentWidget()));
+    m_main->activateChildWindow(m_main->mdiArea()->subWindowList(QMdiArea::CreationOrder).last());
+    ASSERT_TRUE(inCompare());
+
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(inGrid()) << "Ctrl+F4 lands on " << keyboard::describe(keyboard::focus());
+    ASSERT_EQ(m_main->mdiArea()->activeSubWindow()->widget(), grid.data());
+
+    // The program's help from the grid's Help menu, closed by Ctrl+W.
+    grid->commands().item(QStringLiteral("mnuHelpTarvo02"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QWidget* now = keyboard::focus();
+        return now && grid && !grid->isAncestorOf(now) && !finder.isAncestorOf(now);
+    })) << keyboard::describe(keyboard::focus());
+    press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(inGrid()) << "Ctrl+W lands on " << keyboard::describe(keyboard::focus());
+
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finder.isAncestorOf(keyboard::focus()); }));
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_main->launcherVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == m_main->picMain()->cmdMain(0); }))
+        << "the keys are on " << keyboard::describe(keyboard::focus());
 }
 
 // Every window of its own (top-level) closes by Ctrl+F4 and Ctrl+W, as the child windows do; a

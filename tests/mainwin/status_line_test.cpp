@@ -71,16 +71,16 @@ TEST_F(StatusLineTest, ShowsTheActiveWindowsState) {
     EXPECT_EQ(status(), kIdleStatus);
     EXPECT_EQ(records(), QString());
 
-    // Closing it: the window the area activates next shows its own state (the finder has
-    // none); going back to the grid window brings the grid window's.
+    // Closing it: the window active before it comes back with its own state; going to the
+    // finder, which has none, brings the idle text.
     frmHelp::instance()->parentWidget()->close();
     letPendingEventsRun();
-    ASSERT_EQ(m_main->mdiArea()->currentSubWindow()->widget(), frmDataSet02::instance());
-    EXPECT_EQ(status(), kIdleStatus);
-    EXPECT_EQ(records(), QString());
-    activate(*second);
+    ASSERT_EQ(m_main->mdiArea()->currentSubWindow()->widget(), second);
     EXPECT_EQ(status(), second->FileName());
     EXPECT_EQ(records(), secondRecords);
+    activate(*frmDataSet02::instance());
+    EXPECT_EQ(status(), kIdleStatus);
+    EXPECT_EQ(records(), QString());
 
     // Every window closed: the launcher with the idle text.
     closeAll();

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHostAddress>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "core/Help.h"
 #include "mainwin/frmMain.h"
 #include "platform/help/HelpViewer.h"
+#include "platform/registry/Settings.h"
 #include "platform/ui/ScreenFit.h"
 #include "reference/PdfViewer.h"
 #include "reference/frmFootnote.h"
@@ -21,6 +24,7 @@
 #include "support/QStringPrinter.h"
 #include "support/QuickReportDisc.h"
 #include "update/TextViewer.h"
+#include "update/frmMainFTP.h"
 
 namespace {
 
@@ -171,5 +175,54 @@ TEST_F(WindowPlaces, TheFloatingDocumentWindowOpensWhereItWasLeft) {
         EXPECT_TRUE(kept) << footnote->frameGeometry().x() << "," << footnote->frameGeometry().y();
         footnote->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The FTP window, never placed before, opens over the main window that opens it, as every other
+// window of its own does, not in the middle of the screen.
+TEST_F(WindowPlaces, TheFtpWindowOpensOverItsOwner) {
+    // A site that answers, so that the window's check of the connection stays silent.
+    QTcpServer site;
+    ASSERT_TRUE(site.listen(QHostAddress::LocalHost));
+    const auto setFtp = [](const char* key, const QString& value) {
+        registry::saveSetting(QStringLiteral("Tarvo02"), QStringLiteral("SetFTP"),
+                              QLatin1String(key), value);
+    };
+    setFtp("Host", QStringLiteral("127.0.0.1"));
+    setFtp("Port", QString::number(site.serverPort()));
+    frmMainFTP ftp(m_main.get());
+    ftp.show();
+    ASSERT_TRUE(framed(ftp));
+    const bool over = QTest::qWaitFor([&] { return offsetOver(ftp, *m_main) <= 1; });
+    EXPECT_TRUE(over) << ftp.frameGeometry().x() << "," << ftp.frameGeometry().y();
+    EXPECT_TRUE(m_screen.contains(ftp.frameGeometry()));
+    ftp.reject();
+}
+
+// A second report window does not open exactly over the first, where it would seem not to
+// arrive: each new one stands a cascade step down and right of the one before, all of them
+// wholly on the screen.
+TEST_F(WindowPlaces, AnotherReportWindowStepsAsideFromTheLast) {
+    std::vector<QPointer<QWidget>> reports;
+    for (int i = 0; i < 3; ++i) {
+        reports.emplace_back(frmCRView92::showReport(QStringLiteral("GeoRpt"), QString()));
+        ASSERT_FALSE(reports.back().isNull());
+        ASSERT_TRUE(framed(*reports.back()));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offsetOver(*reports.front(), *m_main) <= 1; }));
+    const QSize report = reports.front()->frameGeometry().size();
+    if (report.width() + 100 > m_screen.width() || report.height() + 100 > m_screen.height()) {
+        GTEST_SKIP() << "no room on a screen of " << m_screen.width() << "x" << m_screen.height();
+    }
+    for (size_t i = 1; i < reports.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto step = [&] {
+            return reports[i]->frameGeometry().topLeft() -
+                   reports[i - 1]->frameGeometry().topLeft();
+        };
+        const bool stepped = QTest::qWaitFor([&] { return step().x() > 0 && step().y() > 0; });
+        EXPECT_TRUE(stepped) << step().x() << "," << step().y();
+        EXPECT_EQ(reports[i]->frameGeometry().size(), reports[0]->frameGeometry().size());
+        EXPECT_TRUE(m_screen.contains(reports[i]->frameGeometry()));
     }
 }

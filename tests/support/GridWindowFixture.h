@@ -47,7 +47,8 @@ class GridWindowFixture : public ::testing::Test {
     }
 
     frmGridView* lastWindow() const {
-        const QList<QMdiSubWindow*> windows = m_main->mdiArea()->subWindowList();
+        const QList<QMdiSubWindow*> windows =
+            m_main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
         return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
     }
 

@@ -1,11 +1,14 @@
 #include "platform/ui/ScreenFit.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 namespace ui {
 
@@ -65,11 +68,43 @@ void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration)
     window.resize(outer.size().shrunkBy(decoration));
 }
 
+namespace {
+
+// Whether another window of its own on the screen has its frame's corner less than `step` from
+// `corner` both ways: the new window would all but cover it.
+bool cornerTaken(const QPoint& corner, int step, const QWidget& window, const QWidget& owner) {
+    const QList<QWidget*> shown = QApplication::topLevelWidgets();
+    return std::any_of(shown.begin(), shown.end(), [&](const QWidget* other) {
+        const Qt::WindowType type = other->windowType();
+        const QPoint apart = other->frameGeometry().topLeft() - corner;
+        return (type == Qt::Window || type == Qt::Dialog) && other != &window && other != &owner &&
+               other->isVisible() && !other->isMinimized() && std::abs(apart.x()) < step &&
+               std::abs(apart.y()) < step;
+    });
+}
+
+}  // namespace
+
 void centreOver(QWidget& window, const QWidget& owner) {
     const QMargins frame = decoration(owner);
     const QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
     QRect outer(QPoint(), size.grownBy(frame));
     outer.moveCenter(owner.frameGeometry().center());
+    // A window opened where another already stands would hide it and seem not to arrive: it
+    // steps down and right by a title bar's height, as a cascade does, while it stays on the
+    // screen.
+    const QRect area = availableScreenArea(outer);
+    outer = fitInto(outer, area);
+    const int step = frame.top() > 0
+                         ? frame.top()
+                         : QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    while (cornerTaken(outer.topLeft(), step, window, owner)) {
+        const QRect next = fitInto(outer.translated(step, step), area);
+        if (next.topLeft() == outer.topLeft()) {
+            break;
+        }
+        outer = next;
+    }
     placeFrame(window, outer, frame);
 }
 

@@ -33,7 +33,8 @@ void fitTitle(QWidget& window);
 void placeFrame(QWidget& window, const QRect& frame, const QMargins& decoration);
 
 // Places the top-level `window`, before it is first framed, with its frame centred over the
-// frame of `owner` (whose decoration stands for the one the window will get), on the screen.
+// frame of `owner` (whose decoration stands for the one the window will get), on the screen;
+// a cascade step further on for each window of its own already standing at that place.
 void centreOver(QWidget& window, const QWidget& owner);
 
 // Sizes a print preview, before it is shown, to show a page whole at a readable zoom: 900 x 1000

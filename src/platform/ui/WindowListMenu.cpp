@@ -14,7 +14,7 @@ void fillWindowList(QMenu& menu, QAction& start, QMdiArea& area) {
         menu.removeAction(actions[i]);
         actions[i]->deleteLater();
     }
-    const QList<QMdiSubWindow*> windows = area.subWindowList();
+    const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::CreationOrder);
     start.setVisible(!windows.isEmpty());
     QMdiSubWindow* active = area.activeSubWindow();
     for (qsizetype i = 0; i < windows.size(); ++i) {
