@@ -149,9 +149,9 @@ QString ReportDatabasePath() {
     const QString folder = fs::userDataFolder();
     if (folder.isEmpty()) {
         throw AppError(err::PathFileAccess,
-                       QStringLiteral("Cannot make the folder %1 for this user's copy of the "
-                                      "report database (%2 cannot be written here).")
-                           .arg(fs::userDataFolderName(), auxil));
+                       QStringLiteral("The report database %1 cannot be written here, and the "
+                                      "folder for this user's copy of it, %2, cannot be made.")
+                           .arg(auxil, fs::userDataFolderName()));
     }
     const QString own = folder + QStringLiteral("/QuickRpt.mdb");
     const QString record = folder + QStringLiteral("/QuickRpt.source");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -346,6 +347,40 @@ TEST_F(DictFolder, AChangedAuxilFileReplacesTheCopyOnlyWhenTheCopyIsFree) {
     EXPECT_EQ(
         QDir(userData.path() + QStringLiteral("/Tarvo02")).entryList(QDir::Files),
         QStringList({"QuickRpt.mdb", "QuickRpt.mdb-shm", "QuickRpt.mdb-wal", "QuickRpt.source"}));
+}
+
+// A copy that no longer opens is replaced when the Auxil file changes, and the log an
+// interrupted run left beside it is not read into the new one.
+TEST_F(DictFolder, ADamagedCopyIsReplacedWithoutTheFilesBesideIt) {
+    QTemporaryDir userData;
+    ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
+    const WriteProtected readOnly(m_dir.path());
+    const QString own = userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb");
+    ScriptedDialogs dialogs;
+    startReports();
+    CloseDDConnections();
+    {
+        // Another database's log, with rows in it, as a crash leaves it.
+        QTemporaryDir other;
+        const QString file = other.filePath(QStringLiteral("other.mdb"));
+        makeDb(file, {"pragma journal_mode = wal", "create table QuickRpt (code text)"});
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+        sqlite3_exec(h, "pragma wal_autocheckpoint = 0; insert into QuickRpt values ('stale')",
+                     nullptr, nullptr, nullptr);
+        QFile::remove(own + QStringLiteral("-wal"));
+        EXPECT_TRUE(QFile::copy(file + QStringLiteral("-wal"), own + QStringLiteral("-wal")));
+        sqlite3_close(h);
+    }
+    {
+        QFile damaged(own);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    makeDb(file("QuickRpt"), {"insert into QuickRpt values ('new')"});
+    startReports();
+    EXPECT_EQ(firstReportCode(), "new");
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
 }
 
 // With neither the Auxil folder nor the user's data folder writable there is no report

@@ -174,6 +174,12 @@ void replaceDatabase(const QString& newPath, const QString& targetPath) {
         if (rc != SQLITE_OK) {
             sqlite::fail(h.get(), rc, targetPath);
         }
+    } else {
+        // A target that does not open may leave a log or journal the new file would be read
+        // with.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            QFile::remove(target + QLatin1String(suffix));
+        }
     }
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
         0) {
