@@ -263,16 +263,22 @@ QString firstReportCode(const QString& table = QStringLiteral("QuickRpt")) {
     return code;
 }
 
+// An Auxil folder on read-only media: the reports are built in the user's copy.
+class ReadOnlyAuxil : public DictFolder {
+  protected:
+    QTemporaryDir userData;
+    ScopedEnv xdg{"XDG_DATA_HOME", QFile::encodeName(userData.path())};
+    WriteProtected readOnly{m_dir.path()};
+    const QString own = userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb");
+    ScriptedDialogs dialogs;
+};
+
 }  // namespace
 
 // The user's copy holds only reports that can be built again: a changed Auxil file (a new
 // disc, a new table in it) is copied again at the next start; an unchanged one is kept, with
 // the reports built in it.
-TEST_F(DictFolder, TheUsersCopyIsMadeAgainWhenTheAuxilFileChanges) {
-    QTemporaryDir userData;
-    ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
-    const WriteProtected readOnly(m_dir.path());
-    ScriptedDialogs dialogs;
+TEST_F(ReadOnlyAuxil, TheUsersCopyIsMadeAgainWhenTheAuxilFileChanges) {
     startReports();
     ddConnections().gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('built')"));
     CloseDDConnections();
@@ -285,19 +291,14 @@ TEST_F(DictFolder, TheUsersCopyIsMadeAgainWhenTheAuxilFileChanges) {
     startReports();
     EXPECT_EQ(firstReportCode(QStringLiteral("NewRpt")), "n");
     EXPECT_EQ(firstReportCode(), "");
-    EXPECT_EQ(ReportDatabasePath(), userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb"));
+    EXPECT_EQ(ReportDatabasePath(), own);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
 }
 
 // The copy is replaced only while nothing reads or writes it: not under the program's own open
 // connection, nor while a report is being read from it (here or in another program); and a new
 // copy that cannot be made leaves the old one in use. Each time it is made at a later start.
-TEST_F(DictFolder, AChangedAuxilFileReplacesTheCopyOnlyWhenTheCopyIsFree) {
-    QTemporaryDir userData;
-    ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
-    const WriteProtected readOnly(m_dir.path());
-    const QString own = userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb");
-    ScriptedDialogs dialogs;
+TEST_F(ReadOnlyAuxil, AChangedAuxilFileReplacesTheCopyOnlyWhenTheCopyIsFree) {
     startReports();
     ddConnections().gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('built')"));
     makeDb(file("QuickRpt"), {"create table NewRpt (code text)"});
@@ -351,12 +352,7 @@ TEST_F(DictFolder, AChangedAuxilFileReplacesTheCopyOnlyWhenTheCopyIsFree) {
 
 // A copy that no longer opens is replaced when the Auxil file changes, and the log an
 // interrupted run left beside it is not read into the new one.
-TEST_F(DictFolder, ADamagedCopyIsReplacedWithoutTheFilesBesideIt) {
-    QTemporaryDir userData;
-    ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
-    const WriteProtected readOnly(m_dir.path());
-    const QString own = userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb");
-    ScriptedDialogs dialogs;
+TEST_F(ReadOnlyAuxil, ADamagedCopyIsReplacedWithoutTheFilesBesideIt) {
     startReports();
     CloseDDConnections();
     {
