@@ -1,5 +1,9 @@
 #include "core/DDConnections.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include "core/ErrorBox.h"
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
@@ -47,6 +51,55 @@ QString auxilReportDatabase() {
     return folders().gAuxilDir + QStringLiteral("QuickRpt.mdb");
 }
 
+// Whether the reports are built in the Auxil folder's file itself: one of ours this user may
+// write, in a folder where the engine can make its rollback journal beside it; or there is
+// none to copy.
+bool buildsInAuxil(const QString& auxil) {
+    return (!db::isJetDatabase(auxil) && fs::canWrite(auxil) &&
+            fs::canWrite(folders().gAuxilDir)) ||
+           !fs::fileExists(auxil);
+}
+
+// What tells the Auxil file a copy was made from: its place, size and time of change.
+QByteArray sourceRecord(const QString& auxil) {
+    const QFileInfo info(fs::hostPath(auxil));
+    return QStringLiteral("%1\n%2\n%3\n")
+        .arg(info.canonicalFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .toUtf8();
+}
+
+QByteArray readRecord(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Makes the user's copy of the Auxil file, first or again, as a new file put in the place of
+// the old one once nothing reads or writes that. A failure, or a reader of the old copy, keeps
+// the old copy, to be made again at a later opening; only a first copy that fails is an error.
+void makeOwnCopy(const QString& auxil, const QString& own, const QString& record) {
+    // Taken before the copy: a file changed while it is copied is copied again next time.
+    const QByteArray source = sourceRecord(auxil);
+    const QString fresh = own + QStringLiteral(".new");
+    QFile::remove(fresh);
+    try {
+        db::copyDatabase(auxil, fresh);
+        db::replaceDatabase(fresh, own);
+    } catch (const AppError&) {
+        QFile::remove(fresh);
+        if (fs::fileExists(own)) {
+            return;
+        }
+        throw;
+    }
+    // A record that is not written costs one more copy next time.
+    QSaveFile file(record);
+    if (file.open(QIODevice::WriteOnly) && file.write(source) == source.size()) {
+        file.commit();
+    }
+}
+
 // A new connection to one database of the Auxil folder, read-only unless writable. Tables
 // linked into the database (AttachDDTable) are seen through it from the moment it opens.
 DDConnection openDictionary(const QString& name, bool writable, db::ConnectOption option) {
@@ -90,22 +143,30 @@ void openInto(DDConnection& slot, const QString& name, bool writable,
 
 QString ReportDatabasePath() {
     const QString auxil = auxilReportDatabase();
-    // A build writes the file and makes its journal beside it.
-    const bool inPlace =
-        !db::isJetDatabase(auxil) && fs::canWrite(auxil) && fs::canWrite(folders().gAuxilDir);
-    if (inPlace || !fs::fileExists(auxil)) {
+    if (buildsInAuxil(auxil)) {
         return auxil;
     }
     const QString folder = fs::userDataFolder();
     if (folder.isEmpty()) {
         throw AppError(err::PathFileAccess,
-                       QStringLiteral("Cannot make the folder for the report database."));
+                       QStringLiteral("The report database %1 cannot be written here, and the "
+                                      "folder for this user's copy of it, %2, cannot be made.")
+                           .arg(auxil, fs::userDataFolderName()));
     }
     const QString own = folder + QStringLiteral("/QuickRpt.mdb");
-    if (!fs::fileExists(own)) {
-        db::copyDatabase(auxil, own);
+    const QString record = folder + QStringLiteral("/QuickRpt.source");
+    // The copy follows its source: it holds only reports that can be built again. It is made
+    // again only while the program's own connection is closed (start-up, a change of data
+    // drive), which would otherwise go on with the old file.
+    if (!fs::fileExists(own) ||
+        (!IsOpen(ddConnections().gConnQuickRpt) && readRecord(record) != sourceRecord(auxil))) {
+        makeOwnCopy(auxil, own, record);
     }
     return own;
+}
+
+bool ReportDatabaseHasPlace() {
+    return buildsInAuxil(auxilReportDatabase()) || !fs::userDataFolder().isEmpty();
 }
 
 bool IsOpen(const DDConnection& conn) {
@@ -121,7 +182,8 @@ void OpenReportDatabase() {
 
 void OpenDDConnections(ReportConnection report) {
     for (const DictDatabase& d : kDatabases) {
-        if (report == ReportConnection::Later && d.conn == &DDConnections::gConnQuickRpt) {
+        if (d.conn == &DDConnections::gConnQuickRpt &&
+            (report == ReportConnection::Later || !ReportDatabaseHasPlace())) {
             continue;
         }
         openInto(ddConnections().*d.conn, QLatin1String(d.file), d.writable, d.option);
@@ -129,7 +191,7 @@ void OpenDDConnections(ReportConnection report) {
 }
 
 void OpenReportConnection() {
-    if (!IsOpen(ddConnections().gConnQuickRpt)) {
+    if (!IsOpen(ddConnections().gConnQuickRpt) && ReportDatabaseHasPlace()) {
         openInto(ddConnections().gConnQuickRpt, QStringLiteral("QuickRpt"), true);
     }
 }

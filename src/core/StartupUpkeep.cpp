@@ -11,6 +11,9 @@
 #include "platform/fs/Paths.h"
 
 void CompactQuickReportDB() {
+    if (!ReportDatabaseHasPlace()) {
+        return;  // said when the reports are asked for, not at every start
+    }
     try {
         const QString live = fs::hostPath(ReportDatabasePath());
         db::removeCompactionLeftovers(live);

@@ -59,6 +59,19 @@ std::optional<qint64> FillReportTable(db::Connection& report, db::Recordset& sou
         }
         report.commitTrans();
         return rows;
+    } catch (const AppError& e) {
+        report.rollbackTrans();
+        if (!db::isLockedByOthers(e)) {
+            throw;
+        }
+        // The engine's "database is locked" after its wait: mostly a reader in the middle of
+        // the rows when the build commits.
+        throw AppError(e.number(), QStringLiteral("Another program is reading the report "
+                                                  "database %1 (or writing it), so the report "
+                                                  "could not be built; the one built before "
+                                                  "it is kept. Try again when that program is "
+                                                  "done with it.")
+                                       .arg(report.dataSource()));
     } catch (...) {
         report.rollbackTrans();
         throw;

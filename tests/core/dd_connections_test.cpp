@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/jet/JetBuilder.h"
 #include "support/FileBytes.h"
 #include "support/ReadOnlyMedium.h"
@@ -209,15 +211,20 @@ TEST_F(DictFolder, PublishedJetDictionaryFilesAreNeverWritten) {
 }
 
 // A report database this user cannot write, or whose folder they cannot write (read-only
-// media), is not written through starts and reports: they use a copy in the user's data folder.
+// media; or a file they may write in a folder where the engine cannot make its rollback
+// journal), is not written through starts and reports: they use a copy in the user's data
+// folder.
 TEST_F(DictFolder, AReportDatabaseThatCannotBeWrittenIsCopiedAndLeftAsItWas) {
+    using Reach = WriteProtected::Reach;
     const QString shipped = file("QuickRpt");
     const QByteArray before = readAll(shipped);
-    for (const QString& protectedPath : {m_dir.path(), shipped}) {
-        SCOPED_TRACE(protectedPath.toStdString());
+    for (const auto& [protectedPath, reach] :
+         {std::pair{m_dir.path(), Reach::WithContents}, std::pair{m_dir.path(), Reach::Alone},
+          std::pair{shipped, Reach::WithContents}}) {
+        SCOPED_TRACE(protectedPath.toStdString() + (reach == Reach::Alone ? " alone" : ""));
         QTemporaryDir userData;
         ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(userData.path()));
-        const WriteProtected readOnly(protectedPath);
+        const WriteProtected readOnly(protectedPath, reach);
         ScriptedDialogs dialogs;
         for (int start = 0; start < 2; ++start) {
             CompactQuickReportDB();
@@ -236,6 +243,165 @@ TEST_F(DictFolder, AReportDatabaseThatCannotBeWrittenIsCopiedAndLeftAsItWas) {
         EXPECT_EQ(ReportDatabasePath(), userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb"));
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
         EXPECT_EQ(readAll(shipped), before);
+    }
+}
+
+namespace {
+
+// A start as far as the report database goes: compaction, then the connections.
+void startReports() {
+    CompactQuickReportDB();
+    OpenDDConnections(ReportConnection::Later);
+    OpenReportConnection();
+}
+
+// The first code of the report database's table, "" for none; 3078 without the table.
+QString firstReportCode(const QString& table = QStringLiteral("QuickRpt")) {
+    QString code;
+    FirstRow(ddConnections().gConnQuickRpt, QStringLiteral("select code from ") + table,
+             [&](const DictRow& row) { code = TextOf(row(QStringLiteral("code"))); });
+    return code;
+}
+
+// An Auxil folder on read-only media: the reports are built in the user's copy.
+class ReadOnlyAuxil : public DictFolder {
+  protected:
+    QTemporaryDir userData;
+    ScopedEnv xdg{"XDG_DATA_HOME", QFile::encodeName(userData.path())};
+    WriteProtected readOnly{m_dir.path()};
+    const QString own = userData.path() + QStringLiteral("/Tarvo02/QuickRpt.mdb");
+    ScriptedDialogs dialogs;
+};
+
+}  // namespace
+
+// The user's copy holds only reports that can be built again: a changed Auxil file (a new
+// disc, a new table in it) is copied again at the next start; an unchanged one is kept, with
+// the reports built in it.
+TEST_F(ReadOnlyAuxil, TheUsersCopyIsMadeAgainWhenTheAuxilFileChanges) {
+    startReports();
+    ddConnections().gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('built')"));
+    CloseDDConnections();
+    startReports();
+    EXPECT_EQ(firstReportCode(), "built");
+    CloseDDConnections();
+
+    makeDb(file("QuickRpt"),
+           {"create table NewRpt (code text)", "insert into NewRpt values ('n')"});
+    startReports();
+    EXPECT_EQ(firstReportCode(QStringLiteral("NewRpt")), "n");
+    EXPECT_EQ(firstReportCode(), "");
+    EXPECT_EQ(ReportDatabasePath(), own);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+}
+
+// The copy is replaced only while nothing reads or writes it: not under the program's own open
+// connection, nor while a report is being read from it (here or in another program); and a new
+// copy that cannot be made leaves the old one in use. Each time it is made at a later start.
+TEST_F(ReadOnlyAuxil, AChangedAuxilFileReplacesTheCopyOnlyWhenTheCopyIsFree) {
+    startReports();
+    ddConnections().gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('built')"));
+    makeDb(file("QuickRpt"), {"create table NewRpt (code text)"});
+    const QByteArray changed = readAll(file("QuickRpt"));
+    const auto stillOld = [&] {
+        EXPECT_EQ(firstReportCode(), "built");
+        EXPECT_THROW(firstReportCode(QStringLiteral("NewRpt")), AppError);
+    };
+
+    EXPECT_EQ(ReportDatabasePath(), own);  // asked for while the connection is open
+    stillOld();
+    CloseDDConnections();
+
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "a report being read" : "another program's connection");
+        db::Connection reader;
+        reader.setMode(db::ConnectMode::Read);
+        reader.open(QStringLiteral("Data Source=") + db::quoteConnectionValue(own));
+        db::Recordset rows;
+        if (inTransaction) {
+            reader.beginTrans();
+            rows.openForwardOnly(QStringLiteral("select code from QuickRpt"), {}, reader);
+        }
+        startReports();
+        stillOld();
+        CloseDDConnections();
+    }
+
+    {
+        QFile damaged(file("QuickRpt"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    startReports();
+    stillOld();
+    CloseDDConnections();
+
+    {
+        QFile repaired(file("QuickRpt"));
+        ASSERT_TRUE(repaired.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        repaired.write(changed);
+    }
+    startReports();
+    EXPECT_EQ(firstReportCode(), "");
+    EXPECT_EQ(firstReportCode(QStringLiteral("NewRpt")), "");
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+    EXPECT_EQ(
+        QDir(userData.path() + QStringLiteral("/Tarvo02")).entryList(QDir::Files),
+        QStringList({"QuickRpt.mdb", "QuickRpt.mdb-shm", "QuickRpt.mdb-wal", "QuickRpt.source"}));
+}
+
+// A copy that no longer opens is replaced when the Auxil file changes, and the log an
+// interrupted run left beside it is not read into the new one.
+TEST_F(ReadOnlyAuxil, ADamagedCopyIsReplacedWithoutTheFilesBesideIt) {
+    startReports();
+    CloseDDConnections();
+    {
+        // Another database's log, with rows in it, as a crash leaves it.
+        QTemporaryDir other;
+        const QString file = other.filePath(QStringLiteral("other.mdb"));
+        makeDb(file, {"pragma journal_mode = wal", "create table QuickRpt (code text)"});
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+        sqlite3_exec(h, "pragma wal_autocheckpoint = 0; insert into QuickRpt values ('stale')",
+                     nullptr, nullptr, nullptr);
+        QFile::remove(own + QStringLiteral("-wal"));
+        EXPECT_TRUE(QFile::copy(file + QStringLiteral("-wal"), own + QStringLiteral("-wal")));
+        sqlite3_close(h);
+    }
+    {
+        QFile damaged(own);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    makeDb(file("QuickRpt"), {"insert into QuickRpt values ('new')"});
+    startReports();
+    EXPECT_EQ(firstReportCode(), "new");
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+}
+
+// With neither the Auxil folder nor the user's data folder writable there is no report
+// database: start-up says nothing, and the reports, when asked for, name the folder.
+TEST_F(DictFolder, WithoutAPlaceForTheReportDatabaseOnlyTheReportsSaySo) {
+    QTemporaryDir home;
+    {
+        QFile inTheWay(home.filePath(QStringLiteral("file")));
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+    const QString data = home.filePath(QStringLiteral("file/data"));
+    ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(data));
+    const WriteProtected readOnly(m_dir.path());
+    ScriptedDialogs dialogs;
+    startReports();
+    OpenDDConnections();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+    EXPECT_FALSE(IsOpen(ddConnections().gConnQuickRpt));
+    try {
+        OpenReportDatabase();
+        ADD_FAILURE() << "the report database opened";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), err::PathFileAccess);
+        EXPECT_TRUE(e.description().contains(data + QStringLiteral("/Tarvo02")))
+            << e.description().toStdString();
     }
 }
 

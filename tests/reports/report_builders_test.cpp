@@ -342,6 +342,38 @@ TEST_F(ReportBuilders, MoreRowsThanASixteenBitCount) {
     EXPECT_EQ(rows.last(), QStringList({"40,000", "40,000,000"}));
 }
 
+// The Auxil folder's report database keeps its rollback journal: a build cannot commit while
+// another program is in the middle of reading it. It says so in words a user can act on, after
+// the engine's wait, and the report built before stays.
+TEST_F(ReportBuilders, ABuildWhileAnotherProgramReadsTheAuxilReportDatabaseSaysSo) {
+    const QuickReportRequest total = industry("INDKSMRpt", "KSM\\", "00 Total");
+    ASSERT_EQ(BuildIndustryReport(total).outcome, QuickReportResult::Built);
+    const QStringList cols{"GEOGRAPHY", "RACE_GROUP", "fldData1"};
+    const Rows before = reportRows(QStringLiteral("INDKSMRpt"), cols);
+    ASSERT_EQ(fs::hostPath(ReportDatabasePath()), disc.auxil(QStringLiteral("QuickRpt")));
+
+    db::Connection other;
+    other.open(QStringLiteral("Data Source=") +
+               db::quoteConnectionValue(fs::hostPath(ReportDatabasePath())));
+    other.beginTrans();
+    db::Recordset midway;
+    midway.openForwardOnly(QStringLiteral("SELECT GEOGRAPHY FROM INDKSMRpt"), {}, other);
+    ASSERT_FALSE(midway.eof());
+
+    const QuickReportResult blocked = BuildIndustryReport(total);
+    EXPECT_EQ(blocked.outcome, QuickReportResult::Failed);
+    ASSERT_TRUE(blocked.error);
+    EXPECT_EQ(blocked.error->number(), err::ProviderFailure);
+    EXPECT_TRUE(blocked.error->description().startsWith(
+        QStringLiteral("Another program is reading the report database ") + ReportDatabasePath()))
+        << blocked.error->description().toStdString();
+    EXPECT_TRUE(blocked.error->description().contains(QStringLiteral("Try again when")));
+    midway.close();
+    other.rollbackTrans();
+    EXPECT_EQ(reportRows(QStringLiteral("INDKSMRpt"), cols), before);
+    EXPECT_EQ(BuildIndustryReport(total).outcome, QuickReportResult::Built);
+}
+
 // The user's own copy keeps a write-ahead log: a build does not wait for readers.
 TEST_F(ReportBuildersInOwnCopy, ABuildWhileAViewerStillReadsALargeReportCommitsWithoutWaiting) {
     ddConnections().gConnQuickRpt->execute(

@@ -15,13 +15,17 @@
 // A file or folder, with everything in it, as the program's write checks (fs::canWrite) see
 // one on read-only media. Tests may run as root, whom permissions do not stop, and the engine's
 // own writes are not stopped: a test shows that nothing was written by the file's bytes.
+// With Reach::Alone only the folder itself: its files may be written but no file made beside
+// them (another user's folder holding a file writable by all).
 class WriteProtected {
   public:
-    explicit WriteProtected(const QString& hostPath)
+    enum class Reach { WithContents, Alone };
+    explicit WriteProtected(const QString& hostPath, Reach reach = Reach::WithContents)
         : m_path(QFile::encodeName(QDir::cleanPath(QDir(hostPath).absolutePath()))),
-          m_call([this](const QByteArray& path, int mode) {
+          m_call([this, reach](const QByteArray& path, int mode) {
               const QByteArray clean = QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
-              if ((mode & W_OK) && (clean == m_path || clean.startsWith(m_path + '/'))) {
+              const bool inside = reach == Reach::WithContents && clean.startsWith(m_path + '/');
+              if ((mode & W_OK) && (clean == m_path || inside)) {
                   errno = EROFS;
                   return -1;
               }

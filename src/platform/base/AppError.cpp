@@ -1,8 +1,9 @@
 #include "platform/base/AppError.h"
 
-AppError::AppError(long number, QString description)
+AppError::AppError(long number, QString description, long nativeError)
     : m_number(number),
       m_description(std::move(description)),
+      m_nativeError(nativeError),
       m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(number).toStdString()) {}
 
 AppError::AppError(long number) : AppError(number, standardDescription(number)) {}

@@ -8,11 +8,14 @@
 // that the common error box shows.
 class AppError : public std::exception {
   public:
-    AppError(long number, QString description);
+    // nativeError: the code the underlying service gave the failure, where callers need more
+    // than the number (a database engine's own result code); 0 for none.
+    AppError(long number, QString description, long nativeError = 0);
     explicit AppError(long number);  // with the standard description of that number
 
     long number() const { return m_number; }
     const QString& description() const { return m_description; }
+    long nativeError() const { return m_nativeError; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
     static QString standardDescription(long number);
@@ -20,6 +23,7 @@ class AppError : public std::exception {
   private:
     long m_number;
     QString m_description;
+    long m_nativeError;
     std::string m_what;
 };
 

@@ -259,4 +259,10 @@ qint64 Command::execute(const QVariantList& parameters) {
     return execute();
 }
 
+bool isLockedByOthers(const AppError& e) {
+    const long primary = e.nativeError() & 0xff;
+    return e.number() == err::ProviderFailure &&
+           (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
 }  // namespace db

@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <memory>
 
+class AppError;
+
 namespace db {
 
 namespace detail {
@@ -124,5 +126,10 @@ QString connectionValue(const QString& connectionString, const QString& key);
 // A value in quotes for a connection text, whatever it holds: "Data Source=" +
 // quoteConnectionValue(path).
 QString quoteConnectionValue(const QString& value);
+
+// True when e is the failure of a statement that waited in vain for another connection (of this
+// program or another) to let go of the database: a reader kept a write from committing, or a
+// writer kept the database.
+bool isLockedByOthers(const AppError& e);
 
 }  // namespace db

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sqlite.h"
@@ -140,6 +143,48 @@ void copyDatabase(const QString& sourcePath, const QString& targetPath) {
     } catch (...) {
         QFile::remove(target);
         throw;
+    }
+}
+
+void replaceDatabase(const QString& newPath, const QString& targetPath) {
+    const QString source = fs::hostPath(newPath);
+    const QString target = fs::hostPath(targetPath);
+    sqlite::Handle h;
+    if (QFileInfo::exists(target)) {
+        try {
+            h = sqlite::openFile(target, false, targetPath);
+        } catch (const AppError& e) {
+            if (isLockedByOthers(e)) {
+                throw;
+            }
+        }
+    }
+    if (h) {
+        // Leaving the write-ahead log needs every other connection closed, and removes the log,
+        // which would otherwise be read as part of the new file; the exclusive lock then keeps
+        // out readers of a file without it. Both are held until the rename is done.
+        sqlite3_busy_timeout(h.get(), 0);
+        const int rc = sqlite3_exec(h.get(), "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE",
+                                    nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            throw AppError(err::ProviderFailure,
+                           QStringLiteral("'%1' is in use and was not replaced.").arg(targetPath),
+                           rc);
+        }
+        if (rc != SQLITE_OK) {
+            sqlite::fail(h.get(), rc, targetPath);
+        }
+    } else {
+        // A target that does not open may leave a log or journal the new file would be read
+        // with.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            QFile::remove(target + QLatin1String(suffix));
+        }
+    }
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+        throw AppError(err::PathFileAccess, QStringLiteral("'%1' could not be replaced: %2")
+                                                .arg(targetPath, qt_error_string(errno)));
     }
 }
 

@@ -55,6 +55,14 @@ bool isJetDatabase(const QString& path);
 // (one of ours or a Jet file); an existing target is an error.
 void copyDatabase(const QString& sourcePath, const QString& targetPath);
 
+// Puts the database file `newPath` in the place of `targetPath` (a rename in one folder), only
+// while no connection, of this process or another, has the target open: -2147467259 when one
+// has, without a wait (nothing is done then). A target that no connection can open as a
+// database is replaced as it is, with the engine's files beside it. Connections of this process
+// that have the target open but hold no lock on it at this moment (outside a transaction, without a
+// write-ahead log) are not seen: the caller closes its own first.
+void replaceDatabase(const QString& newPath, const QString& targetPath);
+
 // Removes the scratch copies ".<name>.compact-*" that interrupted compactions of earlier
 // versions left beside the file.
 void removeCompactionLeftovers(const QString& path);

@@ -181,7 +181,7 @@ void fail(sqlite3* h, int rc, const QString& context) {
     if (!context.isEmpty()) {
         text = context + QStringLiteral(": ") + text;
     }
-    throw AppError(number, text);
+    throw AppError(number, text, rc);
 }
 
 QString engineFile(const QString& hostPath, const QString& displayPath) {
