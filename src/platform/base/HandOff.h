@@ -17,8 +17,9 @@
 // A call queued to another thread's event loop (QMetaObject::invokeMethod). Qt hands the call
 // over under a lock of its own, inside its library, where the thread checker does not see it:
 // what the posting thread wrote into the call (its captures) would read as raced where the
-// receiving thread runs or frees it. Under the checker the call tells of the hand-off itself:
-// its copy into the queue releases, and running or dropping it acquires. Only the call's own
+// receiving thread runs or frees it (or read where the posting thread frees it after it ran).
+// Under the checker the call tells of the hand-off itself: its copy into the queue and its run
+// release, its run and its end acquire. Only the call's own
 // storage is vouched for; what it reaches through a pointer is checked as ever. Elsewhere it
 // is the call as it is.
 template <class F>
@@ -34,9 +35,11 @@ class HandOff {
     HandOff& operator=(HandOff&&) = delete;
     ~HandOff() { acquired(); }
 
+    // The posting thread may be the one to free the call, once it has run.
     void operator()() {
         acquired();
         m_call();
+        released();
     }
 
   private:

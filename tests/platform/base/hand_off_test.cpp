@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 #include "platform/base/HandOff.h"
@@ -11,11 +12,14 @@
 namespace {
 
 // A worker queues a call to the UI thread and goes on writing what the call writes: a race the
-// hand-off does not excuse, whatever the thread checker is told to let off inside Qt.
+// hand-off does not excuse, whatever the thread checker is told to let off inside Qt. The call
+// runs after the worker's write, ordered by a flag that orders nothing else (relaxed), so the
+// worker is never the one to free it.
 [[maybe_unused]] void raceInAQueuedSlot() {
     QObject receiver;
     int written = 0;
     bool ran = false;
+    std::atomic<bool> posted{false};
     std::thread worker([&] {
         QMetaObject::invokeMethod(&receiver, handOff([&] {
             written = 1;
@@ -23,7 +27,11 @@ namespace {
         }),
                                   Qt::QueuedConnection);
         written = 2;
+        posted.store(true, std::memory_order_relaxed);
     });
+    while (!posted.load(std::memory_order_relaxed)) {
+        std::this_thread::yield();
+    }
     const bool arrived = QTest::qWaitFor([&] { return ran; }, 10'000);
     worker.join();
     _exit(arrived ? 0 : 1);
