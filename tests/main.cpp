@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 #include "core/AppContext.h"
@@ -46,11 +48,20 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // Settings never reach the user's real config folder from a test.
-    QTemporaryDir config;
-    if (!qEnvironmentVariableIsSet("TARVO02_CONFIG_DIR")) {
-        qputenv("TARVO02_CONFIG_DIR", config.path().toUtf8());
+    // All the run makes in the temporary folder lands in one folder of its own, removed when
+    // the run ends. A death test's child ends without that clean-up: it runs this start again,
+    // so its folders go inside its parent's, which the parent removes.
+    QTemporaryDir run(QDir::tempPath() + QStringLiteral("/tarvo02-tests-XXXXXX"));
+    if (!run.isValid()) {
+        std::fprintf(stderr, "No temporary folder for the run: %s\n",
+                     qPrintable(run.errorString()));
+        return 1;
     }
+    qputenv("TMPDIR", QFile::encodeName(run.path()));
+    // Settings never reach the user's real config folder from a test, nor a folder the shell
+    // names for the program.
+    QTemporaryDir config;
+    qputenv("TARVO02_CONFIG_DIR", QFile::encodeName(config.path()));
     // Nor do Qt's own settings (the file dialog keeps its state in QtProject.conf), caches and
     // the program's data files: every per-user folder of the run is a temporary one.
     QTemporaryDir user;

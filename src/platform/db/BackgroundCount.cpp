@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base/AppError.h"
+#include "platform/base/HandOff.h"
 #include "platform/db/BackgroundReader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
@@ -43,7 +44,7 @@ BackgroundCount::BackgroundCount(const Connection& connection, const QString& st
                           run->error = std::move(error);
                           run->ended.notify_all();
                           if (!run->cancelled) {
-                              QMetaObject::invokeMethod(this, &BackgroundCount::deliver,
+                              QMetaObject::invokeMethod(this, handOff([this] { deliver(); }),
                                                         Qt::QueuedConnection);
                           }
                       });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/HandOff.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/KeyFetch.h"
 #include "platform/db/SqlText.h"
@@ -272,8 +273,8 @@ std::unique_ptr<KeyFetch> RowSet::startFetch(const QString& sql, bool materialis
         m_session->readerSpec(), m_scratch ? m_scratch->path() : QString(), !m_base && !materialise,
         materialise, materialise ? m_parameters : QVariantList()};
     auto fetch = KeyFetch::start(source, sql, firstRows, generation, [this](quint64 g) {
-        QMetaObject::invokeMethod(
-            this, [this, g] { takeArrived(g, false, 0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, handOff([this, g] { takeArrived(g, false, 0); }),
+                                  Qt::QueuedConnection);
     });
     m_materialised = m_materialised || materialise;
     return fetch;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/AppError.h"
+#include "platform/base/PathName.h"
 #include "platform/fs/Drives.h"
 
 namespace fs {
@@ -87,13 +88,6 @@ QString withLinksResolved(const QString& path) {
     }
 }
 
-// The system reads a name only up to a NUL: such a name would reach another file.
-void refuseNul(const QString& path) {
-    if (path.contains(QChar(0))) {
-        throw AppError(err::BadFileName);
-    }
-}
-
 }  // namespace
 
 bool hasDrive(const QString& path) {
@@ -101,7 +95,7 @@ bool hasDrive(const QString& path) {
 }
 
 QString hostPath(const QString& path) {
-    refuseNul(path);
+    refuseNulInPath(path);
     if (path.isEmpty() || path.startsWith(u'/')) {
         return path;
     }
@@ -126,8 +120,8 @@ QString hostPath(const QString& path) {
 }
 
 QString hostPathBelow(const QString& folder, const QString& relative) {
-    refuseNul(folder);
-    refuseNul(relative);
+    refuseNulInPath(folder);
+    refuseNulInPath(relative);
     return resolveBelow(folder, {}, relative);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ftp/Session.h"
 
 #include "platform/base/CurrentError.h"
+#include "platform/base/HandOff.h"
 #include "platform/ftp/Client.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/RemotePath.h"
@@ -11,8 +12,8 @@ Session::Session(QObject* parent)
     : QObject(parent), m_worker(std::make_unique<QObject>()), m_client(std::make_unique<Client>()) {
     m_worker->moveToThread(&m_thread);
     m_client->setReplyHandler([this](const QString& line) {
-        QMetaObject::invokeMethod(
-            this, [this, line] { emit replyReceived(line); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, handOff([this, line] { emit replyReceived(line); }),
+                                  Qt::QueuedConnection);
     });
     m_thread.start();
 }
@@ -29,12 +30,10 @@ Session::~Session() {
 void Session::startTrace(const QString& fileName, const QString& sentPrefix,
                          const QString& replyPrefix) {
     Client* client = m_client.get();
-    QMetaObject::invokeMethod(
-        m_worker.get(),
-        [client, fileName, sentPrefix, replyPrefix] {
-            client->trace().start(fileName, sentPrefix, replyPrefix);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_worker.get(), handOff([client, fileName, sentPrefix, replyPrefix] {
+                                  client->trace().start(fileName, sentPrefix, replyPrefix);
+                              }),
+                              Qt::QueuedConnection);
 }
 
 void Session::setState(State state) {
@@ -73,13 +72,13 @@ void Session::run(Operation operation, std::function<std::function<void()>(Clien
     const Settings settings = m_settings;
     const int generation = m_generation;
     QMetaObject::invokeMethod(
-        m_worker.get(),
-        [this, client, settings, generation, operation, work] {
+        m_worker.get(), handOff([this, client, settings, generation, operation, work] {
             client->setSettings(settings);
             client->setProgressHandler([this, operation](qint64 done, qint64 total) {
-                QMetaObject::invokeMethod(
-                    this, [this, operation, done, total] { emit progress(operation, done, total); },
-                    Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, handOff([this, operation, done, total] {
+                                              emit progress(operation, done, total);
+                                          }),
+                                          Qt::QueuedConnection);
             });
             long number = 0;
             QString description;
@@ -93,8 +92,7 @@ void Session::run(Operation operation, std::function<std::function<void()>(Clien
                 description = e.description();
             }
             QMetaObject::invokeMethod(
-                this,
-                [this, generation, operation, number, description, apply] {
+                this, handOff([this, generation, operation, number, description, apply] {
                     if (generation == m_generation) {
                         if (apply)
                             apply();
@@ -102,9 +100,9 @@ void Session::run(Operation operation, std::function<std::function<void()>(Clien
                             loginFailed();
                     }
                     finish(operation, number, description);
-                },
+                }),
                 Qt::QueuedConnection);
-        },
+        }),
         Qt::QueuedConnection);
 }
 
@@ -130,8 +128,8 @@ void Session::close() {
     abortTransfer();
     ++m_generation;
     Client* client = m_client.get();
-    QMetaObject::invokeMethod(
-        m_worker.get(), [client] { client->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_worker.get(), handOff([client] { client->close(); }),
+                              Qt::QueuedConnection);
     setState(State::Closed);
 }
 

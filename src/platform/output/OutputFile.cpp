@@ -13,6 +13,7 @@
 #include <future>
 
 #include "platform/base/AppError.h"
+#include "platform/base/PathName.h"
 
 namespace output {
 
@@ -66,10 +67,7 @@ AppError writeError(long number, const QString& displayPath, const QString& reas
 OutputFile::OutputFile(const QString& hostPath, const QString& displayPath)
     : m_target(QFileInfo(hostPath).absoluteFilePath()),
       m_display(displayPath.isEmpty() ? hostPath : displayPath) {
-    // The system reads a name only up to a NUL: the bytes would go to another file.
-    if (hostPath.contains(QChar(0))) {
-        throw AppError(err::BadFileName);
-    }
+    refuseNulInPath(hostPath);
     // A link is followed, so the file it names gets the new content and the link stays.
     const QFileInfo link(m_target);
     if (link.isSymLink()) {

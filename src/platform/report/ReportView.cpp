@@ -22,6 +22,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/CurrentError.h"
+#include "platform/base/HandOff.h"
 #include "platform/fs/Paths.h"
 #include "platform/report/Paginator.h"
 #include "platform/report/PdfExport.h"
@@ -262,8 +263,8 @@ void ReportView::setReport(const ReportDesign& design) {
         if (!taken) {
             snapshot.set_value();
         }
-        QMetaObject::invokeMethod(
-            this, [this, generation] { rowsRead(generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, handOff([this, generation] { rowsRead(generation); }),
+                                  Qt::QueuedConnection);
     });
     // Writes made after setReport returns must not reach the rows.
     snapshotTaken.wait();
