@@ -521,6 +521,7 @@ TEST(FinderWindow, HostileCatalogueRows) {
 // the list is blank.
 TEST(FinderWindow, AFileWithoutALongNameNamesItsOwnLineOnly) {
     SampleDisc disc;
+    disc.addHelp();
     QStringList rows;
     for (const char* values : {"'GA', 'VL0254A0', NULL", "'CS', 'VL0254C0', ''",
                                "'GA', 'VL0254B0', '   '", "'CS', 'VL0254B1', ' : : '",
@@ -582,6 +583,9 @@ TEST(FinderWindow, AFileWithoutALongNameNamesItsOwnLineOnly) {
     EXPECT_EQ(lines("IA0200N1"), (QStringList{"IA0200N1", "Island Areas", "Orvane"}));
     EXPECT_EQ(finder.list.ssFileNames()->node("ROOT")->childCount(), 1) << "one group";
     EXPECT_EQ(blankLines(), QStringList());
+    clickNode(*finder.list.ssFileNames(), "IA0200N1");
+    EXPECT_TRUE(finder.window.description().page().endsWith("IA0200N1.htm"))
+        << finder.window.description().page().toStdString();
 }
 
 TEST(FinderWindow, DescriptionAndItsToolbar) {
