@@ -501,7 +501,7 @@ void BM_PrintPreviewLargeTable(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        ui::GridPreview preview(grid, false, &grid);
+        ui::GridPreview preview(grid, false, {}, &grid);
         preview.show();
         QCoreApplication::processEvents();
         firstMs = double(clock.nsecsElapsed()) / 1e6;
