@@ -374,12 +374,12 @@ class Install:
     large table VL0200B1 of `rows` rows in Data/Sector00 and 1,000 rows in Data/Small, both
     in the dictionary. Everything in a temporary folder of its own."""
 
-    def __init__(self, build, large_rows=2_000_000, small_rows=1000):
+    def __init__(self, build, large_rows=2_000_000, small_rows=1000, program=None):
         self.build = os.path.abspath(build)
         self.dir = tempfile.mkdtemp(prefix="xclock-")
         self.program = os.path.join(self.dir, "app", "tarvo02")
         os.makedirs(os.path.dirname(self.program))
-        self._place(os.path.join(self.build, "tarvo02"), self.program)
+        self._place(program or os.path.join(self.build, "tarvo02"), self.program)
         for sub in ("Auxil", "Help"):
             shutil.copytree(os.path.join(self.build, sub), os.path.join(self.dir, "app", sub))
         self.drive = os.path.join(self.dir, "drive")
@@ -492,7 +492,7 @@ def time_start(screen, executable, window, drive=None, args=()):
 
 def startup(args):
     screen = Screen()
-    install = Install(args.build, large_rows=args.rows)
+    install = Install(args.build, large_rows=args.rows, program=args.program)
     bare = os.path.join(args.build, "bench", "bare_qt_window")
     ours, theirs = [], []
     try:
@@ -566,7 +566,7 @@ def ms(value):
 
 def open_table(args):
     screen = Screen()
-    install = Install(args.build, large_rows=args.rows)
+    install = Install(args.build, large_rows=args.rows, program=args.program)
     try:
         for folder in ("Sector00", "Small"):
             table = install.tables[folder]
@@ -606,6 +606,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--rows", type=int, default=2_000_000)
+    parser.add_argument("--program", help="another build of the program (default: the build's)")
     sub = parser.add_subparsers(dest="command", required=True)
     sub.add_parser("startup").set_defaults(run=startup)
     sub.add_parser("open").set_defaults(run=open_table)
