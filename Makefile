@@ -16,8 +16,9 @@ test: build
 deps:
 	tools/install-deps
 
+# The benchmarks are built with everything else (so CI builds them), never run by the suite.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO02_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 bench: deps
