@@ -278,7 +278,9 @@ class EnterInOpenDialog : public ui::ScriptedResponder {
     QElapsedTimer& m_clock;
 };
 
-// Notes the clock's time at the first paint of a widget that `ready` accepts.
+// Notes the clock's time once the first paint of a widget that `ready` accepts is done and its
+// window's backing store handed to the display: the paint runs inside the window's update, which
+// flushes after painting, and the note is queued behind that update.
 class PaintClock : public QObject {
   public:
     PaintClock(QWidget* widget, const QElapsedTimer& clock, std::function<bool()> ready)
@@ -289,8 +291,11 @@ class PaintClock : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (ms < 0 && event->type() == QEvent::Paint && m_ready()) {
-            ms = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+        if (!m_seen && event->type() == QEvent::Paint && m_ready()) {
+            m_seen = true;
+            QMetaObject::invokeMethod(
+                this, [this] { ms = static_cast<double>(m_clock.nsecsElapsed()) / 1e6; },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -298,6 +303,7 @@ class PaintClock : public QObject {
   private:
     const QElapsedTimer& m_clock;
     std::function<bool()> m_ready;
+    bool m_seen = false;
 };
 
 // Enter in File > Open (Qt's file dialog) to the grid's first rows painted (iteration time,
@@ -334,8 +340,9 @@ void BM_OpenDialogEnterToPainted(benchmark::State& state) {
             state.SkipWithError("the table did not open");
             return;
         }
-        rowsPainted = std::make_unique<PaintClock>(window->TDBGGridView()->view().viewport(), clock,
-                                                   [] { return true; });
+        ui::DataGrid* grid = window->TDBGGridView();
+        rowsPainted = std::make_unique<PaintClock>(grid->view().viewport(), clock,
+                                                   [grid] { return grid->rowCount() > 0; });
         while (rowsPainted->ms < 0 || countPainted.ms < 0) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             if (clock.elapsed() > 20000) {

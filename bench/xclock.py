@@ -1,0 +1,593 @@
+#!/usr/bin/env python3
+"""Times what a user waits for, from outside the program: a key sent under X (with a window
+manager) to the real program, and the time until the pixels of a screen region change and
+settle, or until a file is complete.
+
+Run it on a display with a window manager, for example
+    xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & sleep 1; bench/xclock.py startup'
+Commands (each prints one line per run and the medians):
+    startup [--runs N]            process start to the status line painted, beside the least
+                                  Qt program (bench/bare_qt_window); how long the main window
+                                  was black before its first paint
+    open [--runs N] [--rows N]    Enter in File > Open to the grid's first rows painted and to
+                                  the count in the status line, beside sqlite3 reading the
+                                  first 40 rows and counting them
+Other scripts import it: `Screen` sends keys and watches regions (`Screen.after_key`),
+`wait_for_file` waits for a file to be complete, `Install` sets up the program on a data
+drive of its own, `Program` starts it with fresh settings.
+
+Only libX11, libXtst and libXdamage are needed (through ctypes).
+"""
+
+import argparse
+import ctypes
+import hashlib
+import os
+import select
+import shutil
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# --- libX11, libXtst, libXdamage ----------------------------------------------------------
+
+_x = ctypes.CDLL("libX11.so.6")
+_xtst = ctypes.CDLL("libXtst.so.6")
+_xdamage = ctypes.CDLL("libXdamage.so.1")
+
+Window = ctypes.c_ulong
+_x.XOpenDisplay.restype = ctypes.c_void_p
+_x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x.XDefaultRootWindow.restype = Window
+_x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+_x.XPending.argtypes = [ctypes.c_void_p]
+_x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_x.XFlush.argtypes = [ctypes.c_void_p]
+_x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x.XStringToKeysym.restype = ctypes.c_ulong
+_x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x.XGetImage.restype = ctypes.c_void_p
+_x.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                         ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+_x.XDestroyImage.argtypes = [ctypes.c_void_p]
+_x.XQueryTree.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(Window),
+                          ctypes.POINTER(Window), ctypes.POINTER(ctypes.POINTER(Window)),
+                          ctypes.POINTER(ctypes.c_uint)]
+_x.XFree.argtypes = [ctypes.c_void_p]
+_x.XFetchName.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(ctypes.c_char_p)]
+_x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, Window, Window, ctypes.c_int,
+                                     ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(Window)]
+_x.XSetErrorHandler.restype = ctypes.c_void_p
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                           ctypes.POINTER(ctypes.c_int)]
+_xdamage.XDamageCreate.restype = ctypes.c_ulong
+_xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, Window, ctypes.c_int]
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
+                ("depth", ctypes.c_int), ("visual", ctypes.c_void_p), ("root", Window),
+                ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
+                ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("screen", ctypes.c_void_p)]
+
+
+_x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, Window,
+                                    ctypes.POINTER(_XWindowAttributes)]
+
+# A window can go away between a look at the tree and a question about it: ignore the error.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+    lambda display, event: 0)
+_x.XSetErrorHandler(_ERROR_HANDLER)
+
+_ZPIXMAP = 2
+_IS_VIEWABLE = 2
+_REPORT_RAW_RECTANGLES = 0
+
+# Characters typed with Shift held, and the key names of punctuation.
+_SHIFTED = set('~!@#$%^&*()_+{}|:"<>?')
+_PUNCTUATION = {'/': "slash", '.': "period", '-': "minus", '_': "underscore", ' ': "space",
+                ':': "colon", '\\': "backslash", ',': "comma", '=': "equal", '+': "plus"}
+
+
+def now_ms():
+    return time.perf_counter_ns() / 1e6
+
+
+class Rect:
+    """A region of the screen, in root coordinates."""
+
+    def __init__(self, x, y, w, h):
+        self.x, self.y, self.w, self.h = int(x), int(y), max(1, int(w)), max(1, int(h))
+
+    def __repr__(self):
+        return f"{self.w}x{self.h}+{self.x}+{self.y}"
+
+
+class Frame:
+    """What a region showed after a burst of drawing, and when (ms on the caller's clock)."""
+
+    def __init__(self, t, digest, black):
+        self.t, self.digest, self.black = t, digest, black
+
+
+class Screen:
+    """The X display: keys sent through the XTest extension, regions watched through the
+    Damage extension (every drawing wakes the watcher, which then reads the region back)."""
+
+    def __init__(self, display=None):
+        self.dpy = _x.XOpenDisplay(display.encode() if display else None)
+        if not self.dpy:
+            raise SystemExit("xclock: no X display (run it under xvfb-run with a window manager)")
+        self.root = _x.XDefaultRootWindow(self.dpy)
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not _xdamage.XDamageQueryExtension(self.dpy, ctypes.byref(event_base),
+                                              ctypes.byref(error_base)):
+            raise SystemExit("xclock: the X server has no Damage extension")
+        _xdamage.XDamageCreate(self.dpy, self.root, _REPORT_RAW_RECTANGLES)
+        self.fd = _x.XConnectionNumber(self.dpy)
+        self._event = ctypes.create_string_buffer(256)
+        _x.XSync(self.dpy, 0)
+        self.drain()
+
+    # Keys -----------------------------------------------------------------------------------
+    def _keycode(self, name):
+        code = _x.XKeysymToKeycode(self.dpy, _x.XStringToKeysym(name.encode()))
+        if not code:
+            raise ValueError(f"xclock: no key for {name!r}")
+        return code
+
+    def key(self, combo):
+        """Sends one key press and release: "Return", "alt+f", "ctrl+shift+s"; returns the
+        time of the press (ms) once the server has it."""
+        names = combo.split("+") if combo != "+" else ["plus"]
+        mods = [{"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}.get(m, m)
+                for m in names[:-1]]
+        for m in mods:
+            _xtst.XTestFakeKeyEvent(self.dpy, self._keycode(m), 1, 0)
+        code = self._keycode(names[-1])
+        t = now_ms()
+        _xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        _x.XFlush(self.dpy)
+        _xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        for m in reversed(mods):
+            _xtst.XTestFakeKeyEvent(self.dpy, self._keycode(m), 0, 0)
+        _x.XSync(self.dpy, 0)
+        return t
+
+    def type_text(self, text):
+        for c in text:
+            name = _PUNCTUATION.get(c, c)
+            shifted = c in _SHIFTED or c.isupper()
+            self.key(("shift+" if shifted else "") + name)
+            time.sleep(0.002)
+
+    # Windows --------------------------------------------------------------------------------
+    def windows(self):
+        """(window, name) of every window with a name, depth first from the root."""
+        found, stack = [], [self.root]
+        while stack:
+            w = stack.pop()
+            name = ctypes.c_char_p()
+            if w != self.root and _x.XFetchName(self.dpy, w, ctypes.byref(name)) and name.value:
+                found.append((w, name.value.decode(errors="replace")))
+                _x.XFree(name)
+            root, parent = Window(), Window()
+            children, count = ctypes.POINTER(Window)(), ctypes.c_uint()
+            if _x.XQueryTree(self.dpy, w, ctypes.byref(root), ctypes.byref(parent),
+                             ctypes.byref(children), ctypes.byref(count)):
+                stack.extend(children[i] for i in range(count.value))
+                if children:
+                    _x.XFree(children)
+        return found
+
+    def find_window(self, name):
+        """The viewable window whose name is `name` (or starts with it), else None."""
+        for w, n in self.windows():
+            if (n == name or n.startswith(name)) and self.geometry(w):
+                return w
+        return None
+
+    def geometry(self, w):
+        """The window's Rect on the root when it is viewable, else None."""
+        attrs = _XWindowAttributes()
+        if not _x.XGetWindowAttributes(self.dpy, w, ctypes.byref(attrs)):
+            return None
+        if attrs.map_state != _IS_VIEWABLE:
+            return None
+        x, y, child = ctypes.c_int(), ctypes.c_int(), Window()
+        _x.XTranslateCoordinates(self.dpy, w, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                 ctypes.byref(child))
+        return Rect(x.value, y.value, attrs.width, attrs.height)
+
+    # Pixels ---------------------------------------------------------------------------------
+    def grab(self, rect):
+        """The region's pixels as bytes (32 bits a pixel, row by row)."""
+        image = _x.XGetImage(self.dpy, self.root, rect.x, rect.y, rect.w, rect.h,
+                             ctypes.c_ulong(-1).value, _ZPIXMAP)
+        if not image:
+            return b""
+        img = _XImage.from_address(image)
+        data = ctypes.string_at(img.data, img.bytes_per_line * img.height)
+        _x.XDestroyImage(image)
+        return data
+
+    def save_png(self, rect, path):
+        """A screenshot of the region, to look at."""
+        import struct
+        import zlib
+        data = self.grab(rect)
+        rows = b"".join(b"\0" + bytes(
+            v for i in range(0, rect.w * 4, 4) for v in (data[y * rect.w * 4 + i + 2],
+                                                         data[y * rect.w * 4 + i + 1],
+                                                         data[y * rect.w * 4 + i]))
+            for y in range(rect.h))
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" +
+                    chunk(b"IHDR", struct.pack(">IIBBBBB", rect.w, rect.h, 8, 2, 0, 0, 0)) +
+                    chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+
+    @staticmethod
+    def is_black(data):
+        """Whether nine pixels in ten are black."""
+        if not data:
+            return False
+        pixels = len(data) // 4
+        black = data.count(b"\0\0\0\0") + data.count(b"\0\0\0\xff")
+        return black * 10 >= pixels * 9
+
+    def drain(self):
+        """Takes every event that has come; True when there was one."""
+        any_event = False
+        while _x.XPending(self.dpy):
+            _x.XNextEvent(self.dpy, self._event)
+            any_event = True
+        return any_event
+
+    def wait_drawing(self, timeout_ms):
+        """Waits until something is drawn on the screen or the time is up; True when drawn."""
+        if self.drain():
+            return True
+        ready, _, _ = select.select([self.fd], [], [], max(0.0, timeout_ms) / 1e3)
+        return bool(ready) and self.drain()
+
+    def watch(self, regions, t0, quiet_ms=1000, timeout_ms=30000, until=None):
+        """Watches the regions until nothing was drawn for quiet_ms after each of them changed
+        from its first look (or `until(frames)` holds); `regions` maps a name to a Rect or to a
+        function giving the Rect (None while it is not on screen). Returns a name's frames:
+        a Frame after each burst of drawing, its time in ms after t0."""
+        frames = {name: [] for name in regions}
+
+        def look():
+            t = now_ms() - t0
+            for name, where in regions.items():
+                rect = where() if callable(where) else where
+                data = self.grab(rect) if rect else b""
+                digest = hashlib.blake2b(data, digest_size=16).digest() if rect else None
+                seen = frames[name]
+                if not seen or seen[-1].digest != digest:
+                    seen.append(Frame(t, digest, self.is_black(data)))
+        look()
+        last_drawn = now_ms()
+        while True:
+            left = timeout_ms - (now_ms() - t0)
+            if left <= 0:
+                break
+            if self.wait_drawing(min(left, quiet_ms)):
+                look()
+                last_drawn = now_ms()
+            changed = all(len(f) > 1 for f in frames.values())
+            if until and until(frames):
+                break
+            if changed and now_ms() - last_drawn >= quiet_ms:
+                break
+        return frames
+
+    def after_key(self, combo, regions, **watch_args):
+        """Sends the key and watches the regions from the press (see watch)."""
+        self.drain()
+        t0 = self.key(combo)
+        return self.watch(regions, t0, **watch_args)
+
+
+def first_change_ms(frames):
+    """When the region first showed something else than before the key; None if never."""
+    return frames[1].t if len(frames) > 1 else None
+
+
+def settled_ms(frames):
+    """When the region came to show what it shows at the end (and kept it)."""
+    if len(frames) < 2:
+        return None
+    final = frames[-1].digest
+    t = frames[-1].t
+    for f in reversed(frames):
+        if f.digest != final:
+            break
+        t = f.t
+    return t
+
+
+def wait_for_file(path, done, t0, timeout_ms=120000, poll_ms=1):
+    """Ms after t0 when `done(path)` first holds (for example: the file exists with its last
+    bytes written); None when the time is up."""
+    while now_ms() - t0 < timeout_ms:
+        if os.path.exists(path) and done(path):
+            return now_ms() - t0
+        time.sleep(poll_ms / 1e3)
+    return None
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+# --- the program, installed on a drive of its own ----------------------------------------
+
+class Install:
+    """The program as installed (the executable beside copies of the build's Auxil and Help
+    folders) and a data drive holding the sample disc's tables, with the sample generator's
+    large table VL0200B1 of `rows` rows in Data/Sector00 and 1,000 rows in Data/Small, both
+    in the dictionary. Everything in a temporary folder of its own."""
+
+    def __init__(self, build, large_rows=2_000_000, small_rows=1000):
+        self.build = os.path.abspath(build)
+        self.dir = tempfile.mkdtemp(prefix="xclock-")
+        self.program = os.path.join(self.dir, "app", "tarvo02")
+        os.makedirs(os.path.dirname(self.program))
+        self._place(os.path.join(self.build, "tarvo02"), self.program)
+        for sub in ("Auxil", "Help"):
+            shutil.copytree(os.path.join(self.build, sub), os.path.join(self.dir, "app", sub))
+        self.drive = os.path.join(self.dir, "drive")
+        disc = os.path.join(self.build, "disc")
+        shutil.copytree(disc, self.drive, copy_function=self._place)
+        self.tables = {}
+        for folder, rows in (("Sector00", large_rows), ("Small", small_rows)):
+            made = self.large_table(rows)
+            target = os.path.join(self.drive, "Data", folder, "VL0200B1.mdb")
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            self._place(made, target)
+            self.tables[folder] = target
+        with sqlite3.connect(os.path.join(self.dir, "app", "Auxil", "DD_CDQPXFILE.mdb")) as db:
+            db.execute("insert into DD_CDQPXFILE (cshrtname, cdnum, dbdir, program, sector, "
+                       "series) values ('VL0200B1', '1', 'Sector00', 'VL', '00', 'GA')")
+
+    def large_table(self, rows):
+        """The generator's large table, kept between runs in the temporary folder."""
+        folder = os.path.join(tempfile.gettempdir(), f"xclock-table-{rows}")
+        path = os.path.join(folder, "VL0200B1.mdb")
+        if not os.path.exists(path):
+            os.makedirs(folder, exist_ok=True)
+            subprocess.run([os.path.join(self.build, "tarvo02-sample"), "--large", str(rows),
+                            folder], check=True, stdout=subprocess.DEVNULL)
+        return path
+
+    @staticmethod
+    def _place(src, dst):
+        """A hard link where it can be (the program opens no data file through a link)."""
+        try:
+            os.link(src, dst)
+        except OSError:
+            shutil.copy2(src, dst)
+        return dst
+
+    def remove(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Program:
+    """The program (or any executable) started with settings, data and runtime folders of its
+    own and the install's drive as D:."""
+
+    def __init__(self, executable, drive=None, args=()):
+        self.home = tempfile.mkdtemp(prefix="xclock-run-")
+        env = dict(os.environ)
+        for name in ("config", "data", "runtime"):
+            os.makedirs(os.path.join(self.home, name), mode=0o700)
+        env["TARVO02_CONFIG_DIR"] = os.path.join(self.home, "config")
+        env["XDG_DATA_HOME"] = os.path.join(self.home, "data")
+        env["XDG_RUNTIME_DIR"] = os.path.join(self.home, "runtime")
+        env["TMPDIR"] = self.home
+        env["QT_QPA_PLATFORM"] = "xcb"
+        if drive:
+            env["TARVO02_DRIVES"] = "D=" + drive
+        self.t0 = now_ms()
+        self.process = subprocess.Popen([executable, *args], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def status_line(screen, window, height=22):
+    """The region of a window's status line (its lowest `height` pixels, all but the size
+    grip), given as a function for Screen.watch."""
+    def where():
+        w = screen.find_window(window) if isinstance(window, str) else window
+        g = screen.geometry(w) if w else None
+        return Rect(g.x, g.y + g.h - height, g.w - 20, height) if g else None
+    return where
+
+
+def window_band(screen, name):
+    """A band across the middle of a window (to see it black or painted)."""
+    def where():
+        w = screen.find_window(name)
+        g = screen.geometry(w) if w else None
+        return Rect(g.x, g.y + g.h // 2 - 4, g.w, 8) if g else None
+    return where
+
+
+# --- start-up -----------------------------------------------------------------------------
+
+def time_start(screen, executable, window, drive=None, args=()):
+    """Process start to the window's status line painted as it stays; and how long the window
+    showed black (ms from its mapping to its first paint)."""
+    program = Program(executable, drive, args)
+    try:
+        frames = screen.watch({"status": status_line(screen, window),
+                               "band": window_band(screen, window)},
+                              program.t0, quiet_ms=1500, timeout_ms=60000)
+    finally:
+        program.close()
+    status = [f for f in frames["status"] if f.digest is not None]
+    band = [f for f in frames["band"] if f.digest is not None]
+    black = 0.0
+    for i, f in enumerate(band):
+        if f.black:
+            black += (band[i + 1].t if i + 1 < len(band) else f.t) - f.t
+    return settled_ms(frames["status"]) if status else None, black
+
+
+def startup(args):
+    screen = Screen()
+    install = Install(args.build, large_rows=args.rows)
+    bare = os.path.join(args.build, "bench", "bare_qt_window")
+    ours, theirs = [], []
+    try:
+        for run in range(args.runs):
+            load = load_average()
+            o, o_black = time_start(screen, install.program, "Tarvo02", install.drive)
+            b, b_black = time_start(screen, bare, "bare_qt_window", args=["--stay"])
+            print(f"run {run + 1}: load {load:.2f}: program {o:.0f} ms (black {o_black:.0f} ms),"
+                  f" bare Qt window {b:.0f} ms (black {b_black:.0f} ms), {o / b:.2f}x",
+                  flush=True)
+            ours.append(o)
+            theirs.append(b)
+    finally:
+        install.remove()
+    mo, mb = statistics.median(ours), statistics.median(theirs)
+    print(f"median: program {mo:.0f} ms, bare Qt window {mb:.0f} ms, {mo / mb:.2f}x; "
+          f"load {load_average():.2f} at the end")
+
+
+# --- open ---------------------------------------------------------------------------------
+
+def sqlite_ms(path, sql, runs=5):
+    """Best of `runs` of the sqlite3 program running `sql` on the file (process included)."""
+    best = None
+    for _ in range(runs):
+        t = now_ms()
+        subprocess.run(["sqlite3", "-readonly", path, sql], check=True,
+                       stdout=subprocess.DEVNULL)
+        t = now_ms() - t
+        best = t if best is None else min(best, t)
+    return best
+
+
+def grid_rows(screen, window):
+    """The region of a table window's first rows: below the grid's headings, right of the
+    filter pane, left of the scroll bar."""
+    def where():
+        w = screen.find_window(window)
+        g = screen.geometry(w) if w else None
+        return Rect(g.x + g.w * 0.35, g.y + g.h * 0.30, g.w * 0.5, g.h * 0.25) if g else None
+    return where
+
+
+def time_open(screen, path, first_open):
+    """Enter in File > Open with the table's path typed: ms to the first rows painted as they
+    stay and to the status line painted as it stays."""
+    screen.key("alt+f")
+    screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
+    screen.key("o")
+    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the dialog shown
+    screen.type_text(path)
+    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
+    frames = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02"),
+                                         "status": status_line(screen, "Tarvo02")},
+                              quiet_ms=1500, timeout_ms=60000)
+    return settled_ms(frames["rows"]), settled_ms(frames["status"])
+
+
+def close_window(screen):
+    screen.key("ctrl+F4")
+    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+
+
+def open_table(args):
+    screen = Screen()
+    install = Install(args.build, large_rows=args.rows)
+    try:
+        for folder in ("Sector00", "Small"):
+            table = install.tables[folder]
+            first40 = sqlite_ms(table, "select * from VL0200B1 limit 40")
+            count = sqlite_ms(table, "select count(*) from VL0200B1")
+            rows_ms, status_ms = [], []
+            for run in range(args.runs):
+                program = Program(install.program, install.drive)
+                try:
+                    screen.watch({"status": status_line(screen, "Tarvo02")}, program.t0,
+                                 quiet_ms=1500, timeout_ms=60000)
+                    load = load_average()
+                    rows, status = time_open(screen, table, True)
+                    close_window(screen)
+                    load2 = load_average()
+                    again_rows, again_status = time_open(screen, table, False)
+                finally:
+                    program.close()
+                print(f"{folder} run {run + 1}: load {load:.2f}/{load2:.2f}: first open: rows "
+                      f"{rows:.0f} ms, count {status:.0f} ms; second open: rows "
+                      f"{again_rows:.0f} ms, count {again_status:.0f} ms", flush=True)
+                rows_ms.append((rows, again_rows))
+                status_ms.append((status, again_status))
+            med = [statistics.median(r[i] for r in rows_ms) for i in (0, 1)]
+            cmed = [statistics.median(r[i] for r in status_ms) for i in (0, 1)]
+            print(f"{folder} median: first open rows {med[0]:.0f} ms, count {cmed[0]:.0f} ms "
+                  f"({cmed[0] / count:.2f}x count(*)); later open rows {med[1]:.0f} ms, count "
+                  f"{cmed[1]:.0f} ms ({cmed[1] / count:.2f}x); sqlite3 first 40 rows "
+                  f"{first40:.1f} ms, count(*) {count:.1f} ms; load {load_average():.2f}")
+    finally:
+        install.remove()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--rows", type=int, default=2_000_000)
+    sub = parser.add_subparsers(dest="command", required=True)
+    sub.add_parser("startup").set_defaults(run=startup)
+    sub.add_parser("open").set_defaults(run=open_table)
+    args = parser.parse_args()
+    args.run(args)
+
+
+if __name__ == "__main__":
+    main()
