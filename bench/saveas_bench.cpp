@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,9 +30,6 @@
 #include "browser/frmGridView.h"
 #include "core/DisplayPrefs.h"
 #include "platform/db/Recordset.h"
-#include "platform/fs/Paths.h"
-#include "platform/ui/QtDialogs.h"
-#include "platform/ui/ScriptedResponder.h"
 
 namespace {
 
@@ -75,62 +74,62 @@ double runSqlite(const QStringList& arguments, const QString& outputFile = QStri
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The user's side of the grid window's Save As: Qt's file dialog as the program sets it up, the
-// path typed into its name box and, once the dialog has stood a moment, Enter (the clocks start
-// at that key); the message boxes after the save are real ones, closed by Enter once painted.
-// The save ends, for the user, at the first paint of its first message box ("Finished Saving!";
-// "Done" for XML).
-class SaveByKeys : public ui::ScriptedResponder {
+// The user at the program's own Save As dialog and message boxes (the real ones, so the
+// benchmark needs a display): once the file dialog has stood a moment, the path is typed into its
+// name box and Enter pressed (the clocks start at that key); each message box after the save is
+// closed by Enter once painted. The save ends, for the user, at the first paint of its first
+// message box ("Finished Saving!"; "Done" for XML).
+class SaveByKeys : public QObject {
   public:
     // A user takes longer than this to read the dialog and type; the folder's listing, read in
     // the background, is in by then as it is for the user.
     static constexpr int DialogStandsMs = 300;
 
     SaveByKeys(QString hostFile, std::function<void()> atEnter)
-        : m_file(std::move(hostFile)), m_atEnter(std::move(atEnter)) {}
-
-    ui::FileDialogResult showSave(const ui::FileDialogRequest& request) override {
-        ui::ProgramFileDialog dialog(QApplication::activeWindow());
-        ui::setUpFileDialog(dialog, request, true);
-        QTimer::singleShot(DialogStandsMs, &dialog, [&dialog, this] {
-            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name || QApplication::activeModalWidget() != &dialog) {
-                dialog.reject();
-                return;
-            }
-            name->setFocus();
-            name->setText(m_file);
-            m_sinceEnter.start();
-            m_atEnter();
-            pressEnter(name);
-        });
-        if (dialog.exec() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
-            return {};
-        }
-        const QString host = dialog.chosenFiles().constFirst();
-        const QString path = fs::windowsPath(host);
-        return {path.isEmpty() ? host : path, ui::chosenFilterIndex(dialog, request)};
+        : m_file(std::move(hostFile)), m_atEnter(std::move(atEnter)) {
+        qApp->installEventFilter(this);
     }
+    ~SaveByKeys() override { qApp->removeEventFilter(this); }
 
-    ui::Answer msgBox(const QString& text, ui::MsgStyle style, const QString& title) override {
-        QMessageBox box(QApplication::activeWindow());
-        ui::setUpMessageBox(box, text, style, title);
-        ClosedAfterPaint closer(box, [this, &text] {
-            if (m_firstMessageMs < 0) {
-                m_firstMessageMs = m_sinceEnter.nsecsElapsed() / 1e6;
-                m_firstMessage = text;
-            }
-        });
-        box.exec();
-        return ui::pressedAnswer(box, style);
-    }
-
-    // Restarted at the Enter in the dialog.
+    // From the Enter in the dialog.
     QElapsedTimer m_sinceEnter;
     double m_firstMessageMs = -1;
     QString m_firstMessage;
 
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !receiver->isWidgetType()) {
+            return false;
+        }
+        QWidget* window = static_cast<QWidget*>(receiver)->window();
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && !m_entered) {
+            m_entered = true;
+            QTimer::singleShot(DialogStandsMs, dialog, [this, dialog] { enterName(*dialog); });
+        } else if (auto* box = qobject_cast<QMessageBox*>(window); box && box != m_lastBox) {
+            m_lastBox = box;
+            if (m_firstMessageMs < 0) {
+                m_firstMessageMs = double(m_sinceEnter.nsecsElapsed()) / 1e6;
+                m_firstMessage = box->text();
+            }
+            QTimer::singleShot(0, box, [box] { pressEnter(box); });
+        }
+        return false;
+    }
+
   private:
+    void enterName(QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name || QApplication::activeModalWidget() != &dialog) {
+            dialog.reject();
+            return;
+        }
+        name->setFocus();
+        name->setText(m_file);
+        m_sinceEnter.start();
+        m_atEnter();
+        pressEnter(name);
+    }
+
     static void pressEnter(QWidget* target) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
@@ -138,32 +137,10 @@ class SaveByKeys : public ui::ScriptedResponder {
         QCoreApplication::sendEvent(target, &release);
     }
 
-    // Calls `painted` at the box's first paint, then presses Enter in it from the event loop.
-    class ClosedAfterPaint : public QObject {
-      public:
-        ClosedAfterPaint(QMessageBox& box, std::function<void()> painted)
-            : m_box(box), m_painted(std::move(painted)) {
-            box.installEventFilter(this);
-        }
-
-      protected:
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint && !m_seen) {
-                m_seen = true;
-                m_painted();
-                QTimer::singleShot(0, &m_box, [this] { pressEnter(&m_box); });
-            }
-            return false;
-        }
-
-      private:
-        QMessageBox& m_box;
-        std::function<void()> m_painted;
-        bool m_seen = false;
-    };
-
     QString m_file;
     std::function<void()> m_atEnter;
+    bool m_entered = false;
+    QPointer<QMessageBox> m_lastBox;
 };
 
 // style 1 as displayed, 2 raw (the preference the Save As reads); format by extension.
@@ -178,6 +155,10 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
     std::vector<double> times, cliTimes;
     double bestStart = 1e300, longestGap = 0, longestGapEnd = 0, firstAnswer = 0;
     double growth = 0;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        state.SkipWithError("the save dialog is the program's own: run under an X display");
+        return;
+    }
     for (auto _ : state) {
         for (int run = 0; run < Runs; ++run) {
             QFile::remove(ours);
