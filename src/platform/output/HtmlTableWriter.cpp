@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/output/TextLoss.h"
@@ -17,6 +18,16 @@ const char* htmlReference(char c, char next) {
     }
     return c == '\n' ? "<br>" : markupReference(c);
 }
+
+// The bytes an HTML cell takes as they are: printable ASCII and tab, but for markup.
+constexpr std::array<bool, 256> PlainAscii = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[size_t(c)] = markupReference(char(c)) == nullptr;
+    }
+    plain['\t'] = true;
+    return plain;
+}();
 
 // A text (UTF-8 bytes or a string) as a cell; an empty one as a blank, which keeps the cell's
 // borders drawn.
@@ -104,20 +115,23 @@ void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
         put(c < m_right.size() && m_right[c] ? rightCellStart : cellStart);
         char* const cellAt = at;
         bool plain = true;
-        for (const char ch : cell) {
-            const auto u = static_cast<unsigned char>(ch);
-            if (u >= 0x20 && u < 0x80) {
-                if (const char* reference = markupReference(ch)) {
-                    put(reference);
-                } else {
-                    *at++ = ch;
-                }
-            } else if (ch == '\t') {
-                *at++ = ch;
-            } else {
+        qsizetype run = 0;  // the plain bytes from here on are copied whole
+        for (qsizetype i = 0; i < cell.size(); ++i) {
+            const auto u = static_cast<unsigned char>(cell[i]);
+            if (PlainAscii[u]) {
+                continue;
+            }
+            const char* reference = markupReference(cell[i]);
+            if (!reference) {
                 plain = false;
                 break;
             }
+            put(cell.sliced(run, i - run));
+            put(reference);
+            run = i + 1;
+        }
+        if (plain) {
+            put(cell.sliced(run));
         }
         if (cell.isEmpty()) {
             put(blank);
