@@ -67,6 +67,8 @@ _x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, Window, Window, ctypes.c_i
                                      ctypes.c_int, ctypes.POINTER(ctypes.c_int),
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(Window)]
 _x.XSetErrorHandler.restype = ctypes.c_void_p
+_x.XSetWindowBackground.argtypes = [ctypes.c_void_p, Window, ctypes.c_ulong]
+_x.XClearWindow.argtypes = [ctypes.c_void_p, Window]
 _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
                                            ctypes.POINTER(ctypes.c_int)]
@@ -145,6 +147,9 @@ class Screen:
         if not self.dpy:
             raise SystemExit("xclock: no X display (run it under xvfb-run with a window manager)")
         self.root = _x.XDefaultRootWindow(self.dpy)
+        # A grey desktop: a window shown black before its first paint stands out from it.
+        _x.XSetWindowBackground(self.dpy, self.root, 0x808080)
+        _x.XClearWindow(self.dpy, self.root)
         event_base, error_base = ctypes.c_int(), ctypes.c_int()
         if not _xdamage.XDamageQueryExtension(self.dpy, ctypes.byref(event_base),
                                               ctypes.byref(error_base)):
@@ -337,6 +342,15 @@ def settled_ms(frames):
     return t
 
 
+def reached_ms(frames):
+    """When the region first showed what it shows at the end (a later redraw of the same
+    pixels, or a passing change and back, does not count)."""
+    if len(frames) < 2:
+        return None
+    final = frames[-1].digest
+    return next(f.t for f in frames[1:] if f.digest == final)
+
+
 def wait_for_file(path, done, t0, timeout_ms=120000, poll_ms=1):
     """Ms after t0 when `done(path)` first holds (for example: the file exists with its last
     bytes written); None when the time is up."""
@@ -415,6 +429,7 @@ class Program:
         for name in ("config", "data", "runtime"):
             os.makedirs(os.path.join(self.home, name), mode=0o700)
         env["TARVO02_CONFIG_DIR"] = os.path.join(self.home, "config")
+        env["XDG_CONFIG_HOME"] = os.path.join(self.home, "config")  # Qt's own settings too
         env["XDG_DATA_HOME"] = os.path.join(self.home, "data")
         env["XDG_RUNTIME_DIR"] = os.path.join(self.home, "runtime")
         env["TMPDIR"] = self.home
@@ -472,7 +487,7 @@ def time_start(screen, executable, window, drive=None, args=()):
     for i, f in enumerate(band):
         if f.black:
             black += (band[i + 1].t if i + 1 < len(band) else f.t) - f.t
-    return settled_ms(frames["status"]) if status else None, black
+    return reached_ms(frames["status"]) if status else None, black
 
 
 def startup(args):
@@ -521,9 +536,10 @@ def grid_rows(screen, window):
     return where
 
 
-def time_open(screen, path, first_open):
-    """Enter in File > Open with the table's path typed: ms to the first rows painted as they
-    stay and to the status line painted as it stays."""
+def time_open(screen, path):
+    """Enter in File > Open with the table's path typed (relative to the folder the dialog
+    opens on, the data drive's Data folder): ms to the first rows painted as they stay and to
+    the status line painted as it stays."""
     screen.key("alt+f")
     screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
     screen.key("o")
@@ -533,12 +549,19 @@ def time_open(screen, path, first_open):
     frames = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02"),
                                          "status": status_line(screen, "Tarvo02")},
                               quiet_ms=1500, timeout_ms=60000)
-    return settled_ms(frames["rows"]), settled_ms(frames["status"])
+    return reached_ms(frames["rows"]), reached_ms(frames["status"])
 
 
 def close_window(screen):
-    screen.key("ctrl+F4")
+    """File > Close of the active table window."""
+    screen.key("alt+f")
+    screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
+    screen.key("c")
     screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+
+
+def ms(value):
+    return "-" if value is None else f"{value:.0f}"
 
 
 def open_table(args):
@@ -556,15 +579,16 @@ def open_table(args):
                     screen.watch({"status": status_line(screen, "Tarvo02")}, program.t0,
                                  quiet_ms=1500, timeout_ms=60000)
                     load = load_average()
-                    rows, status = time_open(screen, table, True)
+                    typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
+                    rows, status = time_open(screen, typed)
                     close_window(screen)
                     load2 = load_average()
-                    again_rows, again_status = time_open(screen, table, False)
+                    again_rows, again_status = time_open(screen, typed)
                 finally:
                     program.close()
                 print(f"{folder} run {run + 1}: load {load:.2f}/{load2:.2f}: first open: rows "
-                      f"{rows:.0f} ms, count {status:.0f} ms; second open: rows "
-                      f"{again_rows:.0f} ms, count {again_status:.0f} ms", flush=True)
+                      f"{ms(rows)} ms, count {ms(status)} ms; second open: rows "
+                      f"{ms(again_rows)} ms, count {ms(again_status)} ms", flush=True)
                 rows_ms.append((rows, again_rows))
                 status_ms.append((status, again_status))
             med = [statistics.median(r[i] for r in rows_ms) for i in (0, 1)]

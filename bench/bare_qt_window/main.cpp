@@ -42,6 +42,7 @@ class FirstPaint : public QObject {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
+    window.setWindowTitle(QStringLiteral("bare_qt_window"));  // found by it under X
     window.setCentralWidget(new QLabel(QStringLiteral("Tarvo02")));
     window.statusBar()->showMessage(QStringLiteral("Harnwick D:\\"));
     FirstPaint watch(QApplication::arguments().contains(QStringLiteral("--stay")));

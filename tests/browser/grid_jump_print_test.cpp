@@ -228,6 +228,7 @@ TEST_F(GridJumpPrintTest, PrintAndPageSetup) {
 #endif
 
     const auto stored = [] {
+        registry::waitForSaves();
         QFile file(registry::settingsFile(kAppTitle));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };

@@ -102,6 +102,7 @@ std::unique_ptr<KeyFetch> KeyFetch::start(const Source& from, const QString& sql
             sqlite::Handle writer;
             if (from.materialise) {
                 writer = sqlite::openFile(from.scratchPath, false, from.scratchPath);
+                sqlite::exec(writer.get(), QStringLiteral("PRAGMA synchronous = OFF"));  // private
             }
             KeyChunks keys;
             collectKeys(source, writer.get(), sql, from.parameters, firstRows,

@@ -44,9 +44,10 @@ ScratchRows::ScratchRows(std::vector<FieldInfo>& fields)
         f.expression = column;
     }
     m_columns = names.join(QStringLiteral(", "));
-    // WAL lets a background copy commit while this handle reads.
-    sqlite::exec(m_handle.get(), QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous "
-                                                "= OFF; CREATE TABLE data (%1)")
+    // WAL lets a background copy commit while this handle reads. The file is private and goes
+    // with the rows, so nothing of it is synced: not even the change to WAL, which comes after.
+    sqlite::exec(m_handle.get(), QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = "
+                                                "WAL; CREATE TABLE data (%1)")
                                      .arg(columns.join(", ")));
 }
 

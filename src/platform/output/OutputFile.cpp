@@ -116,13 +116,19 @@ AppError OutputFile::deviceError() const {
                            : writeError(err::PathFileAccess, m_display, m_file.errorString());
 }
 
+void OutputFile::flush() {
+    if (!m_file.flush() || failed()) {
+        throw deviceError();
+    }
+}
+
 void OutputFile::commit(const std::function<void()>& waiting, int intervalMs) {
     if (!m_open) {
         throw writeError(err::PathFileAccess, m_display, QStringLiteral("Already closed"));
     }
     const QByteArray temporary = QFile::encodeName(m_temporary);
-    if (m_file.isOpen() && (!m_file.flush() || failed())) {
-        throw deviceError();
+    if (m_file.isOpen()) {
+        flush();
     }
     // Synced through a descriptor of our own, also for a file written by name (temporaryPath).
     const Descriptor fd(::open(temporary.constData(), O_RDONLY | O_CLOEXEC));

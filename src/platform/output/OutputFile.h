@@ -24,6 +24,8 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
 
     QIODevice& device() { return m_file; }
+    // Hands the bytes written so far to the file system; throws when it does not take them.
+    void flush();
     // The temporary file, for writers that open it by name (a database); closed first.
     QString temporaryPath();
     // Flushes to disk (also a file written by name) and renames the file over the target, with the

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/base/PlatformState.h"
@@ -22,10 +27,101 @@ struct Cached {
     bool writable = true;  // false when a file is there that could not be read whole
 };
 
+// A save's new file is written at once, but the wait for the disk and the rename into place run
+// here, on a thread of its own and in the order of the saves: a window that saves a setting
+// (the recent-file list as a table opens) never waits on the disk. A file overtaken by a newer
+// one for the same target before its turn is dropped. A sync or rename that fails is reported
+// by the next save.
+class Committer {
+  public:
+    Committer() : m_thread([this] { run(); }) {}
+    ~Committer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();  // what is queued is committed first
+    }
+    Committer(const Committer&) = delete;
+    Committer& operator=(const Committer&) = delete;
+
+    void add(const QString& target, std::unique_ptr<output::OutputFile> file) {
+        std::unique_ptr<output::OutputFile> overtaken;
+        {
+            std::lock_guard lock(m_mutex);
+            for (Job& job : m_queue) {
+                if (job.target == target) {
+                    overtaken = std::exchange(job.file, std::move(file));
+                    break;
+                }
+            }
+            if (file) {
+                m_queue.push_back({target, std::move(file)});
+            }
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until every save so far is on the disk; the failure of one since the last call.
+    QString wait() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+        return std::exchange(m_failure, QString());
+    }
+
+    QString takeFailure() {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_failure, QString());
+    }
+
+  private:
+    struct Job {
+        QString target;
+        std::unique_ptr<output::OutputFile> file;
+    };
+
+    void run() {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) {
+                return;
+            }
+            std::unique_ptr<output::OutputFile> file = std::move(m_queue.front().file);
+            m_queue.pop_front();
+            m_busy = true;
+            lock.unlock();
+            QString failure;
+            try {
+                file->commit();
+            } catch (const AppError& error) {
+                failure = error.description();
+            }
+            file.reset();
+            lock.lock();
+            m_busy = false;
+            if (!failure.isEmpty()) {
+                m_failure = failure;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_queue;
+    bool m_busy = false;
+    bool m_stopping = false;
+    QString m_failure;
+    std::thread m_thread;  // last: it starts once the rest is made
+};
+
 struct Store {
     QMutex mutex;
     QString folderOverride;
     QHash<QString, Cached> files;  // by file path, read on first use
+    Committer committer;
 };
 
 Store& store() {
@@ -77,15 +173,21 @@ Cached& cachedLocked(Store& s, const QString& path) {
     return *it;
 }
 
-// Never replaces a file that could not be read: settings it held would be lost.
-SaveResult writeLocked(const QString& path, const Cached& cached) {
+// Never replaces a file that could not be read: settings it held would be lost. The new file
+// is written here (a full disk fails this save) and committed by the committer.
+SaveResult writeLocked(Store& s, const QString& path, const Cached& cached) {
     if (!cached.writable || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         return {};
     }
+    // An earlier save that did not reach the disk: this one may not either.
+    if (QString failure = s.committer.takeFailure(); !failure.isEmpty()) {
+        return {false, failure};
+    }
     try {
-        output::OutputFile file(path, QFileInfo(path).fileName());
-        file.device().write(cached.doc.serialize());
-        file.commit();
+        auto file = std::make_unique<output::OutputFile>(path, QFileInfo(path).fileName());
+        file->device().write(cached.doc.serialize());
+        file->flush();
+        s.committer.add(path, std::move(file));
         return {true, {}};
     } catch (const AppError& error) {
         return {false, error.description()};
@@ -128,9 +230,14 @@ QString configFolder() {
 
 void setConfigFolder(const QString& folder) {
     Store& s = store();
+    s.committer.wait();
     QMutexLocker lock(&s.mutex);
     s.folderOverride = folder;
     s.files.clear();
+}
+
+QString waitForSaves() {
+    return store().committer.wait();
 }
 
 QString settingsFile(const QString& app) {
@@ -155,7 +262,7 @@ SaveResult saveSetting(const QString& app, const QString& section, const QString
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
     cached.doc.setValue(section, key, value);
-    return writeLocked(path, cached);
+    return writeLocked(s, path, cached);
 }
 
 bool deleteSetting(const QString& app, const QString& section) {
@@ -163,7 +270,7 @@ bool deleteSetting(const QString& app, const QString& section) {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeSection(section) || writeLocked(path, cached).written;
+    return !cached.doc.removeSection(section) || writeLocked(s, path, cached).written;
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
@@ -171,7 +278,7 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeKey(section, key) || writeLocked(path, cached).written;
+    return !cached.doc.removeKey(section, key) || writeLocked(s, path, cached).written;
 }
 
 QList<Entry> getAllSettings(const QString& app, const QString& section) {

@@ -25,7 +25,9 @@ struct SaveResult {
     explicit operator bool() const { return written; }
 };
 
-// Writes through to the file at once (a temporary file renamed into place).
+// Writes the whole file anew at once (a temporary file beside it); the wait for the disk and
+// the rename into place follow on a thread of their own, so the file on the disk may lag a
+// moment behind (waitForSaves). A sync or rename that failed fails the next save.
 SaveResult saveSetting(const QString& app, const QString& section, const QString& key,
                        const QString& value);
 
@@ -41,6 +43,10 @@ QList<Entry> getAllSettings(const QString& app, const QString& section);
 // written. None when a save can go through.
 enum class SaveProblem { None, TooLarge, Unreadable, Unwritable };
 SaveProblem saveProblem(const QString& app);
+
+// Waits until every save so far is on the disk; the reason of a sync or rename that failed
+// since the last save, else empty. The program's end waits too.
+QString waitForSaves();
 
 // The settings folder: the test hook's folder when set, else $TARVO02_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/Tarvo02 (~/.config/Tarvo02 by default).

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
+#include <memory>
 
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
@@ -124,17 +126,40 @@ QMessageBox::Icon messageIcon(MsgStyle style) {
     }
 }
 
+// Qt's file dialog writes its history into Qt's own settings file as it goes, and waits there
+// for the disk on the window's thread. So a closed dialog goes a while later, when what the
+// choice started (a table opening, a save) is under way, not in its first moments. One without
+// an owner goes at once: nothing would take it along at the end.
+constexpr int kFileDialogLingersMs = 3000;
+
+struct DropFileDialog {
+    void operator()(QFileDialog* dialog) const {
+        if (dialog->parent() == nullptr) {
+            delete dialog;
+            return;
+        }
+        dialog->hide();
+        QTimer::singleShot(kFileDialogLingersMs, dialog, &QObject::deleteLater);
+    }
+};
+
+template <typename... Args>
+std::unique_ptr<ProgramFileDialog, DropFileDialog> makeFileDialog(Args&&... args) {
+    return std::unique_ptr<ProgramFileDialog, DropFileDialog>(
+        new ProgramFileDialog(std::forward<Args>(args)...));
+}
+
 FileDialogResult runFileDialog(const FileDialogRequest& request, bool save) {
     refuseHeadless(
         QStringLiteral("%1 dialog \"%2\"")
             .arg(save ? QStringLiteral("file save") : QStringLiteral("file open"), request.title));
     ArrowWhileShown arrow;
-    ProgramFileDialog dialog(ownerWindow());
-    setUpFileDialog(dialog, request, save);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
+    const auto dialog = makeFileDialog(ownerWindow());
+    setUpFileDialog(*dialog, request, save);
+    if (dialog->exec() != QDialog::Accepted || dialog->chosenFiles().isEmpty()) {
         return {QString(), request.filterIndex};
     }
-    return {programPath(dialog.chosenFiles().constFirst()), chosenFilterIndex(dialog, request)};
+    return {programPath(dialog->chosenFiles().constFirst()), chosenFilterIndex(*dialog, request)};
 }
 
 class QtDialogs final : public DialogProvider {
@@ -197,14 +222,14 @@ class QtDialogs final : public DialogProvider {
         if (!QFileInfo(start).isDir()) {
             start = QDir::homePath();
         }
-        ProgramFileDialog dialog(ownerWindow(), title, start);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        const auto dialog = makeFileDialog(ownerWindow(), title, start);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
             return {};
         }
-        return programPath(dialog.selectedFiles().constFirst());
+        return programPath(dialog->selectedFiles().constFirst());
     }
 
     int runModal(QDialog& window) override {

@@ -31,7 +31,9 @@ class RegistryTest : public ::testing::Test {
         reload();
     }
 
+    // The file on the disk once every save so far is committed.
     QByteArray readFile() {
+        EXPECT_EQ(registry::waitForSaves(), QString());
         QFile f(registry::settingsFile(kApp));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -244,10 +246,14 @@ TEST_F(RegistryTest, BytesThatAreNotUtf8SurviveASave) {
               recent1);
 }
 
+// Saves in a burst are committed behind the caller in their order (or overtaken): the file ends
+// with the last, and nothing else is left in the folder.
 TEST_F(RegistryTest, SaveLeavesOnlyTheSettingsFile) {
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(registry::saveSetting(kApp, QStringLiteral("S"), QString::number(i), "v"));
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(registry::saveSetting(kApp, QStringLiteral("S"), QString::number(i % 5),
+                                          QString::number(i)));
     }
+    EXPECT_EQ(readFile(), "[S]\n0=45\n1=46\n2=47\n3=48\n4=49\n");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Tarvo02.ini")});
 }
