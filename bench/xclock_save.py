@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Times Save As from outside, as a user waits for it: the real program under X with a window
-manager, the sample disc's ZIP table (VL0200Z1, 312,663 rows) open in its grid window, Ctrl+S,
+manager, the sample disc's ZIP table (VL0200Z1, 312,663 rows) open in its grid window, File > Save As,
 the path typed into the dialog, and Enter sent through XTest. From that key: the window's first
 answer (the middle of the main window first drawn again, where the dialog stood), the file in
 place (the time of its final rename), and the first message box ("Finished Saving!"; "Done"
@@ -22,6 +22,8 @@ import time
 import xclock as xc
 
 TABLE = "VL0200Z1"
+# A closed file dialog is kept hidden for 3 s, and keys sent meanwhile do not reach the window.
+FILE_DIALOG_KEPT_S = 4
 
 
 def middle(screen, window):
@@ -44,7 +46,9 @@ def renamed_ms(path, wall_t0):
 def time_save(screen, path, messages):
     """One Save As to `path`: (first answer, file in place, first message drawn) in ms from
     Enter; `messages` boxes are closed after it."""
-    screen.key("ctrl+s")
+    screen.key("alt+f")
+    screen.watch({}, xc.now_ms(), quiet_ms=300, timeout_ms=2000)
+    screen.key("a")  # Save As...
     screen.watch({}, xc.now_ms(), quiet_ms=500, timeout_ms=5000)  # the dialog shown
     screen.type_text(path)
     screen.watch({}, xc.now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
@@ -54,7 +58,7 @@ def time_save(screen, path, messages):
     t0 = screen.key("Return")
     frames = screen.watch({"middle": band}, t0, quiet_ms=1500, timeout_ms=120000)["middle"]
     first = xc.first_change_ms(frames)
-    shown = xc.settled_ms(frames)
+    shown = xc.reached_ms(frames)
     in_place = renamed_ms(path, wall_t0)
     for _ in range(messages):
         screen.key("Return")
@@ -80,30 +84,41 @@ def main():
     install = xc.Install(args.build, large_rows=1000)
     out = tempfile.mkdtemp(prefix="xclock-save-")
     source = os.path.join(install.drive, "Data", "Sector00", TABLE + ".mdb")
-    program = xc.Program(install.program, install.drive)
     try:
-        screen.watch({"status": xc.status_line(screen, "Tarvo02")}, program.t0,
-                     quiet_ms=1500, timeout_ms=60000)
-        xc.time_open(screen, source, True)
         for ext in args.formats.split(","):
             # The HTML save tells "Finished Saving!", then "Done".
             messages = 2 if ext == "htm" else 1
             results = []
             for run in range(args.runs):
                 target = os.path.join(out, f"saved{run}.{ext}")
-                load = xc.load_average()
-                first, in_place, shown = time_save(screen, target, messages)
+                # Each save is the first of a program just started with the table opened.
+                program = xc.Program(install.program, install.drive)
+                try:
+                    screen.watch({"status": xc.status_line(screen, "Tarvo02")}, program.t0,
+                                 quiet_ms=1500, timeout_ms=60000)
+                    xc.time_open(screen,
+                                 os.path.relpath(source, os.path.join(install.drive, "Data")))
+                    time.sleep(FILE_DIALOG_KEPT_S)
+                    load = xc.load_average()
+                    first, in_place, shown = time_save(screen, target, messages)
+                finally:
+                    program.close()
                 csv = sqlite_csv_ms(source, os.path.join(out, "theirs.csv"))
+                if None in (first, in_place, shown):
+                    print(f".{ext} run {run + 1}: load {load:.2f}: not seen ({first}, "
+                          f"{in_place}, {shown})", flush=True)
+                    continue
                 results.append((first, in_place, shown, csv))
                 print(f".{ext} run {run + 1}: load {load:.2f}: first answer {first:.0f} ms, "
                       f"file in place {in_place:.0f} ms, message drawn {shown:.0f} ms; "
                       f"sqlite3 -csv {csv:.0f} ms ({shown / csv:.2f}x)", flush=True)
-            med = [statistics.median(r[i] for r in results) for i in range(4)]
-            print(f".{ext} median: first answer {med[0]:.0f} ms, file in place {med[1]:.0f} ms, "
-                  f"message drawn {med[2]:.0f} ms beside sqlite3 -csv {med[3]:.0f} ms "
-                  f"({med[2] / med[3]:.2f}x); load {xc.load_average():.2f}", flush=True)
+            if results:
+                med = [statistics.median(r[i] for r in results) for i in range(4)]
+                print(f".{ext} median: first answer {med[0]:.0f} ms, file in place "
+                      f"{med[1]:.0f} ms, message drawn {med[2]:.0f} ms beside sqlite3 -csv "
+                      f"{med[3]:.0f} ms ({med[2] / med[3]:.2f}x); load {xc.load_average():.2f}",
+                      flush=True)
     finally:
-        program.close()
         install.remove()
         shutil.rmtree(out, ignore_errors=True)
 
