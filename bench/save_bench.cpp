@@ -1,7 +1,8 @@
-// Save As figures: the raw records of the generated table (BenchTable.h) saved to a database
-// file of ours, beside the sqlite3 program copying the same rows into a new file, and a grid
-// saved as displayed; with the heap's growth while the rows are written (it stays flat when
-// the save streams).
+// Save As figures of the save class alone (no window, no dialog): the raw records of the
+// generated table (BenchTable.h) saved to a database file of ours, beside the sqlite3 program
+// copying the same rows into a new file, and a grid saved as displayed; with the heap's growth
+// while the rows are written (it stays flat when the save streams). The window's Save As, timed
+// from the Enter that confirms its dialog, is in saveas_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>

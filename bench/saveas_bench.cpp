@@ -2,16 +2,22 @@
 // generator, the default style as displayed, and the raw records), each format that holds that
 // many rows and the HTML page and XML rowset, beside the sqlite3 program writing the same table:
 // `-csv` into a file for the text, dBase and displayed saves, its own copy into a new database file
-// for the raw .mdb. The save is timed from the call the dialog's Save makes until the file is in
-// place; the sqlite3 program from its start, with its start alone measured apart. Also the resident
-// memory's growth while the rows are written, and the longest gap of a 5 ms timer meanwhile (how
-// long a click on a menu waits).
+// for the raw .mdb. The save runs as the user runs it: the window's Save As command, Qt's file
+// dialog answered by keys; it is timed from the Enter that confirms the dialog until its first
+// message box ("Finished Saving!") is painted; the sqlite3 program from its start, with its start
+// alone measured apart. Also the resident memory's growth while the rows are written, and the
+// gaps of a 5 ms timer from the Enter on (how long a click on a menu waits).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,13 +26,10 @@
 #include <vector>
 
 #include "LargeTableProgram.h"
+#include "browser/GridViewCommands.h"
 #include "browser/frmGridView.h"
 #include "core/DisplayPrefs.h"
-#include "export/HtmlXmlSave.h"
-#include "export/SaveNames.h"
-#include "export/nexasave.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/ScriptedResponder.h"
 
 namespace {
 
@@ -71,37 +74,76 @@ double runSqlite(const QStringList& arguments, const QString& outputFile = QStri
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// One save of the window's table to `file`: through the save class, or the HTML (the grid as
-// displayed) and XML (the recordset) saves; false when it failed.
-bool saveOnce(frmGridView* window, const char* extension, int style, const QString& file,
-              const std::function<void(qint64, qint64)>& progress) {
-    const QLatin1String ext(extension);
-    if (ext == QLatin1String("htm") || ext == QLatin1String("xml")) {
-        ui::ScriptedResponder answers;  // "Finished Saving!"
-        answers.expectMsgBox(ui::Answer::OK);
-        output::OutputOptions options;
-        options.progress = [&](qint64 done, qint64 total) {
-            QCoreApplication::processEvents();
-            progress(done, total);
-        };
-        const output::OutputResult result =
-            ext == QLatin1String("htm")
-                ? saveas::SaveGridHtml(*window->TDBGGridView(), file, options)
-                : saveas::SaveGridXml(*window->rsTable(), file, options);
-        return result.written();
-    }
-    saveas::nexasave save;
-    save.DataStyles = style;
-    save.DataFormat = saveas::formatOfExtension(QString(ext).toUpper());
-    save.MainGrid = window->TDBGGridView();
-    save.rsGrid = window->rsTable();
-    save.FileName = file;
-    save.progress = progress;
-    save.Save();
-    return !save.Cancel;
-}
+// The user at the program's own Save As dialog and message boxes (the real ones, so the
+// benchmark needs a display): once the file dialog has stood a moment, the path is typed into its
+// name box and Enter pressed (the clocks start at that key); each message box after the save is
+// closed by Enter once painted. The save ends, for the user, at the first paint of its first
+// message box ("Finished Saving!"; "Done" for XML).
+class SaveByKeys : public QObject {
+  public:
+    // A user takes longer than this to read the dialog and type; the folder's listing, read in
+    // the background, is in by then as it is for the user.
+    static constexpr int DialogStandsMs = 300;
 
-// style 1 as displayed, 2 raw; format by extension.
+    SaveByKeys(QString hostFile, std::function<void()> atEnter)
+        : m_file(std::move(hostFile)), m_atEnter(std::move(atEnter)) {
+        qApp->installEventFilter(this);
+    }
+    ~SaveByKeys() override { qApp->removeEventFilter(this); }
+
+    // From the Enter in the dialog.
+    QElapsedTimer m_sinceEnter;
+    double m_firstMessageMs = -1;
+    QString m_firstMessage;
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !receiver->isWidgetType()) {
+            return false;
+        }
+        QWidget* window = static_cast<QWidget*>(receiver)->window();
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && !m_entered) {
+            m_entered = true;
+            QTimer::singleShot(DialogStandsMs, dialog, [this, dialog] { enterName(*dialog); });
+        } else if (auto* box = qobject_cast<QMessageBox*>(window); box && box != m_lastBox) {
+            m_lastBox = box;
+            if (m_firstMessageMs < 0) {
+                m_firstMessageMs = double(m_sinceEnter.nsecsElapsed()) / 1e6;
+                m_firstMessage = box->text();
+            }
+            QTimer::singleShot(0, box, [box] { pressEnter(box); });
+        }
+        return false;
+    }
+
+  private:
+    void enterName(QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name || QApplication::activeModalWidget() != &dialog) {
+            dialog.reject();
+            return;
+        }
+        name->setFocus();
+        name->setText(m_file);
+        m_sinceEnter.start();
+        m_atEnter();
+        pressEnter(name);
+    }
+
+    static void pressEnter(QWidget* target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    }
+
+    QString m_file;
+    std::function<void()> m_atEnter;
+    bool m_entered = false;
+    QPointer<QMessageBox> m_lastBox;
+};
+
+// style 1 as displayed, 2 raw (the preference the Save As reads); format by extension.
 void saveTable(benchmark::State& state, const QString& table, const char* extension, int style) {
     SaveWindows& w = saveWindows();
     frmGridView* window = table == ZipTable ? w.zip : w.large;
@@ -111,45 +153,59 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
     const QString ours = dir.filePath(QStringLiteral("saved.") + QLatin1String(extension));
     const QString theirs = dir.filePath(QStringLiteral("theirs.") + QLatin1String(extension));
     std::vector<double> times, cliTimes;
-    double bestStart = 1e300, longestGap = 0, longestGapEnd = 0;
+    double bestStart = 1e300, longestGap = 0, longestGapEnd = 0, firstAnswer = 0;
     double growth = 0;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        state.SkipWithError("the save dialog is the program's own: run under an X display");
+        return;
+    }
     for (auto _ : state) {
         for (int run = 0; run < Runs; ++run) {
             QFile::remove(ours);
-            const auto progress = [](qint64, qint64) {};
+            QFile::remove(dir.filePath(QStringLiteral("saved.rl")));
+            displayPrefs().FormatFlag = style == 1 ? 1 : 0;
             // The window is on screen before its Save As is chosen.
             QCoreApplication::processEvents();
             const ResidentGrowth growthOfSave;
+            // The window's answers from Enter on: the gaps of a 5 ms timer, the first of them
+            // how long the window took to answer at all.
             QElapsedTimer gap;
-            QElapsedTimer t;
-            double gapMs = 0, gapEnd = 0;
+            double gapMs = 0, gapEnd = 0, firstGapMs = -1;
             QTimer tick;
             tick.setInterval(5);
+            SaveByKeys user(ours, [&] {
+                tick.start();
+                gap.start();
+            });
             QObject::connect(&tick, &QTimer::timeout, [&] {
+                if (user.m_firstMessageMs >= 0) {
+                    tick.stop();  // the save is over for the user
+                    return;
+                }
                 const double ms = double(gap.nsecsElapsed()) / 1e6;
+                if (firstGapMs < 0) {
+                    firstGapMs = ms;
+                }
                 if (ms > gapMs) {
                     gapMs = ms;
-                    gapEnd = double(t.nsecsElapsed()) / 1e6;
+                    gapEnd = double(user.m_sinceEnter.nsecsElapsed()) / 1e6;
                 }
                 gap.restart();
             });
-            tick.start();
-            gap.start();
-            t.start();
-            const bool saved = saveOnce(window, extension, style, ours, progress);
-            const double ms = double(t.nsecsElapsed()) / 1e6;
+            window->commands().mnuFileSaveAs_Click();
             tick.stop();
-            // A gap still open when the save returned.
-            if (double(gap.nsecsElapsed()) / 1e6 > gapMs) {
-                gapMs = double(gap.nsecsElapsed()) / 1e6;
-                gapEnd = ms;
-            }
-            if (!saved) {
-                state.SkipWithError("the save failed");
+            const double ms = user.m_firstMessageMs;
+            if (ms < 0 || !QFile::exists(ours) ||
+                (user.m_firstMessage != QLatin1String("Finished Saving!") &&
+                 user.m_firstMessage != QLatin1String("Done"))) {
+                const std::string failure =
+                    "the save failed: " + user.m_firstMessage.toLocal8Bit().toStdString();
+                state.SkipWithError(failure.c_str());
                 return;
             }
             times.push_back(ms);
             growth = std::max(growth, growthOfSave.mb());
+            firstAnswer = std::max(firstAnswer, firstGapMs);
             if (gapMs > longestGap) {
                 longestGap = gapMs;
                 longestGapEnd = gapEnd;
@@ -182,8 +238,10 @@ void saveTable(benchmark::State& state, const QString& table, const char* extens
     state.counters["ratio_less_start"] = best / (bestCli - bestStart);
     state.counters["rss_growth_MB"] = growth;
     state.counters["longest_gap_ms"] = longestGap;
-    // Where the longest gap ended, from the start of the save (the save's length is ours_ms).
+    // Where the longest gap ended, from Enter (the save's length is ours_ms).
     state.counters["gap_end_ms"] = longestGapEnd;
+    // The longest of the runs' first gaps: Enter to the window's first answer.
+    state.counters["first_answer_ms"] = firstAnswer;
     state.counters["file_MB"] = double(QFile(ours).size()) / 1e6;
 }
 

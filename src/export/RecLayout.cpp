@@ -4,6 +4,7 @@
 #include "platform/db/FieldType.h"
 #include "platform/fs/Paths.h"
 #include "platform/output/OutputFile.h"
+#include "platform/output/OutputPipeline.h"
 
 namespace saveas {
 
@@ -72,13 +73,13 @@ void RecLayout::addLine(const QString& name, const QString& typeField, const QSt
                    .toUtf8();
 }
 
-void RecLayout::write(const QString& path) const {
+void RecLayout::write(const QString& path, const std::function<void()>& waiting) const {
     output::OutputFile file(fs::hostPath(path), path);
     file.device().write(m_bytes);
     if (file.failed()) {
         throw file.deviceError();
     }
-    file.commit();
+    file.commit(waiting, output::ProgressIntervalMs);
 }
 
 }  // namespace saveas

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The record-layout file that may accompany a save: a heading, an empty line, then one line
 // per saved column with its name, type text and size, fields separated by TAB, lines ended by
@@ -22,8 +23,9 @@ class RecLayout {
     void addUnboundColumn(const QString& name, const QString& size);
     const QByteArray& bytes() const { return m_bytes; }
     // Writes the file at `path` (a Windows or host path), replacing an older one only once it
-    // is complete; throws AppError.
-    void write(const QString& path) const;
+    // is complete and on the disk; throws AppError. The wait for the disk runs on a thread of its
+    // own when `waiting` is given, called meanwhile on this thread (the window's events).
+    void write(const QString& path, const std::function<void()>& waiting = {}) const;
 
   private:
     void addLine(const QString& name, const QString& typeField, const QString& size);

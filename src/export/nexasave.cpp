@@ -81,7 +81,9 @@ void nexasave::Save() {
         }
         Cancel = !RowsSaved || Stopped;
         if (RowsSaved && RecordLayout) {
-            layout.write(layoutPathOf(FileName));
+            // The window's events run while the disk takes it; the rows are saved, so they
+            // pass no Stop on.
+            layout.write(layoutPathOf(FileName), [] { QCoreApplication::processEvents(); });
         }
     } catch (...) {
         Cancel = true;

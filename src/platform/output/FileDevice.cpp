@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/AppendBytes.h"
 #include "platform/output/FileWrite.h"
 
 namespace output {
@@ -87,7 +88,7 @@ qint64 FileDevice::writeData(const char* data, qint64 size) {
         m_written = std::max(m_written, m_blockAt);
         return size;
     }
-    m_block.append(data, size);
+    appendBytes(m_block, QByteArrayView(data, size));
     return size;
 }
 

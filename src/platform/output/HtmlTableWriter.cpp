@@ -1,6 +1,9 @@
 #include "platform/output/HtmlTableWriter.h"
 
 #include <QIODevice>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/output/TextLoss.h"
 
@@ -15,6 +18,16 @@ const char* htmlReference(char c, char next) {
     }
     return c == '\n' ? "<br>" : markupReference(c);
 }
+
+// The bytes an HTML cell takes as they are: printable ASCII and tab, but for markup.
+constexpr std::array<bool, 256> PlainAscii = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[size_t(c)] = markupReference(char(c)) == nullptr;
+    }
+    plain['\t'] = true;
+    return plain;
+}();
 
 // A text (UTF-8 bytes or a string) as a cell; an empty one as a blank, which keeps the cell's
 // borders drawn.
@@ -72,10 +85,66 @@ void HtmlTableWriter::row(QIODevice& out, const OutputRow& cells) {
 }
 
 void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
-    m_line.resize(0);
-    appendRow(
-        m_line, cells, [](QByteArrayView cell) { return cell; }, m_right, m_replaced);
-    out.write(m_line);
+    // The line's room is made once and written through a pointer: a row is dozens of appends.
+    // A cell of printable ASCII (nearly all) is escaped in one pass; any other goes through the
+    // general rule.
+    constexpr QByteArrayView rowStart = "<tr>";
+    constexpr QByteArrayView rowEnd = "</tr>\n";
+    constexpr QByteArrayView cellStart = "<td>";
+    constexpr QByteArrayView rightCellStart = "<td align=\"right\">";
+    constexpr QByteArrayView cellEnd = "</td>";
+    constexpr QByteArrayView blank = "&nbsp;";
+    // No byte becomes more than "&quot;": a character a page cannot hold becomes U+FFFD, no
+    // longer than the bytes it replaces or, for one byte, 3.
+    constexpr qsizetype LongestReference = 6;
+    qsizetype room = rowStart.size() + rowEnd.size();
+    for (const QByteArrayView cell : cells) {
+        room += rightCellStart.size() + cellEnd.size() +
+                std::max(blank.size(), cell.size() * LongestReference);
+    }
+    m_line.resize(room);
+    char* const line = m_line.data();
+    char* at = line;
+    const auto put = [&at](QByteArrayView bytes) {
+        std::memcpy(at, bytes.data(), size_t(bytes.size()));
+        at += bytes.size();
+    };
+    put(rowStart);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const QByteArrayView cell = cells[c];
+        put(c < m_right.size() && m_right[c] ? rightCellStart : cellStart);
+        char* const cellAt = at;
+        bool plain = true;
+        qsizetype run = 0;  // the plain bytes from here on are copied whole
+        for (qsizetype i = 0; i < cell.size(); ++i) {
+            const auto u = static_cast<unsigned char>(cell[i]);
+            if (PlainAscii[u]) {
+                continue;
+            }
+            const char* reference = markupReference(cell[i]);
+            if (!reference) {
+                plain = false;
+                break;
+            }
+            put(cell.sliced(run, i - run));
+            put(reference);
+            run = i + 1;
+        }
+        if (plain) {
+            put(cell.sliced(run));
+        }
+        if (cell.isEmpty()) {
+            put(blank);
+        } else if (!plain) {
+            QByteArray general;
+            appendCell(general, cell, m_replaced);
+            at = cellAt;
+            put(general);  // in the room: no byte becomes more than a reference's bytes
+        }
+        put(cellEnd);
+    }
+    put(rowEnd);
+    out.write(line, at - line);
 }
 
 void HtmlTableWriter::end(QIODevice& out) {

@@ -14,11 +14,9 @@ namespace output {
 
 namespace {
 
-// The clock is read once per this many rows, and progress shown at most this often: a
-// progress bar repainted per row would cost more than the rows, and a save on the window's
-// thread answers a click within this time.
+// The clock is read once per this many rows (a progress bar repainted per row would cost
+// more than the rows).
 constexpr qint64 ProgressCheckRows = 64;
-constexpr qint64 ProgressIntervalMs = 25;
 
 // Stop, progress and the device's health between rows, for one pass over the rows.
 class Pace {
@@ -88,7 +86,7 @@ void commit(OutputFile& file, const OutputOptions& options, qint64 done, qint64 
     }
     // Also before the wait: the last rows' progress may be most of an interval ago.
     options.progress(done, total);
-    file.commit([&] { options.progress(done, total); }, int(ProgressIntervalMs));
+    file.commit([&] { options.progress(done, total); }, ProgressIntervalMs);
 }
 
 // The engine, filling a file by name, says a full disk itself: told here as every write the

@@ -12,6 +12,11 @@ namespace output {
 class RowWalk;
 class RowWriter;
 
+// Progress is shown at most this often, and a wait for the disk on the calling thread hands
+// out the window's events this often: a save on the window's thread answers a click within
+// this time.
+inline constexpr int ProgressIntervalMs = 25;
+
 // What a stop leaves: nothing (the target keeps its old content), or the rows written so
 // far, ended and committed as a shorter file.
 enum class OnStop { Discard, KeepRows };

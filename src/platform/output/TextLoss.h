@@ -25,7 +25,7 @@ QByteArrayView xmlSafe(QByteArrayView utf8, QByteArray& changed, qint64& replace
 QString lossNotice(qint64 cut, qint64 replaced, const QString& replacement, qint64 rounded = 0);
 
 // The reference of a character that is markup in HTML and XML alike (& < > "), null for others.
-inline const char* markupReference(char c) {
+constexpr const char* markupReference(char c) {
     switch (c) {
         case '&':
             return "&amp;";

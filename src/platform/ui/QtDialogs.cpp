@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -223,6 +224,9 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool
     // Qt's own dialog everywhere: it shows the filter descriptions as the program words them
     // and matches patterns without regard to letter case, as the program expects.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        model->setOption(QFileSystemModel::DontWatchForChanges);
+    }
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setWindowTitle(!request.title.isEmpty() ? request.title
                           : save                   ? QStringLiteral("Save As")

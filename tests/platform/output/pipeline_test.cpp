@@ -288,6 +288,7 @@ TEST_F(OutputPipeline, HtmlCellsAreEscapedByOneRule) {
         {QStringLiteral("a & <b> \"c\" 'd'"), "a &amp; &lt;b&gt; &quot;c&quot; 'd'"},
         {QStringLiteral("two\r\nlines\nthree\rfour"), "two<br>lines<br>three\rfour"},
         {QStringLiteral("tab\there"), "tab\there"},
+        {QStringLiteral("\"\"\""), "&quot;&quot;&quot;"},
         {QString::fromUtf8("Café Zürich \U0001D11E"), "Café Zürich \U0001D11E"},
         {QStringLiteral("bell\x07"), "bell\uFFFD"},
         {QString::fromUtf16(u"not\uFFFE"), "not\uFFFD"},

@@ -71,6 +71,38 @@ TEST(FileFilter, TheDialogStartsOnTheRequestedIndexAndReportsTheChosenOne) {
 
 namespace {
 
+// The process's open watches of the file system (inotify instances).
+int folderWatches() {
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        count += QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("inotify"));
+    }
+    return count;
+}
+
+}  // namespace
+
+// The dialog keeps no watch on the folders it lists: closing a watch waits for the kernel on
+// the window's thread (20 to 40 ms), in the first moments of the open or save the dialog
+// confirmed.
+TEST(FileFilter, TheDialogWatchesNoFolder) {
+    QTemporaryDir dir;
+    ui::FileDialogRequest request;
+    request.initialFolder = dir.path();
+    const int before = folderWatches();
+    for (const bool save : {true, false}) {
+        QFileDialog dialog;
+        ui::setUpFileDialog(dialog, request, save);
+        dialog.show();
+        QTest::qWait(50);  // the folder is listed
+        EXPECT_EQ(folderWatches(), before) << save;
+    }
+}
+
+namespace {
+
 // Types `text` into the shown dialog's name box and presses Enter, as a user does: the name
 // box then has the focus, which keeps Qt's dialog from replacing its text.
 void typeAndEnter(QFileDialog& dialog, const QString& text) {

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Times Save As from outside, as a user waits for it: the real program under X with a window
+manager, the sample disc's ZIP table (VL0200Z1, 312,663 rows) open in its grid window, File > Save As,
+the path typed into the dialog, and Enter sent through XTest. From that key: the window's first
+answer (the middle of the main window first drawn again, where the dialog stood), the file in
+place (the time of its final rename), and the first message box ("Finished Saving!"; "Done"
+for XML) drawn; beside `sqlite3 -csv` writing the same table to a file.
+
+    xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & sleep 1; bench/xclock_save.py'
+
+Options: --runs N (3), --formats txt,mdb,dbf,htm,xml, --build (the build folder).
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+import xclock as xc
+
+TABLE = "VL0200Z1"
+# A pause after the open, so the save's keys are not typed while the grid still settles.
+FILE_DIALOG_KEPT_S = 4
+
+
+def middle(screen, window):
+    """A band across the middle of a window: the dialogs and message boxes stand over it."""
+    def where():
+        w = screen.find_window(window)
+        g = screen.geometry(w) if w else None
+        return xc.Rect(g.x + g.w // 2 - 150, g.y + g.h // 2 - 30, 300, 60) if g else None
+    return where
+
+
+def renamed_ms(path, wall_t0):
+    """Ms after the key (wall clock) of the file's last change of name, None if missing."""
+    try:
+        return os.stat(path).st_ctime_ns / 1e6 - wall_t0
+    except FileNotFoundError:
+        return None
+
+
+def time_save(screen, path, messages):
+    """One Save As to `path`: (first answer, file in place, first message drawn) in ms from
+    Enter; `messages` boxes are closed after it."""
+    screen.key("alt+f")
+    screen.watch({}, xc.now_ms(), quiet_ms=300, timeout_ms=2000)
+    screen.key("a")  # Save As...
+    screen.watch({}, xc.now_ms(), quiet_ms=500, timeout_ms=5000)  # the dialog shown
+    screen.type_text(path)
+    screen.watch({}, xc.now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
+    band = middle(screen, "Tarvo02")
+    screen.drain()
+    wall_t0 = time.time_ns() / 1e6
+    t0 = screen.key("Return")
+    frames = screen.watch({"middle": band}, t0, quiet_ms=1500, timeout_ms=120000)["middle"]
+    first = xc.first_change_ms(frames)
+    shown = xc.reached_ms(frames)
+    in_place = renamed_ms(path, wall_t0)
+    for _ in range(messages):
+        screen.key("Return")
+        screen.watch({}, xc.now_ms(), quiet_ms=700, timeout_ms=5000)
+    return first, in_place, shown
+
+
+def sqlite_csv_ms(source, target):
+    t = xc.now_ms()
+    with open(target, "wb") as out:
+        subprocess.run(["sqlite3", "-readonly", "-csv", source, f"select * from {TABLE}"],
+                       check=True, stdout=out)
+    return xc.now_ms() - t
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(xc.HERE, "..", "build"))
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--formats", default="txt,mdb,dbf,htm,xml")
+    args = parser.parse_args()
+    screen = xc.Screen()
+    install = xc.Install(args.build, large_rows=1000)
+    out = tempfile.mkdtemp(prefix="xclock-save-")
+    source = os.path.join(install.drive, "Data", "Sector00", TABLE + ".mdb")
+    try:
+        for ext in args.formats.split(","):
+            # The HTML save tells "Finished Saving!", then "Done".
+            messages = 2 if ext == "htm" else 1
+            results = []
+            for run in range(args.runs):
+                target = os.path.join(out, f"saved{run}.{ext}")
+                # Each save is the first of a program just started with the table opened.
+                program = xc.Program(install.program, install.drive)
+                try:
+                    screen.watch({"status": xc.status_line(screen, "Tarvo02")}, program.t0,
+                                 quiet_ms=1500, timeout_ms=60000)
+                    xc.time_open(screen,
+                                 os.path.relpath(source, os.path.join(install.drive, "Data")))
+                    time.sleep(FILE_DIALOG_KEPT_S)
+                    load = xc.load_average()
+                    first, in_place, shown = time_save(screen, target, messages)
+                finally:
+                    program.close()
+                csv = sqlite_csv_ms(source, os.path.join(out, "theirs.csv"))
+                if None in (first, in_place, shown):
+                    print(f".{ext} run {run + 1}: load {load:.2f}: not seen ({first}, "
+                          f"{in_place}, {shown})", flush=True)
+                    continue
+                results.append((first, in_place, shown, csv))
+                print(f".{ext} run {run + 1}: load {load:.2f}: first answer {first:.0f} ms, "
+                      f"file in place {in_place:.0f} ms, message drawn {shown:.0f} ms; "
+                      f"sqlite3 -csv {csv:.0f} ms ({shown / csv:.2f}x)", flush=True)
+            if results:
+                med = [statistics.median(r[i] for r in results) for i in range(4)]
+                print(f".{ext} median: first answer {med[0]:.0f} ms, file in place "
+                      f"{med[1]:.0f} ms, message drawn {med[2]:.0f} ms beside sqlite3 -csv "
+                      f"{med[3]:.0f} ms ({med[2] / med[3]:.2f}x); load {xc.load_average():.2f}",
+                      flush=True)
+    finally:
+        install.remove()
+        shutil.rmtree(out, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
