@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -65,6 +66,7 @@ Launcher::Launcher(QWidget* parent) : PictureBox(parent), m_picProgress(new Pict
         button->setIconSize(button->size() * 2 / 3);
         connect(button, &QToolButton::clicked, this,
                 [this, i] { emit entryChosen(static_cast<int>(i)); });
+        button->installEventFilter(this);
         m_buttons[i] = button;
 
         auto* label = new QLabel(QString::fromLatin1(entry.caption), this);
@@ -96,6 +98,19 @@ void Launcher::arrange(const QSize& frame) {
 }
 
 bool Launcher::eventFilter(QObject* watched, QEvent* event) {
+    // Enter presses the command that has the keys, as Space does: the launcher is where the
+    // keys land when the last window closes.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        for (QToolButton* button : m_buttons) {
+            if (watched == button && enter &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                button->click();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (size_t i = 0; i < m_labels.size(); ++i) {
             if (watched == m_labels[i] &&

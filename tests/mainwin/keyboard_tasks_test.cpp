@@ -380,6 +380,12 @@ TEST_F(KeyboardTasks, ClosingAWindowGivesTheKeysBackWhereTheUserWas) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_main->launcherVisible(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == m_main->picMain()->cmdMain(0); }))
         << "the keys are on " << keyboard::describe(keyboard::focus());
+    // Enter presses the command that has the keys, as Space does.
+    ASSERT_TRUE(tabTo(m_main->picMain()->cmdMain(1)));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return frmDataSet02::instance() && frmDataSet02::instance()->isVisible(); }));
+    EXPECT_FALSE(m_main->launcherVisible());
 }
 
 // Every window of its own (top-level) closes by Ctrl+F4 and Ctrl+W, as the child windows do; a
