@@ -34,14 +34,9 @@ struct Cached {
 // by the next save.
 class Committer {
   public:
-    Committer() : m_thread([this] { run(); }) {}
-    ~Committer() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();  // what is queued is committed first
+    // Never destroyed (see committer()): its thread waits for work as long as the process runs.
+    Committer() {
+        std::thread([this] { run(); }).detach();
     }
     Committer(const Committer&) = delete;
     Committer& operator=(const Committer&) = delete;
@@ -84,10 +79,7 @@ class Committer {
     void run() {
         std::unique_lock lock(m_mutex);
         while (true) {
-            m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty()) {
-                return;
-            }
+            m_changed.wait(lock, [this] { return !m_queue.empty(); });
             std::unique_ptr<output::OutputFile> file = std::move(m_queue.front().file);
             m_queue.pop_front();
             m_busy = true;
@@ -112,16 +104,23 @@ class Committer {
     std::condition_variable m_changed;
     std::deque<Job> m_queue;
     bool m_busy = false;
-    bool m_stopping = false;
     QString m_failure;
-    std::thread m_thread;  // last: it starts once the rest is made
 };
+
+// One for the process, never destroyed, so its thread outlives every context that queues on it.
+Committer& committer() {
+    static Committer* const one = new Committer;
+    return *one;
+}
 
 struct Store {
     QMutex mutex;
     QString folderOverride;
     QHash<QString, Cached> files;  // by file path, read on first use
-    Committer committer;
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    ~Store() { committer().wait(); }  // what this context saved is on the disk
 };
 
 Store& store() {
@@ -175,19 +174,19 @@ Cached& cachedLocked(Store& s, const QString& path) {
 
 // Never replaces a file that could not be read: settings it held would be lost. The new file
 // is written here (a full disk fails this save) and committed by the committer.
-SaveResult writeLocked(Store& s, const QString& path, const Cached& cached) {
+SaveResult writeLocked(Store& /*locked*/, const QString& path, const Cached& cached) {
     if (!cached.writable || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         return {};
     }
     // An earlier save that did not reach the disk: this one may not either.
-    if (QString failure = s.committer.takeFailure(); !failure.isEmpty()) {
+    if (QString failure = committer().takeFailure(); !failure.isEmpty()) {
         return {false, failure};
     }
     try {
         auto file = std::make_unique<output::OutputFile>(path, QFileInfo(path).fileName());
         file->device().write(cached.doc.serialize());
         file->flush();
-        s.committer.add(path, std::move(file));
+        committer().add(path, std::move(file));
         return {true, {}};
     } catch (const AppError& error) {
         return {false, error.description()};
@@ -230,14 +229,14 @@ QString configFolder() {
 
 void setConfigFolder(const QString& folder) {
     Store& s = store();
-    s.committer.wait();
+    committer().wait();
     QMutexLocker lock(&s.mutex);
     s.folderOverride = folder;
     s.files.clear();
 }
 
 QString waitForSaves() {
-    return store().committer.wait();
+    return committer().wait();
 }
 
 QString settingsFile(const QString& app) {
