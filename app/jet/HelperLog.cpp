@@ -149,7 +149,14 @@ bool LogPump::start() {
     close(channel[1]);
     m_read = channel[0];
     m_process = getpid();
-    m_thread = std::thread([this] { pump(); });
+    m_thread = std::thread([this] {
+        m_running = true;
+        m_running.notify_one();
+        pump();
+    });
+    // Until the thread runs, its start may hold the allocator's locks: a fork then would leave
+    // a child waiting on them for ever.
+    m_running.wait(false);
     if (m_nothing >= 0) {
         fatalPump = this;
         struct sigaction action {};

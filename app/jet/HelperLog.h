@@ -158,6 +158,7 @@ class LogPump {
     pid_t m_process = 0;
     std::atomic<int> m_signal{0};
     std::atomic<bool> m_drained{false};
+    std::atomic<bool> m_running{false};
     std::thread m_thread;
 };
 
