@@ -22,9 +22,9 @@ int GridHeader::captionFlags(const QFontMetrics& metrics, const QString& caption
 }
 
 int GridHeader::widestWord(const QFontMetrics& metrics, const QString& caption) {
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     int widest = 0;
-    for (const QString& word :
-         caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    for (const QString& word : caption.split(spaces, Qt::SkipEmptyParts)) {
         widest = qMax(widest, metrics.horizontalAdvance(word));
     }
     return widest;
@@ -66,21 +66,33 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
 }
 
 QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
+    // The heading's height asks every section again after each column added or resized: a
+    // caption at a width is laid out once, as long as the font and style stay.
+    const std::pair<QString, int> key(caption(logicalIndex), sectionSize(logicalIndex));
+    if (const auto known = m_sizes.constFind(key); known != m_sizes.cend()) {
+        return *known;
+    }
+    if (m_sizes.size() >= MaxKnownSizes) {
+        m_sizes.clear();
+    }
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     // A section on its way out has no width yet to wrap in: it would stand a letter a line
     // and leave the heading that tall.
-    if (sectionSize(logicalIndex) <= 0) {
-        return size;
+    if (key.second > 0) {
+        const QString& text = key.first;
+        const int width = key.second - 2 * margin();
+        const QRect needed = fontMetrics().boundingRect(
+            QRect(0, 0, qMax(1, width), 1 << 20), captionFlags(fontMetrics(), text, width), text);
+        size.setHeight(qMax(size.height(), needed.height() + 2 * margin() + 2));
     }
-    const QString text = caption(logicalIndex);
-    const int width = sectionSize(logicalIndex) - 2 * margin();
-    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width), 1 << 20),
-                                                    captionFlags(fontMetrics(), text, width), text);
-    size.setHeight(qMax(size.height(), needed.height() + 2 * margin() + 2));
+    m_sizes.insert(key, size);
     return size;
 }
 
 bool GridHeader::event(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_sizes.clear();
+    }
     const bool done = QHeaderView::event(event);
     if (event->type() == QEvent::FontChange) {
         relayout();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
+
+#include <utility>
 
 namespace ui {
 
@@ -31,6 +34,11 @@ class GridHeader : public QHeaderView {
     int margin() const;
     // The heading row's height follows the captions at their current widths.
     void relayout();
+
+    // Section sizes already measured, by caption and section width; forgotten when the font
+    // or the style changes.
+    static constexpr qsizetype MaxKnownSizes = 4096;
+    mutable QHash<std::pair<QString, int>, QSize> m_sizes;
 };
 
 }  // namespace ui

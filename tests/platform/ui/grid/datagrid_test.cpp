@@ -635,6 +635,32 @@ TEST(DataGrid, HeadingsBreakBetweenWordsAndTheRowHoldsTheLongest) {
     EXPECT_EQ(header.sectionSize(1), least + 40);  // the drag reaches the heading
 }
 
+// Captions measured in one heading font are measured again in another: the heading row grows
+// with the font, also where the column is wide enough for both and keeps its width.
+TEST(DataGrid, HeadingRowFollowsItsFont) {
+    Rig rig(20, QSize(900, 400));
+    ui::DataGrid& grid = rig.grid;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        grid.column(c).setCaption(QStringLiteral("Sales"));
+        grid.column(c).setWidth(5000);
+    }
+    grid.grab();
+    QCoreApplication::processEvents();
+    const int before = grid.view().headingHeightHint();
+    const int width = grid.view().horizontalHeader()->sectionSize(1);
+    ASSERT_GT(before, 0);
+    QFont heading = grid.headingFont();
+    heading.setPointSize(heading.pointSize() * 3);
+    grid.setHeadingFont(heading);
+    grid.grab();
+    QCoreApplication::processEvents();
+    const QHeaderView& header = *grid.view().horizontalHeader();
+    ASSERT_EQ(header.sectionSize(1), width);
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    EXPECT_GE(grid.view().headingHeightHint(), QFontMetrics(heading).height() + 2 * margin);
+    EXPECT_GT(grid.view().headingHeightHint(), before);
+}
+
 // Hiding columns leaves the heading as tall as the captions still shown need, and no heading
 // band at all when none is shown.
 TEST(DataGrid, HeadingFollowsTheColumnsStillShown) {
