@@ -106,6 +106,9 @@ void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
     char* const line = m_line.data();
     char* at = line;
     const auto put = [&at](QByteArrayView bytes) {
+        if (bytes.isEmpty()) {
+            return;  // an empty cell's view may have no data at all
+        }
         std::memcpy(at, bytes.data(), size_t(bytes.size()));
         at += bytes.size();
     };
