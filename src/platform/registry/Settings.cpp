@@ -185,7 +185,10 @@ SaveResult writeLocked(Store& /*locked*/, const QString& path, const Cached& cac
     try {
         auto file = std::make_unique<output::OutputFile>(path, QFileInfo(path).fileName());
         file->device().write(cached.doc.serialize());
-        file->flush();
+        file->flush();  // a full disk fails this save
+        // Written and closed here, by the thread that opened it; the commit syncs the file
+        // through a descriptor of its own.
+        file->device().close();
         committer().add(path, std::move(file));
         return {true, {}};
     } catch (const AppError& error) {
