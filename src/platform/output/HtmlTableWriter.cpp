@@ -106,7 +106,7 @@ void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
     char* const line = m_line.data();
     char* at = line;
     const auto put = [&at](QByteArrayView bytes) {
-        if (bytes.isEmpty()) {
+        if (bytes.size() <= 0) {
             return;  // an empty cell's view may have no data at all
         }
         std::memcpy(at, bytes.data(), size_t(bytes.size()));
