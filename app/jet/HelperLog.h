@@ -10,22 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO02_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO02_ASAN 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TARVO02_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define TARVO02_TSAN 1
-#endif
+#include "platform/base/Sanitizers.h"
 
 // The helper's log, its standard error, kept bounded: libmdb complains on standard error (or
 // output) once a row, and a damaged file can make that gigabytes. A line that comes again and

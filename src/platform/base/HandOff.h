@@ -3,14 +3,9 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SANITIZE_THREAD__)
-#define TARVO02_THREAD_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TARVO02_THREAD_CHECKS 1
-#endif
-#endif
-#ifdef TARVO02_THREAD_CHECKS
+#include "platform/base/Sanitizers.h"
+
+#ifdef TARVO02_TSAN
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -44,12 +39,12 @@ class HandOff {
 
   private:
     void released() {
-#ifdef TARVO02_THREAD_CHECKS
+#ifdef TARVO02_TSAN
         __tsan_release(this);
 #endif
     }
     void acquired() {
-#ifdef TARVO02_THREAD_CHECKS
+#ifdef TARVO02_TSAN
         __tsan_acquire(this);
 #endif
     }

@@ -42,7 +42,7 @@ namespace {
 // Under the thread checker (make tsan) a race inside a queued call is still reported: its
 // list of what not to report names only the libraries' own frames.
 TEST(ThreadChecksDeathTest, ARaceInAQueuedCallIsReported) {
-#ifdef TARVO02_THREAD_CHECKS
+#ifdef TARVO02_TSAN
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(raceInAQueuedSlot(), testing::ExitedWithCode(66),
                 "ThreadSanitizer: data race(.|\n)*raceInAQueuedSlot");
