@@ -174,7 +174,7 @@ Cached& cachedLocked(Store& s, const QString& path) {
 
 // Never replaces a file that could not be read: settings it held would be lost. The new file
 // is written here (a full disk fails this save) and committed by the committer.
-SaveResult writeLocked(Store& /*locked*/, const QString& path, const Cached& cached) {
+SaveResult writeLocked(const QString& path, const Cached& cached) {
     if (!cached.writable || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         return {};
     }
@@ -264,7 +264,7 @@ SaveResult saveSetting(const QString& app, const QString& section, const QString
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
     cached.doc.setValue(section, key, value);
-    return writeLocked(s, path, cached);
+    return writeLocked(path, cached);
 }
 
 bool deleteSetting(const QString& app, const QString& section) {
@@ -272,7 +272,7 @@ bool deleteSetting(const QString& app, const QString& section) {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeSection(section) || writeLocked(s, path, cached).written;
+    return !cached.doc.removeSection(section) || writeLocked(path, cached).written;
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
@@ -280,7 +280,7 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeKey(section, key) || writeLocked(s, path, cached).written;
+    return !cached.doc.removeKey(section, key) || writeLocked(path, cached).written;
 }
 
 QList<Entry> getAllSettings(const QString& app, const QString& section) {
