@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/ErrorBox.h"
 #include "core/Tarvo2002.h"
@@ -12,6 +11,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/UserData.h"
+#include "platform/output/OutputFile.h"
 
 namespace {
 
@@ -93,10 +93,12 @@ void makeOwnCopy(const QString& auxil, const QString& own, const QString& record
         }
         throw;
     }
-    // A record that is not written costs one more copy next time.
-    QSaveFile file(record);
-    if (file.open(QIODevice::WriteOnly) && file.write(source) == source.size()) {
+    try {
+        output::OutputFile file(record);
+        file.device().write(source);
         file.commit();
+    } catch (const AppError&) {
+        // A record that is not written costs one more copy next time.
     }
 }
 
