@@ -29,12 +29,20 @@ constexpr std::array<bool, 256> PlainAscii = [] {
     return plain;
 }();
 
+// A row's and a cell's markup, for both ways a row is written.
+constexpr QByteArrayView RowStart = "<tr>";
+constexpr QByteArrayView RowEnd = "</tr>\n";
+constexpr QByteArrayView CellStart = "<td>";
+constexpr QByteArrayView RightCellStart = "<td align=\"right\">";
+constexpr QByteArrayView CellEnd = "</td>";
+constexpr QByteArrayView Blank = "&nbsp;";
+
 // A text (UTF-8 bytes or a string) as a cell; an empty one as a blank, which keeps the cell's
 // borders drawn.
 template <typename Text>
 void appendCell(QByteArray& to, const Text& text, qint64& replaced) {
     if (text.isEmpty()) {
-        appendBytes(to, "&nbsp;");
+        appendBytes(to, Blank);
     } else {
         appendMarkupText(to, text, replaced, htmlReference);
     }
@@ -44,13 +52,13 @@ void appendCell(QByteArray& to, const Text& text, qint64& replaced) {
 template <typename Cells, typename Text>
 void appendRow(QByteArray& line, const Cells& cells, Text text, const std::vector<bool>& right,
                qint64& replaced) {
-    appendBytes(line, "<tr>");
+    appendBytes(line, RowStart);
     for (size_t c = 0; c < cells.size(); ++c) {
-        appendBytes(line, c < right.size() && right[c] ? "<td align=\"right\">" : "<td>");
+        appendBytes(line, c < right.size() && right[c] ? RightCellStart : CellStart);
         appendCell(line, text(cells[c]), replaced);
-        appendBytes(line, "</td>");
+        appendBytes(line, CellEnd);
     }
-    appendBytes(line, "</tr>\n");
+    appendBytes(line, RowEnd);
 }
 
 }  // namespace
@@ -88,19 +96,13 @@ void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
     // The line's room is made once and written through a pointer: a row is dozens of appends.
     // A cell of printable ASCII (nearly all) is escaped in one pass; any other goes through the
     // general rule.
-    constexpr QByteArrayView rowStart = "<tr>";
-    constexpr QByteArrayView rowEnd = "</tr>\n";
-    constexpr QByteArrayView cellStart = "<td>";
-    constexpr QByteArrayView rightCellStart = "<td align=\"right\">";
-    constexpr QByteArrayView cellEnd = "</td>";
-    constexpr QByteArrayView blank = "&nbsp;";
     // No byte becomes more than "&quot;": a character a page cannot hold becomes U+FFFD, no
     // longer than the bytes it replaces or, for one byte, 3.
     constexpr qsizetype LongestReference = 6;
-    qsizetype room = rowStart.size() + rowEnd.size();
+    qsizetype room = RowStart.size() + RowEnd.size();
     for (const QByteArrayView cell : cells) {
-        room += rightCellStart.size() + cellEnd.size() +
-                std::max(blank.size(), cell.size() * LongestReference);
+        room += RightCellStart.size() + CellEnd.size() +
+                std::max(Blank.size(), cell.size() * LongestReference);
     }
     m_line.resize(room);
     char* const line = m_line.data();
@@ -112,10 +114,10 @@ void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
         std::memcpy(at, bytes.data(), size_t(bytes.size()));
         at += bytes.size();
     };
-    put(rowStart);
+    put(RowStart);
     for (size_t c = 0; c < cells.size(); ++c) {
         const QByteArrayView cell = cells[c];
-        put(c < m_right.size() && m_right[c] ? rightCellStart : cellStart);
+        put(c < m_right.size() && m_right[c] ? RightCellStart : CellStart);
         char* const cellAt = at;
         bool plain = true;
         qsizetype run = 0;  // the plain bytes from here on are copied whole
@@ -137,16 +139,16 @@ void HtmlTableWriter::textRow(QIODevice& out, TextRow cells) {
             put(cell.sliced(run));
         }
         if (cell.isEmpty()) {
-            put(blank);
+            put(Blank);
         } else if (!plain) {
             QByteArray general;
             appendCell(general, cell, m_replaced);
             at = cellAt;
             put(general);  // in the room: no byte becomes more than a reference's bytes
         }
-        put(cellEnd);
+        put(CellEnd);
     }
-    put(rowEnd);
+    put(RowEnd);
     out.write(line, at - line);
 }
 
