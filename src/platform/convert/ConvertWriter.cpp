@@ -155,7 +155,8 @@ std::optional<double> ConvertWriter::numberOf(const QVariant& value, int column)
 
 std::optional<double> ConvertWriter::cellNumberOf(const QVariant& value, int column) {
     const std::optional<double> number = numberOf(value, column);
-    if (number) {
+    // Below 2^53 every whole number is exact: only larger ones are read again as integers.
+    if (number && std::abs(*number) >= 0x1p53) {
         // 2^63 itself is past the integers, and no integer rounds below -2^63.
         const std::optional<qlonglong> integer = wholeNumberOf(value);
         if (integer && (*number >= 0x1p63 || qlonglong(*number) != *integer)) {
