@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         return runStartChild(QString::fromLatin1(argv[2]));
     }
+    // The program leaves the engine's allocation count off; the memory benchmark reads it.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1);
     EventClock app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,5 +1,7 @@
 #include "platform/db/QueryShape.h"
 
+#include <optional>
+
 #include "platform/base/AppError.h"
 #include "platform/db/SqlText.h"
 
@@ -32,12 +34,14 @@ std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& s
     return fields;
 }
 
+namespace {
+
 // Without ORDER BY the engine returns rows in whatever order the index it picks gives (a
 // covering index for a narrow select): rows of one table are read in stored (rowid) order.
-QString inStoredOrder(sqlite3* h, const QString& statement) {
+std::optional<QString> storedOrderText(sqlite3* h, const QString& statement) {
     const std::optional<sql::SingleSelect> s = sql::singleSelect(statement);
     if (!s || !s->orderBy.isEmpty()) {
-        return statement;
+        return std::nullopt;
     }
     // Only a table's rows have a stored order: the engine gives a view a rowid too, but
     // ordering by it sorts the whole view before the first row (an endless view never opens).
@@ -46,16 +50,35 @@ QString inStoredOrder(sqlite3* h, const QString& statement) {
     if (sqlite3_table_column_metadata(h, schema.isEmpty() ? nullptr : schema.constData(),
                                       s->table.toUtf8().constData(), "rowid", nullptr, nullptr,
                                       nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    return statement + QStringLiteral(" ORDER BY ") + s->qualifier + QStringLiteral(".rowid");
+}
+
+}  // namespace
+
+QString inStoredOrder(sqlite3* h, const QString& statement) {
+    const std::optional<QString> ordered = storedOrderText(h, statement);
+    if (!ordered) {
         return statement;
     }
-    const QString ordered =
-        statement + QStringLiteral(" ORDER BY ") + s->qualifier + QStringLiteral(".rowid");
     try {
-        sqlite::Statement check(h, ordered);
+        sqlite::Statement check(h, *ordered);
     } catch (const AppError&) {
         return statement;
     }
-    return ordered;
+    return *ordered;
+}
+
+sqlite::Statement preparedInStoredOrder(sqlite3* h, const QString& statement) {
+    if (const std::optional<QString> ordered = storedOrderText(h, statement)) {
+        try {
+            return sqlite::Statement(h, *ordered);
+        } catch (const AppError&) {
+            // prepared as it stands below
+        }
+    }
+    return sqlite::Statement(h, statement);
 }
 
 }  // namespace db::detail

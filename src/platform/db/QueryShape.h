@@ -23,5 +23,7 @@ std::vector<FieldInfo> fieldsOf(const sqlite::Statement& query, const QString& s
 
 // The statement with its rows in stored order when it reads one table without ORDER BY.
 QString inStoredOrder(sqlite3* h, const QString& statement);
+// The same statement prepared: once, where the text above would be prepared twice.
+sqlite::Statement preparedInStoredOrder(sqlite3* h, const QString& statement);
 
 }  // namespace db::detail

@@ -19,6 +19,11 @@ namespace db::sqlite {
 
 namespace {
 
+// Set before anything starts the engine. Counting every allocation (for sqlite3_memory_used)
+// takes one lock of the whole process: a background reader's allocations would hold up the
+// window thread's queries.
+[[maybe_unused]] const int engineSetUp = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 quint32 bigEndian(const unsigned char* p, int bytes) {
     quint32 v = 0;
     for (int i = 0; i < bytes; ++i) {

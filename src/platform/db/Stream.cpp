@@ -5,7 +5,7 @@ namespace db::detail {
 Stream::Stream(std::shared_ptr<Session> session, const QString& sqliteStatement,
                const QVariantList& parameters)
     : m_session(std::move(session)),
-      m_query(m_session->handle(), inStoredOrder(m_session->handle(), sqliteStatement)) {
+      m_query(preparedInStoredOrder(m_session->handle(), sqliteStatement)) {
     m_parameters = parameters;
     m_fields = fieldsOf(m_query, sqliteStatement);
     m_row.resize(m_fields.size());
