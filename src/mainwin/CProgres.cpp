@@ -179,6 +179,6 @@ void CProgres::PaintSegments() {
             throw AppError(kElementNotFound, QStringLiteral("Element not found"));
         }
         panel->setPixmap(m_image);
-        m_host->repaint();
+        m_pace.repaint(*m_host);
     }
 }

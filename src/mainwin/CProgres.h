@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/ui/PaintPace.h"
+
 class PictureBox;
 class QObject;
 class QStatusBar;
@@ -76,6 +78,7 @@ class CProgres {
     int m_painted = 0;
     bool m_fitting = false;
     QPixmap m_image;
+    ui::PaintPace m_pace;
 };
 
 // Whole number nearest to x, halves to the even neighbour.

@@ -14,6 +14,7 @@
 #include "mainwin/Launcher.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/WindowArrangement.h"
+#include "platform/ui/PaintPace.h"
 
 class CProgres;
 class QAction;
@@ -148,6 +149,7 @@ class frmMain : public QMainWindow, public Shell {
     Launcher* m_picMain;
     MainMenus* m_menus = nullptr;
     QLabel* m_pnlStatus = nullptr;
+    ui::PaintPace m_statusPace;
     QLabel* m_pnlProgress = nullptr;
     QLabel* m_pnlRecs = nullptr;
     std::array<QAction*, 8> m_mru{};

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QTest>
+#include <QThread>
 
 #include "mainwin/CProgres.h"
 #include "mainwin/PictureBox.h"
@@ -18,6 +20,19 @@ struct Bar {
     }
     PictureBox picture;
     CProgres bar;
+};
+
+// Counts a widget's paints.
+class Paints : public QObject {
+  public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
 };
 
 }  // namespace
@@ -114,4 +129,42 @@ TEST(MainProgress, ZeroHidesOutOfRangeIsIgnored) {
     EXPECT_FALSE(panel->isHidden());
     main.setProgress(100);
     EXPECT_EQ(main.ProgressBar()->Value(), 100);
+}
+
+// Work that holds the window's thread shows its progress and status as it goes, without a paint
+// for every step: short work paints them as it starts and its last state once the event loop
+// comes back; long work paints them every so often on the way. (A paint of the progress paints
+// the whole status bar, the status text with it.)
+TEST(MainProgress, StepsArePaintedAtAPace) {
+    frmMain main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QLabel* progress = main.panel(QStringLiteral("pnlProgress"));
+    QLabel* status = main.panel(QStringLiteral("pnlStatus"));
+    main.setProgress(1);
+    QCoreApplication::processEvents();
+    QTest::qWait(150);  // the pace's interval from any earlier paint
+
+    Paints progressPaints(*progress);
+    Paints statusPaints(*status);
+    for (int step = 1; step <= 50; ++step) {
+        main.setProgress(step * 2);
+        main.setStatus(QStringLiteral("Step %1").arg(step));
+    }
+    EXPECT_EQ(progressPaints.count, 1);
+    EXPECT_EQ(statusPaints.count, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(progressPaints.count, 2);
+    EXPECT_EQ(statusPaints.count, 3);
+    EXPECT_EQ(status->text(), QStringLiteral("Step 50"));
+
+    QTest::qWait(150);
+    progressPaints.count = statusPaints.count = 0;
+    for (int step = 1; step <= 4; ++step) {
+        main.setProgress(step * 20);
+        main.setStatus(QStringLiteral("Long step %1").arg(step));
+        QThread::msleep(120);
+    }
+    EXPECT_EQ(progressPaints.count, 4);
+    EXPECT_EQ(statusPaints.count, 8);
 }
