@@ -162,7 +162,7 @@ bool frmMain::Form_Load() {
 
 void frmMain::showStatusText(const QString& text) {
     m_pnlStatus->setText(text);
-    m_pnlStatus->repaint();
+    m_statusPace.repaint(*m_pnlStatus);
 }
 
 QString frmMain::statusText() const {
@@ -189,6 +189,11 @@ void frmMain::showActiveWindowState(StatusPanels panels) {
     }
     if (panels != StatusPanels::StatusLine) {
         m_pnlRecs->setText(state ? state->recordsText() : QString());
+        // The bar lays out again only after paints already asked for: a longer count (after
+        // "1 of ...") would be painted cut off first.
+        if (m_pnlRecs->width() < m_pnlRecs->sizeHint().width()) {
+            QCoreApplication::sendPostedEvents(statusBar(), QEvent::LayoutRequest);
+        }
     }
 }
 

@@ -44,7 +44,46 @@ class StatusLineTest : public GridWindowFixture {
     }
 };
 
+// Notes the texts a label was painted with where it was narrower than its text.
+class CutOffPaints : public QObject {
+  public:
+    explicit CutOffPaints(QLabel& label) : m_label(label) { label.installEventFilter(this); }
+    QStringList texts;
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (m_label.width() < m_label.sizeHint().width()) {
+                texts << m_label.text();
+            }
+        }
+        return false;
+    }
+
+  private:
+    QLabel& m_label;
+};
+
 }  // namespace
+
+// The records panel grows with its text before it is painted: the count, longer than the text
+// shown while counting, is not painted cut off first.
+TEST_F(StatusLineTest, TheRecordsPanelIsNeverPaintedCutOff) {
+    const QString table =
+        m_disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
+    start();
+    QCoreApplication::processEvents();
+    CutOffPaints cut(*m_main->panel(QStringLiteral("pnlRecs")));
+    frmGridView* window = open(table);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(records().startsWith(QStringLiteral("1 of "))) << records().toStdString();
+    EXPECT_GT(cut.paints, 0);
+    EXPECT_TRUE(cut.texts.isEmpty()) << cut.texts.join(QStringLiteral(" | ")).toStdString();
+}
 
 // The status line and the records panel show the active child window's state: a window
 // behind the active one writes nothing there, a window without a state shows the idle text,
