@@ -57,6 +57,15 @@ void runAfterPaints(QObject* context, std::function<void()> work) {
                                 Qt::LowEventPriority);
 }
 
+void runAfterComingPaints(QObject* context, std::function<void()> work) {
+    // A child of `context`, as the work posted from it, so it goes with it.
+    QCoreApplication::postEvent(new PostedWork(context,
+                                               [context, work = std::move(work)]() mutable {
+                                                   runAfterPaints(context, std::move(work));
+                                               }),
+                                new QEvent(QEvent::User), Qt::NormalEventPriority);
+}
+
 void runAfterFirstPaint(QWidget* widget, std::function<void()> work) {
     new FirstPaint(widget, std::move(work));
 }

@@ -12,6 +12,11 @@ namespace ui {
 // Dropped when `context` is destroyed before it runs.
 void runAfterPaints(QObject* context, std::function<void()> work);
 
+// Runs `work` after the paints that the work under way asks for once this call has been made:
+// it waits for a turn of the event loop, which sees every such request, before it is posted
+// as above. Dropped when `context` is destroyed before it runs.
+void runAfterComingPaints(QObject* context, std::function<void()> work);
+
 // Runs `work` as above once `widget` has first painted. Dropped when `widget` is destroyed
 // before that.
 void runAfterFirstPaint(QWidget* widget, std::function<void()> work);

@@ -1,6 +1,8 @@
 #include "platform/ui/QtDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
@@ -8,10 +10,12 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "platform/base/AppError.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/AfterPaints.h"
 #include "platform/ui/FileFilter.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScreenFit.h"
@@ -124,17 +128,30 @@ QMessageBox::Icon messageIcon(MsgStyle style) {
     }
 }
 
+// Qt's dialog writes its own settings file, synced, as it is destroyed: not while the work it
+// was opened for keeps the user waiting, but once what that work shows has been painted.
+void destroyAfterPaints(std::unique_ptr<QFileDialog> dialog) {
+    if (QCompleter* completer = dialog->findChild<QCompleter*>()) {
+        completer->popup()->hide();  // an open popup takes every key until it closes
+    }
+    runAfterComingPaints(nullptr,
+                         [dialog = QPointer<QFileDialog>(dialog.release())] { delete dialog; });
+}
+
 FileDialogResult runFileDialog(const FileDialogRequest& request, bool save) {
     refuseHeadless(
         QStringLiteral("%1 dialog \"%2\"")
             .arg(save ? QStringLiteral("file save") : QStringLiteral("file open"), request.title));
     ArrowWhileShown arrow;
-    ProgramFileDialog dialog(ownerWindow());
-    setUpFileDialog(dialog, request, save);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
-        return {QString(), request.filterIndex};
+    auto dialog = std::make_unique<ProgramFileDialog>(ownerWindow());
+    setUpFileDialog(*dialog, request, save);
+    FileDialogResult chosen{QString(), request.filterIndex};
+    if (dialog->exec() == QDialog::Accepted && !dialog->chosenFiles().isEmpty()) {
+        chosen = {programPath(dialog->chosenFiles().constFirst()),
+                  chosenFilterIndex(*dialog, request)};
     }
-    return {programPath(dialog.chosenFiles().constFirst()), chosenFilterIndex(dialog, request)};
+    destroyAfterPaints(std::move(dialog));
+    return chosen;
 }
 
 class QtDialogs final : public DialogProvider {
