@@ -3,6 +3,7 @@
 #include <QStyle>
 
 #include "core/Settings.h"
+#include "platform/ui/StyleIcon.h"
 
 QFont FinderFont(double points, bool bold) {
     QFont font{QString::fromLatin1(kFontName)};
@@ -14,14 +15,13 @@ QFont FinderFont(double points, bool bold) {
 
 QList<QIcon> FinderImages(const QStyle& style) {
     // RedX, Info, Sun, Moon, Face, InProgress, Save, Print, Preview, lt
-    return {style.standardIcon(QStyle::SP_DialogCancelButton),
-            style.standardIcon(QStyle::SP_MessageBoxInformation),
-            style.standardIcon(QStyle::SP_DialogYesButton),
-            style.standardIcon(QStyle::SP_DialogNoButton),
-            style.standardIcon(QStyle::SP_DialogApplyButton),
-            style.standardIcon(QStyle::SP_BrowserReload),
-            style.standardIcon(QStyle::SP_DialogSaveButton),
-            style.standardIcon(QStyle::SP_FileIcon),
-            style.standardIcon(QStyle::SP_FileDialogContentsView),
-            style.standardIcon(QStyle::SP_ArrowLeft)};
+    QList<QIcon> images;
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxInformation,
+          QStyle::SP_DialogYesButton, QStyle::SP_DialogNoButton, QStyle::SP_DialogApplyButton,
+          QStyle::SP_BrowserReload, QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon,
+          QStyle::SP_FileDialogContentsView, QStyle::SP_ArrowLeft}) {
+        images.append(ui::styleIcon(style, which));
+    }
+    return images;
 }
