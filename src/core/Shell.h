@@ -89,6 +89,12 @@ class Shell {
     // back when this window closes as the last child window. A window already open comes to
     // the front.
     virtual QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule) = 0;
+    // Opens a child window, with the launcher rule, behind the active one, as if opened just
+    // before it: the active window stays in front with the keys, and this one comes back when
+    // it closes. With no active window, as showChildWindow.
+    virtual QMdiSubWindow* showChildWindowBehind(QWidget* window) {
+        return showChildWindow(window, true);
+    }
     // The main window itself.
     virtual QWidget* frame() = 0;
 

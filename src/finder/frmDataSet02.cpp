@@ -22,6 +22,7 @@
 #include "finder/frmFldItems.h"
 #include "finder/frmGeographySearch.h"
 #include "finder/frmIndProd.h"
+#include "platform/ui/AfterPaints.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
@@ -39,8 +40,18 @@ frmDataSet02& frmDataSet02::load() {
     return make(false);
 }
 
-frmDataSet02& frmDataSet02::loadUnfilled() {
-    return theWindow<frmDataSet02>() ? *theWindow<frmDataSet02>() : make(true);
+void frmDataSet02::loadCriteria() {
+    finderCriteria().finderLoaded = true;
+    finderCriteria().reset();
+}
+
+frmDataSet02& frmDataSet02::loadBehind() {
+    if (theWindow<frmDataSet02>()) {
+        return *theWindow<frmDataSet02>();
+    }
+    frmDataSet02& window = make(true);
+    ui::runAfterPaints(&window, [&window] { window.fillSearch(); });
+    return window;
 }
 
 void frmDataSet02::fillSearch() {
@@ -54,23 +65,28 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
     auto* window = new frmDataSet02;
     window->setAttribute(Qt::WA_DeleteOnClose);
     theWindow<frmDataSet02>() = window;
-    if (unfilled) {
-        // What the load does to the criteria, which the window in front reads.
-        finderCriteria().finderLoaded = true;
-        finderCriteria().reset();
-        window->m_unfilled = true;
-    } else {
-        window->Form_Load();
-    }
     Shell* main = shell();
+    if (unfilled) {
+        loadCriteria();
+        window->m_unfilled = true;
+        if (QMdiSubWindow* sub = main ? main->showChildWindowBehind(window) : nullptr) {
+            window->whenActivated(*sub);
+        }
+        return *window;
+    }
+    window->Form_Load();
     if (QMdiSubWindow* sub = main ? main->showChildWindow(window, true) : nullptr) {
-        main->whenActivated(sub, window, [window] {
-            window->fillSearch();
-            window->Form_Activate();
-        });
+        window->whenActivated(*sub);
         window->Form_Activate();
     }
     return *window;
+}
+
+void frmDataSet02::whenActivated(QMdiSubWindow& sub) {
+    shell()->whenActivated(&sub, this, [this] {
+        fillSearch();
+        Form_Activate();
+    });
 }
 
 frmDataSet02& frmDataSet02::showFinder() {

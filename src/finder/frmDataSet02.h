@@ -8,6 +8,7 @@
 class CriteriaPane;
 class DescriptionPane;
 class FileListPane;
+class QMdiSubWindow;
 class QPushButton;
 class QSplitter;
 
@@ -28,11 +29,14 @@ class frmDataSet02 : public QWidget {
     // The loaded finder; creates it and runs its load when there is none. With a main window
     // the finder becomes its child window (not yet shown).
     static frmDataSet02& load();
-    // The same, except that a finder made here puts its criteria in place at once and fills
-    // its search tree and file list only in fillSearch(): a window opening in front of it
-    // shows first.
-    static frmDataSet02& loadUnfilled();
-    // Fills the search tree and file list of a finder loaded unfilled; nothing otherwise.
+    // For a window that opens in front of the finder before the finder is made: puts the
+    // criteria in place as the finder's load does, at once, for that window to take.
+    static void loadCriteria();
+    // The loaded finder; one made here goes behind the active child window, last before it
+    // in the order of activation, as if loaded before it, and fills its search tree and file
+    // list only after the paints asked for so far.
+    static frmDataSet02& loadBehind();
+    // Fills the search tree and file list of a finder loaded behind; nothing otherwise.
     void fillSearch();
     // Loads the finder when needed and shows it at the front.
     static frmDataSet02& showFinder();
@@ -58,6 +62,8 @@ class frmDataSet02 : public QWidget {
   private:
     // A new finder, its load run or (unfilled) left to fillSearch().
     static frmDataSet02& make(bool unfilled);
+    // Runs fillSearch() and the activation each time the window comes to the front.
+    void whenActivated(QMdiSubWindow& sub);
     explicit frmDataSet02(QWidget* parent = nullptr);
     void connectPanes();
     QWidget* buildButtonPane();
@@ -71,7 +77,7 @@ class frmDataSet02 : public QWidget {
     void setFileButtons(bool view, bool others);
 
     GridOpener m_gridOpener;
-    bool m_unfilled = false;  // loaded by loadUnfilled(), fillSearch() still to come
+    bool m_unfilled = false;  // loaded behind, fillSearch() still to come
 
     QSplitter* m_sssDataSet;
     CriteriaPane* m_criteria;

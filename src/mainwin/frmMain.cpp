@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +53,13 @@
 #include "reports/frmQuick.h"
 
 namespace {
+
+// The widget paints nothing new until the guard goes.
+auto pausePaints(QWidget& widget) {
+    const bool painting = widget.updatesEnabled();
+    widget.setUpdatesEnabled(false);
+    return qScopeGuard([&widget, painting] { widget.setUpdatesEnabled(painting); });
+}
 
 const QColor kBackground(192, 192, 255);
 }  // namespace
@@ -323,6 +331,31 @@ void frmMain::cmdMain_Click(int index) {
     }
 }
 
+QMdiSubWindow* frmMain::showChildWindowBehind(QWidget* window) {
+    QMdiSubWindow* front = m_mdi->currentSubWindow();
+    if (!front) {
+        return showChildWindow(window, true);
+    }
+    // Shown, a window becomes the active one: the window in front is made active again at
+    // once, unseen (the area paints neither) and without a word to the menus or the status
+    // line, and its control with the keys gets them back (its layout, restored and maximised
+    // again on the way, may have passed them on).
+    const auto paintAgain = pausePaints(*m_mdi->viewport());
+    QPointer<QWidget> keys = QApplication::focusWidget();
+    QMdiSubWindow* sub = addChildWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
+    {
+        const QSignalBlocker quiet(m_mdi);
+        sub->showMaximized();
+        m_mdi->setActiveSubWindow(front);
+    }
+    if (keys && front->isAncestorOf(keys)) {
+        keys->setFocus(Qt::OtherFocusReason);
+    }
+    return sub;
+}
+
 QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
     // A window already open comes to the front.
     if (auto* open = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
@@ -380,27 +413,38 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::openTableWindow(const QString& file) {
-    frmDataSet02* finder = nullptr;
+    // The finder opens behind the table. The table takes the criteria as the finder's load
+    // puts them; the finder's window is made once the table has been painted, so the user
+    // waits for the table alone.
+    const bool makeFinder = frmDataSet02::instance() == nullptr && !m_finderComing;
+    if (makeFinder) {
+        frmDataSet02::loadCriteria();
+    }
+    const QMdiSubWindow* before = m_mdi->currentSubWindow();
     {
         // The child windows' area paints nothing new until the table window is in front or its
-        // open has failed: the load's progress would otherwise paint the finder made behind it
-        // first.
-        QWidget* area = m_mdi->viewport();
-        const bool painting = area->updatesEnabled();
-        area->setUpdatesEnabled(false);
-        const auto paintAgain =
-            qScopeGuard([area, painting] { area->setUpdatesEnabled(painting); });
+        // open has failed: the load's progress would otherwise paint the empty area first.
+        const auto paintAgain = pausePaints(*m_mdi->viewport());
         setLauncherVisible(false);
-        // The finder opens behind the table; one loaded here fills its search tree once the
-        // table window has shown. The table takes the criteria as they stand.
-        finder = &frmDataSet02::loadUnfilled();
         if (m_tableWindowOpener) {
             m_tableWindowOpener(file);
         } else {
             ShowGridView(GridRequestFor(file));
         }
     }
-    ui::runAfterPaints(finder, [finder] { finder->fillSearch(); });
+    if (!makeFinder) {
+        return;
+    }
+    QMdiSubWindow* table = m_mdi->currentSubWindow();
+    if (table && table != before) {
+        m_finderComing = true;
+        ui::runAfterPaints(this, [this] {
+            m_finderComing = false;
+            frmDataSet02::loadBehind();
+        });
+    } else {
+        frmDataSet02::showFinder();  // the open failed: the finder in front
+    }
 }
 
 void frmMain::resetFinder() {

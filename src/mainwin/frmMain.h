@@ -95,6 +95,7 @@ class frmMain : public QMainWindow, public Shell {
     // back when this window closes as the last child window. A window already open comes to
     // the front.
     QMdiSubWindow* showChildWindow(QWidget* window, bool launcherRule = true) override;
+    QMdiSubWindow* showChildWindowBehind(QWidget* window) override;
     void Arrange(ArrangeCode how);
 
     // File Open: the file dialog, then the chosen table's window.
@@ -161,5 +162,6 @@ class frmMain : public QMainWindow, public Shell {
     int m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
     std::function<void(const QString& file)> m_tableWindowOpener;
+    bool m_finderComing = false;  // to be made behind the table opened, once it has painted
     ReadingProgress m_reading{this};
 };

@@ -956,8 +956,8 @@ TEST(GridViewDrives, OpensFromTheDriveThatHasTheFile) {
     ScriptedDialogs dialogs;
     dialogs.expectFileOpen(SampleDisc::dataPath("Sector42", kTable, "D"));
     main.mnuFileOpen_Click();
-    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 2);  // the finder, then the table
-    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->subWindowList().last()->widget());
+    ASSERT_NE(main.mdiArea()->currentSubWindow(), nullptr);
+    auto* window = qobject_cast<frmGridView*>(main.mdiArea()->currentSubWindow()->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->CurrentTblName(), kTable);
     EXPECT_EQ(window->FileName(), onF);

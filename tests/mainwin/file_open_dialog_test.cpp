@@ -45,13 +45,17 @@ class AliveAtFirstPaint : public QObject {
 
 }  // namespace
 
-// File > Open answered by typing the table's path and Enter: the table opens with the keys, and
-// the dialog (which writes and syncs Qt's own settings file as it goes) is destroyed only after
-// the table's rows have been painted, leaving no popup or window between the keys and the table.
+// The first File > Open answered by typing the table's path and Enter: the table opens with the
+// keys, which stay with it as the finder is made behind it, and the dialog (which writes and syncs
+// Qt's own settings file as it goes) is destroyed only after the table's rows have been painted,
+// leaving no popup or window between the keys and the table.
 TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
     const QString table =
         m_disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
-    start();
+    // The first open of the session: the finder is made behind the table afterwards.
+    m_disc.start();
+    m_main = std::make_unique<frmMain>();
+    m_main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
 
     QPointer<QObject> dialog;
@@ -91,7 +95,10 @@ TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
     EXPECT_TRUE(*atPaint->alive) << "the dialog went before the rows were painted";
 
     // A key given to the main window's system window, as the display gives it, reaches the
-    // table.
+    // table, in front of the finder made behind it.
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_main->mdiArea()->currentSubWindow()->widget(), window);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(window->isAncestorOf(m_main->focusWidget()));
     ui::DataGrid* grid = window->TDBGGridView();

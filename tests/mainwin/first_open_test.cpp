@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "mainwin/MainMenus.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridView.h"
 #include "support/GridWindowFixture.h"
 #include "support/QStringPrinter.h"
 
@@ -18,11 +20,15 @@ class PaintOrder : public QObject {
     ~PaintOrder() override { qApp->removeEventFilter(this); }
 
     QStringList painted;
+    bool finderMadeBeforeTheGridPainted = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
                 if (qobject_cast<frmGridView*>(w)) {
+                    if (!painted.contains(QStringLiteral("grid"))) {
+                        finderMadeBeforeTheGridPainted = frmDataSet02::instance() != nullptr;
+                    }
                     note(QStringLiteral("grid"));
                     break;
                 }
@@ -58,8 +64,8 @@ class FirstOpenTest : public GridWindowFixture {
 }  // namespace
 
 // The first File > Open of a session: the table window is the first of the two to paint, the
-// finder made behind it never shows in front first; a table that fails to open leaves the
-// finder in front, painted.
+// finder is made behind it only once it has painted, and is the window that comes back when
+// the table closes; a table that fails to open leaves the finder in front, painted.
 TEST_F(FirstOpenTest, TheTableWindowPaintsBeforeTheFinder) {
     struct Case {
         const char* folder;
@@ -77,6 +83,7 @@ TEST_F(FirstOpenTest, TheTableWindowPaintsBeforeTheFinder) {
         }
         startFresh();
         PaintOrder order;
+
         {
             ScriptedDialogs dialogs;
             dialogs.expectFileOpen(path);
@@ -90,8 +97,19 @@ TEST_F(FirstOpenTest, TheTableWindowPaintsBeforeTheFinder) {
             << order.painted.join(u' ').toStdString();
         EXPECT_EQ(order.painted.first(), first) << order.painted.join(u' ').toStdString();
         EXPECT_EQ(lastWindow() == nullptr, c.broken);
+        ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
         EXPECT_EQ(m_main->mdiArea()->currentSubWindow()->widget() == frmDataSet02::instance(),
                   c.broken);
+        if (!c.broken) {
+            EXPECT_FALSE(order.finderMadeBeforeTheGridPainted);
+            frmGridView* table = lastWindow();
+            EXPECT_EQ(QApplication::focusWidget(), &table->TDBGGridView()->view());
+            EXPECT_TRUE(table->parentWidget()->isMaximized());
+            table->parentWidget()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_NE(m_main->mdiArea()->currentSubWindow(), nullptr);
+            EXPECT_EQ(m_main->mdiArea()->currentSubWindow()->widget(), frmDataSet02::instance());
+        }
         m_main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -53,9 +53,13 @@ class MainWindowTest : public ::testing::Test {
         folders().gTempDir = m_dir.path() + QLatin1Char('/');
         QDir(m_dir.path()).mkdir(QStringLiteral("Data"));
         m_main = std::make_unique<frmMain>();
-        // The menus alone: the file is reported and listed, as a grid window would.
+        // The menus alone: the file is reported and listed, as a grid window would, and a
+        // window stands in for the table's.
         m_main->setTableWindowOpener([this](const QString& file) {
             m_opened << file;
+            auto* window = new QWidget;
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            m_main->showChildWindow(window, true);
             const QString path = file.trimmed();
             if (fs::fileExists(path)) {
                 AddToMRU(path);

@@ -46,10 +46,16 @@ class GridWindowFixture : public ::testing::Test {
         return open(path);
     }
 
+    // The table window opened last, or null.
     frmGridView* lastWindow() const {
         const QList<QMdiSubWindow*> windows =
             m_main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-        return windows.isEmpty() ? nullptr : qobject_cast<frmGridView*>(windows.last()->widget());
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            if (auto* grid = qobject_cast<frmGridView*>((*it)->widget())) {
+                return grid;
+            }
+        }
+        return nullptr;
     }
 
     SampleDisc m_disc;

@@ -30,7 +30,9 @@ class StyleIconEngine final : public QIconEngine {
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    // Asked by every layout that sizes a button: answered without reading the icon, which a
+    // style always has for its standard pixmaps.
+    bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("ui::StyleIconEngine"); }
     QIconEngine* clone() const override { return new StyleIconEngine(*this); }
 
