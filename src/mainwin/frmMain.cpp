@@ -347,8 +347,12 @@ QMdiSubWindow* frmMain::showChildWindowBehind(QWidget* window) {
     connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
     {
         const QSignalBlocker quiet(m_mdi);
-        sub->showMaximized();
+        // Shown as it is left behind a maximised window, which stays as it is.
+        const bool maximising = !m_mdi->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        sub->show();
         m_mdi->setActiveSubWindow(front);
+        m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !maximising);
     }
     if (keys && front->isAncestorOf(keys)) {
         keys->setFocus(Qt::OtherFocusReason);
