@@ -67,8 +67,7 @@ frmDataSet02& frmDataSet02::make(bool unfilled) {
     theWindow<frmDataSet02>() = window;
     Shell* main = shell();
     if (unfilled) {
-        loadCriteria();
-        window->m_unfilled = true;
+        window->m_unfilled = true;  // the criteria were put in place before the window in front
         if (QMdiSubWindow* sub = main ? main->showChildWindowBehind(window) : nullptr) {
             window->whenActivated(*sub);
         }
