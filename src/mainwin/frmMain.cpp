@@ -338,8 +338,7 @@ QMdiSubWindow* frmMain::showChildWindowBehind(QWidget* window) {
     }
     // Shown, a window becomes the active one: the window in front is made active again at
     // once, unseen (the area paints neither) and without a word to the menus or the status
-    // line, and its control with the keys gets them back (its layout, restored and maximised
-    // again on the way, may have passed them on).
+    // line, and the control that had the keys gets them back from the activations on the way.
     const auto paintAgain = pausePaints(*m_mdi->viewport());
     QPointer<QWidget> keys = QApplication::focusWidget();
     QMdiSubWindow* sub = addChildWindow(window);
