@@ -298,6 +298,7 @@ void frmGridView::Form_Activate() {
     SetPrefs(*m_grid, QStringLiteral("1"));
     SetGridButtons();
     showProgress(ProgressActivating);
+    m_rowCount->takeIfEnded();
     showRowStatus();
     showProgress(ProgressHidden);
 }

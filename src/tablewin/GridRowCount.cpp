@@ -70,6 +70,12 @@ QString GridRowCount::wait() {
     return m_text;
 }
 
+void GridRowCount::takeIfEnded() {
+    if (m_count) {
+        m_count->deliverIfEnded();
+    }
+}
+
 void GridRowCount::watchFetch(db::Recordset& rows) {
     disconnect(m_fetchWatch);
     m_fetchWatch = connect(&rows, &db::Recordset::fetchCompleted, this,

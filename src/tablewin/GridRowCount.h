@@ -43,6 +43,9 @@ class GridRowCount : public QObject {
     QString rowStatus(const db::Recordset* rows) const;
     // Waits for a count still running, then the text.
     QString wait();
+    // Takes a count that has ended now, not when the event loop hands it over: a window shown
+    // meanwhile paints it with its first rows.
+    void takeIfEnded();
     // Follows the fetch of `rows` (opened just now, counting started) until the next reset.
     void watchFetch(db::Recordset& rows);
 

@@ -82,6 +82,16 @@ qint64 BackgroundCount::wait() {
     return m_run->count;
 }
 
+void BackgroundCount::deliverIfEnded() {
+    {
+        std::lock_guard lock(m_run->mutex);
+        if (!m_run->done) {
+            return;
+        }
+    }
+    deliver();
+}
+
 // On the owner's thread, queued by the reader when it ends.
 void BackgroundCount::deliver() {
     qint64 count = 0;

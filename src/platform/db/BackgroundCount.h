@@ -30,6 +30,9 @@ class BackgroundCount : public QObject {
     void cancel();
     // Waits for the end of the count and returns it; throws the engine's error. 0 after cancel.
     qint64 wait();
+    // A count that has ended gives its signal now rather than when the event loop comes to it;
+    // nothing while it runs or once given.
+    void deliverIfEnded();
 
   signals:
     void counted(qint64 count);
