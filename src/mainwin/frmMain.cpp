@@ -331,6 +331,17 @@ void frmMain::cmdMain_Click(int index) {
     }
 }
 
+// A new child window, not shown yet, that goes when closed; with `launcherRule`, the launcher
+// comes back when it closes as the last one.
+QMdiSubWindow* frmMain::adoptChildWindow(QWidget* window, bool launcherRule) {
+    QMdiSubWindow* sub = addChildWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (launcherRule) {
+        connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
+    }
+    return sub;
+}
+
 QMdiSubWindow* frmMain::showChildWindowBehind(QWidget* window) {
     QMdiSubWindow* front = m_mdi->currentSubWindow();
     if (!front) {
@@ -341,9 +352,7 @@ QMdiSubWindow* frmMain::showChildWindowBehind(QWidget* window) {
     // line, and the control that had the keys gets them back from the activations on the way.
     const auto paintAgain = pausePaints(*m_mdi->viewport());
     QPointer<QWidget> keys = QApplication::focusWidget();
-    QMdiSubWindow* sub = addChildWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
+    QMdiSubWindow* sub = adoptChildWindow(window, true);
     {
         const QSignalBlocker quiet(m_mdi);
         // Shown as it is left behind a maximised window, which stays as it is.
@@ -366,11 +375,7 @@ QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
         m_mdi->setActiveSubWindow(open);
         return open;
     }
-    QMdiSubWindow* sub = addChildWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    if (launcherRule) {
-        connect(sub, &QObject::destroyed, this, &frmMain::childClosed);
-    }
+    QMdiSubWindow* sub = adoptChildWindow(window, launcherRule);
     sub->showMaximized();
     // A window opened has the keys, even where the window it covers dropped them on the way.
     if (!sub->isAncestorOf(QApplication::focusWidget())) {

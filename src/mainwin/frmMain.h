@@ -135,6 +135,7 @@ class frmMain : public QMainWindow, public Shell {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    QMdiSubWindow* adoptChildWindow(QWidget* window, bool launcherRule);
     void buildStatusBar();
     // Hides the launcher and opens `file` with the table-window opener.
     void openTableWindow(const QString& file);

@@ -83,13 +83,9 @@ qint64 BackgroundCount::wait() {
 }
 
 void BackgroundCount::deliverIfEnded() {
-    {
-        std::lock_guard lock(m_run->mutex);
-        if (!m_run->done) {
-            return;
-        }
+    if (!isRunning()) {
+        deliver();  // nothing after cancel() or once given
     }
-    deliver();
 }
 
 // On the owner's thread, queued by the reader when it ends.
