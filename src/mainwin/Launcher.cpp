@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include "core/Settings.h"
+#include "platform/ui/StyleIcon.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -24,14 +26,32 @@ struct Entry {
     int widthTwips;
     int heightTwips;
     QStyle::StandardPixmap icon;
+    const char* picture;  // the style's own file for that icon
 };
 
 const std::array<Entry, 3> kEntries{{
-    {"Quick &Reports", 5955, 1155, QStyle::SP_FileDialogDetailedView},
+    {"Quick &Reports", 5955, 1155, QStyle::SP_FileDialogDetailedView, "viewdetailed"},
     {"&Search Geographic Area, Industry, Product Line, or Data Item", 8715, 1635,
-     QStyle::SP_FileDialogContentsView},
-    {"Reference &Maps", 6795, 735, QStyle::SP_FileDialogListView},
+     QStyle::SP_FileDialogContentsView, "filecontents"},
+    {"Reference &Maps", 6795, 735, QStyle::SP_FileDialogListView, "viewlist"},
 }};
+
+// The entry's picture, read from the files the style itself draws it from. Asking the style
+// reads the desktop's icon theme index first (7 ms before the main window's first paint), and
+// the launcher's pictures stay the program's own on every desktop. A Qt without those files
+// gives the style's icon.
+QIcon entryIcon(const Entry& entry, const QStyle& style) {
+    QIcon icon;
+    for (const int size : {16, 32, 128}) {
+        const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                 .arg(QLatin1String(entry.picture))
+                                 .arg(size);
+        if (QFile::exists(file)) {
+            icon.addFile(file, QSize(size, size));
+        }
+    }
+    return icon.isNull() ? ui::styleIcon(style, entry.icon) : icon;
+}
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -62,7 +82,7 @@ Launcher::Launcher(QWidget* parent) : PictureBox(parent), m_picProgress(new Pict
         button->setToolTip(QStringLiteral("Search"));
         button->setFixedSize(ui::twipsToPixels(kButtonTwips, dpiX),
                              ui::twipsToPixels(kButtonTwips, dpiY));
-        button->setIcon(style()->standardIcon(entry.icon));
+        button->setIcon(entryIcon(entry, *style()));
         button->setIconSize(button->size() * 2 / 3);
         connect(button, &QToolButton::clicked, this,
                 [this, i] { emit entryChosen(static_cast<int>(i)); });

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -113,6 +114,17 @@ TEST_F(MainWindowTest, LauncherEntriesPanelsAndMenus) {
     EXPECT_EQ(launcher->lblMain(2)->text(), QStringLiteral("Reference &Maps"));
     EXPECT_EQ(launcher->cmdMain(1)->toolTip(), QStringLiteral("Search"));
     EXPECT_TRUE(launcher->picProgress()->isHidden());
+    // Each entry shows the style's picture of its view (read without the icon theme).
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_FileDialogDetailedView,
+                                               QStyle::SP_FileDialogContentsView,
+                                               QStyle::SP_FileDialogListView};
+    for (int i = 0; i < 3; ++i) {
+        const QIcon shown = launcher->cmdMain(i)->icon();
+        const QIcon style = launcher->style()->standardIcon(pictures[i]);
+        for (const int size : {16, 48}) {
+            EXPECT_EQ(shown.pixmap(size).toImage(), style.pixmap(size).toImage()) << i << size;
+        }
+    }
     for (const char* key : {"pnlStatus", "pnlProgress", "pnlRecs"}) {
         EXPECT_NE(m_main->panel(QString::fromLatin1(key)), nullptr) << key;
     }

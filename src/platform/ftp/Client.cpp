@@ -5,20 +5,15 @@
 #include <QSet>
 #include <QUrl>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/ftp/BinaryList.h"
+#include "platform/ftp/CurlLibrary.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/RemotePath.h"
 #include "platform/output/OutputFile.h"
 
 namespace ftp {
 namespace {
-
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 using Sink = std::function<void(const char*, qsizetype)>;
 
@@ -68,11 +63,13 @@ QString fileNameOf(const QString& path) {
 
 }  // namespace
 
-Client::Client() {
-    globalInit();
-}
+Client::Client() = default;
 
 Client::~Client() = default;
+
+void Client::CurlDeleter::operator()(CURL* handle) const {
+    curl().easy_cleanup(handle);
+}
 
 QString Client::urlFor(const QString& path, bool directory) const {
     QUrl base;
@@ -98,54 +95,54 @@ QString Client::urlFor(const QString& path, bool directory) const {
 
 void Client::prepare(const QString& url) {
     if (!m_curl) {
-        m_curl.reset(curl_easy_init());
+        m_curl.reset(curl().easy_init());
         if (!m_curl)
             throw AppError(error::Protocol, QStringLiteral("Cannot start the FTP client"));
     }
     const auto& s = m_settings;
     checkLogin(s);
     CURL* c = m_curl.get();
-    curl_easy_reset(c);  // keeps the open connection
-    curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    curl().easy_reset(c);  // keeps the open connection
+    curl().easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
     if (!s.user.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, s.user.toUtf8().constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, s.password.toUtf8().constData());
+        curl().easy_setopt(c, CURLOPT_USERNAME, s.user.toUtf8().constData());
+        curl().easy_setopt(c, CURLOPT_PASSWORD, s.password.toUtf8().constData());
     }
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     const long timeoutMs = s.timeoutMs > 0 ? s.timeoutMs : 60000;
     const long timeoutS = (timeoutMs + 999) / 1000;
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, timeoutS);
-    curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeoutS);
+    curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl().easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, timeoutS);
+    curl().easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, timeoutMs);
+    curl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeoutS);
     if (!s.passive)
-        curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+        curl().easy_setopt(c, CURLOPT_FTPPORT, "-");
     if (s.proxyHost.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_PROXY, "");  // and no proxy from the environment either
+        curl().easy_setopt(c, CURLOPT_PROXY, "");  // and no proxy from the environment either
     } else {
-        curl_easy_setopt(c, CURLOPT_PROXY, s.proxyHost.toUtf8().constData());
-        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
-        curl_easy_setopt(c, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5_HOSTNAME));
+        curl().easy_setopt(c, CURLOPT_PROXY, s.proxyHost.toUtf8().constData());
+        curl().easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
+        curl().easy_setopt(c, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5_HOSTNAME));
         if (!s.proxyUser.isEmpty()) {
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, s.proxyUser.toUtf8().constData());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, s.proxyPassword.toUtf8().constData());
+            curl().easy_setopt(c, CURLOPT_PROXYUSERNAME, s.proxyUser.toUtf8().constData());
+            curl().easy_setopt(c, CURLOPT_PROXYPASSWORD, s.proxyPassword.toUtf8().constData());
         }
     }
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);  // the debug callback sees commands and replies
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Client::onDebug);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Client::onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl().easy_setopt(c, CURLOPT_VERBOSE, 1L);  // the debug callback sees commands and replies
+    curl().easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Client::onDebug);
+    curl().easy_setopt(c, CURLOPT_DEBUGDATA, this);
+    curl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Client::onProgress);
+    curl().easy_setopt(c, CURLOPT_XFERINFODATA, this);
     m_uploading = false;
     m_lastReported = -1;
     m_lastReply.clear();
 }
 
 void Client::perform(const QString& path) {
-    const CURLcode code = curl_easy_perform(m_curl.get());
+    const CURLcode code = curl().easy_perform(m_curl.get());
     if (code == CURLE_OK)
         return;
     // A callback may also stop curl through a failed write; the abort is what happened.
@@ -187,10 +184,10 @@ int Client::onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_of
 
 QString Client::login() {
     prepare(urlFor(QStringLiteral("/"), false));
-    curl_easy_setopt(m_curl.get(), CURLOPT_NOBODY, 1L);
+    curl().easy_setopt(m_curl.get(), CURLOPT_NOBODY, 1L);
     perform(QStringLiteral("/"));
     char* entry = nullptr;
-    curl_easy_getinfo(m_curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
+    curl().easy_getinfo(m_curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
     return entry ? resolvePath(QStringLiteral("/"), QString::fromUtf8(entry)) : QStringLiteral("/");
 }
 
@@ -198,9 +195,9 @@ void Client::receive(const QString& directory, bool namesOnly, const Sink& sink)
     prepare(urlFor(directory, true));
     CURL* c = m_curl.get();
     if (namesOnly)
-        curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &feedSink);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+        curl().easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, &feedSink);
+    curl().easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     perform(directory);
 }
 
@@ -224,7 +221,7 @@ Listing Client::list(const QString& directory) {
 
 void Client::checkDirectory(const QString& directory) {
     prepare(urlFor(directory, true));
-    curl_easy_setopt(m_curl.get(), CURLOPT_NOBODY, 1L);
+    curl().easy_setopt(m_curl.get(), CURLOPT_NOBODY, 1L);
     perform(directory);
 }
 
@@ -238,8 +235,8 @@ void Client::get(const QString& remotePath, const QString& localPath) {
     // reached the disk; on a throw it goes. rename(2) replaces the directory entry: a link
     // planted meanwhile is replaced, not followed.
     output::OutputFile part(localPath);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEFUNCTION, &writeTo);
-    curl_easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, &part);
+    curl().easy_setopt(m_curl.get(), CURLOPT_WRITEFUNCTION, &writeTo);
+    curl().easy_setopt(m_curl.get(), CURLOPT_WRITEDATA, &part);
     try {
         perform(remotePath);
     } catch (const AppError&) {
@@ -293,11 +290,12 @@ QString Client::put(const QString& remotePath, const QString& localPath, StoreMo
     }
     prepare(urlFor(target, false));
     CURL* c = m_curl.get();
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_APPEND, mode == StoreMode::Append ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &readFrom);
-    curl_easy_setopt(c, CURLOPT_READDATA, &source);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size() - offset));
+    curl().easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl().easy_setopt(c, CURLOPT_APPEND, mode == StoreMode::Append ? 1L : 0L);
+    curl().easy_setopt(c, CURLOPT_READFUNCTION, &readFrom);
+    curl().easy_setopt(c, CURLOPT_READDATA, &source);
+    curl().easy_setopt(c, CURLOPT_INFILESIZE_LARGE,
+                       static_cast<curl_off_t>(source.size() - offset));
     m_uploading = true;
     perform(target);
     return target;

@@ -66,7 +66,7 @@ class Client {
                           curl_off_t ulNow);
 
     struct CurlDeleter {
-        void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+        void operator()(CURL* handle) const;
     };
     std::unique_ptr<CURL, CurlDeleter> m_curl;
     Settings m_settings;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/ftp/CurlLibrary.h"
+
 namespace ftp::error {
 
 AppError fromCurl(int curlCode, const QString& host, const QString& path,
@@ -33,7 +35,7 @@ AppError fromCurl(int curlCode, const QString& host, const QString& path,
             return AppError(LocalFile, QStringLiteral("Cannot read or write the local file"));
         default:
             return AppError(Protocol, QStringLiteral("%1%2").arg(
-                                          QString::fromUtf8(curl_easy_strerror(code)), reply));
+                                          QString::fromUtf8(curl().easy_strerror(code)), reply));
     }
 }
 
