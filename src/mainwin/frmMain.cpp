@@ -388,6 +388,7 @@ QMdiSubWindow* frmMain::showChildWindow(QWidget* window, bool launcherRule) {
             }
         }
     }
+    ui::joinShownWidgetsToComingPaint();
     return sub;
 }
 

@@ -7,6 +7,7 @@
 #include "core/LoadedWindows.h"
 #include "core/Shell.h"
 #include "core/WindowStatus.h"
+#include "platform/ui/AfterPaints.h"
 
 QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps& steps) {
     Shell* main = shell();
@@ -45,6 +46,7 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
     if (QWidget* keys = steps.keys ? steps.keys() : nullptr) {
         keys->setFocus(Qt::OtherFocusReason);
     }
+    ui::joinShownWidgetsToComingPaint();
     return shown;
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridView.h"
@@ -21,6 +22,30 @@ class RealFileOpen : public GridWindowFixture {
             GTEST_SKIP() << "Qt's file dialog needs a display";
         }
     }
+
+    // Answers the next file dialog, once it has the keys, with `path` typed and then Enter; the
+    // dialog answered is put in `dialog`.
+    void answerWith(const QString& path, QPointer<QObject>& dialog) {
+        m_answer.disconnect();
+        m_answer.setInterval(20);
+        QObject::connect(&m_answer, &QTimer::timeout, [this, path, &dialog] {
+            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!shown || !shown->isActiveWindow()) {
+                return;
+            }
+            m_answer.stop();
+            dialog = shown;
+            auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            QTest::keyClicks(name, path);
+            // Enter a moment later, as a user's next key comes: the completer's popup has
+            // been shown and has the keys by then.
+            QTimer::singleShot(100, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        });
+        m_answer.start();
+    }
+
+    QTimer m_answer;
 };
 
 // Notes whether a watched object was still there when a widget was first painted.
@@ -59,22 +84,7 @@ TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
 
     QPointer<QObject> dialog;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!shown || !shown->isActiveWindow()) {
-            return;
-        }
-        answer.stop();
-        dialog = shown;
-        auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        QTest::keyClicks(
-            name, m_disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1")));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    answer.start();
+    answerWith(m_disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1")), dialog);
     std::unique_ptr<AliveAtFirstPaint> atPaint;
     QObject::connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow* sub) {
         if (auto* grid = sub ? qobject_cast<frmGridView*>(sub->widget()) : nullptr;
@@ -106,4 +116,52 @@ TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
     QTest::keyClick(m_main->windowHandle(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid->currentRow() == grid->rowCount() - 1; }))
         << grid->currentRow() << " of " << grid->rowCount();
+}
+
+// A later open through the dialog paints the table window once, and in the colours of the active
+// window: the widgets shown do not ask for a second paint, and the main window is active before
+// the window manager says so (it hears of the dialog's going only as the work lets it).
+TEST_F(RealFileOpen, ALaterOpenPaintsTheTableOnceAsTheActiveWindow) {
+    m_disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
+    const QString path =
+        m_disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
+    m_disc.start();
+    m_main = std::make_unique<frmMain>();
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    QPointer<QObject> dialog;
+    answerWith(path, dialog);
+    m_main->mnuFileOpen_Click();
+    ASSERT_NE(lastWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+    lastWindow()->parentWidget()->close();
+    QTest::qWait(100);
+
+    struct Paints : QObject {
+        int count = 0;
+        std::optional<bool> activeAtFirst;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                if (count++ == 0) {
+                    activeAtFirst = QApplication::activeWindow() != nullptr &&
+                                    QApplication::activeWindow()->inherits("frmMain");
+                }
+            }
+            return false;
+        }
+    } paints;
+    QObject::connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, &paints,
+                     [&](QMdiSubWindow* sub) {
+                         if (auto* grid = sub ? qobject_cast<frmGridView*>(sub->widget()) : nullptr;
+                             grid && paints.count == 0) {
+                             grid->TDBGGridView()->view().viewport()->installEventFilter(&paints);
+                         }
+                     });
+    answerWith(path, dialog);
+    m_main->mnuFileOpen_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(paints.count, 1);
+    EXPECT_EQ(paints.activeAtFirst, std::optional<bool>(true));
 }

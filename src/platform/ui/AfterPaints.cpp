@@ -66,6 +66,10 @@ void runAfterComingPaints(QObject* context, std::function<void()> work) {
                                 new QEvent(QEvent::User), Qt::NormalEventPriority);
 }
 
+void joinShownWidgetsToComingPaint() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
 void runAfterFirstPaint(QWidget* widget, std::function<void()> work) {
     new FirstPaint(widget, std::move(work));
 }

@@ -17,6 +17,11 @@ void runAfterPaints(QObject* context, std::function<void()> work);
 // as above. Dropped when `context` is destroyed before it runs.
 void runAfterComingPaints(QObject* context, std::function<void()> work);
 
+// Every widget just shown asks Qt, through a posted event, to paint it again: delivered after
+// its window's first paint, it has the window painted twice. Called after showing a window,
+// this hands those requests in now, so they join the window's first paint.
+void joinShownWidgetsToComingPaint();
+
 // Runs `work` as above once `widget` has first painted. Dropped when `widget` is destroyed
 // before that.
 void runAfterFirstPaint(QWidget* widget, std::function<void()> work);

@@ -128,11 +128,17 @@ QMessageBox::Icon messageIcon(MsgStyle style) {
     }
 }
 
-// Qt's dialog writes its own settings file, synced, as it is destroyed: not while the work it
-// was opened for keeps the user waiting, but once what that work shows has been painted.
-void destroyAfterPaints(std::unique_ptr<QFileDialog> dialog) {
+// The dialog has closed. Its owner is the active window from now: the window manager's word
+// comes only once the work the dialog was opened for lets events in, after that work's first
+// paint, which would then be painted again in the active window's colours. Qt's dialog writes
+// its own settings file, synced, as it is destroyed: not while the work keeps the user waiting,
+// but once what that work shows has been painted.
+void leaveFileDialog(std::unique_ptr<QFileDialog> dialog) {
     if (QCompleter* completer = dialog->findChild<QCompleter*>()) {
         completer->popup()->hide();  // an open popup takes every key until it closes
+    }
+    if (QWidget* owner = dialog->parentWidget()) {
+        QApplication::setActiveWindow(owner->window());
     }
     runAfterComingPaints(nullptr,
                          [dialog = QPointer<QFileDialog>(dialog.release())] { delete dialog; });
@@ -150,7 +156,7 @@ FileDialogResult runFileDialog(const FileDialogRequest& request, bool save) {
         chosen = {programPath(dialog->chosenFiles().constFirst()),
                   chosenFilterIndex(*dialog, request)};
     }
-    destroyAfterPaints(std::move(dialog));
+    leaveFileDialog(std::move(dialog));
     return chosen;
 }
 
