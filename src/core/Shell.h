@@ -58,7 +58,7 @@ class Shell {
     virtual void setProgress(int value) = 0;
 
     // The launcher panel's picture.
-    virtual void setLauncherPicture(const QImage& picture) = 0;
+    virtual void setLauncherPicture(QImage picture) = 0;
     virtual void setLauncherVisible(bool visible) = 0;
 
     // The caption of recent-file entry `index` (0..7) as the menu shows it.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <future>
+#include <utility>
 
 #include "core/AppHelpFile.h"
 #include "core/DDConnections.h"
@@ -142,8 +143,16 @@ void StartApplication() {
     }
     runStep(LoadFieldHeadings);
     runStep(CloseSurvInstParConnection);
+    runStep([] {
+        const QString seal = folders().gAuxilDir + QStringLiteral("hwk_seal.png");
+        if (folders().gTempDir.isEmpty() || !fs::fileExists(seal)) {
+            throw AppError(err::FileNotFound);  // also when the whole folder is missing
+        }
+        fs::copyFile(seal, folders().gTempDir + QStringLiteral("hwk_seal.png"));
+    });
+    // Last: the picture is still being decoded.
     runStep([&] {
-        const QImage decoded = picture.valid() ? picture.get() : QImage();
+        QImage decoded = picture.valid() ? picture.get() : QImage();
         if (Shell* main = shell()) {
             if (!fs::fileExists(picturePath)) {
                 throw AppError(err::FileNotFound);
@@ -151,15 +160,8 @@ void StartApplication() {
             if (decoded.isNull()) {
                 throw AppError(kInvalidPicture, QStringLiteral("Invalid picture"));
             }
-            main->setLauncherPicture(decoded);
+            main->setLauncherPicture(std::move(decoded));
         }
-    });
-    runStep([] {
-        const QString seal = folders().gAuxilDir + QStringLiteral("hwk_seal.png");
-        if (folders().gTempDir.isEmpty() || !fs::fileExists(seal)) {
-            throw AppError(err::FileNotFound);  // also when the whole folder is missing
-        }
-        fs::copyFile(seal, folders().gTempDir + QStringLiteral("hwk_seal.png"));
     });
     ui::restorePointer();
 }

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
+#include <utility>
 
 #include "browser/frmGridView.h"
 #include "compare/frmCompare.h"
@@ -245,8 +246,8 @@ void frmMain::LoadMRUMenu() {
     }
 }
 
-void frmMain::setLauncherPicture(const QImage& picture) {
-    m_picMain->setPicture(QPixmap::fromImage(picture));
+void frmMain::setLauncherPicture(QImage picture) {
+    m_picMain->setPicture(QPixmap::fromImage(std::move(picture)));  // its pixels, not a copy
 }
 
 void frmMain::bringToFront() {

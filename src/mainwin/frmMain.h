@@ -83,7 +83,7 @@ class frmMain : public QMainWindow, public Shell {
     void LoadMRUMenu() override;
 
     // The launcher panel's picture; AppError 53 when the file is missing.
-    void setLauncherPicture(const QImage& picture) override;
+    void setLauncherPicture(QImage picture) override;
     Launcher* picMain() const { return m_picMain; }
     bool launcherVisible() const;
     void setLauncherVisible(bool visible) override;

@@ -15,7 +15,7 @@ class RecordedStatus : public Shell {
     void showStatusText(const QString& text) override { m_text = text; }
     QString statusText() const override { return m_text; }
     void setProgress(int) override {}
-    void setLauncherPicture(const QImage&) override {}
+    void setLauncherPicture(QImage) override {}
     void setLauncherVisible(bool) override {}
     QString mruCaption(int) const override { return QString(); }
     void LoadMRUMenu() override {}
