@@ -12,6 +12,8 @@ Commands (each prints one line per run and the medians):
     open [--runs N] [--rows N]    Enter in File > Open to the grid's first rows painted and to
                                   the count in the status line, beside sqlite3 reading the
                                   first 40 rows and counting them
+    key-after-open [--runs N]     a later open by Enter, and Ctrl+End pressed as soon as the
+                                  rows show: how long that key waits for the window to settle
 Other scripts import it: `Screen` sends keys and watches regions (`Screen.after_key`),
 `wait_for_file` waits for a file to be complete, `Install` sets up the program on a data
 drive of its own, `Program` starts it with fresh settings.
@@ -552,6 +554,27 @@ def time_open(screen, path):
     return reached_ms(frames["rows"]), reached_ms(frames["status"])
 
 
+def time_key_after_open(screen, path, rows_look, combo="ctrl+End"):
+    """Enter in File > Open as in time_open, then `combo` pressed as soon as the grid's rows
+    look as they do at the end of an open (`rows_look`, the region's digest then), as a user
+    who does not wait for the window to settle: ms from Enter to the rows drawn, and from the
+    key to the status line showing what it shows at the end (the record moved to). What the
+    window still does after its first paint delays the key."""
+    screen.key("alt+f")
+    screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
+    screen.key("o")
+    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+    screen.type_text(path)
+    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+    rows = grid_rows(screen, "Tarvo02")
+    frames = screen.after_key("Return", {"rows": rows}, timeout_ms=60000,
+                              until=lambda f: f["rows"][-1].digest == rows_look)
+    drawn = frames["rows"][-1].t if frames["rows"][-1].digest == rows_look else None
+    after = screen.after_key(combo, {"status": status_line(screen, "Tarvo02"), "rows": rows},
+                             quiet_ms=1000, timeout_ms=60000)
+    return drawn, reached_ms(after["status"])
+
+
 def close_window(screen):
     """File > Close of the active table window."""
     screen.key("alt+f")
@@ -601,6 +624,42 @@ def open_table(args):
         install.remove()
 
 
+def key_after_open(args):
+    screen = Screen()
+    install = Install(args.build, large_rows=args.rows, program=args.program)
+    try:
+        table = install.tables["Sector00"]
+        typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
+        shown_ms, key_ms = [], []
+        for run in range(args.runs):
+            program = Program(install.program, install.drive)
+            try:
+                screen.watch({"status": status_line(screen, "Tarvo02")}, program.t0,
+                             quiet_ms=1500, timeout_ms=60000)
+                # The session's first open gives the rows' look; then a later open.
+                screen.key("alt+f")
+                screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
+                screen.key("o")
+                screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+                screen.type_text(typed)
+                screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+                first = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02")},
+                                         quiet_ms=1500, timeout_ms=60000)
+                close_window(screen)
+                load = load_average()
+                shown, key = time_key_after_open(screen, typed, first["rows"][-1].digest)
+            finally:
+                program.close()
+            print(f"run {run + 1}: load {load:.2f}: rows shown {ms(shown)} ms after Enter, "
+                  f"Ctrl+End done {ms(key)} ms after its key", flush=True)
+            shown_ms.append(shown)
+            key_ms.append(key)
+        print(f"median: rows shown {statistics.median(shown_ms):.0f} ms after Enter, Ctrl+End "
+              f"done {statistics.median(key_ms):.0f} ms after its key; load {load_average():.2f}")
+    finally:
+        install.remove()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
@@ -610,6 +669,7 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     sub.add_parser("startup").set_defaults(run=startup)
     sub.add_parser("open").set_defaults(run=open_table)
+    sub.add_parser("key-after-open").set_defaults(run=key_after_open)
     args = parser.parse_args()
     args.run(args)
 

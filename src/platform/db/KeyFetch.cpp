@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 #include "platform/base/CurrentError.h"
 
@@ -12,11 +14,30 @@ namespace {
 constexpr size_t LargestBatch = 65536;
 constexpr qint64 FlushMillis = 100;
 
+qint64 scalar(sqlite3* db, const QString& sql) {
+    sqlite::Statement query(db, sql);
+    return query.step() ? query.int64(0) : 0;
+}
+
+// The table's last rowid when its rowids run from `first` to it without a gap, else none.
+// Asked on the connection that is reading the keys, so of the same state of the file.
+std::optional<qint64> lastOfRun(sqlite3* db, const WholeTable& whole, qint64 first) {
+    const qint64 last =
+        scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(whole.key, whole.from));
+    const qint64 count = scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(whole.from));
+    // Unsigned: the span of any two rowids is exact.
+    if (last < first || quint64(last) - quint64(first) != quint64(count) - 1) {
+        return std::nullopt;
+    }
+    return last;
+}
+
 }  // namespace
 
 void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
                  const QVariantList& parameters, int firstBatch,
-                 const std::function<bool(std::vector<qint64>&)>& deliver) {
+                 const std::function<bool(std::vector<qint64>&)>& deliver,
+                 const std::optional<WholeTable>& whole) {
     sqlite::Statement query(source, sql);
     if (!parameters.isEmpty()) {
         query.bindAll(parameters);
@@ -37,6 +58,12 @@ void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
     QElapsedTimer sinceFlush;
     sinceFlush.start();
     bool more = true;
+    // Whether the keys so far run without a gap from the first, while `whole` may still apply.
+    bool runs = whole.has_value() && writer == nullptr;
+    bool started = false;
+    qint64 first = 0;
+    qint64 previous = 0;
+    bool writtenOut = false;
     auto flush = [&] {
         if (writer) {
             sqlite::exec(writer, QStringLiteral("COMMIT; BEGIN"));
@@ -47,7 +74,7 @@ void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
         sinceFlush.restart();
     };
     try {
-        while (more && query.step()) {
+        while (more && !writtenOut && query.step()) {
             if (writer) {
                 for (int i = 0; i < columns; ++i) {
                     sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(query.get(), i));
@@ -56,11 +83,33 @@ void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
                 insert.reset();
                 batch.push_back(sqlite3_last_insert_rowid(writer));
             } else {
-                batch.push_back(query.int64(0));
+                const qint64 key = query.int64(0);
+                batch.push_back(key);
+                if (runs) {
+                    first = started ? first : key;
+                    runs = !started ||
+                           (previous != std::numeric_limits<qint64>::max() && key == previous + 1);
+                    started = true;
+                    previous = key;
+                }
             }
             if (batch.size() >= batchSize ||
                 ((batch.size() & 255) == 0 && sinceFlush.elapsed() > FlushMillis)) {
                 flush();
+                if (runs) {
+                    runs = false;  // asked once, after the first rows are on their way
+                    if (const std::optional<qint64> last = lastOfRun(source, *whole, first)) {
+                        for (quint64 left = quint64(*last) - quint64(previous); more && left > 0;) {
+                            const size_t n = size_t(std::min<quint64>(left, LargestBatch));
+                            batch.resize(n);
+                            std::iota(batch.begin(), batch.end(), previous + 1);
+                            previous = batch.back();
+                            left -= n;
+                            flush();
+                        }
+                        writtenOut = true;
+                    }
+                }
             }
         }
         if (writer) {
@@ -105,20 +154,22 @@ std::unique_ptr<KeyFetch> KeyFetch::start(const Source& from, const QString& sql
                 sqlite::exec(writer.get(), QStringLiteral("PRAGMA synchronous = OFF"));  // private
             }
             KeyChunks keys;
-            collectKeys(source, writer.get(), sql, from.parameters, firstRows,
-                        [f, &keys, &notify](std::vector<qint64>& batch) {
-                            keys.append(batch);  // here, not on the owner's thread
-                            const std::vector<KeyChunks::Chunk> made = keys.takeNewChunks();
-                            std::lock_guard lock(f->mutex);
-                            f->chunks.insert(f->chunks.end(), made.begin(), made.end());
-                            f->written = keys.size();
-                            f->ascending = keys.ascending();
-                            f->arrived.notify_all();
-                            if (!f->notifyQueued.exchange(true)) {
-                                notify(f->generation);
-                            }
-                            return !f->reader.isCancelled();
-                        });
+            collectKeys(
+                source, writer.get(), sql, from.parameters, firstRows,
+                [f, &keys, &notify](std::vector<qint64>& batch) {
+                    keys.append(batch);  // here, not on the owner's thread
+                    const std::vector<KeyChunks::Chunk> made = keys.takeNewChunks();
+                    std::lock_guard lock(f->mutex);
+                    f->chunks.insert(f->chunks.end(), made.begin(), made.end());
+                    f->written = keys.size();
+                    f->ascending = keys.ascending();
+                    f->arrived.notify_all();
+                    if (!f->notifyQueued.exchange(true)) {
+                        notify(f->generation);
+                    }
+                    return !f->reader.isCancelled();
+                },
+                from.whole);
         },
         [f, notify](std::optional<AppError> error) {
             std::lock_guard lock(f->mutex);

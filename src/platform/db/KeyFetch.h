@@ -20,13 +20,22 @@
 // thread with a read-only connection of its own that writes them into chunks for the owner.
 namespace db::detail {
 
+// A whole table read in the order of its rowids: `from` is the query's FROM clause and `key`
+// its rowid expression.
+struct WholeTable {
+    QString from;
+    QString key;
+};
+
 // Steps `sql` on `source` with `parameters` bound to its "?" in order, collecting the first
 // column as keys, or, with `writer`, copying each row into the scratch table and collecting the
 // new rowids. `deliver` gets the keys in batches (the first of `firstBatch` keys) and returns
-// false to stop.
+// false to stop. With `whole` (`sql` reading its rowids in order), once the first batch is
+// delivered, rowids that run without a gap are written out rather than stepped one by one.
 void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
                  const QVariantList& parameters, int firstBatch,
-                 const std::function<bool(std::vector<qint64>&)>& deliver);
+                 const std::function<bool(std::vector<qint64>&)>& deliver,
+                 const std::optional<WholeTable>& whole = std::nullopt);
 
 // One background collection. The owner takes the chunks under `mutex`; `notify` (called on
 // the reading thread, at most once until the owner clears notifyQueued) tells it to.
@@ -50,6 +59,7 @@ struct KeyFetch {
         bool fromScratch = false;
         bool materialise = false;
         QVariantList parameters;  // bound to the statement's "?" in order
+        std::optional<WholeTable> whole;
     };
     static std::unique_ptr<KeyFetch> start(const Source& source, const QString& sql, int firstRows,
                                            quint64 generation,

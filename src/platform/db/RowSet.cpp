@@ -119,6 +119,14 @@ QString RowSet::keyQuery(const QString& condition, bool ordered, const QString& 
     return sql;
 }
 
+std::optional<WholeTable> RowSet::wholeTable(const QString& keySql) const {
+    if (m_base && m_where.isEmpty() && m_filter.isEmpty() && m_sort.isEmpty() &&
+        m_orderBy.isEmpty() && keySql == keyQuery(QString(), true)) {
+        return WholeTable{m_from, m_keyExpr};
+    }
+    return std::nullopt;
+}
+
 QString RowSet::baseQuery(const QString& selected, const QString& condition, bool ordered) const {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected, m_from) +
                   joinConditions({m_where, m_filter, condition});
@@ -250,12 +258,14 @@ void RowSet::fetch(bool async, int firstRows) {
     }
     sqlite3* source = readsSession ? m_session->handle() : m_scratch->handle();
     try {
-        collectKeys(source, materialise ? m_scratch->handle() : nullptr, sql,
-                    materialise ? m_parameters : QVariantList(), 4096,
-                    [this](std::vector<qint64>& keys) {
-                        append(keys);
-                        return true;
-                    });
+        collectKeys(
+            source, materialise ? m_scratch->handle() : nullptr, sql,
+            materialise ? m_parameters : QVariantList(), 4096,
+            [this](std::vector<qint64>& keys) {
+                append(keys);
+                return true;
+            },
+            wholeTable(sql));
     } catch (...) {
         m_complete = true;
         m_materialised = m_materialised || materialise;
@@ -269,9 +279,12 @@ void RowSet::fetch(bool async, int firstRows) {
 
 std::unique_ptr<KeyFetch> RowSet::startFetch(const QString& sql, bool materialise, int firstRows,
                                              quint64 generation) {
-    const KeyFetch::Source source{
-        m_session->readerSpec(), m_scratch ? m_scratch->path() : QString(), !m_base && !materialise,
-        materialise, materialise ? m_parameters : QVariantList()};
+    const KeyFetch::Source source{m_session->readerSpec(),
+                                  m_scratch ? m_scratch->path() : QString(),
+                                  !m_base && !materialise,
+                                  materialise,
+                                  materialise ? m_parameters : QVariantList(),
+                                  wholeTable(sql)};
     auto fetch = KeyFetch::start(source, sql, firstRows, generation, [this](quint64 g) {
         QMetaObject::invokeMethod(this, handOff([this, g] { takeArrived(g, false, 0); }),
                                   Qt::QueuedConnection);

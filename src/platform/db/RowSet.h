@@ -11,6 +11,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/KeyChunks.h"
+#include "platform/db/KeyFetch.h"
 #include "platform/db/QueryShape.h"
 #include "platform/db/RowPages.h"
 #include "platform/db/ScratchRows.h"
@@ -29,9 +30,10 @@
 // read-only connection; the owner's thread takes what arrived when it is told to (a queued
 // call) or when it has to wait for rows it needs. A background fetch writes the keys into
 // chunks itself: taking them is a few pointers and a count, however many rows came.
+// A whole table read in stored order whose rowids run without a gap (most tables) has its
+// keys written out after the first batch instead of stepped row by row: all of them are there
+// in the time of a count, so a move to the end soon after the open does not wait for them.
 namespace db::detail {
-
-struct KeyFetch;
 
 class RowSet : public QObject {
     Q_OBJECT
@@ -130,6 +132,8 @@ class RowSet : public QObject {
     void analyse(const QString& statement);
     QString keyQuery(const QString& condition, bool ordered, const QString& columns = {}) const;
     QString baseQuery(const QString& selected, const QString& condition, bool ordered) const;
+    // The table whose rowids `keySql` reads, when it reads them all in order.
+    std::optional<WholeTable> wholeTable(const QString& keySql) const;
     std::unique_ptr<KeyFetch> startFetch(const QString& sql, bool materialise, int firstRows,
                                          quint64 generation);
     void takeArrived(quint64 generation, bool wait, qint64 until);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
 #include "platform/base/CurrentError.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/KeyFetch.h"
+#include "platform/db/Sqlite.h"
 
 using db::detail::KeyFetch;
 
@@ -47,5 +49,70 @@ TEST(DbKeyFetch, AnyFailureInTheThreadEndsTheFetchWithItsError) {
             EXPECT_EQ(fetch->error->description(), c.description);
         }
         fetch->stop();
+    }
+}
+
+// A table read whole in rowid order: rowids that run without a gap are written out after the
+// first batch (one more batch for the rest here), others are stepped; the keys are the same.
+TEST(DbKeyFetch, RowidsWithoutAGapAreWrittenOutAfterTheFirstBatch) {
+    using db::detail::collectKeys;
+    using db::detail::WholeTable;
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<qint64, qint64>> runs;  // first and last rowid of each run
+        bool whole;
+        bool writtenOut;
+    };
+    const Case cases[] = {
+        {"from 1", {{1, 1000}}, true, true},
+        {"far from 1", {{qint64(1) << 62, (qint64(1) << 62) + 999}}, true, true},
+        {"around 0", {{-500, 499}}, true, true},
+        {"up to the largest rowid", {{Max - 999, Max}}, true, true},
+        {"from the smallest rowid",
+         {{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min() + 999}},
+         true,
+         true},
+        {"a gap in the first batch", {{1, 50}, {52, 1001}}, true, false},
+        {"a gap after it", {{1, 200}, {300, 1099}}, true, false},
+        {"not a whole table", {{1, 1000}}, false, false},
+        {"fewer rows than a batch", {{7, 56}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const db::sqlite::Handle db = db::sqlite::openScratch();
+        db::sqlite::exec(db.get(), QStringLiteral("CREATE TABLE T (V INTEGER); BEGIN"));
+        std::vector<qint64> expected;
+        {
+            db::sqlite::Statement insert(db.get(),
+                                         QStringLiteral("INSERT INTO T (rowid, V) VALUES (?1, 0)"));
+            for (const auto& [first, last] : c.runs) {
+                for (qint64 id = first;; ++id) {
+                    insert.bindInt64(1, id);
+                    insert.step();
+                    insert.reset();
+                    expected.push_back(id);
+                    if (id == last) {
+                        break;
+                    }
+                }
+            }
+        }
+        db::sqlite::exec(db.get(), QStringLiteral("COMMIT"));
+        std::vector<qint64> keys;
+        std::vector<size_t> batches;
+        collectKeys(
+            db.get(), nullptr, QStringLiteral("SELECT q.rowid FROM T q ORDER BY q.rowid"), {}, 100,
+            [&](std::vector<qint64>& batch) {
+                keys.insert(keys.end(), batch.begin(), batch.end());
+                batches.push_back(batch.size());
+                return true;
+            },
+            c.whole ? std::optional(WholeTable{QStringLiteral("T q"), QStringLiteral("q.rowid")})
+                    : std::nullopt);
+        EXPECT_EQ(keys, expected);
+        const bool writtenOut =
+            batches.size() >= 2 && batches[0] == 100 && batches[1] == expected.size() - 100;
+        EXPECT_EQ(writtenOut, c.writtenOut) << ::testing::PrintToString(batches);
     }
 }
