@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 #include "platform/base/CurrentError.h"
 
@@ -102,7 +101,9 @@ void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
                         for (quint64 left = quint64(*last) - quint64(previous); more && left > 0;) {
                             const size_t n = size_t(std::min<quint64>(left, LargestBatch));
                             batch.resize(n);
-                            std::iota(batch.begin(), batch.end(), previous + 1);
+                            for (size_t i = 0; i < n; ++i) {
+                                batch[i] = previous + 1 + qint64(i);  // never past the last
+                            }
                             previous = batch.back();
                             left -= n;
                             flush();
