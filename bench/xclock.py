@@ -538,16 +538,29 @@ def grid_rows(screen, window):
     return where
 
 
-def time_open(screen, path):
-    """Enter in File > Open with the table's path typed (relative to the folder the dialog
-    opens on, the data drive's Data folder): ms to the first rows painted as they stay and to
-    the status line painted as it stays."""
+def type_into_open_dialog(screen, path):
+    """File > Open (Alt+F, O) and `path` typed into the name box, each let settle."""
     screen.key("alt+f")
     screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
     screen.key("o")
     screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the dialog shown
     screen.type_text(path)
     screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
+
+
+def started(screen, install):
+    """The installed program started, once its status line has been painted."""
+    program = Program(install.program, install.drive)
+    screen.watch({"status": status_line(screen, "Tarvo02")}, program.t0, quiet_ms=1500,
+                 timeout_ms=60000)
+    return program
+
+
+def time_open(screen, path):
+    """Enter in File > Open with the table's path typed (relative to the folder the dialog
+    opens on, the data drive's Data folder): ms to the first rows painted as they stay and to
+    the status line painted as it stays."""
+    type_into_open_dialog(screen, path)
     frames = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02"),
                                          "status": status_line(screen, "Tarvo02")},
                               quiet_ms=1500, timeout_ms=60000)
@@ -560,12 +573,7 @@ def time_key_after_open(screen, path, rows_look, combo="ctrl+End"):
     who does not wait for the window to settle: ms from Enter to the rows drawn, and from the
     key to the status line showing what it shows at the end (the record moved to). What the
     window still does after its first paint delays the key."""
-    screen.key("alt+f")
-    screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
-    screen.key("o")
-    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
-    screen.type_text(path)
-    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+    type_into_open_dialog(screen, path)
     rows = grid_rows(screen, "Tarvo02")
     frames = screen.after_key("Return", {"rows": rows}, timeout_ms=60000,
                               until=lambda f: f["rows"][-1].digest == rows_look)
@@ -597,10 +605,8 @@ def open_table(args):
             count = sqlite_ms(table, "select count(*) from VL0200B1")
             rows_ms, status_ms = [], []
             for run in range(args.runs):
-                program = Program(install.program, install.drive)
+                program = started(screen, install)
                 try:
-                    screen.watch({"status": status_line(screen, "Tarvo02")}, program.t0,
-                                 quiet_ms=1500, timeout_ms=60000)
                     load = load_average()
                     typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
                     rows, status = time_open(screen, typed)
@@ -632,17 +638,10 @@ def key_after_open(args):
         typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
         shown_ms, key_ms = [], []
         for run in range(args.runs):
-            program = Program(install.program, install.drive)
+            program = started(screen, install)
             try:
-                screen.watch({"status": status_line(screen, "Tarvo02")}, program.t0,
-                             quiet_ms=1500, timeout_ms=60000)
                 # The session's first open gives the rows' look; then a later open.
-                screen.key("alt+f")
-                screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
-                screen.key("o")
-                screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
-                screen.type_text(typed)
-                screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+                type_into_open_dialog(screen, typed)
                 first = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02")},
                                          quiet_ms=1500, timeout_ms=60000)
                 close_window(screen)

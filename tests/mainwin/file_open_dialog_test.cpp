@@ -23,6 +23,17 @@ class RealFileOpen : public GridWindowFixture {
         }
     }
 
+    // The sample disc with the table VL0200A1 and the main window shown; the table's path as
+    // the program names it.
+    QString startWithTheTable() {
+        const QString table =
+            m_disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
+        m_disc.start();
+        m_main = std::make_unique<frmMain>();
+        m_main->show();
+        return table;
+    }
+
     // Answers the next file dialog, once it has the keys, with `path` typed and then Enter; the
     // dialog answered is put in `dialog`.
     void answerWith(const QString& path, QPointer<QObject>& dialog) {
@@ -75,12 +86,8 @@ class AliveAtFirstPaint : public QObject {
 // Qt's own settings file as it goes) is destroyed only after the table's rows have been painted,
 // leaving no popup or window between the keys and the table.
 TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
-    const QString table =
-        m_disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
     // The first open of the session: the finder is made behind the table afterwards.
-    m_disc.start();
-    m_main = std::make_unique<frmMain>();
-    m_main->show();
+    const QString table = startWithTheTable();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
 
     QPointer<QObject> dialog;
@@ -122,13 +129,10 @@ TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
 // window: the widgets shown do not ask for a second paint, and the main window is active before
 // the window manager says so (it hears of the dialog's going only as the work lets it).
 TEST_F(RealFileOpen, ALaterOpenPaintsTheTableOnceAsTheActiveWindow) {
-    m_disc.addDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
+    startWithTheTable();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
     const QString path =
         m_disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
-    m_disc.start();
-    m_main = std::make_unique<frmMain>();
-    m_main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
     QPointer<QObject> dialog;
     answerWith(path, dialog);
     m_main->mnuFileOpen_Click();
