@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 #include "platform/base/CurrentError.h"
 
@@ -57,12 +57,7 @@ void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
     QElapsedTimer sinceFlush;
     sinceFlush.start();
     bool more = true;
-    // Whether the keys so far run without a gap from the first, while `whole` may still apply.
-    bool runs = whole.has_value() && writer == nullptr;
-    bool started = false;
-    qint64 first = 0;
-    qint64 previous = 0;
-    bool writtenOut = false;
+    bool askRun = whole.has_value() && writer == nullptr;  // once, as the first batch goes
     auto flush = [&] {
         if (writer) {
             sqlite::exec(writer, QStringLiteral("COMMIT; BEGIN"));
@@ -73,7 +68,7 @@ void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
         sinceFlush.restart();
     };
     try {
-        while (more && !writtenOut && query.step()) {
+        while (more && query.step()) {
             if (writer) {
                 for (int i = 0; i < columns; ++i) {
                     sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(query.get(), i));
@@ -82,34 +77,32 @@ void collectKeys(sqlite3* source, sqlite3* writer, const QString& sql,
                 insert.reset();
                 batch.push_back(sqlite3_last_insert_rowid(writer));
             } else {
-                const qint64 key = query.int64(0);
-                batch.push_back(key);
-                if (runs) {
-                    first = started ? first : key;
-                    runs = !started ||
-                           (previous != std::numeric_limits<qint64>::max() && key == previous + 1);
-                    started = true;
-                    previous = key;
-                }
+                batch.push_back(query.int64(0));
             }
             if (batch.size() >= batchSize ||
                 ((batch.size() & 255) == 0 && sinceFlush.elapsed() > FlushMillis)) {
+                // The keys so far, distinct and ascending, run without a gap when their span
+                // is their number (unsigned: the span of any two rowids is exact).
+                const bool runs =
+                    std::exchange(askRun, false) &&
+                    quint64(batch.back()) - quint64(batch.front()) == batch.size() - 1;
+                const qint64 first = batch.front();
+                qint64 previous = batch.back();
                 flush();
-                if (runs) {
-                    runs = false;  // asked once, after the first rows are on their way
-                    if (const std::optional<qint64> last = lastOfRun(source, *whole, first)) {
-                        for (quint64 left = quint64(*last) - quint64(previous); more && left > 0;) {
-                            const size_t n = size_t(std::min<quint64>(left, LargestBatch));
-                            batch.resize(n);
-                            for (size_t i = 0; i < n; ++i) {
-                                batch[i] = previous + 1 + qint64(i);  // never past the last
-                            }
-                            previous = batch.back();
-                            left -= n;
-                            flush();
+                const std::optional<qint64> last =
+                    runs ? lastOfRun(source, *whole, first) : std::nullopt;
+                if (last) {
+                    for (quint64 left = quint64(*last) - quint64(previous); more && left > 0;) {
+                        const size_t n = size_t(std::min<quint64>(left, LargestBatch));
+                        batch.resize(n);
+                        for (size_t i = 0; i < n; ++i) {
+                            batch[i] = previous + 1 + qint64(i);  // never past the last
                         }
-                        writtenOut = true;
+                        previous = batch.back();
+                        left -= n;
+                        flush();
                     }
+                    break;
                 }
             }
         }
