@@ -1,5 +1,7 @@
 #include "tablewin/GridRowCount.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <algorithm>
 
 #include "core/ErrorBox.h"
@@ -29,6 +31,20 @@ void GridRowCount::start(std::unique_ptr<db::BackgroundCount> count) {
                 report(number, description, false);
             });
     m_count = std::move(count);
+    // A count that ends while the window is being built is handed over by a posted event that
+    // may come after the window's first paint, and the status line is painted again later for
+    // it: each paint of the window takes an ended count first.
+    if (const auto* owner = qobject_cast<QWidget*>(parent())) {
+        m_paintsWatched = owner->window();
+        m_paintsWatched->installEventFilter(this);
+    }
+}
+
+bool GridRowCount::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && watched == m_paintsWatched) {
+        takeIfEnded();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void GridRowCount::setKnown(qint64 count) {
@@ -111,6 +127,10 @@ void GridRowCount::deliver(qint64 count) {
 }
 
 void GridRowCount::drop() {
+    if (m_paintsWatched) {
+        m_paintsWatched->removeEventFilter(this);
+        m_paintsWatched.clear();
+    }
     // The count may be the sender of the signal being handled: it goes once that is over.
     if (m_count) {
         m_count.release()->deleteLater();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
+
+class QWidget;
 
 namespace db {
 class BackgroundCount;
@@ -52,6 +55,9 @@ class GridRowCount : public QObject {
   signals:
     void counted(qint64 count);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void deliver(qint64 count);
     void drop();
@@ -61,6 +67,8 @@ class GridRowCount : public QObject {
     std::unique_ptr<db::BackgroundCount> m_count;
     QString m_text;
     QMetaObject::Connection m_fetchWatch;
+    // The window whose paints take a count that has ended (the owner's top-level window).
+    QPointer<QWidget> m_paintsWatched;
     bool m_reported = false;
 };
 

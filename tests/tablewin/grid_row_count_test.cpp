@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QSignalSpy>
+#include <QThread>
+#include <QWidget>
+
+#include "platform/db/BackgroundCount.h"
+#include "platform/db/DbFixture.h"
+#include "tablewin/GridRowCount.h"
+
+// A count that ends while its window is being built shows in the window's first paint: Qt's
+// request to paint the window takes it, where the reader's posted hand-over may come after the
+// paint. Asked while the count runs, or once it is in, a paint takes nothing.
+TEST(GridRowCount, APaintOfItsWindowTakesACountThatHasEnded) {
+    dbtest::Fixture fx;
+    fx.createTable(
+        QStringLiteral("test.mdb"),
+        {{1, "31", "Food", 1.0, 0}, {2, "42", "Trade", 2.0, 0}, {3, "42", "Sale", 3.0, 0}});
+    const db::Connection cn = fx.open();
+    QWidget window;
+    auto* owner = new QWidget(&window);
+    GridRowCount count(owner);
+    QSignalSpy counted(&count, &GridRowCount::counted);
+
+    auto endless = std::make_unique<db::BackgroundCount>(
+        cn, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n) "
+                           "select count(*) from n"));
+    count.start(std::move(endless));
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &paint);
+    EXPECT_TRUE(count.counting());
+    EXPECT_EQ(counted.count(), 0);
+
+    auto running =
+        std::make_unique<db::BackgroundCount>(cn, QStringLiteral("select count(*) from T"));
+    const db::BackgroundCount* reader = running.get();
+    count.start(std::move(running));
+    QElapsedTimer waited;
+    waited.start();
+    while (reader->isRunning() && waited.elapsed() < 5000) {
+        QThread::msleep(1);  // no event loop: the posted hand-over cannot come
+    }
+    ASSERT_EQ(counted.count(), 0);
+    QCoreApplication::sendEvent(&window, &paint);
+    ASSERT_EQ(counted.count(), 1);
+    EXPECT_EQ(count.text(), QStringLiteral("3"));
+    EXPECT_FALSE(count.counting());
+
+    QCoreApplication::sendEvent(&window, &paint);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.count(), 1);
+}
