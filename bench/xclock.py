@@ -636,17 +636,31 @@ def key_after_open(args):
     try:
         table = install.tables["Sector00"]
         typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
+
+        def first_look():
+            type_into_open_dialog(screen, typed)
+            first = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02")},
+                                     quiet_ms=1500, timeout_ms=60000)
+            return first["rows"][-1].digest
+
+        look = None
+        if args.first:
+            # The rows' look from a start of its own; each run then times its first open.
+            program = started(screen, install)
+            try:
+                look = first_look()
+            finally:
+                program.close()
         shown_ms, key_ms = [], []
         for run in range(args.runs):
             program = started(screen, install)
             try:
-                # The session's first open gives the rows' look; then a later open.
-                type_into_open_dialog(screen, typed)
-                first = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02")},
-                                         quiet_ms=1500, timeout_ms=60000)
-                close_window(screen)
+                if not args.first:
+                    # The session's first open gives the rows' look; then a later open.
+                    look = first_look()
+                    close_window(screen)
                 load = load_average()
-                shown, key = time_key_after_open(screen, typed, first["rows"][-1].digest)
+                shown, key = time_key_after_open(screen, typed, look)
             finally:
                 program.close()
             print(f"run {run + 1}: load {load:.2f}: rows shown {ms(shown)} ms after Enter, "
@@ -668,7 +682,10 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     sub.add_parser("startup").set_defaults(run=startup)
     sub.add_parser("open").set_defaults(run=open_table)
-    sub.add_parser("key-after-open").set_defaults(run=key_after_open)
+    after = sub.add_parser("key-after-open")
+    after.add_argument("--first", action="store_true",
+                       help="after the session's first open (default: after a later one)")
+    after.set_defaults(run=key_after_open)
     args = parser.parse_args()
     args.run(args)
 
