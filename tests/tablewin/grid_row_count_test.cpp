@@ -16,26 +16,24 @@
 // paint. Asked while the count runs, or once it is in, a paint takes nothing.
 TEST(GridRowCount, APaintOfItsWindowTakesACountThatHasEnded) {
     dbtest::Fixture fx;
-    fx.createTable(
-        QStringLiteral("test.mdb"),
-        {{1, "31", "Food", 1.0, 0}, {2, "42", "Trade", 2.0, 0}, {3, "42", "Sale", 3.0, 0}});
+    fx.createTable(QStringLiteral("test.mdb"), {});
     const db::Connection cn = fx.open();
+    // Counts 1, 2, 3, ... up to the condition, or for ever without one.
+    const QString counting = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n%1) select count(*) from n");
     QWidget window;
     auto* owner = new QWidget(&window);
     GridRowCount count(owner);
     QSignalSpy counted(&count, &GridRowCount::counted);
 
-    auto endless = std::make_unique<db::BackgroundCount>(
-        cn, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n) "
-                           "select count(*) from n"));
-    count.start(std::move(endless));
+    count.start(std::make_unique<db::BackgroundCount>(cn, counting.arg(QString())));
     QEvent paint(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(&window, &paint);
     EXPECT_TRUE(count.counting());
     EXPECT_EQ(counted.count(), 0);
 
     auto running =
-        std::make_unique<db::BackgroundCount>(cn, QStringLiteral("select count(*) from T"));
+        std::make_unique<db::BackgroundCount>(cn, counting.arg(QStringLiteral(" where i < 3")));
     const db::BackgroundCount* reader = running.get();
     count.start(std::move(running));
     QElapsedTimer waited;
