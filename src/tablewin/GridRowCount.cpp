@@ -28,7 +28,8 @@ void GridRowCount::start(std::unique_ptr<db::BackgroundCount> count) {
     connect(count.get(), &db::BackgroundCount::failed, this,
             [this](long number, const QString& description) {
                 drop();
-                report(number, description, false);
+                // Not from inside a paint request: the box waits until the window is painted.
+                report(number, description, m_inPaint);
             });
     m_count = std::move(count);
     // A count that ends while the window is being built is handed over by a posted event that
@@ -42,7 +43,9 @@ void GridRowCount::start(std::unique_ptr<db::BackgroundCount> count) {
 
 bool GridRowCount::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::UpdateRequest && watched == m_paintsWatched) {
+        m_inPaint = true;
         takeIfEnded();
+        m_inPaint = false;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -69,6 +69,7 @@ class GridRowCount : public QObject {
     QMetaObject::Connection m_fetchWatch;
     // The window whose paints take a count that has ended (the owner's top-level window).
     QPointer<QWidget> m_paintsWatched;
+    bool m_inPaint = false;
     bool m_reported = false;
 };
 

@@ -9,7 +9,22 @@
 
 #include "platform/db/BackgroundCount.h"
 #include "platform/db/DbFixture.h"
+#include "support/ScriptedDialogs.h"
 #include "tablewin/GridRowCount.h"
+
+namespace {
+
+// Waits, without the event loop (so the reader's posted hand-over cannot come), until the count
+// has ended on its reader.
+void waitUntilEnded(const db::BackgroundCount& count) {
+    QElapsedTimer waited;
+    waited.start();
+    while (count.isRunning() && waited.elapsed() < 5000) {
+        QThread::msleep(1);
+    }
+}
+
+}  // namespace
 
 // A count that ends while its window is being built shows in the window's first paint: Qt's
 // request to paint the window takes it, where the reader's posted hand-over may come after the
@@ -36,11 +51,7 @@ TEST(GridRowCount, APaintOfItsWindowTakesACountThatHasEnded) {
         std::make_unique<db::BackgroundCount>(cn, counting.arg(QStringLiteral(" where i < 3")));
     const db::BackgroundCount* reader = running.get();
     count.start(std::move(running));
-    QElapsedTimer waited;
-    waited.start();
-    while (reader->isRunning() && waited.elapsed() < 5000) {
-        QThread::msleep(1);  // no event loop: the posted hand-over cannot come
-    }
+    waitUntilEnded(*reader);
     ASSERT_EQ(counted.count(), 0);
     QCoreApplication::sendEvent(&window, &paint);
     ASSERT_EQ(counted.count(), 1);
@@ -50,4 +61,29 @@ TEST(GridRowCount, APaintOfItsWindowTakesACountThatHasEnded) {
     QCoreApplication::sendEvent(&window, &paint);
     QCoreApplication::processEvents();
     EXPECT_EQ(counted.count(), 1);
+}
+
+// A count that failed is taken by the paint as well, but its error box opens once the paint is
+// over, not from inside it.
+TEST(GridRowCount, AFailedCountTakenByAPaintBoxesAfterThePaint) {
+    dbtest::Fixture fx;
+    fx.createTable(QStringLiteral("test.mdb"), {});
+    const db::Connection cn = fx.open();
+    QWidget window;
+    GridRowCount count(new QWidget(&window));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+
+    // Fails as it runs (an integer overflow), not as it is prepared.
+    auto failing = std::make_unique<db::BackgroundCount>(
+        cn, QStringLiteral("select count(*) from (select abs(-9223372036854775807 - 1))"));
+    const db::BackgroundCount* reader = failing.get();
+    count.start(std::move(failing));
+    waitUntilEnded(*reader);
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &paint);
+    EXPECT_FALSE(count.counting());
+    EXPECT_TRUE(dialogs.shown().empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
 }
