@@ -11,7 +11,8 @@ Commands (each prints one line per run and the medians):
                                   was black before its first paint
     open [--runs N] [--rows N]    Enter in File > Open to the grid's first rows painted and to
                                   the count in the status line, beside sqlite3 reading the
-                                  first 40 rows and counting them
+                                  first 40 rows and counting them, and beside the least Qt
+                                  program that does the same (bench/bare_qt_open)
     key-after-open [--runs N]     a later open by Enter, and Ctrl+End pressed as soon as the
                                   rows show: how long that key waits for the window to settle
 Other scripts import it: `Screen` sends keys and watches regions (`Screen.after_key`),
@@ -556,14 +557,14 @@ def started(screen, install):
     return program
 
 
-def time_open(screen, path):
+def time_open(screen, path, window="Tarvo02", timeout_ms=60000):
     """Enter in File > Open with the table's path typed (relative to the folder the dialog
     opens on, the data drive's Data folder): ms to the first rows painted as they stay and to
     the status line painted as it stays."""
     type_into_open_dialog(screen, path)
-    frames = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02"),
-                                         "status": status_line(screen, "Tarvo02")},
-                              quiet_ms=1500, timeout_ms=60000)
+    frames = screen.after_key("Return", {"rows": grid_rows(screen, window),
+                                         "status": status_line(screen, window)},
+                              quiet_ms=1500, timeout_ms=timeout_ms)
     return reached_ms(frames["rows"]), reached_ms(frames["status"])
 
 
@@ -595,37 +596,58 @@ def ms(value):
     return "-" if value is None else f"{value:.0f}"
 
 
+def two_opens(screen, program, path, window, timeout_ms=60000):
+    """A session's first open of `path` and a later one, in a started program: (rows, count)
+    ms of each."""
+    try:
+        first = time_open(screen, path, window, timeout_ms)
+        close_window(screen)
+        return first, time_open(screen, path, window, timeout_ms)
+    finally:
+        program.close()
+
+
 def open_table(args):
     screen = Screen()
     install = Install(args.build, large_rows=args.rows, program=args.program)
+    bare = os.path.join(args.build, "bench", "bare_qt_open")
+    data = os.path.join(install.drive, "Data")
     try:
         for folder in ("Sector00", "Small"):
             table = install.tables[folder]
+            typed = os.path.relpath(table, data)
             first40 = sqlite_ms(table, "select * from VL0200B1 limit 40")
             count = sqlite_ms(table, "select count(*) from VL0200B1")
-            rows_ms, status_ms = [], []
+            ours, theirs = [], []
             for run in range(args.runs):
-                program = started(screen, install)
-                try:
-                    load = load_average()
-                    typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
-                    rows, status = time_open(screen, typed)
-                    close_window(screen)
-                    load2 = load_average()
-                    again_rows, again_status = time_open(screen, typed)
-                finally:
-                    program.close()
-                print(f"{folder} run {run + 1}: load {load:.2f}/{load2:.2f}: first open: rows "
-                      f"{ms(rows)} ms, count {ms(status)} ms; second open: rows "
-                      f"{ms(again_rows)} ms, count {ms(again_status)} ms", flush=True)
-                rows_ms.append((rows, again_rows))
-                status_ms.append((status, again_status))
-            med = [statistics.median(r[i] for r in rows_ms) for i in (0, 1)]
-            cmed = [statistics.median(r[i] for r in status_ms) for i in (0, 1)]
-            print(f"{folder} median: first open rows {med[0]:.0f} ms, count {cmed[0]:.0f} ms "
-                  f"({cmed[0] / count:.2f}x count(*)); later open rows {med[1]:.0f} ms, count "
-                  f"{cmed[1]:.0f} ms ({cmed[1] / count:.2f}x); sqlite3 first 40 rows "
-                  f"{first40:.1f} ms, count(*) {count:.1f} ms; load {load_average():.2f}")
+                load = load_average()
+                o = two_opens(screen, started(screen, install), typed, "Tarvo02")
+                least = Program(bare, args=["--folder", data])
+                screen.watch({"status": status_line(screen, "bare_qt_open")}, least.t0,
+                             quiet_ms=1000, timeout_ms=60000)
+                b = two_opens(screen, least, typed, "bare_qt_open", timeout_ms=5000)
+                print(f"{folder} run {run + 1}: load {load:.2f}: first open: rows {ms(o[0][0])} "
+                      f"ms, count {ms(o[0][1])} ms; second open: rows {ms(o[1][0])} ms, count "
+                      f"{ms(o[1][1])} ms; least Qt program (bare_qt_open), first / second "
+                      f"open: rows {ms(b[0][0])} / {ms(b[1][0])} ms, count {ms(b[0][1])} / "
+                      f"{ms(b[1][1])} ms", flush=True)
+                ours.append(o)
+                theirs.append(b)
+
+            def med(runs, which, figure):
+                # A run whose region never changed (a key lost under load) gives no figure.
+                seen = [r[which][figure] for r in runs if r[which][figure] is not None]
+                return statistics.median(seen) if seen else float("nan")
+            lost = sum(f is None for r in ours + theirs for o in r for f in o)
+            print(f"{folder} median ({lost} figures lost): first open rows "
+                  f"{med(ours, 0, 0):.0f} ms, count {med(ours, 0, 1):.0f} ms "
+                  f"({med(ours, 0, 1) / count:.2f}x count(*), "
+                  f"{med(ours, 0, 1) / med(theirs, 0, 1):.2f}x the least Qt program's "
+                  f"{med(theirs, 0, 1):.0f} ms); later open rows {med(ours, 1, 0):.0f} ms, count "
+                  f"{med(ours, 1, 1):.0f} ms ({med(ours, 1, 1) / count:.2f}x, "
+                  f"{med(ours, 1, 1) / med(theirs, 1, 1):.2f}x its {med(theirs, 1, 1):.0f} ms); "
+                  f"sqlite3 first 40 rows {first40:.1f} ms, count(*) {count:.1f} ms; "
+                  f"load {load_average():.2f}")
     finally:
         install.remove()
 
