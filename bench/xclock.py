@@ -549,11 +549,16 @@ def type_into_open_dialog(screen, path):
     screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
 
 
-def started(screen, install):
-    """The installed program started, once its status line has been painted."""
-    program = Program(install.program, install.drive)
-    screen.watch({"status": status_line(screen, "Tarvo02")}, program.t0, quiet_ms=1500,
-                 timeout_ms=60000)
+def started(screen, executable, drive=None, window="Tarvo02", args=()):
+    """`executable` started (see Program), once the status line of its window has been
+    painted."""
+    program = Program(executable, drive, args)
+    try:
+        screen.watch({"status": status_line(screen, window)}, program.t0, quiet_ms=1500,
+                     timeout_ms=60000)
+    except BaseException:
+        program.close()
+        raise
     return program
 
 
@@ -621,10 +626,9 @@ def open_table(args):
             ours, theirs = [], []
             for run in range(args.runs):
                 load = load_average()
-                o = two_opens(screen, started(screen, install), typed, "Tarvo02")
-                least = Program(bare, args=["--folder", data])
-                screen.watch({"status": status_line(screen, "bare_qt_open")}, least.t0,
-                             quiet_ms=1000, timeout_ms=60000)
+                o = two_opens(screen, started(screen, install.program, install.drive), typed,
+                              "Tarvo02")
+                least = started(screen, bare, window="bare_qt_open", args=["--folder", data])
                 b = two_opens(screen, least, typed, "bare_qt_open", timeout_ms=5000)
                 print(f"{folder} run {run + 1}: load {load:.2f}: first open: rows {ms(o[0][0])} "
                       f"ms, count {ms(o[0][1])} ms; second open: rows {ms(o[1][0])} ms, count "
@@ -668,14 +672,14 @@ def key_after_open(args):
         look = None
         if args.first:
             # The rows' look from a start of its own; each run then times its first open.
-            program = started(screen, install)
+            program = started(screen, install.program, install.drive)
             try:
                 look = first_look()
             finally:
                 program.close()
         shown_ms, key_ms = [], []
         for run in range(args.runs):
-            program = started(screen, install)
+            program = started(screen, install.program, install.drive)
             try:
                 if not args.first:
                     # The session's first open gives the rows' look; then a later open.

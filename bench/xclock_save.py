@@ -92,10 +92,8 @@ def main():
             for run in range(args.runs):
                 target = os.path.join(out, f"saved{run}.{ext}")
                 # Each save is the first of a program just started with the table opened.
-                program = xc.Program(install.program, install.drive)
+                program = xc.started(screen, install.program, install.drive)
                 try:
-                    screen.watch({"status": xc.status_line(screen, "Tarvo02")}, program.t0,
-                                 quiet_ms=1500, timeout_ms=60000)
                     xc.time_open(screen,
                                  os.path.relpath(source, os.path.join(install.drive, "Data")))
                     time.sleep(FILE_DIALOG_KEPT_S)

@@ -35,6 +35,11 @@ Db openReadOnly(const QString& path) {
     return Db(db);
 }
 
+// A name as an SQL identifier: in double quotes, its own double quotes doubled.
+QByteArray quoted(const QString& name) {
+    return '"' + name.toUtf8().replace('"', "\"\"") + '"';
+}
+
 QString firstTable(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     QString name;
@@ -51,7 +56,7 @@ qint64 countRows(const QString& path, const QString& table) {
     const Db db = openReadOnly(path);
     sqlite3_stmt* st = nullptr;
     qint64 count = -1;
-    const QByteArray sql = "select count(*) from \"" + table.toUtf8() + '"';
+    const QByteArray sql = "select count(*) from " + quoted(table);
     if (sqlite3_prepare_v2(db.get(), sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW) {
         count = sqlite3_column_int64(st, 0);
@@ -64,8 +69,7 @@ qint64 countRows(const QString& path, const QString& table) {
 QTableWidget* firstRows(sqlite3* db, const QString& table, int rows) {
     auto* grid = new QTableWidget;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql =
-        "select * from \"" + table.toUtf8() + "\" limit " + QByteArray::number(rows);
+    const QByteArray sql = "select * from " + quoted(table) + " limit " + QByteArray::number(rows);
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
         return grid;
     }
