@@ -1,11 +1,11 @@
 #include "jet/JetCopy.h"
 
+#include "jet/ChildProcess.h"
 #include "jet/HelperLog.h"
+#include "jet/JetChecks.h"
 
 #include <fcntl.h>
 #include <mdbtools.h>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +14,8 @@
 #include <QFile>
 #include <QStringList>
 #include <QTimeZone>
-#include <QUtf8StringView>
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +28,6 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/jet/ReadableCopy.h"
-#include "platform/output/FileWrite.h"
 
 namespace jetcopy {
 
@@ -45,25 +42,6 @@ struct TableDefFree {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
 using TableDef = std::unique_ptr<MdbTableDef, TableDefFree>;
-
-// Why a table was left out, in the program's words; the reader's or engine's own text goes to
-// the log beside it.
-struct TableFailed {
-    QString why;
-};
-
-// Whether a name libmdb read from the file (converted to UTF-8) can be one: not empty, valid
-// text, without control characters.
-bool nameIsText(const char* name) {
-    const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
-    if (bytes.isEmpty() || !QUtf8StringView(bytes).isValidUtf8()) {
-        return false;
-    }
-    const QString text = QString::fromUtf8(bytes);
-    return std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
-    });
-}
 
 // How a column is read from the row libmdb stands on: fixed numbers straight from the page,
 // texts as libmdb converts them into the bound buffer, long values through its long-value
@@ -222,19 +200,11 @@ class FetchedRow {
             size_t size = 0;
             if (find(start, size) && size > 0) {
                 MdbHandle* mdb = m_table->entry->mdb;
-                const bool jet3 = IS_JET3(mdb);
-                const int width = jet3 ? 1 : 2;
-                const int last = start + int(size) - 1;
-                const int columns =
-                    jet3 ? mdb_get_byte(mdb->pg_buf, start) : mdb_get_int16(mdb->pg_buf, start);
-                // Without variable-length columns only the Null mask closes the row.
-                int closing = (columns + 7) / 8;
-                if (m_table->num_var_cols > 0) {
-                    const int values = jet3 ? mdb_get_byte(mdb->pg_buf, last - closing)
-                                            : mdb_get_int16(mdb->pg_buf, last - closing - 1);
-                    closing += width * (values + 2);
-                }
-                m_variableEnd = last + 1 - closing;
+                const QByteArrayView row(reinterpret_cast<const char*>(mdb->pg_buf) + start,
+                                         qsizetype(size));
+                const int end =
+                    variableDataEnd(row, layoutOf(IS_JET3(mdb)), m_table->num_var_cols > 0);
+                m_variableEnd = end < 0 ? -1 : start + end;
             }
         }
         return m_variableEnd;
@@ -334,93 +304,14 @@ void failOnDefinitionFault(const QByteArray& fault) {
     }
 }
 
-// A definition takes no more pages than this: 255 columns and their indexes fit in a few.
-constexpr int MaxDefinitionPages = 64;
-
-// Why the table's definition contradicts itself, for the log, or nothing: its columns, their
-// names and its indexes lie within the length it gives itself, and each name is text. libmdb
-// reads as many columns as the definition's count says from wherever they fall, names too.
-QByteArray definitionFault(MdbTableDef* table) {
-    MdbHandle* mdb = table->entry->mdb;
-    const MdbFormatConstants* fmt = mdb->fmt;
-    const int pageSize = int(fmt->pg_size);
-    if (mdb_read_pg(mdb, table->entry->table_pg) != pageSize) {
-        return "its page cannot be read";
-    }
-    // Its pages joined as libmdb joins them: each after the first without its 8-byte header.
-    // The length counts from the first page's start.
-    const qint64 given = quint32(mdb_get_int32(mdb->pg_buf, 8));
-    if (given < fmt->tab_cols_start_offset || given > qint64(MaxDefinitionPages) * pageSize) {
-        return "it gives itself a length of " + QByteArray::number(given) + " bytes";
-    }
-    QByteArray bytes(reinterpret_cast<const char*>(mdb->pg_buf), pageSize);
-    qint64 length = given;
-    for (int pages = 1; bytes.size() < length; ++pages) {
-        const quint32 next = quint32(mdb_get_int32(mdb->pg_buf, 4));
-        if (next == 0) {
-            // Nothing is read past its last page, whatever its length says.
-            length = bytes.size();
-            break;
-        }
-        if (pages == MaxDefinitionPages || mdb_read_pg(mdb, next) != pageSize ||
-            mdb->pg_buf[0] != MDB_PAGE_TABLE) {
-            return "its next page is no page of a definition";
-        }
-        bytes.append(reinterpret_cast<const char*>(mdb->pg_buf) + 8, pageSize - 8);
-    }
-    auto* data = reinterpret_cast<unsigned char*>(bytes.data());
-    const bool jet3 = IS_JET3(mdb);
-    const qint64 realIndexes = quint32(mdb_get_int32(data, fmt->tab_num_ridxs_offset));
-    const qint64 indexes = quint32(mdb_get_int32(data, fmt->tab_num_idxs_offset));
-    const qint64 columns = table->num_cols;
-    // A column's number picks its bit of a row's Null mask, a variable-length one's its offset:
-    // past the counts of them, every row reads as Null.
-    const int numbered = mdb_get_int16(data, fmt->tab_num_cols_offset - 4);
-    for (unsigned i = 0; i < table->num_cols; ++i) {
-        const auto* c = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
-        if (c->col_num >= numbered || (!c->is_fixed && c->var_col_num >= table->num_var_cols)) {
-            return "'" + QByteArray(c->name) + "' is numbered past its count of columns";
-        }
-    }
-    qint64 at = fmt->tab_cols_start_offset + realIndexes * fmt->tab_ridx_entry_size +
-                columns * fmt->tab_col_entry_size;
-    // Names, each after its length in bytes (Jet 3: one byte, Jet 4: two).
-    const auto names = [&](qint64 count) -> QByteArray {
-        const int width = jet3 ? 1 : 2;
-        for (qint64 i = 0; i < count; ++i) {
-            if (at + width > length) {
-                return "its names run past its length";
-            }
-            const int size = jet3 ? data[at] : mdb_get_int16(data, int(at));
-            at += width;
-            if (at + size > length) {
-                return "its names run past its length";
-            }
-            char name[3 * MDB_MAX_OBJ_NAME + 1];
-            mdb_unicode2ascii(mdb, bytes.constData() + at, size_t(size), name, sizeof name);
-            if (!nameIsText(name)) {
-                return "a name in it is no text: '" + QByteArray(name).toPercentEncoding(" ") + "'";
-            }
-            at += size;
-        }
-        return {};
-    };
-    if (at > length) {
-        return "its columns run past its length";
-    }
-    if (QByteArray fault = names(columns); !fault.isEmpty()) {
-        return fault;
-    }
-    // Each real index's columns and pages, each logical index's kind and links, then their names.
-    at += realIndexes * (jet3 ? 39 : 52) + indexes * (jet3 ? 20 : 28);
-    if (at > length) {
-        return "its indexes run past its length";
-    }
-    return names(indexes);
-}
+// A table's definition as libmdb reads it and as the checks take it apart.
+struct ReadTable {
+    TableDef table;
+    Definition definition;
+};
 
 // The table's definition read and checked; throws why it cannot be copied.
-TableDef readTableDef(MdbCatalogEntry* entry) {
+ReadTable readTableDef(MdbCatalogEntry* entry) {
     MdbHandle* mdb = entry->mdb;
     TableDef table(mdb_read_table(entry));
     if (!table) {
@@ -433,8 +324,21 @@ TableDef readTableDef(MdbCatalogEntry* entry) {
     if (pagesPastEnd(mdb, table.get())) {
         throw TableFailed{QStringLiteral("the file is cut short")};
     }
-    failOnDefinitionFault(definitionFault(table.get()));
-    return table;
+    const auto readPage = [mdb](quint32 page) {
+        const int size = int(mdb->fmt->pg_size);
+        return mdb_read_pg(mdb, page) == size
+                   ? QByteArray(reinterpret_cast<const char*>(mdb->pg_buf), size)
+                   : QByteArray();
+    };
+    const auto decode = [mdb](QByteArrayView bytes) {
+        char name[3 * MDB_MAX_OBJ_NAME + 1];
+        mdb_unicode2ascii(mdb, bytes.data(), size_t(bytes.size()), name, sizeof name);
+        return QByteArray(name);
+    };
+    Definition definition =
+        readDefinition(quint32(entry->table_pg), readPage, layoutOf(IS_JET3(mdb)), decode);
+    failOnDefinitionFault(definition.fault);
+    return {std::move(table), std::move(definition)};
 }
 
 // The bytes a number read straight from the row takes.
@@ -463,36 +367,7 @@ struct ColumnPlans {
     QStringList marks;
 };
 
-// Why the fixed-length columns contradict each other, for the log, or nothing: each takes its
-// kind's bytes, apart from the others. libmdb reads a column moved onto another's bytes, or
-// declared longer or shorter than its kind, in every row without a word.
-QByteArray fixedColumnsFault(const std::vector<Plan>& plans) {
-    std::vector<std::pair<int, const MdbColumn*>> starts;
-    for (const Plan& p : plans) {
-        const MdbColumn* c = p.column;
-        // A Yes/No column takes no bytes: its value is its bit of the Null mask.
-        if (!c->is_fixed || p.read == Read::YesNo) {
-            continue;
-        }
-        if (const int size = bytesRead(p.read); size > 0 && c->col_size != size) {
-            return "'" + QByteArray(c->name) + "' takes " + QByteArray::number(c->col_size) +
-                   " bytes where its kind takes " + QByteArray::number(size);
-        }
-        starts.emplace_back(c->fixed_offset, c);
-    }
-    std::sort(starts.begin(), starts.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < starts.size(); ++i) {
-        const MdbColumn* before = starts[i - 1].second;
-        if (starts[i].first < before->fixed_offset + before->col_size) {
-            return "'" + QByteArray(starts[i].second->name) + "' lies on the bytes of '" +
-                   QByteArray(before->name) + "'";
-        }
-    }
-    return {};
-}
-
-ColumnPlans planColumns(MdbTableDef* table) {
+ColumnPlans planColumns(MdbTableDef* table, const Definition& definition) {
     MdbHandle* mdb = table->entry->mdb;
     ColumnPlans out;
     // Reserved: libmdb keeps pointers to the bound buffers and lengths.
@@ -508,7 +383,7 @@ ColumnPlans planColumns(MdbTableDef* table) {
                                 db::declarationOf(p.code, p.size);
         out.marks << QStringLiteral("?");
     }
-    failOnDefinitionFault(fixedColumnsFault(out.plans));
+    failOnDefinitionFault(fixedColumnsFault(definition));
     return out;
 }
 
@@ -764,8 +639,9 @@ void createTable(sqlite3* h, const QString& name, const QStringList& declaration
 // one transaction of the copy.
 void copyTable(MdbCatalogEntry* entry, const QString& target) {
     MdbHandle* mdb = entry->mdb;
-    TableDef table = readTableDef(entry);
-    ColumnPlans columns = planColumns(table.get());
+    const ReadTable read = readTableDef(entry);
+    MdbTableDef* table = read.table.get();
+    ColumnPlans columns = planColumns(table, read.definition);
     const QString name = db::quoteIdentifier(QString::fromUtf8(entry->object_name));
     auto h = openTarget(target);
     db::sqlite::exec(h.get(), QStringLiteral("BEGIN"));
@@ -774,9 +650,9 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
                                               .arg(name, columns.marks.join(QLatin1Char(','))));
     sqlite3_stmt* st = insert.get();
     LongValueReader longValues(mdb, quint32(entry->table_pg), fileSize(mdb) / mdb->fmt->pg_size);
-    FetchedRow row(table.get());
-    mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
+    FetchedRow row(table);
+    mdb_rewind_table(table);
+    while (mdb_fetch_row(table)) {
         row.next();
         for (unsigned i = 0; i < columns.plans.size(); ++i) {
             bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, row, longValues));
@@ -801,171 +677,9 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     throw db::jet::damagedFileError(displayPath, why);
 }
 
-// libmdb goes on past what it cannot read, complaining a row at a time and leaving the row out
-// or reading it wrong: a table whose reader complained at all is left out. One that complains
-// this often is stopped at once.
-constexpr int MaxComplaints = 100;
-
-// The child's side: does `work` and ends, writing why not to `whyFd` when it cannot.
-[[noreturn]] void runChild(const std::function<void()>& work, pid_t parent, int whyFd, int logFd) {
-    dup2(logFd, STDOUT_FILENO);
-    dup2(logFd, STDERR_FILENO);
-    close(logFd);
-    // Stopped with the helper, whatever stops it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) {
-        _exit(1);
-    }
-    QByteArray why;
-    try {
-        work();
-        std::fflush(nullptr);
-        _exit(0);
-    } catch (const TableFailed& e) {
-        why = e.why.toUtf8();
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
-        why = "its rows cannot be copied";
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
-        why = "its rows cannot be copied";
-    }
-    std::fflush(nullptr);
-    output::writeAll(whyFd, why.constData(), why.size());
-    _exit(3);
-}
-
-// What the child said: why it left its table out, whether its reader complained, and whether
-// it was stopped for complaining too often.
-struct ChildOutput {
-    QByteArray why;
-    int complaints = 0;
-    bool stopped = false;
-};
-
-// Reads the child's answer and log until both ends close; the log goes to `log` a line at a
-// time, and a child that complains too often is killed.
-ChildOutput readChild(pid_t child, int whyFd, int logFd, Log& log) {
-    ChildOutput out;
-    Complaints complaints(log);
-    pollfd ends[2] = {{whyFd, POLLIN, 0}, {logFd, POLLIN, 0}};
-    int open = 2;
-    char buffer[16384];
-    while (open > 0) {
-        if (poll(ends, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            // Nothing more can be read: a child still writing would wait for ever.
-            kill(child, SIGKILL);
-            for (pollfd& end : ends) {
-                if (end.fd >= 0) {
-                    close(end.fd);
-                }
-            }
-            break;
-        }
-        for (pollfd& end : ends) {
-            if (end.fd < 0 || end.revents == 0) {
-                continue;
-            }
-            const ssize_t n = read(end.fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                close(end.fd);
-                end.fd = -1;
-                --open;
-                continue;
-            }
-            if (end.fd == whyFd) {
-                out.why.append(buffer, n);
-                continue;
-            }
-            complaints.take(QByteArrayView(buffer, n));
-            if (complaints.count() > MaxComplaints && !out.stopped) {
-                out.stopped = true;
-                kill(child, SIGKILL);
-            }
-        }
-    }
-    complaints.finish();
-    out.complaints = complaints.count();
-    return out;
-}
-
-QString childOutcome(const ChildOutput& out, int status) {
-    if (out.stopped) {
-        return QStringLiteral("its rows are damaged");
-    }
-    if (!out.why.isEmpty()) {
-        return QString::fromUtf8(out.why);
-    }
-    if (out.complaints > 0) {
-        return QStringLiteral("its rows are damaged");
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        return {};
-    }
-    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
-        return QStringLiteral("reading it took too long");
-    }
-    return QStringLiteral("its reader stopped on it");
-}
-
-// How a child process ended: what it said and its status. Not started when none could be.
-struct ChildEnd {
-    bool started = false;
-    ChildOutput out;
-    int status = 0;
-};
-
-// Does `work` in a child process. What the child writes to standard output or error goes to the
-// log a line at a time.
-ChildEnd inChild(const std::function<void()>& work, Log& log) {
-    ChildEnd end;
-    int channel[2];
-    int logChannel[2];
-    if (pipe(channel) != 0) {
-        return end;
-    }
-    if (pipe(logChannel) != 0) {
-        close(channel[0]);
-        close(channel[1]);
-        return end;
-    }
-    const pid_t parent = getpid();
-    pid_t child = -1;
-    {
-        const auto quiet = log.hold();
-        std::fflush(nullptr);
-        child = fork();
-    }
-    if (child == 0) {
-        close(channel[0]);
-        close(logChannel[0]);
-        runChild(work, parent, channel[1], logChannel[1]);
-    }
-    close(channel[1]);
-    close(logChannel[1]);
-    if (child < 0) {
-        close(channel[0]);
-        close(logChannel[0]);
-        return end;
-    }
-    end.started = true;
-    end.out = readChild(child, channel[0], logChannel[0], log);
-    while (waitpid(child, &end.status, 0) < 0 && errno == EINTR) {
-    }
-    return end;
-}
-
 // Copies one table in a child process; returns why it was left out, or nothing.
 QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
-    const ChildEnd end = inChild([&] { copyTable(entry, target); }, log);
-    return end.started ? childOutcome(end.out, end.status)
-                       : QStringLiteral("no process could be started to read it");
+    return childOutcome(inChild([&](int) { copyTable(entry, target); }, log));
 }
 
 // The catalogue's own table, read as libmdb reads it for the list of tables.
@@ -1077,7 +791,7 @@ ListRead readList(MdbHandle* mdb, Log& log) {
     };
     ListRead out;
     const ChildEnd end = inChild(
-        [&] {
+        [&](int) {
             if (!read(MDB_ANY)) {
                 return;
             }

@@ -1,0 +1,203 @@
+#include "jet/JetChecks.h"
+
+#include <QString>
+#include <QUtf8StringView>
+#include <algorithm>
+
+namespace jetcopy {
+
+namespace {
+
+// A definition takes no more pages than this: 255 columns and their indexes fit in a few.
+constexpr int MaxDefinitionPages = 64;
+
+int u8(QByteArrayView b, qint64 at) {
+    return quint8(b[at]);
+}
+int u16(QByteArrayView b, qint64 at) {
+    return u8(b, at) | u8(b, at + 1) << 8;
+}
+qint64 u32(QByteArrayView b, qint64 at) {
+    return qint64(u16(b, at)) | qint64(u16(b, at + 2)) << 16;
+}
+
+// The row number (a count or an offset) at `at` of a row: a byte in Jet 3, two in Jet 4.
+int rowNumber(QByteArrayView row, qint64 at, const Layout& layout) {
+    return layout.jet3 ? u8(row, at) : u16(row, at);
+}
+
+}  // namespace
+
+bool nameIsText(QByteArrayView name) {
+    if (name.isEmpty() || !QUtf8StringView(name).isValidUtf8()) {
+        return false;
+    }
+    const QString text = QString::fromUtf8(name);
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+    });
+}
+
+Definition readDefinition(quint32 page, const PageReader& read, const Layout& layout,
+                          const NameDecoder& decode) {
+    Definition out;
+    const auto fail = [&out](QByteArray why) {
+        out.fault = std::move(why);
+        return out;
+    };
+    QByteArray last = read(page);
+    if (last.size() != layout.pageSize) {
+        return fail("its page cannot be read");
+    }
+    // The length counts from the first page's start.
+    const qint64 given = u32(last, Layout::DefinitionLengthAt);
+    if (given < layout.realIndexCountsAt || given > qint64(MaxDefinitionPages) * layout.pageSize) {
+        return fail("it gives itself a length of " + QByteArray::number(given) + " bytes");
+    }
+    QByteArray bytes = last;
+    qint64 length = given;
+    for (int pages = 1; bytes.size() < length; ++pages) {
+        const quint32 next = quint32(u32(last, Layout::NextPageAt));
+        if (next == 0) {
+            // Nothing is read past its last page, whatever its length says.
+            length = bytes.size();
+            break;
+        }
+        if (pages < MaxDefinitionPages) {
+            last = read(next);
+        }
+        if (pages == MaxDefinitionPages || last.size() != layout.pageSize ||
+            u8(last, Layout::PageKindAt) != Layout::DefinitionPage) {
+            return fail("its next page is no page of a definition");
+        }
+        bytes.append(last.constData() + Layout::PageHeaderSize,
+                     layout.pageSize - Layout::PageHeaderSize);
+    }
+    const QByteArrayView data(bytes.constData(), length);
+    out.rows = u32(data, layout.definitionRowsAt);
+    out.nextColumnNumber = u16(data, layout.nextColumnNumberAt);
+    out.variableColumns = u16(data, layout.variableColumnsAt);
+    const int columns = u16(data, layout.columnsAt);
+    const qint64 realIndexes = u32(data, layout.realIndexesAt);
+    const qint64 indexes = u32(data, layout.indexesAt);
+
+    qint64 at = layout.realIndexCountsAt + realIndexes * layout.realIndexCountSize;
+    if (at + qint64(columns) * layout.columnEntrySize > length) {
+        return fail("its columns run past its length");
+    }
+    out.columns.resize(size_t(columns));
+    for (ColumnEntry& c : out.columns) {
+        c.type = u8(data, at + Layout::ColumnTypeAt);
+        c.number = u8(data, at + layout.columnNumberAt);
+        c.variableNumber = u16(data, at + layout.columnVariableNumberAt);
+        c.fixed = (u8(data, at + layout.columnFlagsAt) & Layout::FixedFlag) != 0;
+        c.fixedOffset = u16(data, at + layout.columnFixedOffsetAt);
+        c.length = u16(data, at + layout.columnLengthAt);
+        at += layout.columnEntrySize;
+    }
+    // Names, each after its length in bytes.
+    const auto name = [&](QByteArray& text) -> QByteArray {
+        if (at + layout.nameLengthSize > length) {
+            return "its names run past its length";
+        }
+        const int size = layout.jet3 ? u8(data, at) : u16(data, at);
+        at += layout.nameLengthSize;
+        if (at + size > length) {
+            return "its names run past its length";
+        }
+        text = decode(data.sliced(at, size));
+        if (!nameIsText(text)) {
+            return "a name in it is no text: '" + text.toPercentEncoding(" ") + "'";
+        }
+        at += size;
+        return {};
+    };
+    for (ColumnEntry& c : out.columns) {
+        if (QByteArray fault = name(c.name); !fault.isEmpty()) {
+            return fail(std::move(fault));
+        }
+    }
+    // A column's number picks its bit of a row's Null mask, a variable-length one's its offset:
+    // past the counts of them, every row reads as Null.
+    for (const ColumnEntry& c : out.columns) {
+        if (c.number >= out.nextColumnNumber ||
+            (!c.fixed && c.variableNumber >= out.variableColumns)) {
+            return fail("'" + c.name + "' is numbered past its count of columns");
+        }
+    }
+    at += realIndexes * layout.realIndexSize + indexes * layout.logicalIndexSize;
+    if (at > length) {
+        return fail("its indexes run past its length");
+    }
+    for (qint64 i = 0; i < indexes; ++i) {
+        QByteArray text;
+        if (QByteArray fault = name(text); !fault.isEmpty()) {
+            return fail(std::move(fault));
+        }
+    }
+    return out;
+}
+
+int fixedSizeOf(int type) {
+    switch (type) {
+        case kind::Byte:
+            return 1;
+        case kind::Int16:
+            return 2;
+        case kind::Int32:
+        case kind::Complex:
+        case kind::Single:
+            return 4;
+        case kind::Double:
+        case kind::Date:
+        case kind::Money:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+QByteArray fixedColumnsFault(const Definition& definition) {
+    std::vector<const ColumnEntry*> fixed;
+    for (const ColumnEntry& c : definition.columns) {
+        // A Yes/No column takes no bytes: its value is its bit of the Null mask.
+        if (!c.fixed || c.type == kind::YesNo) {
+            continue;
+        }
+        if (const int size = fixedSizeOf(c.type); size > 0 && c.length != size) {
+            return "'" + c.name + "' takes " + QByteArray::number(c.length) +
+                   " bytes where its kind takes " + QByteArray::number(size);
+        }
+        fixed.push_back(&c);
+    }
+    std::stable_sort(fixed.begin(), fixed.end(), [](const ColumnEntry* a, const ColumnEntry* b) {
+        return a->fixedOffset < b->fixedOffset;
+    });
+    for (size_t i = 1; i < fixed.size(); ++i) {
+        const ColumnEntry* before = fixed[i - 1];
+        if (fixed[i]->fixedOffset < before->fixedOffset + before->length) {
+            return "'" + fixed[i]->name + "' lies on the bytes of '" + before->name + "'";
+        }
+    }
+    return {};
+}
+
+int variableDataEnd(QByteArrayView row, const Layout& layout, bool hasVariableColumns) {
+    const int width = layout.rowNumberSize;
+    if (row.size() < width) {
+        return -1;
+    }
+    const qint64 last = row.size() - 1;
+    // Without variable-length columns only the Null mask closes the row.
+    qint64 closing = (rowNumber(row, 0, layout) + 7) / 8;
+    if (hasVariableColumns) {
+        const qint64 countAt = last - closing - (width - 1);
+        if (countAt < 0) {
+            return -1;
+        }
+        closing += qint64(width) * (rowNumber(row, countAt, layout) + 2);
+    }
+    return int(last + 1 - closing);
+}
+
+}  // namespace jetcopy
