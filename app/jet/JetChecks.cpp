@@ -8,6 +8,9 @@ namespace jetcopy {
 
 namespace {
 
+// A table's id is the page of its definition, of three bytes.
+constexpr qint64 MaxPage = 0xFFFFFF;
+
 // A definition takes no more pages than this: 255 columns and their indexes fit in a few.
 constexpr int MaxDefinitionPages = 64;
 
@@ -125,6 +128,27 @@ Definition readDefinition(quint32 page, const PageReader& read, const Layout& la
             return fail("'" + c.name + "' is numbered past its count of columns");
         }
     }
+    // libmdb takes a column's kind of storage from its flag, and reads the row's variable-length
+    // values by the definition's count of them: a flag changed reads every value as another's.
+    const auto variable = std::count_if(out.columns.begin(), out.columns.end(),
+                                        [](const ColumnEntry& c) { return !c.fixed; });
+    if (variable != out.variableColumns) {
+        return fail("it counts " + QByteArray::number(out.variableColumns) +
+                    " variable-length columns where " + QByteArray::number(variable) + " are");
+    }
+    // libmdb orders the columns by their numbers, and each number picks its bit of the Null mask.
+    for (size_t i = 0; i < out.columns.size(); ++i) {
+        for (size_t j = i + 1; j < out.columns.size(); ++j) {
+            if (out.columns[i].number == out.columns[j].number) {
+                return fail("'" + out.columns[i].name + "' and '" + out.columns[j].name +
+                            "' have one number");
+            }
+        }
+        // A text holds at least a character (libmdb reads one of no length as 255).
+        if (out.columns[i].type == kind::Text && out.columns[i].length == 0) {
+            return fail("'" + out.columns[i].name + "' is a text of no length");
+        }
+    }
     at += realIndexes * layout.realIndexSize + indexes * layout.logicalIndexSize;
     if (at > length) {
         return fail("its indexes run past its length");
@@ -198,6 +222,144 @@ int variableDataEnd(QByteArrayView row, const Layout& layout, bool hasVariableCo
         closing += qint64(width) * (rowNumber(row, countAt, layout) + 2);
     }
     return int(last + 1 - closing);
+}
+
+QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& definition) {
+    const int width = layout.rowNumberSize;
+    if (row.size() < width) {
+        return "it is shorter than its count of columns";
+    }
+    const qint64 last = row.size() - 1;
+    const int columns = rowNumber(row, 0, layout);
+    const qint64 maskSize = (columns + 7) / 8;
+    const qint64 countAt = last - maskSize - (width - 1);
+    if (definition.variableColumns == 0) {
+        return {};
+    }
+    if (countAt < width) {
+        return "it is shorter than its closing counts";
+    }
+    const auto holds = [&](const ColumnEntry& c) {
+        return c.number < columns &&
+               (u8(row, last - maskSize + 1 + c.number / 8) >> (c.number % 8) & 1);
+    };
+    const int values = rowNumber(row, countAt, layout);
+    // The offsets of the values and of their data's end, from the first on. Jet 3 keeps a
+    // byte of each and, before them, the offsets at which each further 256 bytes begin.
+    std::vector<int> offsets(size_t(values) + 1);
+    if (layout.jet3) {
+        qint64 jumps = (row.size() - 1) / 256;
+        qint64 first = countAt - jumps - 1;
+        // The last jump may be one that no offset needs.
+        if (jumps > 0 && (first - values) / 256 < jumps) {
+            --jumps;
+            first = countAt - jumps - 1;
+        }
+        if (first - values < 0) {
+            return "its offsets run past its start";
+        }
+        qint64 used = 0;
+        for (int i = 0; i <= values; ++i) {
+            while (used < jumps && i == u8(row, countAt - 1 - used)) {
+                ++used;
+            }
+            offsets[size_t(i)] = u8(row, first - i) + int(used) * 256;
+        }
+    } else {
+        if (countAt - 2 * qint64(values + 1) < 0) {
+            return "its offsets run past its start";
+        }
+        for (int i = 0; i <= values; ++i) {
+            offsets[size_t(i)] = u16(row, countAt - 2 * (i + 1));
+        }
+    }
+    std::vector<const ColumnEntry*> fixed;
+    for (const ColumnEntry& c : definition.columns) {
+        if (c.fixed) {
+            fixed.push_back(&c);
+            continue;
+        }
+        if (!holds(c)) {
+            // Null: Jet keeps no bytes for it.
+            if (c.number < columns && c.variableNumber < values &&
+                offsets[size_t(c.variableNumber) + 1] != offsets[size_t(c.variableNumber)]) {
+                return "'" + c.name + "' is Null and holds " +
+                       QByteArray::number(offsets[size_t(c.variableNumber) + 1] -
+                                          offsets[size_t(c.variableNumber)]) +
+                       " bytes";
+            }
+        } else if (c.variableNumber >= values) {
+            return "'" + c.name + "' holds a value its count of " + QByteArray::number(values) +
+                   " variable-length values does not reach";
+        }
+    }
+    if (values == 0) {
+        return {};
+    }
+    // The fixed part holds the row's first fixed columns by number, up to the end of the last.
+    std::sort(fixed.begin(), fixed.end(),
+              [](const ColumnEntry* a, const ColumnEntry* b) { return a->number < b->number; });
+    const qint64 rowFixed = qint64(columns) - values;
+    int end = 0;
+    for (qint64 i = 0; i < std::min<qint64>(rowFixed, qint64(fixed.size())); ++i) {
+        const ColumnEntry* c = fixed[size_t(i)];
+        end = std::max(end, c->fixedOffset + (c->type == kind::YesNo ? 0 : c->length));
+    }
+    const int start = width + end;
+    // A row of more fixed columns than the definition (written before one was deleted) keeps
+    // their bytes. One that starts them before the fixed part ends is left to the check of
+    // the fixed values, which tells a definition that puts a column past the row's fixed part.
+    if (rowFixed <= qint64(fixed.size()) && offsets[0] > start) {
+        return "its variable-length values start at " + QByteArray::number(offsets[0]) +
+               " where its fixed part ends at " + QByteArray::number(start);
+    }
+    return {};
+}
+
+TableList listTables(const std::vector<CatalogueRow>& rows) {
+    TableList out;
+    const auto damage = [&out](const CatalogueRow& row, const QByteArray& why) {
+        if (out.fault.isEmpty()) {
+            out.fault = "the row of '" + row.name.toPercentEncoding(" ") + "' " + why;
+        }
+        if (std::find(out.damaged.begin(), out.damaged.end(), row.name) == out.damaged.end()) {
+            out.damaged.push_back(row.name);
+        }
+    };
+    // System objects: never listed, nor left out.
+    const auto isSystem = [](const CatalogueRow& row) { return (row.flags & 0x80000002) != 0; };
+    std::vector<qint64> ids;
+    for (const CatalogueRow& row : rows) {
+        ids.push_back(row.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    for (const CatalogueRow& row : rows) {
+        if (!nameIsText(row.name)) {
+            if (out.fault.isEmpty()) {
+                out.fault = "it names an object '" + row.name.toPercentEncoding(" ") + "'";
+            }
+            continue;
+        }
+        const bool shared = std::upper_bound(ids.begin(), ids.end(), row.id) -
+                                std::lower_bound(ids.begin(), ids.end(), row.id) >
+                            1;
+        if (row.type == 0) {
+            damage(row, "is of no kind of object");
+        } else if (row.type != TableObject || isSystem(row)) {
+            if (shared && out.fault.isEmpty()) {
+                out.fault = "the row of '" + row.name.toPercentEncoding(" ") +
+                            "' has the id of another object";
+            }
+        } else if (shared) {
+            damage(row, "has the id of another object");
+        } else if (row.id <= 0 || row.id > MaxPage) {
+            // libmdb reads the page of its lowest three bytes: another table's, under this name.
+            damage(row, "has an id no table's definition can have");
+        } else {
+            out.tables.push_back({row.name, quint32(row.id)});
+        }
+    }
+    return out;
 }
 
 }  // namespace jetcopy

@@ -61,4 +61,40 @@ int fixedSizeOf(int kind);
 // row is too short to hold them.
 int variableDataEnd(QByteArrayView row, const Layout& layout, bool hasVariableColumns);
 
+// Why a row contradicts its definition, for the log, or nothing. libmdb reads a variable-length
+// value the row's own count does not reach as Null, a value the Null mask calls Null as Null
+// whatever bytes the row holds for it, and the first variable-length value from where its
+// offset says, wherever the fixed part ends.
+QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& definition);
+
+// An object as its row of the catalogue gives it.
+struct CatalogueRow {
+    qint64 id = 0;
+    int type = 0;
+    qint64 flags = 0;
+    QByteArray name;  // UTF-8
+};
+
+// The kind of object a table is; 0 is none.
+constexpr int TableObject = 1;
+
+// The user tables the catalogue lists, checked against each other and against the file.
+struct TableList {
+    struct Table {
+        QByteArray name;
+        quint32 definitionPage = 0;
+    };
+    std::vector<Table> tables;
+    // Tables whose row contradicts another row or the file: left out, the list damaged.
+    std::vector<QByteArray> damaged;
+    // What the rows contradict, for the log; empty when nothing.
+    QByteArray fault;
+};
+
+// The user tables of the catalogue's rows. A row whose name is no text lists nothing; one of
+// no kind of object, a table's row whose id can be no page, or two rows of one id (each object
+// has its own) damage the list, and a table named there is left out rather than read from
+// another object's pages or missed without a word.
+TableList listTables(const std::vector<CatalogueRow>& rows);
+
 }  // namespace jetcopy

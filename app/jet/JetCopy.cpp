@@ -15,12 +15,14 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/base/AppError.h"
@@ -28,6 +30,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/jet/ReadableCopy.h"
+#include "platform/output/FileWrite.h"
 
 namespace jetcopy {
 
@@ -208,6 +211,19 @@ class FetchedRow {
             }
         }
         return m_variableEnd;
+    }
+
+    // Why the row contradicts the table's definition, or nothing.
+    QByteArray fault(const Definition& definition) {
+        int start = 0;
+        size_t size = 0;
+        if (!find(start, size)) {
+            return "its place on its page is damaged";
+        }
+        MdbHandle* mdb = m_table->entry->mdb;
+        return rowFault(
+            QByteArrayView(reinterpret_cast<const char*>(mdb->pg_buf) + start, qsizetype(size)),
+            layoutOf(IS_JET3(mdb)), definition);
     }
 
     // Where the row's fixed-length values end at the latest: where its first variable-length
@@ -654,6 +670,10 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
     mdb_rewind_table(table);
     while (mdb_fetch_row(table)) {
         row.next();
+        if (const QByteArray fault = row.fault(read.definition); !fault.isEmpty()) {
+            std::fprintf(stderr, "tarvo02-jet: row %lld: %s.\n", row.number(), fault.constData());
+            throw TableFailed{QStringLiteral("its rows are damaged")};
+        }
         for (unsigned i = 0; i < columns.plans.size(); ++i) {
             bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, row, longValues));
         }
@@ -675,11 +695,6 @@ void copyTable(MdbCatalogEntry* entry, const QString& target) {
 
 [[noreturn]] void refuse(const QString& displayPath, const QString& why) {
     throw db::jet::damagedFileError(displayPath, why);
-}
-
-// Copies one table in a child process; returns why it was left out, or nothing.
-QString copyInChild(MdbCatalogEntry* entry, const QString& target, Log& log) {
-    return childOutcome(inChild([&](int) { copyTable(entry, target); }, log));
 }
 
 // The catalogue's own table, read as libmdb reads it for the list of tables.
@@ -742,124 +757,217 @@ QString catalogueNotWhole(MdbHandle* mdb) {
                                              : QStringLiteral("its list of tables is damaged");
 }
 
-// Standard output and error go to nothing while it lives.
-class Silenced {
-  public:
-    Silenced() {
-        std::fflush(nullptr);
-        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (nothing < 0) {
-            return;
-        }
-        m_out = dup(STDOUT_FILENO);
-        m_err = dup(STDERR_FILENO);
-        dup2(nothing, STDOUT_FILENO);
-        dup2(nothing, STDERR_FILENO);
-        close(nothing);
+// The file opened by libmdb as the copy reads it, or null.
+Mdb openJet(const QString& path) {
+    Mdb mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+    if (mdb) {
+        mdb_set_bind_size(mdb.get(), MDB_BIND_SIZE);
+        mdb_set_boolean_fmt_numbers(mdb.get());
     }
-    ~Silenced() {
-        std::fflush(nullptr);
-        for (const auto& [saved, fd] : {std::pair{m_out, STDOUT_FILENO}, {m_err, STDERR_FILENO}}) {
-            if (saved >= 0) {
-                dup2(saved, fd);
-                close(saved);
+    return mdb;
+}
+
+// The catalogue's rows as they are read: libmdb complains of a row it cannot read and passes
+// over it, and over one whose place on its page is damaged without a word; the catalogue's
+// definition counts them. Null when its definition cannot be read. Its properties are not read:
+// libmdb's reader of them allocates without bound on damaged bytes.
+std::optional<std::vector<CatalogueRow>> catalogueRows(MdbHandle* mdb, qint64& counted) {
+    MdbCatalogEntry objects;
+    TableDef table = catalogueTable(mdb, objects);
+    if (!table || !mdb_read_columns(table.get())) {
+        return std::nullopt;
+    }
+    counted = table->num_rows;
+    struct Bound {
+        const char* column;
+        std::vector<char> text;
+    };
+    std::array<Bound, 4> bound = {{{"Id", {}}, {"Name", {}}, {"Type", {}}, {"Flags", {}}}};
+    for (Bound& b : bound) {
+        b.text.assign(mdb->bind_size, '\0');
+        if (mdb_bind_column_by_name(table.get(), const_cast<char*>(b.column), b.text.data(),
+                                    nullptr) < 1) {
+            return std::nullopt;
+        }
+    }
+    std::vector<CatalogueRow> rows;
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        CatalogueRow& row = rows.emplace_back();
+        row.id = std::strtoll(bound[0].text.data(), nullptr, 10);
+        row.name = QByteArray(bound[1].text.data());
+        row.type = int(std::strtol(bound[2].text.data(), nullptr, 10));
+        row.flags = std::strtoll(bound[3].text.data(), nullptr, 10);
+        for (Bound& b : bound) {
+            b.text[0] = '\0';
+        }
+    }
+    return rows;
+}
+
+// The answer of the child that reads the list of tables, a line each, fields percent-encoded.
+namespace list {
+constexpr QByteArrayView NoHeader = "no-header";     // the file's header cannot be read
+constexpr QByteArrayView NoList = "no-list";         // its list of tables cannot be read
+constexpr QByteArrayView Damaged = "damaged";        // the list is damaged
+constexpr QByteArrayView Incomplete = "incomplete";  // <why>: the list is not whole
+constexpr QByteArrayView Table = "table";            // <page> <name>: a table to copy
+constexpr QByteArrayView LeftOut = "left-out";       // <name>: a table its row damages
+}  // namespace list
+
+// Reads the list of tables: runs in a child of its own, where the limits of time and memory
+// hold. Writes the answer to `answerFd`.
+void listInChild(const QString& jetPath, int answerFd) {
+    QByteArray answer;
+    const auto say = [&answer](QByteArrayView word, const QByteArray& a = {},
+                               const QByteArray& b = {}) {
+        answer += word.toByteArray();
+        for (const QByteArray& field : {a, b}) {
+            if (!field.isNull()) {
+                answer += ' ' + field.toPercentEncoding();
             }
         }
+        answer += '\n';
+    };
+    const Mdb mdb = openJet(jetPath);
+    qint64 counted = 0;
+    std::optional<std::vector<CatalogueRow>> rows;
+    if (!mdb) {
+        say(list::NoHeader);
+    } else if (rows = catalogueRows(mdb.get(), counted); !rows || rows->empty()) {
+        // Every Jet file lists its own system tables: an empty list is one that could not be
+        // read.
+        say(list::NoList);
+    } else {
+        MdbHandle* h = mdb.get();
+        const TableList listed = listTables(*rows);
+        if (!listed.fault.isEmpty()) {
+            std::fprintf(stderr, "tarvo02-jet: the list of tables is damaged: %s.\n",
+                         listed.fault.constData());
+        }
+        if (qint64(rows->size()) != counted) {
+            std::fprintf(stderr,
+                         "tarvo02-jet: %zu rows of the list of tables read where its definition "
+                         "counts %lld.\n",
+                         rows->size(), counted);
+        }
+        if (!listed.fault.isEmpty() || qint64(rows->size()) != counted) {
+            say(list::Damaged);
+        }
+        if (const QString why = catalogueNotWhole(h); !why.isEmpty()) {
+            say(list::Incomplete, why.toUtf8());
+        }
+        for (const TableList::Table& t : listed.tables) {
+            say(list::Table, QByteArray::number(t.definitionPage), t.name);
+        }
+        for (const QByteArray& name : listed.damaged) {
+            say(list::LeftOut, name);
+        }
     }
-    Silenced(const Silenced&) = delete;
-    Silenced& operator=(const Silenced&) = delete;
+    std::fflush(nullptr);
+    output::writeAll(answerFd, answer.constData(), answer.size());
+}
 
-  private:
-    int m_out = -1;
-    int m_err = -1;
-};
-
-struct ListRead {
+// The list of tables as the child read it.
+struct Listed {
+    bool headerRead = true;
     bool read = false;
     bool damaged = false;
+    QString incomplete;
+    std::vector<TableList::Table> tables;
+    std::vector<QString> leftOut;
 };
 
-// The list of tables into `mdb`. libmdb goes on past a catalogue row it cannot read, saying so
-// and leaving its object out of the list: the list of every object is read first in a process
-// of its own, where what it says is counted as for a table, its names are checked, and a reader
-// that crashes or goes round in circles ends no more than that; then the tables here, without
-// repeating it in the log.
-ListRead readList(MdbHandle* mdb, Log& log) {
-    // Every Jet file lists its own system tables: an empty list is one that could not be read.
-    const auto read = [mdb](int kind) {
-        return mdb_read_catalog(mdb, kind) && mdb->num_catalog > 0;
-    };
-    ListRead out;
-    const ChildEnd end = inChild(
-        [&](int) {
-            if (!read(MDB_ANY)) {
-                return;
-            }
-            for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-                const auto* entry =
-                    static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-                if (!nameIsText(entry->object_name)) {
-                    std::fprintf(stderr, "tarvo02-jet: the list of tables names an object '%s'.\n",
-                                 QByteArray(entry->object_name).toPercentEncoding(" ").constData());
-                    throw TableFailed{QStringLiteral("a name in it is no text")};
-                }
-            }
-        },
-        log);
-    if (!end.started) {
-        out.read = read(MDB_TABLE);
+Listed readList(const QString& jetPath, Log& log) {
+    QByteArray answer;
+    const ChildEnd end =
+        inChild([&](int answerFd) { listInChild(jetPath, answerFd); }, log, &answer);
+    Listed out;
+    const bool ended = end.started && !end.out.stopped && end.out.why.isEmpty() &&
+                       WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0;
+    if (!ended) {
         return out;
     }
-    const bool named = !end.out.why.isEmpty();
-    if (end.out.stopped || (!named && (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0))) {
-        return out;
+    out.read = true;
+    // A row the reader complained of is one it passed over.
+    out.damaged = end.out.complaints > 0;
+    for (const QByteArray& line : answer.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        const auto field = [&f](int i) {
+            return i < f.size() ? QByteArray::fromPercentEncoding(f[i]) : QByteArray();
+        };
+        if (f[0] == list::NoHeader) {
+            out.headerRead = false;
+        } else if (f[0] == list::NoList) {
+            out.read = false;
+        } else if (f[0] == list::Damaged) {
+            out.damaged = true;
+        } else if (f[0] == list::Incomplete) {
+            out.incomplete = QString::fromUtf8(field(1));
+        } else if (f[0] == list::Table) {
+            out.tables.push_back({field(2), quint32(field(1).toUInt())});
+        } else if (f[0] == list::LeftOut) {
+            out.leftOut.push_back(QString::fromUtf8(field(1)));
+        }
     }
-    out.damaged = named || end.out.complaints > 0;
-    const Silenced silenced;
-    out.read = read(MDB_TABLE);
     return out;
+}
+
+// Copies one table in a child process of its own, which opens the file anew; returns why the
+// table was left out, or nothing.
+QString copyInChild(const QString& jetPath, const TableList::Table& t, const QString& target,
+                    Log& log) {
+    return childOutcome(inChild(
+        [&](int) {
+            const Mdb mdb = openJet(jetPath);
+            if (!mdb) {
+                throw TableFailed{QStringLiteral("its file cannot be read")};
+            }
+            MdbCatalogEntry entry{};
+            entry.mdb = mdb.get();
+            entry.object_type = MDB_TABLE;
+            entry.table_pg = t.definitionPage;
+            qstrncpy(entry.object_name, t.name.constData(), sizeof entry.object_name);
+            copyTable(&entry, target);
+        },
+        log));
 }
 
 }  // namespace
 
 Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
                     const QString& targetHostPath, Log& log) {
-    Mdb mdb(mdb_open(QFile::encodeName(jetHostPath).constData(), MDB_NOFLAGS));
-    if (!mdb) {
+    // libmdb reads the file in child processes only, under the limits of time and memory.
+    const Listed listed = readList(jetHostPath, log);
+    if (!listed.headerRead) {
         refuse(displayPath, QStringLiteral("its header cannot be read"));
     }
-    mdb_set_bind_size(mdb.get(), MDB_BIND_SIZE);
-    mdb_set_boolean_fmt_numbers(mdb.get());
-    const ListRead listed = readList(mdb.get(), log);
     if (!listed.read) {
         refuse(displayPath, QStringLiteral("its list of tables cannot be read"));
     }
-    std::vector<MdbCatalogEntry*> tables;
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        // A name that is no text is not the one the file gave: no table can be asked for by it.
-        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry) &&
-            nameIsText(entry->object_name)) {
-            tables.push_back(entry);
-        }
-    }
     Copied copied;
-    copied.incomplete = catalogueNotWhole(mdb.get());
+    copied.incomplete = listed.incomplete;
     if (copied.incomplete.isEmpty() && listed.damaged) {
         copied.incomplete = QStringLiteral("its list of tables is damaged");
     }
     db::sqlite::createFile(targetHostPath);
     std::vector<LeftOut>& leftOut = copied.leftOut;
-    for (MdbCatalogEntry* entry : tables) {
-        const QString why = copyInChild(entry, targetHostPath, log);
-        if (why.isEmpty()) {
-            continue;
-        }
-        const QString name = QString::fromUtf8(entry->object_name);
+    const auto leaveOut = [&](const QString& name, const QString& why) {
         std::fprintf(stderr, "tarvo02-jet: table '%s' of '%s' left out: %s.\n",
                      name.toUtf8().constData(), displayPath.toUtf8().constData(),
                      why.toUtf8().constData());
         leftOut.push_back({name, why});
+    };
+    for (const QString& name : listed.leftOut) {
+        leaveOut(name, QStringLiteral("its list of tables is damaged"));
+    }
+    for (const TableList::Table& table : listed.tables) {
+        const QString why = copyInChild(jetHostPath, table, targetHostPath, log);
+        if (why.isEmpty()) {
+            continue;
+        }
+        const QString name = QString::fromUtf8(table.name);
+        leaveOut(name, why);
         // Rolls back what the child left half-done, and takes out what it copied in spite of
         // its reader's complaints.
         auto h = openTarget(targetHostPath);

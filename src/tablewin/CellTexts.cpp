@@ -1,5 +1,6 @@
 #include "tablewin/CellTexts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -9,6 +10,9 @@
 #include "platform/ui/grid/NumberFormat.h"
 
 namespace {
+
+// The most digits a number's value cell writes out in full.
+constexpr int MaxFullDigits = 30;
 
 double numberOf(const QString& text) {
     const std::optional<double> n = ui::readNumber(text);
@@ -99,6 +103,16 @@ QString FieldValueText(const QVariant& value, int fieldType) {
         std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
     if (error != std::errc()) {
         return value.toString();
+    }
+    // Written out in full, 1E-300 takes 301 digits: a number whose full text would take more
+    // than a grid column ever shows is written as the general number form writes one too large
+    // or small for it, with its exponent (and all its significant digits).
+    if (std::count_if(digits, end, [](char c) { return c >= '0' && c <= '9'; }) > MaxFullDigits) {
+        const auto [shortEnd, shortError] =
+            std::to_chars(digits, digits + sizeof digits, number, std::chars_format::scientific);
+        if (shortError == std::errc()) {
+            return QString::fromLatin1(digits, shortEnd - digits);
+        }
     }
     const QString plain = QString::fromLatin1(digits, end - digits);
     const qsizetype sign = plain.startsWith(QLatin1Char('-')) ? 1 : 0;

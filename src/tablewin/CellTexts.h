@@ -34,5 +34,6 @@ QString NewColumn(const QString& left, const QString& right, const QString& op,
 double SingleValue(double stored);
 
 // A field's value as its value cell reads before any number format: a Single or Double with
-// the decimals it has, its whole part grouped ("1,234.5", "0.15"); anything else as its text.
+// the decimals it has, its whole part grouped ("1,234.5", "0.15"), or with its exponent when
+// that would take more than 30 digits ("1e-300"); anything else as its text.
 QString FieldValueText(const QVariant& value, int fieldType);

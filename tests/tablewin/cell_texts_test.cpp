@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
 #include "platform/db/FieldType.h"
@@ -100,8 +102,9 @@ TEST_F(CellTextsTest, NewColumn) {
     EXPECT_NE(errorOf([&] { NewColumn("1", "x", "+", one); }), 0);
 }
 
-// A fraction without a number format: the digits it has, its whole part grouped; a Single at the
-// precision it was stored with; other types and values as their text.
+// A fraction without a number format: the digits it has, its whole part grouped, or with its
+// exponent past 30 digits (1E-300 was a cell of 325 characters); a Single at the precision it
+// was stored with; other types and values as their text.
 TEST(FieldValueText, FractionsWithTheDecimalsTheyHave) {
     struct Case {
         QVariant value;
@@ -116,6 +119,15 @@ TEST(FieldValueText, FractionsWithTheDecimalsTheyHave) {
         {-999.5, db::type::Double, "-999.5"},
         {1e21, db::type::Double, "1,000,000,000,000,000,000,000"},
         {0.0, db::type::Double, "0"},
+        // Beyond 30 digits written out, with the exponent and every significant digit.
+        {1e-300, db::type::Double, "1e-300"},
+        {-1e-300, db::type::Double, "-1e-300"},
+        {1.2345678901234567e-20, db::type::Double, "1.2345678901234567e-20"},
+        {1e-29, db::type::Double, "0.00000000000000000000000000001"},
+        {1.5e300, db::type::Double, "1.5e+300"},
+        {1e30, db::type::Double, "1e+30"},
+        {double(1e-40f), db::type::Single, "1e-40"},
+        {std::numeric_limits<double>::denorm_min(), db::type::Double, "5e-324"},
         {double(0.15f), db::type::Decimal, "0.15000000596046448"},
         {QVariant(), db::type::Single, ""},
         {QStringLiteral("12.5x"), db::type::Text, "12.5x"},

@@ -398,7 +398,8 @@ TEST(JetCopy, ACutShortFileNamesTheTablesItLost) {
 
 // The Jet 4 sample cut short at points through its catalogue, its table's definition, its
 // table's map and its rows: the helper ends at once with a log of bounded size (a cut through
-// the catalogue's properties sent libmdb round in circles, writing gigabytes), each cut is
+// the catalogue's properties sent libmdb round in circles, writing gigabytes; they are no longer
+// read), each cut is
 // refused as a whole or opens, and a table the file should hold but that could not be read,
 // or that the cut list of tables may have lost, gives 3343 naming it rather than "cannot find".
 TEST(JetCopy, TheJet4SampleCutShortKeepsItsLogSmallAndNamesTheTablesItLost) {
@@ -409,7 +410,7 @@ TEST(JetCopy, TheJet4SampleCutShortKeepsItsLogSmallAndNamesTheTablesItLost) {
         bool refused;
         bool tableRead;
     };
-    const QList<Cut> cuts = {{20000, true, false},      {150000, true, false},
+    const QList<Cut> cuts = {{20000, true, false},      {150000, false, true},
                              {18 * 4096, false, false}, {19 * 4096, false, false},
                              {100000, false, true},     {whole.size() - 1000, false, true}};
     QTemporaryDir dir;
@@ -535,7 +536,30 @@ TEST(JetCopy, DamagedRowsLeaveTheirTableOut) {
           },
           damaged, "4 rows read where the table's definition counts 3"},
          {"row offset lost", [](QByteArray& b, B j) { b[rowOffsetAt(j, 5, 2) + 1] = 0x1F; },
-          damaged, "2 rows read where the table's definition counts 3"}});
+          damaged, "2 rows read where the table's definition counts 3"},
+         // The first row closes with its Null mask (a byte: ID, NAME, AMOUNT, SEEN, OK, NOTE),
+         // its count of variable-length values (2) and their offsets, NAME's first, then NOTE's
+         // (a byte each, Jet 4: two). Its NAME "Ann" read as Null, or as "nn".
+         {"its count of variable-length values short of NAME",
+          [](QByteArray& b, B j) {
+              if (j.jet4) {
+                  jettest::put16(b, 6 * j.pageSize() - 3, 0);
+              } else {
+                  b[6 * j.pageSize() - 2] = 0;
+              }
+          },
+          damaged, "'NAME' holds a value its count of 0 variable-length values does not reach"},
+         {"NAME's bit of the Null mask cleared",
+          [](QByteArray& b, B j) {
+              b[6 * j.pageSize() - 1] = char(b[6 * j.pageSize() - 1] ^ 0x02);
+          },
+          damaged, "'NAME' is Null and holds "},
+         {"NAME's offset past the fixed part",
+          [](QByteArray& b, B j) {
+              const int at = 6 * j.pageSize() - (j.jet4 ? 5 : 3);
+              b[at] = char(b[at] + 1);
+          },
+          damaged, "its variable-length values start at"}});
 }
 
 // Where in a Jet file of the builder the table's definition holds its field at `jet3` (as in
@@ -592,7 +616,17 @@ TEST(JetCopy, ADefinitionThatContradictsItselfLeavesItsTableOut) {
           "'OK' takes 0 bytes where its kind takes 8"},
          {"a variable-length column numbered past their count",
           [](QByteArray& b, B j) { b[columnField(j, 5, 3, 7)] = 33; }, damaged,
-          "'NOTE' is numbered past its count of columns"}});
+          "'NOTE' is numbered past its count of columns"},
+         // Each NAME read as empty, or the columns in another order, or each NOTE as two
+         // characters of other bytes.
+         {"a variable-length column flagged fixed",
+          [](QByteArray& b, B j) { b[columnField(j, 1, 13, 15)] = 0x03; }, damaged,
+          "it counts 2 variable-length columns where 1 are"},
+         {"two columns of one number", [](QByteArray& b, B j) { b[columnField(j, 2, 1, 5)] = 1; },
+          damaged, "'NAME' and 'AMOUNT' have one number"},
+         {"a memo made a text of no length",
+          [](QByteArray& b, B j) { b[columnField(j, 5, 0, 0)] = jettest::jt::Text; }, damaged,
+          "'NOTE' is a text of no length"}});
 }
 
 // A number or date whose bytes cannot be one of its column's kind leaves its table out rather
@@ -868,6 +902,55 @@ TEST(JetCopy, ACatalogueDamagedInPlaceNamesTheTablesItMayHaveLost) {
                 QStringLiteral("3343 Table 'People' of '%1' cannot be read: its list of tables "
                                "is damaged.")
                     .arg(path));
+        });
+}
+
+// A catalogue row that contradicts another or the file leaves its table out with the list's
+// damage rather than dropped (3078 "cannot find") or read from another table's pages: a row of
+// no kind of object, one with another object's id, a table's whose id can be no page (libmdb
+// reads the page of its lowest three bytes), one
+// whose place on its page is past the page's end (the catalogue's definition counts its rows).
+TEST(JetCopy, ACatalogueRowThatContradictsTheFileLeavesItsTableOut) {
+    using B = const jettest::JetBuilder&;
+    // People's row is the first of the catalogue's page 3, at the page's end: its count of
+    // columns, then Id (4 bytes) and Type (2).
+    const auto field = [](const QByteArray& b, B j, int at) {
+        const int offset = rowOffsetAt(j, 3, 0);
+        const int start = (quint8(b[offset]) | quint8(b[offset + 1]) << 8) & 0x1FFF;
+        return 3 * j.pageSize() + start + (j.jet4 ? 2 : 1) + at;
+    };
+    const QList<Damage> damages = {
+        {"whole", [](QByteArray&, B) {}, nullptr, nullptr},
+        {"no kind of object", [&](QByteArray& b, B j) { jettest::put16(b, field(b, j, 4), 0); },
+         "left-out", "the row of 'People' is of no kind of object"},
+        {"another object's id", [&](QByteArray& b, B j) { b[field(b, j, 0)] = 8; }, "left-out",
+         "the row of 'People' has the id of another object"},
+        {"an id of four bytes", [&](QByteArray& b, B j) { b[field(b, j, 3)] = 1; }, "left-out",
+         "the row of 'People' has an id no table's definition can have"},
+        {"its place past the page's end",
+         [](QByteArray& b, B j) { jettest::put16(b, rowOffsetAt(j, 3, 0), 0x1FFF); }, "",
+         "rows of the list of tables read where its definition counts 3"},
+    };
+    forEachDamagedCopy(
+        [](jettest::JetBuilder& j) {
+            return j.build(jettest::peopleColumns(), {{1, QByteArray("Ann"), 3.0, 36527.0, false}});
+        },
+        damages,
+        [](const Damage& d, const QString& path, const HelperRun& run) {
+            if (!d.why) {
+                EXPECT_EQ(run.answer, QByteArray());
+                EXPECT_EQ(tableError(path, QStringLiteral("People")), QString());
+                return;
+            }
+            const QByteArray listDamaged = "its%20list%20of%20tables%20is%20damaged";
+            EXPECT_EQ(run.answer,
+                      (*d.why ? "left-out People " + listDamaged + '\n' : QByteArray()) +
+                          "incomplete " + listDamaged + '\n');
+            EXPECT_TRUE(run.log.contains(d.logged)) << run.log.toStdString();
+            EXPECT_EQ(tableError(path, QStringLiteral("People")),
+                      QStringLiteral("3343 Table 'People' of '%1' cannot be read: its list of "
+                                     "tables is damaged.")
+                          .arg(path));
         });
 }
 
