@@ -169,7 +169,8 @@ bool GridFilterPane::placeCategory(const QString& field, const QString& title,
 }
 
 void GridFilterPane::addCategory(const QString& heading) {
-    m_cboCategory->addItem(heading);
+    // Shown and named as the controls show texts; the heading itself stays with the entry.
+    m_cboCategory->addItem(ui::shownText(heading), heading);
     m_cboCategory->setCurrentIndex(0);
 }
 
@@ -223,7 +224,7 @@ void GridFilterPane::cboCategory_Click() {
         m_ssGridTree->setLoader({});
         m_ssGridTree->removeAll();
         m_expand->setVisible(false);
-        const QString text = m_cboCategory->currentText();
+        const QString text = m_cboCategory->currentData().toString();
         const QString upper = text.toUpper();
         if (upper == u"PRODUCTS") {
             m_ssGridTree->setProduct(true);
@@ -304,14 +305,15 @@ QString GridFilterPane::GetSelectedNodes(const QString& field) {
     if (selected.size() == 1 && values.size() == 1) {
         shops << values.front()->text();
     } else {
-        for (size_t i = 0; i < values.size(); ++i) {
-            const ui::TreeNode& node = *values[i];
-            if (choice.expand && i > 0) {
-                SetStatus(QStringLiteral(
-                    "Can't select more then one node if the expand button is pressed"));
-            }
-            shops << FormatShopCode(node.dataKey(), field, node.text(), true, choice.expand);
+        for (const ui::TreeNode* node : values) {
+            shops << FormatShopCode(node->dataKey(), field, node->text(), true, choice.expand);
         }
+    }
+    // Expand widens one node alone: with any other chosen beside it, a whole level too, the
+    // codes are taken exactly, and the user is told.
+    if (choice.expand && selected.size() > 1) {
+        SetStatus(
+            QStringLiteral("Can't select more then one node if the expand button is pressed"));
     }
     if (choice.patterns) {
         shops << levelTexts;
@@ -327,7 +329,7 @@ void GridFilterPane::ssGridTree_NodeClick(ui::TreeNode* node) {
     try {
         ui::Hourglass busy;
         FilterSlot& current = m_slots[static_cast<size_t>(m_curTreeIdx)];
-        const QString category = m_cboCategory->currentText();
+        const QString category = m_cboCategory->currentData().toString();
         if (!node->parent()) {
             current.filter.clear();
             current.shopText.clear();

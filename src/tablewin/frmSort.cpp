@@ -17,7 +17,6 @@
 #include "core/LookupCaches.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/ComboChoice.h"
 
 QString SortTerm(const QString& field, const QString& direction) {
     QString term = field + QLatin1Char(' ') + direction;
@@ -41,7 +40,6 @@ frmSort::frmSort(QWidget* parent) : QDialog(parent) {
         auto* inner = new QGridLayout(frame);
         row.fields = new QComboBox;
         row.fields->setObjectName(QStringLiteral("cboFlds(%1)").arg(level));
-        ui::chooseOnBusSelection(*row.fields);
         row.ascending = new QRadioButton(QStringLiteral("&Ascending"));
         row.ascending->setObjectName(QStringLiteral("Sort1Opt(%1)").arg(level));
         row.ascending->setChecked(true);

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include "browser/GridFilterPane.h"
 #include "browser/frmGridView.h"
@@ -495,6 +497,98 @@ TEST_F(FilterPaneTest, AValueWithANulReadsWholeOnTheBus) {
     EXPECT_TRUE(names(2).contains(shown)) << names(2).join(u'|').toStdString();
 }
 
+// A screen reader chooses the row filter's operator through the real accessibility bus, by the
+// item's action and by the list's selection, and the grid is narrowed by the operator chosen.
+// Runs under tests/browser/run-on-a11y-bus (FilterAccessibilityBus).
+TEST_F(FilterPaneTest, RowFilterOperatorChosenOnTheBus) {
+    if (!onbus::available()) {
+        GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    frmGridView* window = open("Sector42", "VL0242A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, "Data item by Value");
+    ui::TreeNode* root = window->ssGridTree()->firstNode();
+    ASSERT_NE(root, nullptr);
+    ui::TreeNode* estab = nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->code() == "ESTAB") {
+            estab = root->child(i);
+        }
+    }
+    ASSERT_NE(estab, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([&](QDialog& dialog) {
+        auto& rows = static_cast<frmSelRow&>(dialog);
+        rows.show();
+        rows.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &rows; }));
+        const std::pair<QString, QString> steps[] = {
+            {"act|combo box:Equal to ( = )/list item:Less than ( < )|Toggle", "<"},
+            {"select|combo box:Less than ( < )/list item:Greater than or equal to ( >= )", ">="},
+        };
+        for (const auto& [step, op] : steps) {
+            const onbus::Outcome chosen = onbus::run({step});
+            if (chosen.skipped) {
+                rows.cmdCancel()->click();
+                GTEST_SKIP() << chosen.failure.toStdString();
+            }
+            EXPECT_TRUE(chosen.failure.isEmpty()) << chosen.failure.toStdString();
+            EXPECT_EQ(frmSelRow::FldOp(), op) << step.toStdString();
+        }
+        rows.txtDataItems()->setText("100");
+        rows.cmdOk()->click();
+    });
+    window->filterPane()->ssGridTree_NodeClick(estab);
+    EXPECT_EQ(rows(*window), count(" where ESTAB >= 100"));
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{"(ESTAB >= 100)   *"});
+}
+
+// A dictionary heading holding a NUL reads whole on the bus, as the tree reads it: the grid's
+// heading, the category list's entry, and the list's name while the category is chosen.
+// Runs under tests/browser/run-on-a11y-bus (FilterAccessibilityBus).
+TEST_F(FilterPaneTest, AHeadingWithANulReadsWholeOnTheBus) {
+    if (!onbus::available()) {
+        GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    for (const char* table : {"DD_FIELD", "DD_CDQPXFILEFLD"}) {
+        SampleDisc::exec(m_disc.auxil(QLatin1String(table)),
+                         {QStringLiteral("update %1 set colhead = 'Tax' || char(0) || 'status' "
+                                         "where fldname = 'OPTAX'")
+                              .arg(QLatin1String(table))});
+    }
+    frmGridView* window = open("Sector54", "VL0254A1");
+    ASSERT_NE(window, nullptr);
+    const QString stored = QString::fromUtf16(u"Tax\0status", 10);
+    const QString shown = ui::shownText(stored);
+    QComboBox& categories = *window->cboCategory();
+    for (int i = 0; i < categories.count(); ++i) {
+        if (ui::shownText(categories.itemText(i)) == shown) {
+            categories.setCurrentIndex(i);
+        }
+    }
+    ASSERT_NE(window->ssGridTree()->firstNode(), nullptr);
+    EXPECT_EQ(window->ssGridTree()->firstNode()->text(), stored) << "the category's own tree";
+
+    // Each read on its own: the list is found by its name, then its entries are read.
+    for (const QString& step :
+         QStringList{"headings|table:VL0254A1",
+                     "names|combo box:" + shown + "/list:", "names|tree:Filter tree"}) {
+        const onbus::Outcome read = onbus::run({step});
+        if (read.skipped) {
+            GTEST_SKIP() << read.failure.toStdString();
+        }
+        EXPECT_TRUE(read.failure.isEmpty()) << read.failure.toStdString();
+        QStringList texts;
+        for (const QJsonValue name : read.results[0].toArray()) {
+            texts << name.toString();
+        }
+        EXPECT_TRUE(texts.contains(shown))
+            << step.toStdString() << ": " << texts.join(u'|').toStdString();
+    }
+}
+
 // "Data item by Value": one node per value column; the row filter's comparison narrows the
 // grid, a cancelled dialog changes nothing.
 TEST_F(FilterPaneTest, DataItemFilter) {
@@ -745,6 +839,38 @@ TEST_F(FilterPaneTest, ExpandWarningRightButtonAndKeys) {
     QTest::keyClick(window->cboCategory(), Qt::Key_Down);
     QTest::keyClick(window->cboCategory(), Qt::Key_End);
     EXPECT_EQ(window->cboCategory()->currentIndex(), before);
+}
+
+// Expand pressed, a code and a whole level chosen by the mouse: both listed, the code taken
+// exactly, and the same warning as for two codes, whole levels counted as chosen nodes.
+TEST_F(FilterPaneTest, ExpandWarnsForACodeBesideAWholeLevel) {
+    frmGridView* window = open("Sector31", "VL0231A1");
+    ASSERT_NE(window, nullptr);
+    choose(*window, window->strTreeTitle(3));
+    ui::OnDemandTree& tree = *window->ssGridTree();
+    ui::TreeNode* root = tree.firstNode();
+    ui::TreeNode* level = child(root, "All Sectors (2-digit)");
+    ui::TreeNode* code = childKeyed(childKeyed(root, "31-33"), "311");
+    ASSERT_TRUE(level && code);
+    QWidget* expand = window->tbGridView()->widgetForAction(window->filterPane()->expandAction());
+    ASSERT_NE(expand, nullptr);
+    QTest::mouseClick(expand, Qt::LeftButton);
+    ASSERT_TRUE(window->filterPane()->expandAction()->isChecked());
+    const auto mouse = [&tree](ui::TreeNode* node, Qt::KeyboardModifiers modifiers = {}) {
+        tree.ensureNodeVisible(*node);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers,
+                          tree.visualRect(tree.nodes().indexOf(*node)).center());
+    };
+    mouse(code);
+    EXPECT_EQ(rows(*window), count(" where NAICS2002 like '311%'")) << "alone, a prefix";
+    EXPECT_NE(m_main->statusText(),
+              "Can't select more then one node if the expand button is pressed");
+    mouse(level, Qt::ControlModifier);
+    EXPECT_EQ(lines(*window->lstShop()), QStringList{"311*, All Sectors (2-digit)"});
+    EXPECT_EQ(rows(*window), count(" where NAICS2002 = '311' or NAICS2002 glob '[0-9][0-9]' or "
+                                   "NAICS2002 glob '[0-9][0-9]-[0-9][0-9]'"));
+    EXPECT_EQ(m_main->statusText(),
+              "Can't select more then one node if the expand button is pressed");
 }
 
 // A 1997-edition category reads the 1997 dictionary; its whole-level nodes alone give no

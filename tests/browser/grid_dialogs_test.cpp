@@ -172,6 +172,37 @@ TEST_F(GridDialogsTest, SortFieldsChosenOnTheBus) {
     EXPECT_EQ(window->rsTable()->sort(), QStringLiteral("ST ASC,ESTAB ASC"));
 }
 
+// Every control of the grid window's dialogs that a screen reader reaches on the real
+// accessibility bus has a name. Runs under tests/browser/run-on-a11y-bus (SortAccessibilityBus).
+TEST_F(GridDialogsTest, DialogsNameEveryControlOnTheBus) {
+    if (!onbus::available()) {
+        GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    for (const char* item : {"mnuFSort", "mnuFSelectCol", "mnuFCCol", "mnuFilePrintPreview"}) {
+        SCOPED_TRACE(item);
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& box) {
+            ASSERT_TRUE(keyboard::showActive(box));
+            const onbus::Outcome read =
+                onbus::run({QStringLiteral("unnamed|dialog:") + box.windowTitle()});
+            box.reject();
+            if (read.skipped) {
+                GTEST_SKIP() << read.failure.toStdString();
+            }
+            ASSERT_TRUE(read.failure.isEmpty()) << read.failure.toStdString();
+            QStringList unnamed;
+            for (const QJsonValue line : read.results[0].toArray()) {
+                unnamed << line.toString();
+            }
+            EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
+        });
+        window->commands().item(QLatin1String(item))->trigger();
+    }
+}
+
 // Cancel, "Original Sort" and OK without a key leave the order as it was.
 TEST_F(GridDialogsTest, SortWithoutAKeyChangesNothing) {
     frmGridView* window = openTable();
@@ -261,6 +292,71 @@ TEST_F(GridDialogsTest, CreateColumn) {
         EXPECT_EQ(texts, c.texts);
     }
     EXPECT_EQ(grid.columnCount(), columnsBefore + 2);
+}
+
+// A screen reader fills Create Column through the real accessibility bus: each of the five lists
+// by an item's action or by the list's selection, then OK; the column is built from the choices.
+// Runs under tests/browser/run-on-a11y-bus (SortAccessibilityBus).
+TEST_F(GridDialogsTest, CreateColumnListsChosenOnTheBus) {
+    if (!onbus::available()) {
+        GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    frmGridView* window =
+        openTable({"delete from VL0242A1",
+                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
+                   "'42', 3, 16777214)",
+                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
+                   "'423', 0, 1000)"});
+    ASSERT_NE(window, nullptr);
+    ui::DataGrid& grid = *window->TDBGGridView();
+    ScriptedDialogs dialogs;
+    dialogs.expectWindow([&](QDialog& box) {
+        auto& ccol = dynamic_cast<frmCCol&>(box);
+        ASSERT_TRUE(keyboard::showActive(ccol));
+        struct Choice {
+            QComboBox* list;
+            QString item;
+            bool byAction;  // else by the list's selection
+        };
+        ASSERT_EQ(ccol.cboColName1()->currentText(), QStringLiteral("ESTAB"));
+        ASSERT_EQ(ccol.cboColName2()->currentText(), QStringLiteral("EMP"));
+        // In an order that leaves no two lists of one name.
+        const Choice choices[] = {{ccol.cboColName2(), "PAYANN", true},
+                                  {ccol.cboColName1(), "EMP", false},
+                                  {ccol.cboOperator(), "Addition(+)", true},
+                                  {ccol.cboMultiplier(), "10", false},
+                                  {ccol.cboDecimal(), ".01", true}};
+        for (const Choice& c : choices) {
+            // A list is named on the bus by its current entry.
+            const auto part = [](QString name) { return name.replace(u'/', QLatin1String("\\/")); };
+            const QString item = QStringLiteral("combo box:%1/list item:%2")
+                                     .arg(part(c.list->currentText()), part(c.item));
+            const onbus::Outcome chosen =
+                onbus::run({c.byAction ? "act|" + item + "|Toggle" : "select|" + item});
+            if (chosen.skipped) {
+                ccol.reject();
+                GTEST_SKIP() << chosen.failure.toStdString();
+            }
+            EXPECT_TRUE(chosen.failure.isEmpty()) << chosen.failure.toStdString();
+            EXPECT_EQ(c.list->currentText(), c.item) << item.toStdString();
+        }
+        EXPECT_EQ(ccol.txtColDesc2()->text(),
+                  GetFldDesc(QStringLiteral("VL0242A1"), QStringLiteral("PAYANN")));
+        const onbus::Outcome ok = onbus::run({QStringLiteral("act|push button:OK|Press")});
+        EXPECT_TRUE(ok.failure.isEmpty()) << ok.failure.toStdString();
+        if (!QTest::qWaitFor([&] { return !ccol.isVisible(); })) {
+            ccol.reject();
+        }
+    });
+    const int columnsBefore = grid.columnCount();
+    window->commands().item(QStringLiteral("mnuFCCol"))->trigger();
+    ASSERT_EQ(grid.columnCount(), columnsBefore + 1);
+    const ui::GridColumn& column = grid.column(columnsBefore);
+    ASSERT_TRUE(computedFormula(column).has_value());
+    EXPECT_EQ(computedFormula(column)->text(), QStringLiteral("EMP,+,PAYANN,10"));
+    EXPECT_EQ(column.numberFormat(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(column.cellText(window->rsTable()->bookmarkAt(0)), QStringLiteral("167,772,170.00"));
 }
 
 // The dialog's rules on their own: captions, decimals, a recordset without numeric fields.

@@ -104,7 +104,7 @@ TEST_F(AccessibleNames, DialogsNameEveryControl) {
     m_main->runMenuItem(QStringLiteral("mnuFileProperties"));
     checkModal(dialogs, "about");
     m_main->runMenuItem(QStringLiteral("mnuHelpAbout"));
-    for (const char* item : {"mnuFSort", "mnuFSelectCol", "mnuFCCol"}) {
+    for (const char* item : {"mnuFSort", "mnuFSelectCol", "mnuFCCol", "mnuFilePrintPreview"}) {
         checkModal(dialogs, item);
         grid->commands().item(QLatin1String(item))->trigger();
     }

@@ -9,7 +9,8 @@
 // the accessibility tree that takes the focus or offers an action (a toolbar button takes no focus)
 // and has no name, as "role path" lines (the object names up to the root). The items of tables,
 // trees and lists are made on demand and named by their texts; the walk stops at the view, which
-// must have a name of its own. Hidden controls count (a reader lists them), the items of a closed
+// must have a name of its own (a drop-down's list is the box's part; the text of an editable box
+// is a control of its own). Hidden controls count (a reader lists them), the items of a closed
 // menu do not.
 inline QStringList unnamedControls(QWidget& root) {
     QStringList found;
@@ -44,13 +45,18 @@ inline QStringList unnamedControls(QWidget& root) {
             case QAccessible::Tree:
             case QAccessible::List:
             case QAccessible::TreeItem:
-            case QAccessible::ComboBox:  // its list is the box's own part
                 return;
             default:
                 break;
         }
         for (int i = 0; i < node->childCount(); ++i) {
-            self(self, node->child(i), depth + 1);
+            QAccessibleInterface* child = node->child(i);
+            // A drop-down's list is the box's own part; the text of an editable one is not.
+            if (node->role() == QAccessible::ComboBox && child &&
+                child->role() == QAccessible::List) {
+                continue;
+            }
+            self(self, child, depth + 1);
         }
     };
     walk(walk, QAccessible::queryAccessibleInterface(&root), 0);

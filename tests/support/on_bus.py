@@ -9,14 +9,20 @@ Each STEP is one argument, its parts separated by "|":
   select|PATH                    selects the object in its parent's table (a list's row)
   cell|PATH|ROW|COLUMN|ACTION    does the action of a table's cell
   row|PATH|ROW                   the names of the cells of a table's row
+  headings|PATH                  the names of a table's column headers
+  unnamed|PATH                   the objects below PATH a reader reaches but cannot name (they
+                                 take the focus or offer an action and have no name), as
+                                 "role path" lines; the items of tables, trees and lists are
+                                 named by their texts and not walked, nor a drop-down's list
 
 PATH is "/"-separated "role:name" parts (role as the bus names it, "push button"; either part
-may be empty for any); each part is looked for below the object the part before it found,
-first by breadth, never inside a table or tree it does not name. Prints a JSON list with the
-result of each step (the names, or true). Exits 77 when the bus cannot be reached, 1 with the
-reason on the first step that fails.
+may be empty for any; a "/" of a name is written "\\/"); each part is looked for below the
+object the part before it found, first by breadth, never inside a table or tree it does not
+name. Prints a JSON list with the result of each step (the names, or true). Exits 77 when the
+bus cannot be reached, 1 with the reason on the first step that fails.
 """
 import json
+import re
 import sys
 import time
 
@@ -71,7 +77,8 @@ def below(node, part):
 
 def at(program, path):
     node = program
-    for part in path.split("/"):
+    for part in re.split(r"(?<!\\)/", path):
+        part = part.replace("\\/", "/")
         node = below(node, part)
         if node is None:
             raise Failure("no %r on the bus (path %r)" % (part, path))
@@ -85,6 +92,37 @@ def act(node, name):
         raise Failure("%r offers %r, not %r" % (node.name, names, name))
     action.doAction(names.index(name))
     return True
+
+
+# Roles whose items are named by their own texts; the walk for unnamed objects stops at them.
+NAMED_BY_ITEMS = ON_DEMAND | {pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX}
+
+
+def unnamed(node, path, found, depth=0):
+    if depth > 80:
+        return found
+    role = node.getRole()
+    state = node.getState()
+    # A menu's items are reached only with the menu open.
+    if role == pyatspi.ROLE_MENU_ITEM and not state.contains(pyatspi.STATE_VISIBLE):
+        return found
+    try:
+        acts = node.queryAction().nActions > 0
+    except NotImplementedError:
+        acts = False
+    if (state.contains(pyatspi.STATE_FOCUSABLE) or acts) and not (node.name or "").strip():
+        found.append("%s %s" % (node.getRoleName(), path))
+    if role in NAMED_BY_ITEMS:
+        return found
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        # A drop-down's list is the box's own part; the text of an editable one is not.
+        if role == pyatspi.ROLE_COMBO_BOX and child.getRole() in NAMED_BY_ITEMS:
+            continue
+        unnamed(child, "%s/%s:%s" % (path, child.getRoleName(), child.name), found, depth + 1)
+    return found
 
 
 def run(program, step):
@@ -101,9 +139,14 @@ def run(program, step):
         table = at(program, args[0]).queryTable()
         row = int(args[1])
         return [table.getAccessibleAt(row, column).name for column in range(table.nColumns)]
+    if kind == "headings":
+        table = at(program, args[0]).queryTable()
+        return [table.getColumnHeader(column).name for column in range(table.nColumns)]
     if kind == "cell":
         table = at(program, args[0]).queryTable()
         return act(table.getAccessibleAt(int(args[1]), int(args[2])), args[3])
+    if kind == "unnamed":
+        return unnamed(at(program, args[0]), args[0], [])
     raise Failure("unknown step %r" % step)
 
 

@@ -1,7 +1,9 @@
 #include "platform/ui/ComboChoice.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QItemSelectionModel>
 
 namespace ui {
@@ -34,21 +36,52 @@ class ChoiceSelection : public QItemSelectionModel {
     }
     using QItemSelectionModel::select;
 
+    // The list selects the box's item, so that a reader's action on any other one selects it.
+    void followBox() {
+        setCurrentIndex(m_combo.model()->index(m_combo.currentIndex(), m_combo.modelColumn()),
+                        QItemSelectionModel::ClearAndSelect);
+    }
+
   private:
     QComboBox& m_combo;
     bool m_moving = false;
 };
 
+// Gives each drop-down list its reader's choice before it is first shown.
+class EveryList : public QObject {
+  public:
+    static constexpr const char* Name = "ui::EveryList";
+    explicit EveryList(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(Name)); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+                chooseOnBusSelection(*combo);
+            }
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void chooseOnBusSelection(QComboBox& combo) {
+    if (dynamic_cast<ChoiceSelection*>(combo.view()->selectionModel())) {
+        return;
+    }
     auto* selection = new ChoiceSelection(combo);
     combo.view()->setSelectionModel(selection);
-    // The list selects the box's item, so that a reader's action on any other one selects it.
-    QObject::connect(&combo, &QComboBox::currentIndexChanged, selection, [&combo, selection] {
-        selection->setCurrentIndex(combo.model()->index(combo.currentIndex(), combo.modelColumn()),
-                                   QItemSelectionModel::ClearAndSelect);
-    });
+    selection->followBox();
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, selection,
+                     [selection] { selection->followBox(); });
+}
+
+void chooseOnBusSelectionEverywhere() {
+    if (!qApp ||
+        qApp->findChild<QObject*>(QLatin1String(EveryList::Name), Qt::FindDirectChildrenOnly)) {
+        return;
+    }
+    qApp->installEventFilter(new EveryList(qApp));
 }
 
 }  // namespace ui

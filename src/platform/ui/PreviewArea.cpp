@@ -27,6 +27,7 @@ constexpr double kPointsPerInch = 72.0;
 PreviewArea::PreviewArea(const PreviewPages& pages, QWidget* parent)
     : QAbstractScrollArea(parent), m_pages(pages) {
     setObjectName(QStringLiteral("previewArea"));
+    setAccessibleName(tr("Pages"));
     setBackgroundRole(QPalette::Dark);
     viewport()->setBackgroundRole(QPalette::Dark);
     setFocusPolicy(Qt::StrongFocus);

@@ -99,6 +99,8 @@ void PrintPreview::build() {
     m_zoomBox->setObjectName(QStringLiteral("zoomFactor"));
     m_zoomBox->setAccessibleName(tr("Zoom"));
     m_zoomBox->setEditable(true);
+    // The box's text is a control of its own to a screen reader.
+    m_zoomBox->lineEdit()->setAccessibleName(tr("Zoom"));
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     m_zoomBox->setMinimumContentsLength(7);
     for (const double percent : kZoomChoices) {

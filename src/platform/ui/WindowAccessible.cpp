@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/ui/ComboChoice.h"
+
 namespace ui {
 
 namespace {
@@ -95,6 +97,7 @@ void announceStates(const QMdiArea& area) {
 
 void installWindowAccessibility() {
     QAccessible::installFactory(windowFactory);
+    chooseOnBusSelectionEverywhere();
 }
 
 void announceStacking(QMdiArea& area) {

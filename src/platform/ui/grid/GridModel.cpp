@@ -408,7 +408,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     }
     if (role == Qt::DisplayRole) {
-        QString caption = m_columns[static_cast<size_t>(section)]->caption();
+        QString caption = shownText(m_columns[static_cast<size_t>(section)]->caption());
         return caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
     if (role == Qt::TextAlignmentRole) {
