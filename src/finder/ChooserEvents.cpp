@@ -12,12 +12,14 @@
 #include "core/ErrorBox.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/KeysBack.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridColumn.h"
 #include "platform/ui/tree/OnDemandTree.h"
 
 void ChooserEvent(const std::function<void()>& handler) {
+    const ui::KeysBack keys;
     try {
         const ui::Hourglass busy;
         handler();
@@ -27,6 +29,8 @@ void ChooserEvent(const std::function<void()>& handler) {
 }
 
 void FinderEvent(const std::function<void()>& handler) {
+    // A pane folding, a list reloading or a button disabled leaves the keys where they were.
+    const ui::KeysBack keys;
     try {
         handler();
     } catch (const AppError& e) {

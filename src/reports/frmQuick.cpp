@@ -22,6 +22,7 @@
 #include "platform/base/AppError.h"
 #include "platform/ui/CloseKeys.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/KeysBack.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/tree/OnDemandTree.h"
@@ -378,6 +379,7 @@ void frmQuick::cmdOK_Click() {
     QuickReportResult result;
     {
         ui::Hourglass busy;
+        const ui::KeysBack keys(this);  // every control is disabled meanwhile
         setBuilding(true);
         result = runBuilder(request());
         setBuilding(false);

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
+
+#include "platform/ui/KeysBack.h"
 
 namespace {
 constexpr int kTickMs = 15;
@@ -28,6 +31,8 @@ void GridLongCommand::run(std::function<void()> command) {
         m_waiting = std::move(command);
         return;
     }
+    // Stop alone, or a pane set aside, takes the keys from the control the user left them on.
+    const ui::KeysBack keys(qobject_cast<const QWidget*>(parent()));
     m_running = true;
     m_stop = false;
     m_showStop(true);

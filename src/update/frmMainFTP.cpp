@@ -174,11 +174,30 @@ void frmMainFTP::buildControls() {
     m_cmdCancel->setFont(buttons);
     connect(m_cmdConnect, &QPushButton::clicked, this, [this] {
         m_fraConnect->hide();
+        setCovered(false);
         LoginToSite();
     });
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    setCovered(true);
 
     buildMenus(bar);
+}
+
+// What the prompt covers takes no keys: the keys would go where nobody sees them.
+void frmMainFTP::setCovered(bool covered) {
+    if (covered) {
+        for (QWidget* w : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w != m_fraConnect && w->focusPolicy() != Qt::NoFocus) {
+                m_covered.emplace_back(w, w->focusPolicy());
+                w->setFocusPolicy(Qt::NoFocus);
+            }
+        }
+        return;
+    }
+    for (const auto& [w, policy] : m_covered) {
+        w->setFocusPolicy(policy);
+    }
+    m_covered.clear();
 }
 
 void frmMainFTP::buildMenus(QMenuBar* bar) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/ftp/Session.h"
 #include "update/FtpSite.h"
@@ -105,6 +107,7 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
     void showSite();
     void showListing(const ftp::Listing& listing);
     void layoutControls();
+    void setCovered(bool covered);
     void ShowFtpError(const QString& description, long number);
     void ChangeDir(const QString& path, Then then);
     void ChangeToParent(Then then);
@@ -131,6 +134,7 @@ class frmMainFTP : public QDialog, private FtpCommandHost {
 
     QWidget* m_client = nullptr;
     QGroupBox* m_fraConnect = nullptr;
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> m_covered;  // Tab stops under the prompt
     QLabel* m_lblConnect = nullptr;
     QPushButton* m_cmdConnect = nullptr;
     QPushButton* m_cmdCancel = nullptr;

@@ -465,3 +465,125 @@ TEST_F(KeyboardTasks, WindowsOfTheirOwnCloseByTheSameKeys) {
         }
     }
 }
+
+// A command that disables or hides the control holding the keys gives them back to it once done,
+// or to the nearest control still shown. Quick Reports: the build disables every control; after
+// the report (closed by Ctrl+W) and after the no-data prompt, the keys are on the tree the user
+// picked from, and Down moves in the tree, not the report type.
+TEST_F(KeyboardTasks, AReportBuildLeavesTheKeysOnTheTree) {
+    AddQuickReportFiles(m_disc);
+    m_disc.start();
+    ScriptedDialogs dialogs;
+    frmQuick& q = frmQuick::showWindow();
+    ASSERT_TRUE(keyboard::showActive(q));
+    ui::OnDemandTree& tree = *q.TreeList();
+    ASSERT_TRUE(tabTo(&tree));
+    const auto keysOnTheTree = [&](const char* after) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == &tree; }))
+            << "after " << after << " the keys are on " << keyboard::describe(keyboard::focus());
+        const int topic = q.cboTopics()->currentIndex();
+        const ui::TreeNode* picked = tree.selectedNode();
+        press(Qt::Key_Down);
+        EXPECT_EQ(q.cboTopics()->currentIndex(), topic) << after;
+        EXPECT_NE(tree.selectedNode(), picked) << after;
+        press(Qt::Key_Up);
+    };
+
+    press({Qt::Key_Home, Qt::Key_Down});
+    ASSERT_TRUE(q.cmdOK()->isEnabled());
+    press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        auto* viewer = qobject_cast<frmCRView92*>(QApplication::activeWindow());
+        return viewer && viewer->isAncestorOf(keyboard::focus());
+    })) << "the report window has the keys";
+    press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(keyboard::showActive(q));  // brought back
+    keysOnTheTree("the report");
+
+    // A code without rows: the no-data prompt, answered by Esc.
+    tree.selectedNode()->setCode(QStringLiteral("05000US06001"));
+    q.TreeList_NodeClick(tree.selectedNode());
+    dialogs.expectWindow([](QDialog& prompt) {
+        ASSERT_TRUE(keyboard::showActive(prompt));
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown().empty(); }));
+    keysOnTheTree("the no-data prompt");
+}
+
+// The finder: a file opened by Return or Alt+V from the file list, the grid closed by Ctrl+F4:
+// the keys are back on the file. Each chooser, closed by Esc, gives them back to its Change
+// button; Reset by Space folds the criteria pane and leaves them on what the pane still shows.
+TEST_F(KeyboardTasks, TheFinderLeavesTheKeysWhereTheUserWas) {
+    frmDataSet02& finder = finderShown();
+    ui::OnDemandTree& files = *finder.fileList().ssFileNames();
+    ASSERT_TRUE(tabTo(finder.ssSearchTree()));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(tabTo(&files));
+    press({Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down});
+    ASSERT_TRUE(finder.cmdDataSet(0)->isEnabled());
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> opens[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                               {Qt::Key_V, Qt::AltModifier}};
+    for (const auto& [key, modifiers] : opens) {
+        const std::string what = QKeySequence(key | modifiers).toString().toStdString();
+        press({Qt::Key_Up, Qt::Key_Down});  // the file again: View Data is off once it opened
+        ASSERT_TRUE(finder.cmdDataSet(0)->isEnabled()) << what;
+        press(key, modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            frmGridView* grid = lastWindow();
+            return grid && grid->isAncestorOf(keyboard::focus());
+        })) << what
+            << " opens no grid";
+        press(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == &files; }))
+            << "after " << what << " the keys are on " << keyboard::describe(keyboard::focus());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lastWindow() == nullptr; }));
+    }
+
+    CriteriaPane& criteria = finder.criteriaPane();
+    ASSERT_TRUE(tabTo(criteria.cmdSearch()));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(criteria.advancedSearch());
+    ScriptedDialogs dialogs;
+    for (const char* name : {"sscmdGeo", "sscmdIndProd", "sscmdFldType", "sscmdDataItem"}) {
+        auto* change = finder.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(change, nullptr);
+        ASSERT_TRUE(tabTo(change));
+        dialogs.expectWindow([](QDialog& chooser) {
+            ASSERT_TRUE(keyboard::showActive(chooser));
+            press(Qt::Key_Escape);
+        });
+        press(Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == change; }))
+            << name << ": " << keyboard::describe(keyboard::focus());
+    }
+
+    auto* reset = finder.findChild<QPushButton*>(QStringLiteral("sscmdReset"));
+    ASSERT_NE(reset, nullptr);
+    ASSERT_TRUE(tabTo(reset));
+    press(Qt::Key_Space);
+    EXPECT_FALSE(criteria.advancedSearch());
+    EXPECT_FALSE(reset->isVisible());
+    EXPECT_EQ(keyboard::focus(), criteria.cmdSearch()) << keyboard::describe(keyboard::focus());
+}
+
+// Save As from the filter tree: the pane steps aside while the rows are written; after the
+// closing message the keys are back in the tree.
+TEST_F(KeyboardTasks, SaveAsFromTheFilterTreeLeavesTheKeysThere) {
+    frmGridView* grid = openTable("Sector54", "VL0254A1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*m_main));
+    ui::OnDemandTree& tree = *grid->ssGridTree();
+    ASSERT_TRUE(tabTo(&tree));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rows.txt"));
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(file);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Finished Saving!"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == &tree; }))
+        << keyboard::describe(keyboard::focus());
+}

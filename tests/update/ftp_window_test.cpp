@@ -691,6 +691,24 @@ TEST_F(FtpWindowTest, AFolderListedFromTheKeyboard) {
     w.reject();
 }
 
+// No server: after OK on the box the keys are on the prompt, and Tab walks only what the prompt
+// shows, never the listing and log under it.
+TEST_F(FtpWindowTest, WithNoServerTheKeysStayOnThePrompt) {
+    setFtp(QStringLiteral("Port"), QString::number(LoopbackFtpServer::freePort()));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(ui::Answer::OK);
+    frmMainFTP w;
+    ASSERT_TRUE(keyboard::showActive(w));  // the window's activation tries the site
+    spin(5000, [&] { return !dialogs.shown().empty(); });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(w.fraConnect()->isAncestorOf(keyboard::focus()))
+            << i << ": " << keyboard::describe(keyboard::focus());
+        keyboard::press(Qt::Key_Tab);
+    }
+    w.reject();
+}
+
 // Rows ticked and unticked with Space: the count says how many rows are ticked, the time of a
 // few small files still shows a value, and Start Download (its shortcut) fetches those rows.
 TEST_F(FtpWindowTest, TicksFromTheKeyboardAreCountedAndDownloaded) {
