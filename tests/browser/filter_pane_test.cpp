@@ -109,6 +109,14 @@ class FilterPaneTest : public ::testing::Test {
         }
         return nullptr;
     }
+    static ui::TreeNode* childCoded(ui::TreeNode* node, const QString& code) {
+        for (int i = 0; node && i < node->childCount(); ++i) {
+            if (node->child(i)->code() == code) {
+                return node->child(i);
+            }
+        }
+        return nullptr;
+    }
     static ui::TreeNode* childKeyed(ui::TreeNode* node, const QString& dataKey) {
         if (!node) {
             return nullptr;
@@ -510,12 +518,7 @@ TEST_F(FilterPaneTest, RowFilterOperatorChosenOnTheBus) {
     choose(*window, "Data item by Value");
     ui::TreeNode* root = window->ssGridTree()->firstNode();
     ASSERT_NE(root, nullptr);
-    ui::TreeNode* estab = nullptr;
-    for (int i = 0; i < root->childCount(); ++i) {
-        if (root->child(i)->code() == "ESTAB") {
-            estab = root->child(i);
-        }
-    }
+    ui::TreeNode* estab = childCoded(root, "ESTAB");
     ASSERT_NE(estab, nullptr);
     ScriptedDialogs dialogs;
     dialogs.expectWindow([&](QDialog& dialog) {
@@ -598,12 +601,7 @@ TEST_F(FilterPaneTest, DataItemFilter) {
     ui::TreeNode* root = window->ssGridTree()->firstNode();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text(), "Data Item by Value");
-    ui::TreeNode* estab = nullptr;
-    for (int i = 0; i < root->childCount(); ++i) {
-        if (root->child(i)->code() == "ESTAB") {
-            estab = root->child(i);
-        }
-    }
+    ui::TreeNode* estab = childCoded(root, "ESTAB");
     ASSERT_NE(estab, nullptr);
     {
         ScriptedDialogs dialogs;

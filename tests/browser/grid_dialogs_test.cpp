@@ -40,6 +40,15 @@ class GridDialogsTest : public GridWindowFixture {
         return open(path);
     }
 
+    // Two rows for the computed columns: a payroll near 2^24, and an employment of 0.
+    frmGridView* openTwoRowTable() {
+        return openTable({"delete from VL0242A1",
+                          "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values "
+                          "('01000US', '42', 3, 16777214)",
+                          "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values "
+                          "('01000US', '423', 0, 1000)"});
+    }
+
     static void choose(QComboBox* list, const QString& text) {
         const int index = list->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
@@ -227,12 +236,7 @@ TEST_F(GridDialogsTest, SortWithoutAKeyChangesNothing) {
 // A computed column: its caption, format and formula, and its values in double precision
 // (a sum above 2^24 keeps its last digit).
 TEST_F(GridDialogsTest, CreateColumn) {
-    frmGridView* window =
-        openTable({"delete from VL0242A1",
-                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
-                   "'42', 3, 16777214)",
-                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
-                   "'423', 0, 1000)"});
+    frmGridView* window = openTwoRowTable();
     ASSERT_NE(window, nullptr);
     ui::DataGrid& grid = *window->TDBGGridView();
     const int columnsBefore = grid.columnCount();
@@ -302,12 +306,7 @@ TEST_F(GridDialogsTest, CreateColumnListsChosenOnTheBus) {
         GTEST_SKIP() << "runs under tests/browser/run-on-a11y-bus";
     }
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
-    frmGridView* window =
-        openTable({"delete from VL0242A1",
-                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
-                   "'42', 3, 16777214)",
-                   "insert into VL0242A1 (GEO_ID, NAICS2002, EMP, PAYANN) values ('01000US', "
-                   "'423', 0, 1000)"});
+    frmGridView* window = openTwoRowTable();
     ASSERT_NE(window, nullptr);
     ui::DataGrid& grid = *window->TDBGGridView();
     ScriptedDialogs dialogs;
