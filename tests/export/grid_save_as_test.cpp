@@ -87,6 +87,16 @@ class GridSaveAsTest : public GridWindowFixture {
         QTest::keyClick(window->TDBGGridView(), Qt::Key_S, Qt::ControlModifier);
     }
 
+    // Ctrl+S with `path` chosen in the dialog: the text of the one message box that follows.
+    static QString boxAfterSavingTo(frmGridView* window, const QString& path) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(path);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        pressSave(window);
+        EXPECT_EQ(dialogs.shown().size(), 2u);
+        return dialogs.shown().size() == 2 ? dialogs.last().text : QString();
+    }
+
     // The rows a stopped save of the slow table says it kept in `file` (some, not all); 0
     // when the message says otherwise.
     static qint64 rowsKeptByStop(const QString& message, const QString& file) {
@@ -294,12 +304,7 @@ TEST_F(GridSaveAsTest, EveryPartOfThePathIsCheckedForCharactersNoNameHolds) {
             }
         }
         SCOPED_TRACE(inMessage.toStdString());
-        ScriptedDialogs dialogs;
-        dialogs.expectFileSave(path);
-        dialogs.expectMsgBox(ui::Answer::OK);
-        pressSave(window);
-        ASSERT_EQ(dialogs.shown().size(), 2u);
-        EXPECT_EQ(dialogs.last().text,
+        EXPECT_EQ(boxAfterSavingTo(window, path),
                   QStringLiteral("The following Error occurred:\n\nThe file name '") + inMessage +
                       QStringLiteral("' holds a control character.\nNumber: 52"));
         EXPECT_TRUE(inMessage.contains(shown));
@@ -514,12 +519,7 @@ TEST_F(GridSaveAsTest, ANameThatIsItsOwnLayoutFileIsRefusedWhileTheLayoutIsOn) {
                 earlier.write("earlier");
             }
             SCOPED_TRACE(name);
-            ScriptedDialogs dialogs;
-            dialogs.expectFileSave(path);
-            dialogs.expectMsgBox(ui::Answer::OK);
-            pressSave(window);
-            ASSERT_EQ(dialogs.shown().size(), 2u);
-            EXPECT_EQ(dialogs.last().text,
+            EXPECT_EQ(boxAfterSavingTo(window, path),
                       QStringLiteral("The following Error occurred:\n\nThe file name '") + path +
                           QStringLiteral("' is the name of its own record layout file, which would "
                                          "be written over the rows. Choose another name, or save "
@@ -531,11 +531,7 @@ TEST_F(GridSaveAsTest, ANameThatIsItsOwnLayoutFileIsRefusedWhileTheLayoutIsOn) {
     }
     displayPrefs().LayoutFlag = 0;
     const QString path = m_out.filePath(QStringLiteral("x.rl"));
-    ScriptedDialogs dialogs;
-    dialogs.expectFileSave(path);
-    dialogs.expectMsgBox(ui::Answer::OK);
-    pressSave(window);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("Finished Saving!"));
+    EXPECT_EQ(boxAfterSavingTo(window, path), QStringLiteral("Finished Saving!"));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     // A worksheet: its beginning-of-file record.
