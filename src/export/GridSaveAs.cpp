@@ -11,6 +11,7 @@
 #include "export/HtmlXmlSave.h"
 #include "export/SaveNames.h"
 #include "export/nexasave.h"
+#include "platform/base/Log.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -56,6 +57,15 @@ QString outcomeMessage(const nexasave& save) {
     return stoppedMessage(save.FileName, *save.RowsSaved);
 }
 
+// The closing message; one of a save that did not end whole goes to the log too, so a stop
+// made by closing the program is on record.
+void tellOutcome(const QString& message, bool aborted) {
+    if (aborted) {
+        logLine(message);
+    }
+    ui::msgBox(message);
+}
+
 // The target is the data file the window reads: writing it would replace the rows under the
 // open grid.
 bool isShownFile(const QString& target, const QString& shownFile) {
@@ -91,7 +101,7 @@ void saveThroughClass(const GridSaveRequest& request, const QString& file,
         }
     };
     save.Save();
-    ui::msgBox(outcomeMessage(save));
+    tellOutcome(outcomeMessage(save), save.Cancel);
     finish();
 }
 
@@ -117,7 +127,7 @@ void saveHtmlOrXml(const GridSaveRequest& request, const QString& file, const QS
     if (result.written()) {
         ui::msgBox(QStringLiteral("Done"));
     } else if (result.outcome == output::OutputResult::Outcome::Stopped) {
-        ui::msgBox(stoppedMessage(file, result.rows));
+        tellOutcome(stoppedMessage(file, result.rows), true);
     }
     finish();
 }

@@ -17,6 +17,24 @@ const struct {
                {"XLS", Excel, convert::format::Excel}, {"DBF", DBase, convert::format::DBase},
                {"WK1", Lotus, convert::format::Lotus}, {"WB1", Quattro, convert::format::Quattro}};
 
+// A character no name holds: a control character (a NUL would cut the name where the system
+// reads it), a line or paragraph separator (it breaks the name's line wherever it is shown), or
+// a bidirectional control (it shows the name in another order: "\u202Etxt.exe" reads as
+// "exe.txt").
+bool breaksTheName(QChar c) {
+    switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+    }
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+           u == 0x200F || u == 0x061C;
+}
+
 qsizetype fileStart(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/'))) + 1;
 }
@@ -28,13 +46,10 @@ QString fileNamePart(const QString& path) {
 }
 
 void checkFileName(const QString& path) {
-    QString name = fileNamePart(path);
+    QString name = path;
     bool control = false;
     for (QChar& c : name) {
-        // A line or paragraph separator breaks the name's line wherever it is shown.
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph) {
+        if (breaksTheName(c)) {
             c = QChar::ReplacementCharacter;  // shown so in the message
             control = true;
         }
@@ -42,6 +57,17 @@ void checkFileName(const QString& path) {
     if (control) {
         throw AppError(err::BadFileName,
                        QStringLiteral("The file name '%1' holds a control character.").arg(name));
+    }
+}
+
+void checkLayoutPath(const QString& path) {
+    // Existing names are matched without regard to letter case, so "x.RL" and "x.rl" are one.
+    if (layoutPathOf(path).compare(path, Qt::CaseInsensitive) == 0) {
+        throw AppError(err::BadFileName,
+                       QStringLiteral("The file name '%1' is the name of its own record layout "
+                                      "file, which would be written over the rows. Choose another "
+                                      "name, or save without the record layout.")
+                           .arg(path));
     }
 }
 

@@ -18,8 +18,9 @@ enum DataFormat {
 };
 
 QString fileNamePart(const QString& path);
-// AppError 52 when the file part holds a control character (a NUL would cut the name where the
-// system reads it) or a line or paragraph separator: no file name holds one.
+// AppError 52 when the path, folders and file part alike, holds a control character (a NUL
+// would cut the name where the system reads it), a line or paragraph separator or a
+// bidirectional control: no name holds one. The message shows each as U+FFFD.
 void checkFileName(const QString& path);
 // The text after the last "." of the file part, upper-cased; empty when it has none.
 QString extensionOf(const QString& path);
@@ -36,5 +37,8 @@ QString rawTableNameOf(const QString& path);
 // The record-layout file beside the target: the path up to and including the file part's
 // first ".", then "rl" ("C:\Data\savefile.xls" gives "C:\Data\savefile.rl").
 QString layoutPathOf(const QString& path);
+// AppError 52 when the record-layout file of `path` is `path` itself ("x.rl", "C:\Data\x.RL"):
+// the layout would replace the rows just saved.
+void checkLayoutPath(const QString& path);
 
 }  // namespace saveas

@@ -41,6 +41,9 @@ void nexasave::Save() {
     RowsSaved.reset();
     Stopped = false;
     const QString tableName = tableNameOf(FileName);
+    if (RecordLayout) {
+        checkLayoutPath(FileName);
+    }
     if (DataFormat == Lotus) {
         VirtualTextFieldWidth = 240;
     }

@@ -48,8 +48,9 @@ class nexasave {
     // Called now and then while rows are written, after pending window events have run.
     std::function<void(qint64 done, qint64 total)> progress;
 
-    // Throws AppError 5, before anything is written, when the file name holds no "."; any
-    // other failure is shown in the error box and sets Cancel.
+    // Throws AppError 5, before anything is written, when the file name holds no ".", and 52
+    // when it names its own record-layout file while RecordLayout is on; any other failure is
+    // shown in the error box and sets Cancel.
     void Save();
 
   private:

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
@@ -41,6 +42,7 @@
 #include "mainwin/WindowSettings.h"
 #include "mainwin/frmPreferences.h"
 #include "platform/base/AppError.h"
+#include "platform/base/Log.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/AfterPaints.h"
 #include "platform/ui/CloseKeys.h"
@@ -259,40 +261,70 @@ void frmMain::bringToFront() {
     emit broughtToFront();
 }
 
-void frmMain::TerminateProgram() {
+bool frmMain::TerminateProgram() {
     if (m_terminating) {
-        return;
+        return false;  // under way already
     }
     m_terminating = true;
+    const auto guard = qScopeGuard([this] { m_terminating = false; });
+    // Last loaded first; each window's own closing logic runs. A window's close may delete
+    // another of the list (a window it owns), so each is held by a guarded pointer.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : LoadedWindows()) {
+        if (window != this) {
+            windows.emplace_back(window);
+        }
+    }
+    bool waiting = false;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* window = *it;
+        if (!window) {
+            continue;
+        }
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        // A frame asks the window inside first.
+        if (!(frame ? frame->close() : window->close())) {
+            // Busy with a long command (a save, a jump, a report): it stops it, tells what the
+            // stop left, and closes once the command has returned. The program ends after it,
+            // so a file is never left cut short without a word.
+            waiting = true;
+            connect(window, &QObject::destroyed, this, &frmMain::closeWhenFree,
+                    Qt::UniqueConnection);
+        }
+    }
+    if (waiting) {
+        if (!m_closeWaiting) {
+            logLine(QStringLiteral("the program closes once its running commands have stopped."));
+        }
+        m_closeWaiting = true;
+        return false;
+    }
+    m_closeWaiting = false;
     // A minimised window keeps the placement saved last time.
     if (!isMinimized()) {
         SaveWindowSettings(*this);
     }
     CloseDDConnections();
     QCoreApplication::processEvents();
-    // Last loaded first; each window's own closing logic runs. The main window's own close
-    // comes back here and is turned away by the guard. A window's close may delete another
-    // of the list (a window it owns), so each is held by a guarded pointer.
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* window : LoadedWindows()) {
-        windows.emplace_back(window);
+    // Nothing more when this runs from the window's close.
+    m_closingSelf = true;
+    close();
+    m_closingSelf = false;
+    return true;
+}
+
+void frmMain::closeWhenFree() {
+    if (m_closeWaiting) {
+        // After the window's deletion has run its course.
+        QTimer::singleShot(0, this, [this] { close(); });
     }
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QWidget* window = *it;
-        if (!window) {
-            continue;
-        }
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-            frame->close();  // asks the window inside first
-        } else {
-            window->close();
-        }
-    }
-    m_terminating = false;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    TerminateProgram();
+    if (!m_closingSelf && !TerminateProgram()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -401,7 +433,7 @@ void frmMain::childClosed(QObject* subWindow) {
             return;
         }
     }
-    if (!m_terminating) {
+    if (!m_terminating && !m_closeWaiting) {
         setLauncherVisible(true);
         // The keys were in the window that went; the launcher's first command takes them.
         m_picMain->cmdMain(0)->setFocus(Qt::OtherFocusReason);

@@ -117,8 +117,10 @@ class frmMain : public QMainWindow, public Shell {
     // Raises the window, as a later copy of the program asks.
     void bringToFront();
 
-    // The shutdown, run when the window is asked to close; never refuses.
-    void TerminateProgram();
+    // The shutdown, run when the window is asked to close. A window busy with a long command
+    // puts it off: the command stops and tells what it left, the window closes, and the
+    // shutdown runs again then. True when it ran to the end; false while it is under way.
+    bool TerminateProgram();
 
     // What File Open, the recent files and dropped files run on the file chosen: a new grid
     // window unless another opener is given (an empty function restores it).
@@ -140,6 +142,8 @@ class frmMain : public QMainWindow, public Shell {
     // Hides the launcher and opens `file` with the table-window opener.
     void openTableWindow(const QString& file);
     void childClosed(QObject* subWindow);
+    // A window the shutdown waited for has gone: the shutdown runs again.
+    void closeWhenFree();
     // The one place that decides the status line and the records panel: the active child
     // window's state, or the idle text and no records when there is none.
     void showActiveWindowState(StatusPanels panels);
@@ -160,6 +164,8 @@ class frmMain : public QMainWindow, public Shell {
     QString m_fontSize;
     QFont m_globalFont;
     bool m_terminating = false;
+    bool m_closeWaiting = false;  // the shutdown waits for a busy window
+    bool m_closingSelf = false;   // the shutdown closes the window
     int m_progress = 0;
     std::unique_ptr<CProgres> m_progressBar;
     std::function<void(const QString& file)> m_tableWindowOpener;

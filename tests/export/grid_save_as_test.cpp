@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +16,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QXmlStreamReader>
+
+#include <cstdio>
 
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
@@ -27,6 +32,7 @@
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/tree/OnDemandTree.h"
 #include "support/GridWindowFixture.h"
+#include "support/Keyboard.h"
 #include "support/Paste.h"
 #include "support/RowsetXml.h"
 #include "support/SmallDisk.h"
@@ -50,8 +56,7 @@ class GridSaveAsTest : public GridWindowFixture {
     // A table whose rows are costly to read (each row's area code is worked out at length), so
     // that saving or counting the rows of an area takes long; its count is still running.
     frmGridView* openSlowTable() {
-        const QString path =
-            m_disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
+        m_slowTable = m_disc.addDataFile(QStringLiteral("Sector42"), QStringLiteral("VL0242A1"));
         SampleDisc::exec(
             m_disc.hostDataFile("Sector42", "VL0242A1"),
             {"drop table VL0242A1", "create table VL0242A1 (NAICS2002 text, ESTAB integer)",
@@ -60,9 +65,18 @@ class GridSaveAsTest : public GridWindowFixture {
              "alter table VL0242A1 add column GEO_ID text generated always as "
              "('01000US' || substr(hex(zeroblob(200000 + ESTAB % 2)), 1, 0)) virtual"});
         start();
+        return openSlowTableAgain();
+    }
+
+    // The slow table opened again, in a program started again when the last one was closed.
+    frmGridView* openSlowTableAgain() {
+        if (!m_main->isVisible()) {
+            m_main.reset();
+            start();
+        }
         finderCriteria().GeoCode = QStringLiteral("01000US");
         finderCriteria().GeoCodeLabel = QStringLiteral("United States");
-        return open(path);
+        return open(m_slowTable);
     }
 
     // Ctrl+S in the window, as the user presses it.
@@ -71,6 +85,16 @@ class GridSaveAsTest : public GridWindowFixture {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window->window()));
         window->TDBGGridView()->setFocus();
         QTest::keyClick(window->TDBGGridView(), Qt::Key_S, Qt::ControlModifier);
+    }
+
+    // Ctrl+S with `path` chosen in the dialog: the text of the one message box that follows.
+    static QString boxAfterSavingTo(frmGridView* window, const QString& path) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(path);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        pressSave(window);
+        EXPECT_EQ(dialogs.shown().size(), 2u);
+        return dialogs.shown().size() == 2 ? dialogs.last().text : QString();
     }
 
     // The rows a stopped save of the slow table says it kept in `file` (some, not all); 0
@@ -94,6 +118,7 @@ class GridSaveAsTest : public GridWindowFixture {
     }
 
     QTemporaryDir m_out;
+    QString m_slowTable;
 };
 
 }  // namespace
@@ -225,10 +250,73 @@ TEST_F(GridSaveAsTest, ANameWithAControlCharacterIsAnErrorAndWritesNothing) {
         pressSave(window);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.last().text,
-                  QStringLiteral("The following Error occurred:\n\nThe file name '") + c.inMessage +
+                  QStringLiteral("The following Error occurred:\n\nThe file name '") +
+                      fs::windowsPath(m_out.path()) + QLatin1Char('\\') + c.inMessage +
                       QStringLiteral("' holds a control character.\nNumber: 52"));
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+// The whole path is one name: a folder part with a control character is refused as the file
+// part is, whether that folder exists (nothing is written into it) or not (the box shows no raw
+// control character); and so are the bidirectional controls, which show a name in another
+// order ("\u202Etxt.exe" reads as an .txt file and is an .exe).
+TEST_F(GridSaveAsTest, EveryPartOfThePathIsCheckedForCharactersNoNameHolds) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().LayoutFlag = 1;
+    const QString shown(QChar::ReplacementCharacter);
+    ASSERT_TRUE(QDir(m_out.path())
+                    .mkdir(QStringLiteral("ctl\x02"
+                                          "dir")));
+    const struct {
+        QString folder;
+        QString name;
+    } cases[] = {
+        {"ctl\x02"
+         "dir",
+         "x.txt"},  // exists
+        {"new\x02"
+         "dir",
+         "x.txt"},  // does not
+        {"line" + QString(QChar::LineSeparator), "x.htm"},
+        {"", QString(QChar(0x202E)) + "txt.exe"},
+        {"", "a" + QString(QChar(0x202A)) + ".txt"},
+        {"", "a" + QString(QChar(0x202B)) + ".txt"},
+        {"", "a" + QString(QChar(0x202C)) + ".txt"},
+        {"", "a" + QString(QChar(0x202D)) + ".txt"},
+        {"", "a" + QString(QChar(0x2066)) + ".mdb"},
+        {"", "a" + QString(QChar(0x2067)) + ".mdb"},
+        {"", "a" + QString(QChar(0x2068)) + ".mdb"},
+        {"", "a" + QString(QChar(0x2069)) + ".mdb"},
+        {"", "a" + QString(QChar(0x200E)) + ".xml"},
+        {"", "a" + QString(QChar(0x200F)) + ".xml"},
+        {QString(QChar(0x061C)) + "dir", "a.wk1"},
+    };
+    for (const auto& c : cases) {
+        const QString folder = c.folder.isEmpty() ? m_out.path() : m_out.filePath(c.folder);
+        const QString path = QDir(folder).filePath(c.name);
+        QString inMessage = path;
+        for (QChar& ch : inMessage) {
+            if (ch.unicode() < 0x20 || ch.category() == QChar::Separator_Line ||
+                ch.category() == QChar::Other_Format) {
+                ch = QChar::ReplacementCharacter;
+            }
+        }
+        SCOPED_TRACE(inMessage.toStdString());
+        EXPECT_EQ(boxAfterSavingTo(window, path),
+                  QStringLiteral("The following Error occurred:\n\nThe file name '") + inMessage +
+                      QStringLiteral("' holds a control character.\nNumber: 52"));
+        EXPECT_TRUE(inMessage.contains(shown));
+    }
+    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(m_out.filePath(QStringLiteral("ctl\x02"
+                                                 "dir")))
+                  .entryList(QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("ctl\x02"
+                                          "dir")}));
 }
 
 // The filter pane comes back at the width it opened with: after a save, after Cancel in the
@@ -414,6 +502,42 @@ TEST_F(GridSaveAsTest, XmlHoldsEveryFieldAndReplacesTheEarlierFile) {
     EXPECT_TRUE(failing.last().text.startsWith(QStringLiteral("The following Error occurred:")));
 }
 
+// A name whose record layout file is the name itself ("x.rl", an unlisted extension and so a
+// worksheet, in any letters) is refused with the error box before anything is written while
+// the layout is on: the earlier file stays. With the layout off, such a name saves as any.
+TEST_F(GridSaveAsTest, ANameThatIsItsOwnLayoutFileIsRefusedWhileTheLayoutIsOn) {
+    frmGridView* window = openTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().LayoutFlag = 1;
+    for (const short format : {short(1), short(0)}) {
+        displayPrefs().FormatFlag = format;
+        for (const char* name : {"x.rl", "y.RL", "z.Rl"}) {
+            const QString path = m_out.filePath(QLatin1String(name));
+            {
+                QFile earlier(path);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.write("earlier");
+            }
+            SCOPED_TRACE(name);
+            EXPECT_EQ(boxAfterSavingTo(window, path),
+                      QStringLiteral("The following Error occurred:\n\nThe file name '") + path +
+                          QStringLiteral("' is the name of its own record layout file, which would "
+                                         "be written over the rows. Choose another name, or save "
+                                         "without the record layout.\nNumber: 52"));
+            EXPECT_EQ(contentOf(path), QStringLiteral("earlier"));
+            QFile::remove(path);
+            EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+    displayPrefs().LayoutFlag = 0;
+    const QString path = m_out.filePath(QStringLiteral("x.rl"));
+    EXPECT_EQ(boxAfterSavingTo(window, path), QStringLiteral("Finished Saving!"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    // A worksheet: its beginning-of-file record.
+    EXPECT_EQ(saved.read(6), QByteArray("\x00\x00\x02\x00\x06\x04", 6));
+}
+
 // Long saves, started with Ctrl+S (raw text, then HTML and XML, which run as the window's long
 // command too): while one runs only Stop is offered (Ctrl+S and the toolbar's other buttons
 // open nothing, clicks where the filter pane's tree and "Reset All Lists" were re-query
@@ -502,6 +626,133 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
             QFile saved(file);
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
             EXPECT_EQ(saved.readAll().count('\n'), rows);
+        }
+    }
+}
+
+namespace {
+
+// What the program writes to its log (standard error) while it lives.
+class LogCapture {
+  public:
+    LogCapture() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("log")));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~LogCapture() { restore(); }
+    QString text() {
+        restore();
+        return contentOf(m_dir.filePath(QStringLiteral("log")));
+    }
+
+  private:
+    void restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+    }
+    QTemporaryDir m_dir;
+    int m_saved = -1;
+};
+
+// Scripted dialogs that also note, at each message box, whether the main window and a grid
+// window were still open: a message given once the program has closed is never seen.
+class BoxWatch : public ScriptedDialogs {
+  public:
+    BoxWatch(const QWidget& main, const QWidget* window) : m_main(main), m_window(window) {}
+    ui::Answer msgBox(const QString& text, ui::MsgStyle style, const QString& title) override {
+        openAtBoxes.push_back(m_main.isVisible() && m_window && m_window->isVisible());
+        return ScriptedDialogs::msgBox(text, style, title);
+    }
+    std::vector<bool> openAtBoxes;
+
+  private:
+    const QWidget& m_main;
+    QPointer<const QWidget> m_window;
+};
+
+}  // namespace
+
+// Every close a user makes while a long save runs, each through its real event: Ctrl+W and
+// Ctrl+F4 on the grid window (its keys), and the main window's close as the window manager
+// sends it (Alt+F4, the title bar's close box). One rule for all: the save stops, the message
+// tells what the file holds while the windows are still there to show it, the log says so too,
+// and only then the window, or the program, closes. What is left on disk is what the message
+// says: an HTML page, and a text file with its record layout, holding exactly those rows.
+TEST_F(GridSaveAsTest, ClosingWhileASaveRunsStopsItAndTellsWhatTheFileHolds) {
+    frmGridView* window = openSlowTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().FormatFlag = 0;
+    displayPrefs().LayoutFlag = 1;
+    enum class Close { CtrlW, CtrlF4, Program };
+    const struct {
+        Close close;
+        const char* name;
+    } cases[] = {{Close::CtrlW, "ctrl-w"}, {Close::CtrlF4, "ctrl-f4"}, {Close::Program, "program"}};
+    for (const auto& c : cases) {
+        for (const char* extension : {".htm", ".txt"}) {
+            const QString file = m_out.filePath(QLatin1String(c.name) + QLatin1String(extension));
+            SCOPED_TRACE(file.toStdString());
+            if (!window) {
+                window = openSlowTableAgain();
+                ASSERT_NE(window, nullptr);
+            }
+            QPointer<frmGridView> open(window);
+            BoxWatch dialogs(*m_main, window);
+            dialogs.expectFileSave(file);
+            dialogs.expectMsgBox(ui::Answer::OK);
+            LogCapture log;
+            int passes = 0;
+            QTimer watcher;
+            watcher.setInterval(0);
+            QObject::connect(&watcher, &QTimer::timeout, [&] {
+                if (!window->longCommand().running() || ++passes != 3) {
+                    return;  // some rows are written by the third pass
+                }
+                switch (c.close) {
+                    case Close::CtrlW:
+                        keyboard::press(Qt::Key_W, Qt::ControlModifier);
+                        break;
+                    case Close::CtrlF4:
+                        keyboard::press(Qt::Key_F4, Qt::ControlModifier);
+                        break;
+                    case Close::Program:
+                        m_main->windowHandle()->close();
+                        break;
+                }
+            });
+            watcher.start();
+            pressSave(window);
+            watcher.stop();
+            ASSERT_EQ(dialogs.shown().size(), 2u);
+            EXPECT_EQ(dialogs.openAtBoxes, std::vector<bool>({true}));
+            const qint64 rows = rowsKeptByStop(dialogs.last().text, file);
+            ASSERT_GT(rows, 0);
+            if (QLatin1String(extension) == QLatin1String(".htm")) {
+                const QString page = contentOf(file);
+                EXPECT_EQ(page.count(QStringLiteral("<tr><td")), rows);
+            } else {
+                QFile saved(file);
+                ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+                EXPECT_EQ(saved.readAll().count('\n'), rows);
+                EXPECT_TRUE(contentOf(m_out.filePath(QLatin1String(c.name) + QLatin1String(".rl")))
+                                .contains(QStringLiteral("ESTAB")));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), 30'000);
+            window = nullptr;
+            if (c.close == Close::Program) {
+                QTRY_VERIFY_WITH_TIMEOUT(!m_main->isVisible(), 30'000);
+            } else {
+                EXPECT_TRUE(m_main->isVisible());
+            }
+            EXPECT_TRUE(log.text().contains(QStringLiteral("tarvo02: ") + dialogs.last().text));
         }
     }
 }

@@ -93,6 +93,19 @@ TEST(SaveNames, ExtensionFormatTableAndLayoutNames) {
               err::InvalidArgument);
 }
 
+// The names whose record layout would be written over the data file itself: the file part's
+// stem with ".rl", in any letters; any other name, or another folder's dot, is not one.
+TEST(SaveNames, ANameThatIsItsOwnLayoutFileIsRefused) {
+    for (const char* path : {"x.rl", "C:\\Data\\x.RL", "/tmp/a.b/y.Rl"}) {
+        EXPECT_EQ(errorOf([&] { saveas::checkLayoutPath(QString::fromUtf8(path)); }),
+                  err::BadFileName)
+            << path;
+    }
+    for (const char* path : {"x.rl.txt", "x.rlx", "C:\\a.rl\\x.wk1", "x.wk1"}) {
+        EXPECT_EQ(errorOf([&] { saveas::checkLayoutPath(QString::fromUtf8(path)); }), 0) << path;
+    }
+}
+
 // ID INTEGER, CODE TEXT(10), NAME TEXT(40), AMOUNT DOUBLE, FLAG YESNO
 const QList<QVariantList> SourceRows = {
     {1, "31", "Food", 10.5, -1},

@@ -60,6 +60,15 @@ char cp850Byte(char16_t c) {
     return 0;
 }
 
+// The notebooks' readers were made before the euro sign, "Ž" and "ž" came into Windows-1252; a
+// NUL would end the label there.
+char quattroByte(char16_t c) {
+    if (c == 0x20AC || c == 0x017D || c == 0x017E) {
+        return 0;
+    }
+    return cp1252Byte(c);
+}
+
 // The value when it is a whole number of 64 bits (an integer, or its digits as text).
 std::optional<qlonglong> wholeNumberOf(const QVariant& value) {
     bool whole = false;
@@ -121,7 +130,18 @@ QByteArray ConvertWriter::singleByte(const QString& text, int maxChars, Characte
             break;
         }
         const char16_t c = text.at(i).unicode();
-        const char b = set == CharacterSet::Lotus ? cp850Byte(c) : cp1252Byte(c);
+        char b = 0;
+        switch (set) {
+            case CharacterSet::Windows1252:
+                b = cp1252Byte(c);
+                break;
+            case CharacterSet::Lotus:
+                b = cp850Byte(c);
+                break;
+            case CharacterSet::Quattro:
+                b = quattroByte(c);
+                break;
+        }
         if (b != 0 || (c == 0 && set == CharacterSet::Windows1252)) {
             bytes.append(b);
             continue;

@@ -37,10 +37,11 @@ class ConvertWriter : public output::RowWriter {
 
     // The text cut to maxChars (counted when cut).
     QString fitted(const QString& text, int maxChars);
-    // The single-byte character sets of the formats: Windows-1252, and the international set
-    // of Lotus worksheets, whose letters are those of code page 850 and which holds no control
-    // character.
-    enum class CharacterSet { Windows1252, Lotus };
+    // The single-byte character sets of the formats: Windows-1252; the international set of
+    // Lotus worksheets, whose letters are those of code page 850; and the Windows set Quattro
+    // Pro notebooks were made for, Windows-1252 before the euro sign, "Ž" and "ž" came into it,
+    // without the NUL that would end a label.
+    enum class CharacterSet { Windows1252, Lotus, Quattro };
     // The text in that set, cut to maxChars; other characters become "?" (both counted).
     QByteArray singleByte(const QString& text, int maxChars,
                           CharacterSet set = CharacterSet::Windows1252);

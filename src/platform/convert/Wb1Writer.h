@@ -17,6 +17,7 @@ class Wb1Writer : public WorksheetWriter {
     QByteArray sheetStart() const override;
     QByteArray sheetEnd() const override;
     QString formatName() const override { return QStringLiteral("Quattro Pro notebook"); }
+    CharacterSet characterSet() const override { return CharacterSet::Quattro; }
 };
 
 }  // namespace convert

@@ -231,6 +231,45 @@ TEST_F(Convert, SpreadsheetsCutLongLabelsAndCountThem) {
         rows, "xls");
 }
 
+// What a worksheet's character set cannot hold is written as "?" and counted in the notice, in
+// every worksheet format: a notebook's readers were made before the euro sign, "Ž" and "ž" came
+// into Windows-1252, a NUL would end a label, and a Lotus label holds no control character. A
+// workbook holds every character.
+TEST_F(Convert, EveryWorksheetCountsTheCharactersItCannotHold) {
+    const OutputTable table{QString(), {{QStringLiteral("Name"), db::type::Text, 40}}};
+    const QString controls = QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc");
+    const struct {
+        int code;
+        const char* file;
+        QString text;
+        QByteArray label;  // as written; none to look for in a workbook
+        const char* notice;
+    } cases[] = {
+        {Quattro, "euro.wb1", QStringLiteral("€ 5"), "? 5",
+         "1 character that the format cannot hold was written as \"?\"."},
+        {Quattro, "z.wb1", QStringLiteral("Žž"), "??",
+         "2 characters that the format cannot hold were written as \"?\"."},
+        {Quattro, "ctl.wb1", controls, "a?b\tc",
+         "1 character that the format cannot hold was written as \"?\"."},
+        {Quattro, "held.wb1", QStringLiteral("Café “Š” – œ"), "Caf\xE9 \x93\x8A\x94 \x96 \x9C", ""},
+        {Lotus, "euro.wk1", QStringLiteral("€ 5"), "? 5",
+         "1 character that the format cannot hold was written as \"?\"."},
+        {Lotus, "ctl.wk1", controls, "a?b?c",
+         "2 characters that the format cannot hold were written as \"?\"."},
+        {Excel, "all.xls", QStringLiteral("€ Žž ") + controls, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const convert::ExportResult result =
+            exportTo(QLatin1String(c.file), c.code, TableWalk(table, {{c.text}}));
+        ASSERT_TRUE(result.ok) << result.failure.toStdString();
+        EXPECT_EQ(result.notice, QLatin1String(c.notice));
+        if (!c.label.isEmpty()) {
+            EXPECT_TRUE(readAll(path(QLatin1String(c.file))).contains('\'' + c.label + '\0'));
+        }
+    }
+}
+
 // A workbook's string table longer than one record goes on in continuation records, also in
 // the middle of a string.
 TEST_F(Convert, WorkbookWithManyLongTexts) {
