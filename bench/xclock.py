@@ -6,9 +6,10 @@ settle, or until a file is complete.
 Run it on a display with a window manager, for example
     xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & sleep 1; bench/xclock.py startup'
 Commands (each prints one line per run and the medians):
-    startup [--runs N]            process start to the status line painted, beside the least
-                                  Qt program (bench/bare_qt_window); how long the main window
-                                  was black before its first paint
+    startup [--runs N]            process start to the status line painted, and the processor
+                                  time taken by then, beside the least Qt program
+                                  (bench/bare_qt_window); how long the main window was black
+                                  before its first paint
     open [--runs N] [--rows N]    Enter in File > Open to the grid's first rows painted and to
                                   the count in the status line, and the window's longest wait
                                   from Enter, beside sqlite3 reading the first 40 rows and
@@ -590,14 +591,35 @@ def window_band(screen, name):
 
 # --- start-up -----------------------------------------------------------------------------
 
+def processor_ms(pid):
+    """The processor time of the process's live threads so far (ms), None once it is gone."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+    except FileNotFoundError:
+        return None
+    return total / 1e6
+
+
 def time_start(screen, executable, window, drive=None, args=()):
-    """Process start to the window's status line painted as it stays; and how long the window
-    showed black (ms from its mapping to its first paint)."""
+    """Process start to the window's status line painted as it stays; how long the window
+    showed black (ms from its mapping to its first paint); and the processor time the process
+    had taken by then (ms, less load-bound than the wait)."""
     program = Program(executable, drive, args, screen.session)
+    used = []  # (ms after the start, processor ms), after each look at the screen
+
+    def sample(frames):
+        used.append((now_ms() - program.t0, processor_ms(program.process.pid)))
+        return False
     try:
         frames = screen.watch({"status": status_line(screen, window),
                                "band": window_band(screen, window)},
-                              program.t0, quiet_ms=1500, timeout_ms=60000)
+                              program.t0, quiet_ms=1500, timeout_ms=60000, until=sample)
     finally:
         program.close()
     status = [f for f in frames["status"] if f.digest is not None]
@@ -606,7 +628,9 @@ def time_start(screen, executable, window, drive=None, args=()):
     for i, f in enumerate(band):
         if f.black:
             black += (band[i + 1].t if i + 1 < len(band) else f.t) - f.t
-    return reached_ms(frames["status"]) if status else None, black
+    painted = reached_ms(frames["status"]) if status else None
+    processor = next((p for t, p in used if painted is not None and t >= painted), None)
+    return painted, black, processor
 
 
 def startup(args, screen):
@@ -616,18 +640,19 @@ def startup(args, screen):
     try:
         for run in range(args.runs):
             load = load_average()
-            o, o_black = time_start(screen, install.program, "Tarvo02", install.drive)
-            b, b_black = time_start(screen, bare, "bare_qt_window", args=["--stay"])
-            print(f"run {run + 1}: load {load:.2f}: program {o:.0f} ms (black {o_black:.0f} ms),"
-                  f" bare Qt window {b:.0f} ms (black {b_black:.0f} ms), {o / b:.2f}x",
-                  flush=True)
-            ours.append(o)
-            theirs.append(b)
+            o, o_black, o_cpu = time_start(screen, install.program, "Tarvo02", install.drive)
+            b, b_black, b_cpu = time_start(screen, bare, "bare_qt_window", args=["--stay"])
+            print(f"run {run + 1}: load {load:.2f}: program {o:.0f} ms (black {o_black:.0f} ms,"
+                  f" processor {ms(o_cpu)} ms), bare Qt window {b:.0f} ms (black {b_black:.0f} "
+                  f"ms, processor {ms(b_cpu)} ms), {o / b:.2f}x", flush=True)
+            ours.append((o, o_cpu))
+            theirs.append((b, b_cpu))
     finally:
         install.remove()
-    mo, mb = statistics.median(ours), statistics.median(theirs)
-    print(f"median: program {mo:.0f} ms, bare Qt window {mb:.0f} ms, {mo / mb:.2f}x; "
-          f"load {load_average():.2f} at the end")
+    mo, mb = (statistics.median(r[0] for r in runs) for runs in (ours, theirs))
+    co, cb = (statistics.median(r[1] for r in runs if r[1] is not None) for runs in (ours, theirs))
+    print(f"median: program {mo:.0f} ms, bare Qt window {mb:.0f} ms, {mo / mb:.2f}x; processor "
+          f"{co:.0f} ms beside {cb:.0f} ms, {co / cb:.2f}x; load {load_average():.2f} at the end")
 
 
 # --- open ---------------------------------------------------------------------------------
