@@ -157,10 +157,10 @@ class Screen:
     Damage extension (every drawing wakes the watcher, which then reads the region back)."""
 
     def __init__(self, display=None, bus=True):
-        self.session = Session(bus)
         self.dpy = _x.XOpenDisplay(display.encode() if display else None)
         if not self.dpy:
             raise SystemExit("xclock: no X display (run it under xvfb-run with a window manager)")
+        self.session = Session(bus)
         self.root = _x.XDefaultRootWindow(self.dpy)
         # A grey desktop: a window shown black before its first paint stands out from it.
         _x.XSetWindowBackground(self.dpy, self.root, 0x808080)
