@@ -6,25 +6,36 @@ settle, or until a file is complete.
 Run it on a display with a window manager, for example
     xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & sleep 1; bench/xclock.py startup'
 Commands (each prints one line per run and the medians):
-    startup [--runs N]            process start to the status line painted, beside the least
-                                  Qt program (bench/bare_qt_window); how long the main window
-                                  was black before its first paint
+    startup [--runs N]            process start to the status line painted, and the processor
+                                  time taken by then, beside the least Qt program
+                                  (bench/bare_qt_window); how long the main window was black
+                                  before its first paint
     open [--runs N] [--rows N]    Enter in File > Open to the grid's first rows painted and to
-                                  the count in the status line, beside sqlite3 reading the
-                                  first 40 rows and counting them, and beside the least Qt
-                                  program that does the same (bench/bare_qt_open)
+                                  the count in the status line, and the window's longest wait
+                                  from Enter, beside sqlite3 reading the first 40 rows and
+                                  counting them, and beside the least Qt program that does the
+                                  same (bench/bare_qt_open)
     key-after-open [--runs N]     a later open by Enter, and Ctrl+End pressed as soon as the
                                   rows show: how long that key waits for the window to settle
+The programs run with the accessibility bus on, as a screen-reader user has them (`--bus off`
+for none): a session bus of the run's own, the accessibility bus beside it, Qt's bridge on, and
+bench/window_clock.py listening to every event as a screen reader does. That is also the clock
+that asks the window: from a key, a request its thread must answer (the role of its root
+object) every 20 ms, each sent whether the last was answered or not; the longest wait of any
+is how long a click or a key would have waited (`Screen.asked_after_key`, `Waits`).
+
 Other scripts import it: `Screen` sends keys and watches regions (`Screen.after_key`),
 `wait_for_file` waits for a file to be complete, `Install` sets up the program on a data
 drive of its own, `Program` starts it with fresh settings.
 
-Only libX11, libXtst and libXdamage are needed (through ctypes).
+Needs libX11, libXtst and libXdamage (through ctypes); with the bus on, dbus-daemon, at-spi2
+and a python3 with `gi`.
 """
 
 import argparse
 import ctypes
 import hashlib
+import json
 import os
 import select
 import shutil
@@ -145,10 +156,11 @@ class Screen:
     """The X display: keys sent through the XTest extension, regions watched through the
     Damage extension (every drawing wakes the watcher, which then reads the region back)."""
 
-    def __init__(self, display=None):
+    def __init__(self, display=None, bus=True):
         self.dpy = _x.XOpenDisplay(display.encode() if display else None)
         if not self.dpy:
             raise SystemExit("xclock: no X display (run it under xvfb-run with a window manager)")
+        self.session = Session(bus)
         self.root = _x.XDefaultRootWindow(self.dpy)
         # A grey desktop: a window shown black before its first paint stands out from it.
         _x.XSetWindowBackground(self.dpy, self.root, 0x808080)
@@ -326,10 +338,20 @@ class Screen:
         t0 = self.key(combo)
         return self.watch(regions, t0, **watch_args)
 
+    def asked_after_key(self, combo, regions, **watch_args):
+        """As after_key, the window of the program last started asked every 20 ms from the
+        press while the regions are watched: (frames, Waits; None with the bus off)."""
+        self.drain()
+        t0 = self.key(combo)
+        self.session.start(t0)
+        try:
+            frames = self.watch(regions, t0, **watch_args)
+        finally:
+            waits = self.session.stop()
+        return frames, waits
 
-def first_change_ms(frames):
-    """When the region first showed something else than before the key; None if never."""
-    return frames[1].t if len(frames) > 1 else None
+    def close(self):
+        self.session.close()
 
 
 def settled_ms(frames):
@@ -369,6 +391,95 @@ def load_average():
         return float(f.read().split()[0])
 
 
+# --- the session: the accessibility bus on, and the clock that asks the window -----------
+
+class Waits:
+    """How long each request of the clock waited for the window's answer (ms), in the order
+    sent, every 20 ms from the key (None: never answered)."""
+
+    def __init__(self, requests):
+        self.requests = requests
+
+    def first(self):
+        return self.requests[0][1] if self.requests else None
+
+    def longest(self):
+        waited = [w for _, w in self.requests]
+        return None if not waited or None in waited else max(waited)
+
+    def over(self, limit_ms):
+        return sum(w is None or w > limit_ms for _, w in self.requests)
+
+    def __str__(self):
+        return (f"window's longest wait {ms(self.longest())} ms (first {ms(self.first())} ms, "
+                f"{self.over(50)} of {len(self.requests)} over 50 ms)")
+
+
+class Session:
+    """What the programs run in: a session bus of their own with the accessibility bus on, as
+    a screen-reader user has it (Qt's bridge on, and bench/window_clock.py listening to every
+    focus, object and window event as a screen reader does), and the clock that asks a
+    program's window a question every 20 ms from a key. With `bus` False, none of it."""
+
+    def __init__(self, bus=True):
+        self.env = {}
+        self.dir = tempfile.mkdtemp(prefix="xclock-session-")
+        self.daemon = self.reader = None
+        if not bus:
+            return
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.dir)
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             f"--address=unix:dir={self.dir}"], env=env, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, text=True)
+        address = self.daemon.stdout.readline().strip()
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                    "QT_ACCESSIBILITY": "1"}
+        env.update(self.env)
+        # The reader's Python has the GObject bindings (the system's, where another is first).
+        python = next((p for p in ("/usr/bin/python3", "python3") if subprocess.run(
+            [p, "-c", "import gi"], stderr=subprocess.DEVNULL).returncode == 0), None)
+        if python is None:
+            raise SystemExit("xclock: the accessibility clock needs python3 with gi "
+                             "(or --bus off)")
+        self.reader = subprocess.Popen([python, os.path.join(HERE, "window_clock.py")], env=env,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        if self._answer() != "listening":
+            raise SystemExit("xclock: the accessibility bus did not start")
+
+    def _tell(self, line):
+        self.reader.stdin.write(line + "\n")
+        self.reader.stdin.flush()
+
+    def _answer(self):
+        return self.reader.stdout.readline().strip()
+
+    def watch(self, pid):
+        """The clock asks the window of that process from now on (once it is on the bus)."""
+        if self.reader:
+            self._tell(f"watch {pid}")
+            if self._answer() != "ready":
+                raise SystemExit(f"xclock: process {pid} is not on the accessibility bus")
+
+    def start(self, t0):
+        if self.reader:
+            self._tell(f"start {t0}")
+
+    def stop(self):
+        """The Waits since start; None with the bus off."""
+        if not self.reader:
+            return None
+        self._tell("stop")
+        return Waits(json.loads(self._answer()))
+
+    def close(self):
+        for process in (self.reader, self.daemon):
+            if process:
+                process.terminate()
+                process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
 # --- the program, installed on a drive of its own ----------------------------------------
 
 class Install:
@@ -382,7 +493,13 @@ class Install:
         self.dir = tempfile.mkdtemp(prefix="xclock-")
         self.program = os.path.join(self.dir, "app", "tarvo02")
         os.makedirs(os.path.dirname(self.program))
-        self._place(program or os.path.join(self.build, "tarvo02"), self.program)
+        program = program or os.path.join(self.build, "tarvo02")
+        self._place(program, self.program)
+        # What the program loads from its own folder: the Jet helper, the PDF view.
+        for beside in ("tarvo02-jet", "libtarvo02-pdf.so"):
+            if os.path.exists(os.path.join(os.path.dirname(program), beside)):
+                self._place(os.path.join(os.path.dirname(program), beside),
+                            os.path.join(self.dir, "app", beside))
         for sub in ("Auxil", "Help"):
             shutil.copytree(os.path.join(self.build, sub), os.path.join(self.dir, "app", sub))
         self.drive = os.path.join(self.dir, "drive")
@@ -426,9 +543,9 @@ class Program:
     """The program (or any executable) started with settings, data and runtime folders of its
     own and the install's drive as D:."""
 
-    def __init__(self, executable, drive=None, args=()):
+    def __init__(self, executable, drive=None, args=(), session=None):
         self.home = tempfile.mkdtemp(prefix="xclock-run-")
-        env = dict(os.environ)
+        env = dict(os.environ, **(session.env if session else {}))
         for name in ("config", "data", "runtime"):
             os.makedirs(os.path.join(self.home, name), mode=0o700)
         env["TARVO02_CONFIG_DIR"] = os.path.join(self.home, "config")
@@ -474,14 +591,35 @@ def window_band(screen, name):
 
 # --- start-up -----------------------------------------------------------------------------
 
+def processor_ms(pid):
+    """The processor time of the process's live threads so far (ms), None once it is gone."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+    except FileNotFoundError:
+        return None
+    return total / 1e6
+
+
 def time_start(screen, executable, window, drive=None, args=()):
-    """Process start to the window's status line painted as it stays; and how long the window
-    showed black (ms from its mapping to its first paint)."""
-    program = Program(executable, drive, args)
+    """Process start to the window's status line painted as it stays; how long the window
+    showed black (ms from its mapping to its first paint); and the processor time the process
+    had taken by then (ms, less load-bound than the wait)."""
+    program = Program(executable, drive, args, screen.session)
+    used = []  # (ms after the start, processor ms), after each look at the screen
+
+    def sample(frames):
+        used.append((now_ms() - program.t0, processor_ms(program.process.pid)))
+        return False
     try:
         frames = screen.watch({"status": status_line(screen, window),
                                "band": window_band(screen, window)},
-                              program.t0, quiet_ms=1500, timeout_ms=60000)
+                              program.t0, quiet_ms=1500, timeout_ms=60000, until=sample)
     finally:
         program.close()
     status = [f for f in frames["status"] if f.digest is not None]
@@ -490,29 +628,31 @@ def time_start(screen, executable, window, drive=None, args=()):
     for i, f in enumerate(band):
         if f.black:
             black += (band[i + 1].t if i + 1 < len(band) else f.t) - f.t
-    return reached_ms(frames["status"]) if status else None, black
+    painted = reached_ms(frames["status"]) if status else None
+    processor = next((p for t, p in used if painted is not None and t >= painted), None)
+    return painted, black, processor
 
 
-def startup(args):
-    screen = Screen()
+def startup(args, screen):
     install = Install(args.build, large_rows=args.rows, program=args.program)
     bare = os.path.join(args.build, "bench", "bare_qt_window")
     ours, theirs = [], []
     try:
         for run in range(args.runs):
             load = load_average()
-            o, o_black = time_start(screen, install.program, "Tarvo02", install.drive)
-            b, b_black = time_start(screen, bare, "bare_qt_window", args=["--stay"])
-            print(f"run {run + 1}: load {load:.2f}: program {o:.0f} ms (black {o_black:.0f} ms),"
-                  f" bare Qt window {b:.0f} ms (black {b_black:.0f} ms), {o / b:.2f}x",
-                  flush=True)
-            ours.append(o)
-            theirs.append(b)
+            o, o_black, o_cpu = time_start(screen, install.program, "Tarvo02", install.drive)
+            b, b_black, b_cpu = time_start(screen, bare, "bare_qt_window", args=["--stay"])
+            print(f"run {run + 1}: load {load:.2f}: program {o:.0f} ms (black {o_black:.0f} ms,"
+                  f" processor {ms(o_cpu)} ms), bare Qt window {b:.0f} ms (black {b_black:.0f} "
+                  f"ms, processor {ms(b_cpu)} ms), {o / b:.2f}x", flush=True)
+            ours.append((o, o_cpu))
+            theirs.append((b, b_cpu))
     finally:
         install.remove()
-    mo, mb = statistics.median(ours), statistics.median(theirs)
-    print(f"median: program {mo:.0f} ms, bare Qt window {mb:.0f} ms, {mo / mb:.2f}x; "
-          f"load {load_average():.2f} at the end")
+    mo, mb = (statistics.median(r[0] for r in runs) for runs in (ours, theirs))
+    co, cb = (statistics.median(r[1] for r in runs if r[1] is not None) for runs in (ours, theirs))
+    print(f"median: program {mo:.0f} ms, bare Qt window {mb:.0f} ms, {mo / mb:.2f}x; processor "
+          f"{co:.0f} ms beside {cb:.0f} ms, {co / cb:.2f}x; load {load_average():.2f} at the end")
 
 
 # --- open ---------------------------------------------------------------------------------
@@ -551,11 +691,12 @@ def type_into_open_dialog(screen, path):
 
 def started(screen, executable, drive=None, window="Tarvo02", args=()):
     """`executable` started (see Program), once the status line of its window has been
-    painted."""
-    program = Program(executable, drive, args)
+    painted; the clock asks its window from then on."""
+    program = Program(executable, drive, args, screen.session)
     try:
         screen.watch({"status": status_line(screen, window)}, program.t0, quiet_ms=1500,
                      timeout_ms=60000)
+        screen.session.watch(program.process.pid)
     except BaseException:
         program.close()
         raise
@@ -565,12 +706,12 @@ def started(screen, executable, drive=None, window="Tarvo02", args=()):
 def time_open(screen, path, window="Tarvo02", timeout_ms=60000):
     """Enter in File > Open with the table's path typed (relative to the folder the dialog
     opens on, the data drive's Data folder): ms to the first rows painted as they stay and to
-    the status line painted as it stays."""
+    the status line painted as it stays, and the Waits of the window asked from Enter."""
     type_into_open_dialog(screen, path)
-    frames = screen.after_key("Return", {"rows": grid_rows(screen, window),
-                                         "status": status_line(screen, window)},
-                              quiet_ms=1500, timeout_ms=timeout_ms)
-    return reached_ms(frames["rows"]), reached_ms(frames["status"])
+    frames, waits = screen.asked_after_key("Return", {"rows": grid_rows(screen, window),
+                                                      "status": status_line(screen, window)},
+                                           quiet_ms=1500, timeout_ms=timeout_ms)
+    return reached_ms(frames["rows"]), reached_ms(frames["status"]), waits
 
 
 def time_key_after_open(screen, path, rows_look, combo="ctrl+End"):
@@ -601,6 +742,11 @@ def ms(value):
     return "-" if value is None else f"{value:.0f}"
 
 
+def longest(opened):
+    """The longest wait of an open's Waits, as text."""
+    return ms(opened[2].longest()) if opened[2] else "-"
+
+
 def two_opens(screen, program, path, window, timeout_ms=60000):
     """A session's first open of `path` and a later one, in a started program: (rows, count)
     ms of each."""
@@ -612,8 +758,7 @@ def two_opens(screen, program, path, window, timeout_ms=60000):
         program.close()
 
 
-def open_table(args):
-    screen = Screen()
+def open_table(args, screen):
     install = Install(args.build, large_rows=args.rows, program=args.program)
     bare = os.path.join(args.build, "bench", "bare_qt_open")
     data = os.path.join(install.drive, "Data")
@@ -631,18 +776,21 @@ def open_table(args):
                 least = started(screen, bare, window="bare_qt_open", args=["--folder", data])
                 b = two_opens(screen, least, typed, "bare_qt_open", timeout_ms=5000)
                 print(f"{folder} run {run + 1}: load {load:.2f}: first open: rows {ms(o[0][0])} "
-                      f"ms, count {ms(o[0][1])} ms; second open: rows {ms(o[1][0])} ms, count "
-                      f"{ms(o[1][1])} ms; least Qt program (bare_qt_open), first / second "
-                      f"open: rows {ms(b[0][0])} / {ms(b[1][0])} ms, count {ms(b[0][1])} / "
-                      f"{ms(b[1][1])} ms", flush=True)
+                      f"ms, count {ms(o[0][1])} ms, {o[0][2]}; second open: rows {ms(o[1][0])} "
+                      f"ms, count {ms(o[1][1])} ms, {o[1][2]}; least Qt program (bare_qt_open), "
+                      f"first / second open: rows {ms(b[0][0])} / {ms(b[1][0])} ms, count "
+                      f"{ms(b[0][1])} / {ms(b[1][1])} ms, longest wait {longest(b[0])} / "
+                      f"{longest(b[1])} ms", flush=True)
                 ours.append(o)
                 theirs.append(b)
 
             def med(runs, which, figure):
                 # A run whose region never changed (a key lost under load) gives no figure.
                 seen = [r[which][figure] for r in runs if r[which][figure] is not None]
+                if figure == 2:
+                    seen = [w.longest() for w in seen if w.longest() is not None]
                 return statistics.median(seen) if seen else float("nan")
-            lost = sum(f is None for r in ours + theirs for o in r for f in o)
+            lost = sum(f is None for r in ours + theirs for o in r for f in o[:2])
             print(f"{folder} median ({lost} figures lost): first open rows "
                   f"{med(ours, 0, 0):.0f} ms, count {med(ours, 0, 1):.0f} ms "
                   f"({med(ours, 0, 1) / count:.2f}x count(*), "
@@ -651,13 +799,14 @@ def open_table(args):
                   f"{med(ours, 1, 1):.0f} ms ({med(ours, 1, 1) / count:.2f}x, "
                   f"{med(ours, 1, 1) / med(theirs, 1, 1):.2f}x its {med(theirs, 1, 1):.0f} ms); "
                   f"sqlite3 first 40 rows {first40:.1f} ms, count(*) {count:.1f} ms; "
-                  f"load {load_average():.2f}")
+                  f"the window's longest wait, first / later open: {med(ours, 0, 2):.0f} / "
+                  f"{med(ours, 1, 2):.0f} ms, the least Qt program's {med(theirs, 0, 2):.0f} / "
+                  f"{med(theirs, 1, 2):.0f} ms; load {load_average():.2f}")
     finally:
         install.remove()
 
 
-def key_after_open(args):
-    screen = Screen()
+def key_after_open(args, screen):
     install = Install(args.build, large_rows=args.rows, program=args.program)
     try:
         table = install.tables["Sector00"]
@@ -705,6 +854,9 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--rows", type=int, default=2_000_000)
     parser.add_argument("--program", help="another build of the program (default: the build's)")
+    parser.add_argument("--bus", choices=("on", "off"), default="on",
+                        help="the accessibility bus, as a screen-reader user has it, and the "
+                        "clock that asks the window (default: on)")
     sub = parser.add_subparsers(dest="command", required=True)
     sub.add_parser("startup").set_defaults(run=startup)
     sub.add_parser("open").set_defaults(run=open_table)
@@ -713,7 +865,11 @@ def main():
                        help="after the session's first open (default: after a later one)")
     after.set_defaults(run=key_after_open)
     args = parser.parse_args()
-    args.run(args)
+    screen = Screen(bus=args.bus == "on")
+    try:
+        args.run(args, screen)
+    finally:
+        screen.close()
 
 
 if __name__ == "__main__":

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Times Save As from outside, as a user waits for it: the real program under X with a window
 manager, the sample disc's ZIP table (VL0200Z1, 312,663 rows) open in its grid window, File > Save As,
-the path typed into the dialog, and Enter sent through XTest. From that key: the window's first
-answer (the middle of the main window first drawn again, where the dialog stood), the file in
-place (the time of its final rename), and the first message box ("Finished Saving!"; "Done"
-for XML) drawn; beside `sqlite3 -csv` writing the same table to a file.
+the path typed into the dialog, and Enter sent through XTest. From that key: how long the
+window waited to answer (xclock's clock asks it every 20 ms from the key, with the accessibility
+bus on: the first request's wait and the longest), the file in place (the time of its final
+rename), and the first message box ("Finished Saving!"; "Done" for XML) drawn; beside
+`sqlite3 -csv` writing the same table to a file.
 
     xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & sleep 1; bench/xclock_save.py'
 
-Options: --runs N (3), --formats txt,mdb,dbf,htm,xml, --build (the build folder).
+Options: --runs N (3), --formats txt,mdb,dbf,htm,xml, --build (the build folder), --bus off
+(no accessibility bus, so no waits).
 """
 
 import argparse
@@ -44,8 +46,8 @@ def renamed_ms(path, wall_t0):
 
 
 def time_save(screen, path, messages):
-    """One Save As to `path`: (first answer, file in place, first message drawn) in ms from
-    Enter; `messages` boxes are closed after it."""
+    """One Save As to `path`: (Waits, file in place, first message drawn) in ms from Enter;
+    `messages` boxes are closed after it."""
     screen.key("alt+f")
     screen.watch({}, xc.now_ms(), quiet_ms=300, timeout_ms=2000)
     screen.key("a")  # Save As...
@@ -55,15 +57,14 @@ def time_save(screen, path, messages):
     band = middle(screen, "Tarvo02")
     screen.drain()
     wall_t0 = time.time_ns() / 1e6
-    t0 = screen.key("Return")
-    frames = screen.watch({"middle": band}, t0, quiet_ms=1500, timeout_ms=120000)["middle"]
-    first = xc.first_change_ms(frames)
-    shown = xc.reached_ms(frames)
+    frames, waits = screen.asked_after_key("Return", {"middle": band}, quiet_ms=1500,
+                                           timeout_ms=120000)
+    shown = xc.reached_ms(frames["middle"])
     in_place = renamed_ms(path, wall_t0)
     for _ in range(messages):
         screen.key("Return")
         screen.watch({}, xc.now_ms(), quiet_ms=700, timeout_ms=5000)
-    return first, in_place, shown
+    return waits, in_place, shown
 
 
 def sqlite_csv_ms(source, target):
@@ -79,8 +80,9 @@ def main():
     parser.add_argument("--build", default=os.path.join(xc.HERE, "..", "build"))
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--formats", default="txt,mdb,dbf,htm,xml")
+    parser.add_argument("--bus", choices=("on", "off"), default="on")
     args = parser.parse_args()
-    screen = xc.Screen()
+    screen = xc.Screen(bus=args.bus == "on")
     install = xc.Install(args.build, large_rows=1000)
     out = tempfile.mkdtemp(prefix="xclock-save-")
     source = os.path.join(install.drive, "Data", "Sector00", TABLE + ".mdb")
@@ -98,27 +100,32 @@ def main():
                                  os.path.relpath(source, os.path.join(install.drive, "Data")))
                     time.sleep(FILE_DIALOG_KEPT_S)
                     load = xc.load_average()
-                    first, in_place, shown = time_save(screen, target, messages)
+                    waits, in_place, shown = time_save(screen, target, messages)
                 finally:
                     program.close()
                 csv = sqlite_csv_ms(source, os.path.join(out, "theirs.csv"))
-                if None in (first, in_place, shown):
-                    print(f".{ext} run {run + 1}: load {load:.2f}: not seen ({first}, "
-                          f"{in_place}, {shown})", flush=True)
+                if None in (in_place, shown):
+                    print(f".{ext} run {run + 1}: load {load:.2f}: not seen ({in_place}, "
+                          f"{shown})", flush=True)
                     continue
-                results.append((first, in_place, shown, csv))
-                print(f".{ext} run {run + 1}: load {load:.2f}: first answer {first:.0f} ms, "
-                      f"file in place {in_place:.0f} ms, message drawn {shown:.0f} ms; "
-                      f"sqlite3 -csv {csv:.0f} ms ({shown / csv:.2f}x)", flush=True)
+                longest = waits.longest() if waits else None
+                results.append((in_place, shown, csv, longest))
+                print(f".{ext} run {run + 1}: load {load:.2f}: {waits}, file in place "
+                      f"{in_place:.0f} ms, message drawn {shown:.0f} ms; sqlite3 -csv "
+                      f"{csv:.0f} ms ({shown / csv:.2f}x)", flush=True)
             if results:
-                med = [statistics.median(r[i] for r in results) for i in range(4)]
-                print(f".{ext} median: first answer {med[0]:.0f} ms, file in place "
-                      f"{med[1]:.0f} ms, message drawn {med[2]:.0f} ms beside sqlite3 -csv "
-                      f"{med[3]:.0f} ms ({med[2] / med[3]:.2f}x); load {xc.load_average():.2f}",
-                      flush=True)
+                med = [statistics.median(r[i] for r in results) for i in range(3)]
+                waited = [r[3] for r in results if r[3] is not None]
+                print(f".{ext} median: file in place {med[0]:.0f} ms, message drawn "
+                      f"{med[1]:.0f} ms beside sqlite3 -csv {med[2]:.0f} ms "
+                      f"({med[1] / med[2]:.2f}x); the window's longest wait "
+                      f"{xc.ms(max(waited) if waited else None)} ms at most, "
+                      f"{xc.ms(statistics.median(waited) if waited else None)} ms median; "
+                      f"load {xc.load_average():.2f}", flush=True)
     finally:
         install.remove()
         shutil.rmtree(out, ignore_errors=True)
+        screen.close()
 
 
 if __name__ == "__main__":

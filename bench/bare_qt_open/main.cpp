@@ -1,10 +1,10 @@
 // The yardstick of the open figure: the least a Qt program does to open a table from File >
 // Open and show its first rows and their count. A main window with a menu bar, a multiple
 // document area and a status line; File > Open shows Qt's own file dialog (on the folder given
-// by --folder), and on Enter the file's first table is read (the rows a screen shows and a
-// count(*) beside them on a thread) into a table widget in a maximised child window, and the
-// status line says "1 of N". Nothing of the program is linked in; bench/xclock.py times it
-// beside the program.
+// by --folder), and on Enter the file's first table is read (the rows a screen shows) into a
+// table widget in a maximised child window, while a count(*) runs on a thread; the status line
+// says "1 of N" when the count arrives. Nothing of the program is linked in; bench/xclock.py times
+// it beside the program.
 #include <sqlite3.h>
 
 #include <QAbstractItemView>
@@ -19,7 +19,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <future>
+#include <QThread>
 #include <memory>
 
 namespace {
@@ -131,12 +131,20 @@ int main(int argc, char** argv) {
         const QString path = dialog.selectedFiles().constFirst();
         const Db db = openReadOnly(path);
         const QString table = firstTable(db.get());
-        auto count = std::async(std::launch::async, countRows, path, table);
+        // Counted on a thread of its own and shown when it arrives, the rows not waiting.
+        QThread* counter = QThread::create([path, table, records] {
+            const qint64 count = countRows(path, table);
+            QMetaObject::invokeMethod(
+                records,
+                [records, count] { records->setText(QStringLiteral("1 of %1").arg(count)); },
+                Qt::QueuedConnection);
+        });
+        QObject::connect(counter, &QThread::finished, counter, &QObject::deleteLater);
+        counter->start();
         QTableWidget* grid = firstRows(db.get(), table, 60);
         QMdiSubWindow* child = area->addSubWindow(grid);
         child->setAttribute(Qt::WA_DeleteOnClose);
         child->setWindowTitle(table);
-        records->setText(QStringLiteral("1 of %1").arg(count.get()));
         child->showMaximized();
     });
     file->addAction(QStringLiteral("&Close"), [area, records] {

@@ -2,6 +2,7 @@
 
 #include "core/Shell.h"
 #include "core/WindowState.h"
+#include "platform/pdf/PdfView.h"
 #include "platform/ui/CloseKeys.h"
 
 #include <QFileInfo>
@@ -10,25 +11,12 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#ifdef TARVO02_HAVE_QTPDF
-#include <QPdfDocument>
-#include <QPdfView>
-#endif
-
 PdfPane::PdfPane(QWidget* parent) : QWidget(parent), m_message(new QLabel(this)) {
     m_layout = new QStackedLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-#ifdef TARVO02_HAVE_QTPDF
-    m_document = new QPdfDocument(this);
-    auto* view = new QPdfView(this);
-    view->setObjectName(QStringLiteral("pdfView"));
-    view->setDocument(m_document);
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->setZoomMode(QPdfView::ZoomMode::FitInView);
-    m_view = view;
-#else
-    m_view = new QWidget(this);
-#endif
+    QString problem;
+    m_pdf = pdf::makeView(this, problem);
+    m_view = m_pdf ? m_pdf->widget() : new QWidget(this);
     m_view->setAccessibleName(QStringLiteral("Map"));
     m_message->setObjectName(QStringLiteral("pdfMessage"));
     m_message->setAlignment(Qt::AlignCenter);
@@ -43,24 +31,23 @@ bool PdfPane::load(const QString& hostPath) {
     clear();
     m_file = hostPath;
     const QString name = QFileInfo(hostPath).fileName();
-#ifdef TARVO02_HAVE_QTPDF
-    if (m_document->load(hostPath) == QPdfDocument::Error::None && m_document->pageCount() > 0) {
+    if (!m_pdf) {
+        showMessage(QStringLiteral("This build cannot show PDF files: %1").arg(hostPath));
+        return false;
+    }
+    if (m_pdf->open(hostPath)) {
         return true;
     }
-    m_document->close();
     showMessage(QStringLiteral("The map %1 cannot be shown: the file is damaged or cannot be read.")
                     .arg(name));
-#else
-    showMessage(QStringLiteral("This build cannot show PDF files: %1").arg(hostPath));
-#endif
     return false;
 }
 
 void PdfPane::clear() {
     m_file.clear();
-#ifdef TARVO02_HAVE_QTPDF
-    m_document->close();
-#endif
+    if (m_pdf) {
+        m_pdf->close();
+    }
     m_message->clear();
     m_layout->setCurrentWidget(m_view);
 }

@@ -2,14 +2,16 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
+
+#include "platform/pdf/PdfView.h"
 
 class QLabel;
-class QPdfDocument;
 class QStackedLayout;
 
 // A read-only PDF view to place in a window: one document at a time, fitted to the pane. A
 // file that does not open as a PDF document (damaged, cut off, another kind of file) leaves
-// the pane saying so; a build without the PDF module says where the file is instead.
+// the pane saying so; without the PDF view's library it says where the file is instead.
 class PdfPane : public QWidget {
     Q_OBJECT
   public:
@@ -30,7 +32,7 @@ class PdfPane : public QWidget {
     QStackedLayout* m_layout = nullptr;
     QWidget* m_view = nullptr;
     QLabel* m_message;
-    QPdfDocument* m_document = nullptr;
+    std::unique_ptr<pdf::View> m_pdf;  // its widget is m_view
 };
 
 // The program's own PDF viewer for reference maps: one small top-level window, reused, that

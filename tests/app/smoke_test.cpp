@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <unistd.h>
 
 #include "platform/fs/Drives.h"
@@ -80,12 +82,17 @@ void expectCleanExit(QProcess& proc) {
     EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
 }
 
-// A second start hands over to the running copy and ends without showing anything.
-void expectSecondStartHandsOver(const ProgramRun& run) {
+// A second start hands over to the running copy and ends without showing anything;
+// `whileShown` looks at the first copy before.
+void expectSecondStartHandsOver(const ProgramRun& run,
+                                const std::function<void(const QProcess&)>& whileShown = {}) {
     const auto first = run.start(true);
     ASSERT_TRUE(first->waitForStarted(10000));
     ASSERT_TRUE(ProgramRun::readLine(*first).startsWith("shown: "))
         << "the first copy did not start";
+    if (whileShown) {
+        whileShown(*first);
+    }
 
     const auto second = run.start();
     ASSERT_TRUE(second->waitForStarted(10000));
@@ -121,6 +128,17 @@ TEST(Smoke, StartsShowsMainWindowAndExitsCleanly) {
 
 TEST(Smoke, SecondStartBringsTheFirstToTheFront) {
     expectSecondStartHandsOver(ProgramRun());
+}
+
+// Qt's PDF engine and its libraries load with the first PDF view, not with every start.
+TEST(Smoke, StartsWithoutThePdfEngine) {
+    expectSecondStartHandsOver(ProgramRun(), [](const QProcess& shown) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(shown.processId()));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        ASSERT_TRUE(mapped.contains("libQt6Widgets"));
+        EXPECT_FALSE(mapped.contains("libQt6Pdf"));
+    });
 }
 
 // With the private temporary folder refused (a planted link), every start still meets at the
