@@ -41,8 +41,8 @@ QString FileTitle(const QString& longName, const QString& shortName) {
 QString CatalogueFileTitle(const QString& shortName) {
     QString title = shortName;
     FirstRow(ddConnections().gConnDDCDQpxFile,
-             QStringLiteral("select longname from DD_CDQPXFILE where cshrtname = ") +
-                 db::quote(shortName),
+             QStringLiteral("select longname from DD_CDQPXFILE where ") +
+                 db::textEquals(QStringLiteral("cshrtname"), shortName),
              [&](const DictRow& row) {
                  title = FileTitle(TextOf(row(QStringLiteral("longname"))), shortName);
              });

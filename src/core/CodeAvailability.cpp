@@ -165,30 +165,30 @@ QString GetCodeAvailability(const QString& code, const QString& table, const QSt
             // The key field names the value list; the code is one of its values. A dictionary
             // without a sector's flag column publishes the value in no file of that sector.
             QString result = kCodeNotAvailable;
-            FirstRow(
-                ddConnections().gConnDDValidVal,
-                QStringLiteral("select * from DD_VALIDVAL where FLDNAME = %1 and FLDVALUE = %2")
-                    .arg(db::quote(keyField), db::quote(code)),
-                [&](const DictRow& row) {
-                    result = CodeAvailabilityText(kind, code, [&](const QString& column) {
-                        try {
-                            return row(column);
-                        } catch (const AppError& e) {
-                            if (e.number() != err::ItemNotFound) {
-                                throw;
-                            }
-                            return QVariant();
-                        }
-                    });
-                });
+            FirstRow(ddConnections().gConnDDValidVal,
+                     QStringLiteral("select * from DD_VALIDVAL where %1 and %2")
+                         .arg(db::textEquals(QStringLiteral("FLDNAME"), keyField),
+                              db::textEquals(QStringLiteral("FLDVALUE"), code)),
+                     [&](const DictRow& row) {
+                         result = CodeAvailabilityText(kind, code, [&](const QString& column) {
+                             try {
+                                 return row(column);
+                             } catch (const AppError& e) {
+                                 if (e.number() != err::ItemNotFound) {
+                                     throw;
+                                 }
+                                 return QVariant();
+                             }
+                         });
+                     });
             return result;
         }
     }
     // The key column is named by the caller: only a column of the table enters the SQL.
     const QString key = OpenConnection(*conn).checkedField(tableName, keyField);
     const QString sql =
-        QStringLiteral("select %1 from %2 where %3 = %4")
-            .arg(columns.join(QStringLiteral(", ")), tableName, key, db::quote(code));
+        QStringLiteral("select %1 from %2 where %3")
+            .arg(columns.join(QStringLiteral(", ")), tableName, db::textEquals(key, code));
     QString result = kCodeNotAvailable;
     FirstRow(*conn, sql,
              [&](const DictRow& row) { result = CodeAvailabilityText(kind, code, row); });

@@ -1,9 +1,7 @@
 #include "core/DDConnections.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "core/ErrorBox.h"
+#include "core/StartupUpkeep.h"
 #include "core/Tarvo2002.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -11,7 +9,6 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/UserData.h"
-#include "platform/output/OutputFile.h"
 
 namespace {
 
@@ -47,10 +44,6 @@ const DictDatabase kDatabases[] = {
     {&DDConnections::gConnDDUnits, "DD_UNITS", false, kAsync},
 };
 
-QString auxilReportDatabase() {
-    return folders().gAuxilDir + QStringLiteral("QuickRpt.mdb");
-}
-
 // Whether the reports are built in the Auxil folder's file itself: one of ours this user may
 // write, in a folder where the engine can make its rollback journal beside it; or there is
 // none to copy.
@@ -58,48 +51,6 @@ bool buildsInAuxil(const QString& auxil) {
     return (!db::isJetDatabase(auxil) && fs::canWrite(auxil) &&
             fs::canWrite(folders().gAuxilDir)) ||
            !fs::fileExists(auxil);
-}
-
-// What tells the Auxil file a copy was made from: its place, size and time of change.
-QByteArray sourceRecord(const QString& auxil) {
-    const QFileInfo info(fs::hostPath(auxil));
-    return QStringLiteral("%1\n%2\n%3\n")
-        .arg(info.canonicalFilePath())
-        .arg(info.size())
-        .arg(info.lastModified().toMSecsSinceEpoch())
-        .toUtf8();
-}
-
-QByteArray readRecord(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Makes the user's copy of the Auxil file, first or again, as a new file put in the place of
-// the old one once nothing reads or writes that. A failure, or a reader of the old copy, keeps
-// the old copy, to be made again at a later opening; only a first copy that fails is an error.
-void makeOwnCopy(const QString& auxil, const QString& own, const QString& record) {
-    // Taken before the copy: a file changed while it is copied is copied again next time.
-    const QByteArray source = sourceRecord(auxil);
-    const QString fresh = own + QStringLiteral(".new");
-    QFile::remove(fresh);
-    try {
-        db::copyDatabase(auxil, fresh);
-        db::replaceDatabase(fresh, own);
-    } catch (const AppError&) {
-        QFile::remove(fresh);
-        if (fs::fileExists(own)) {
-            return;
-        }
-        throw;
-    }
-    try {
-        output::OutputFile file(record);
-        file.device().write(source);
-        file.commit();
-    } catch (const AppError&) {
-        // A record that is not written costs one more copy next time.
-    }
 }
 
 // A new connection to one database of the Auxil folder, read-only unless writable. Tables
@@ -116,7 +67,7 @@ DDConnection openDictionary(const QString& name, bool writable, db::ConnectOptio
     conn->open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                    db::quoteConnectionValue(path) + QLatin1Char(';'),
                option);
-    if (writable && path != auxilReportDatabase()) {
+    if (writable && path != AuxilReportDatabasePath()) {
         // A report viewer reads its rows inside one read transaction; with the write-ahead
         // log a build meanwhile commits at once instead of waiting for that read to end. Only
         // in our own copy: the log's mode stays in the file, and the Auxil folder's file must
@@ -143,32 +94,18 @@ void openInto(DDConnection& slot, const QString& name, bool writable,
 
 }  // namespace
 
+QString AuxilReportDatabasePath() {
+    return folders().gAuxilDir + QStringLiteral("QuickRpt.mdb");
+}
+
 QString ReportDatabasePath() {
-    const QString auxil = auxilReportDatabase();
-    if (buildsInAuxil(auxil)) {
-        return auxil;
-    }
-    const QString folder = fs::userDataFolder();
-    if (folder.isEmpty()) {
-        throw AppError(err::PathFileAccess,
-                       QStringLiteral("The report database %1 cannot be written here, and the "
-                                      "folder for this user's copy of it, %2, cannot be made.")
-                           .arg(auxil, fs::userDataFolderName()));
-    }
-    const QString own = folder + QStringLiteral("/QuickRpt.mdb");
-    const QString record = folder + QStringLiteral("/QuickRpt.source");
-    // The copy follows its source: it holds only reports that can be built again. It is made
-    // again only while the program's own connection is closed (start-up, a change of data
-    // drive), which would otherwise go on with the old file.
-    if (!fs::fileExists(own) ||
-        (!IsOpen(ddConnections().gConnQuickRpt) && readRecord(record) != sourceRecord(auxil))) {
-        makeOwnCopy(auxil, own, record);
-    }
-    return own;
+    const QString auxil = AuxilReportDatabasePath();
+    return buildsInAuxil(auxil) ? auxil
+                                : fs::userDataFolderName() + QStringLiteral("/QuickRpt.mdb");
 }
 
 bool ReportDatabaseHasPlace() {
-    return buildsInAuxil(auxilReportDatabase()) || !fs::userDataFolder().isEmpty();
+    return buildsInAuxil(AuxilReportDatabasePath()) || !fs::userDataFolder().isEmpty();
 }
 
 bool IsOpen(const DDConnection& conn) {
@@ -178,6 +115,7 @@ bool IsOpen(const DDConnection& conn) {
 void OpenReportDatabase() {
     DDConnection& slot = ddConnections().gConnQuickRpt;
     if (!IsOpen(slot)) {
+        UpdateReportCopy();
         slot = openDictionary(QStringLiteral("QuickRpt"), true, kAsync);
     }
 }

@@ -39,19 +39,21 @@ struct DDConnections {
 DDConnections& ddConnections();
 
 // The report database: "QuickRpt.mdb" of the Auxil folder, or, when that is a published Jet
-// file (never written) or this user cannot write it or its folder (read-only media), a database
-// of ours with its tables in the per-user data folder, made from it on first use and made again
-// when it has changed since (while the report database's connection is closed, and nothing else
-// reads the copy; until then the old copy serves). 75 naming the folder when the per-user
-// folder cannot be made.
+// file (never written) or this user cannot write it or its folder (read-only media), the
+// user's copy of it, "QuickRpt.mdb" of the per-user data folder, which start-up's upkeep makes
+// (UpdateReportCopy). Only answers: nothing is made or read on the disk but what tells the two
+// apart.
 QString ReportDatabasePath();
+// The Auxil folder's "QuickRpt.mdb", the source of the user's copy.
+QString AuxilReportDatabasePath();
 // False when there is no report database this run can use: the Auxil folder's cannot be
 // written and the per-user folder for a copy cannot be made. Start-up then leaves it alone;
 // the reports say why when they are asked for.
 bool ReportDatabaseHasPlace();
 
 // Opens the report database's connection again when it is not open (a window that needs it
-// after start-up could not open it); raises what the open raised.
+// after start-up could not open it), after the upkeep of the user's copy (UpdateReportCopy);
+// raises what either raised.
 void OpenReportDatabase();
 
 // Opens the 18 connections above gConnDDSurvInstPar, in their order, from gAuxilDir; with

@@ -7,8 +7,8 @@
 #include "platform/db/Recordset.h"
 
 QString HtmlFileQuery(const QString& key) {
-    return QStringLiteral("Select dirname, filename from HTMLfile where idxname = ") +
-           db::quote(key);
+    return QStringLiteral("Select dirname, filename from HTMLfile where ") +
+           db::textEquals(QStringLiteral("idxname"), key);
 }
 
 QString GetDocPath(const QString& query, const DDConnection& conn, const QString& baseFolder,

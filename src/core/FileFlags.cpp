@@ -18,9 +18,8 @@ void LoadFileFlags(FileFlags& flags, const QString& shortName) {
         ddConnections().gConnDDCDQpxFile,
         QStringLiteral("Select sector,usflag,stflag,cntyflag,conscity,offflag,placeflag,csaflag,"
                        "mesaflag,misaflag,mdflag,cenregion,comregion,zipflag,naics2,naics3,naics4,"
-                       "naics5,naics6,prod5,series,program,availprd from DD_CDQPXFILE where "
-                       "cshrtname = ") +
-            db::quote(shortName),
+                       "naics5,naics6,prod5,series,program,availprd from DD_CDQPXFILE where ") +
+            db::textEquals(QStringLiteral("cshrtname"), shortName),
         [&](const DictRow& row) {
             const auto flag = [&](const char* column) {
                 return flagOf(row(QLatin1String(column)));

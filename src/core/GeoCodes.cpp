@@ -102,10 +102,6 @@ QStringList GeoTypeCodes(const QString& geoType) {
     return {geoType};
 }
 
-QString GeoTypeInList(const QString& geoType) {
-    return QuotedList(GeoTypeCodes(geoType));
-}
-
 QString StateAbbrev(const QString& stateCode) {
     for (const StateEntry& s : kStates) {
         if (stateCode == QLatin1String(s.code)) {

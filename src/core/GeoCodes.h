@@ -33,8 +33,5 @@ QString GeoTypeToGeoPrefix(QString& code);
 // itself otherwise. Callers build their IN lists from these, each code quoted on its own.
 QStringList GeoTypeCodes(const QString& geoType);
 
-// The quoted IN list of a type text: "'08','09'" for "08','09", "'03'" for "03".
-QString GeoTypeInList(const QString& geoType);
-
 // Postal abbreviation of a two-digit state code ("69" -> "NMI"); "XX" for anything else.
 QString StateAbbrev(const QString& stateCode);

@@ -191,9 +191,9 @@ void LoadFieldValueList(const QString& fieldName, const QString& sector, const Q
             cn.checkedField(table, QStringLiteral("Sector") + sector);
         }
         sql = QStringLiteral(
-                  "select distinct fldvalue, lscname from %1 where fldname = %2%3 "
+                  "select distinct fldvalue, lscname from %1 where %2%3 "
                   "order by fldvalue")
-                  .arg(tableId, db::quote(fieldName), condition);
+                  .arg(tableId, db::textEquals(QStringLiteral("fldname"), fieldName), condition);
     }
     bool first = true;
     ForEachRow(conn, sql, [&](const DictRow& row) {

@@ -135,7 +135,8 @@ QString helpKeyFor(const QString& group, const QString& caption, const QString& 
 void SetFormHelpIDs(QWidget* window, const QString& group) {
     std::vector<std::pair<QString, long>> rows;
     ForEachRow(ddConnections().gConnHelpFile,
-               QStringLiteral("Select * from helpfile where formname = ") + db::quote(group),
+               QStringLiteral("Select * from helpfile where ") +
+                   db::textEquals(QStringLiteral("formname"), group),
                [&](const DictRow& row) {
                    rows.emplace_back(TextOf(row(QStringLiteral("controlname"))),
                                      row(QStringLiteral("MapId")).toLongLong());
@@ -161,7 +162,8 @@ void SetFormHelpIDs(QWidget* window, const QString& group) {
 long GetHelpMapID(const QString& key) {
     long mapId = 0;
     FirstRow(ddConnections().gConnHelpFile,
-             QStringLiteral("select mapid from helpfile where controlname = ") + db::quote(key),
+             QStringLiteral("select mapid from helpfile where ") +
+                 db::textEquals(QStringLiteral("controlname"), key),
              [&](const DictRow& row) { mapId = row(QStringLiteral("mapid")).toLongLong(); });
     return mapId;
 }

@@ -22,15 +22,15 @@ const QString kNotAvailable = QStringLiteral("NOTAVAIL");
 // when it is on no CD (an empty number or one beginning with a blank).
 QString catalogueCdNumber(const QString& shortName) {
     QString cdnum = QStringLiteral("0");
-    FirstRow(
-        ddConnections().gConnDDCDQpxFile,
-        QStringLiteral("Select cdnum from DD_CDQPXFILE where cshrtname = ") + db::quote(shortName),
-        [&](const DictRow& row) {
-            cdnum = TextOf(row(QStringLiteral("cdnum")));
-            if (cdnum.isEmpty() || cdnum.startsWith(QLatin1Char(' '))) {
-                cdnum = kNotAvailable;
-            }
-        });
+    FirstRow(ddConnections().gConnDDCDQpxFile,
+             QStringLiteral("Select cdnum from DD_CDQPXFILE where ") +
+                 db::textEquals(QStringLiteral("cshrtname"), shortName),
+             [&](const DictRow& row) {
+                 cdnum = TextOf(row(QStringLiteral("cdnum")));
+                 if (cdnum.isEmpty() || cdnum.startsWith(QLatin1Char(' '))) {
+                     cdnum = kNotAvailable;
+                 }
+             });
     return cdnum;
 }
 

@@ -79,16 +79,26 @@ int getAppSettingNumber(const QString& section, const QString& key) {
 
 namespace {
 
-void sayOnce(const QString& reason) {
+// A problem that stops every save, or a write that failed (tried again with the next change).
+enum class Lasting { ForTheRun, UntilAWriteSucceeds };
+
+void sayOnce(const QString& reason, Lasting lasting) {
     bool& said = appContext().settingsProblemSaid;
     if (said) {
         return;
     }
     said = true;
+    const QString consequence =
+        lasting == Lasting::ForTheRun
+            ? QStringLiteral(
+                  "Changes to the window placement, the recent files and the "
+                  "preferences last only until the program ends.")
+            : QStringLiteral(
+                  "Each later change tries again; when the program ends it says "
+                  "whether the last one was saved.");
     ui::msgBox(QStringLiteral("Your settings cannot be saved to ") +
                    registry::settingsFile(kAppTitle) + QStringLiteral(":\n") + reason +
-                   QStringLiteral("\n\nChanges to the window placement, the recent files and the "
-                                  "preferences last only until the program ends."),
+                   QStringLiteral("\n\n") + consequence,
                ui::MsgStyle::Exclamation);
 }
 
@@ -111,17 +121,33 @@ QString problemText(registry::SaveProblem problem) {
 
 void saveAppSetting(const QString& section, const QString& key, const QString& value) {
     const registry::SaveResult saved = registry::saveSetting(kAppTitle, section, key, value);
-    if (!saved) {
-        // The write's own reason (a full disk) when it was tried; else why it was not.
-        sayOnce(!saved.failure.isEmpty() ? saved.failure
-                                         : problemText(registry::saveProblem(kAppTitle)));
+    if (!saved.earlierFailure.isEmpty()) {
+        sayOnce(saved.earlierFailure, Lasting::UntilAWriteSucceeds);
+    }
+    if (saved) {
+        return;
+    }
+    // The write's own reason (a full disk) when it was tried; else why it was not.
+    if (!saved.failure.isEmpty()) {
+        sayOnce(saved.failure, Lasting::UntilAWriteSucceeds);
+    } else {
+        sayOnce(problemText(registry::saveProblem(kAppTitle)), Lasting::ForTheRun);
     }
 }
 
 void ReportSettingsProblem() {
     const registry::SaveProblem problem = registry::saveProblem(kAppTitle);
     if (problem != registry::SaveProblem::None) {
-        sayOnce(problemText(problem));
+        sayOnce(problemText(problem), Lasting::ForTheRun);
+    }
+}
+
+void FinishSettings() {
+    const QString failure = registry::waitForSaves();
+    if (!failure.isEmpty()) {
+        ui::msgBox(QStringLiteral("The last changes to your settings were not saved to ") +
+                       registry::settingsFile(kAppTitle) + QStringLiteral(":\n") + failure,
+                   ui::MsgStyle::Exclamation);
     }
 }
 

@@ -17,13 +17,17 @@ bool hasAppSetting(const QString& section, const QString& key);
 // Whole number under kAppTitle; the key's default when absent or not a number, so a damaged
 // value never stops the start.
 int getAppSettingNumber(const QString& section, const QString& key);
-// A save that fails is said once a run (ReportSettingsProblem); the value still holds for the
-// running program.
+// A save that fails, or an earlier one whose file did not reach the disk behind it, is said once
+// a run (ReportSettingsProblem); the value still holds for the running program, and the next
+// save that is written carries it.
 void saveAppSetting(const QString& section, const QString& key, const QString& value);
 // Tells the user once a run, in a message box, that the settings cannot be saved and why;
 // nothing when they can. Start-up asks at once, so an unreadable file is known before work is
 // lost.
 void ReportSettingsProblem();
+// The program's end: waits until the settings saved so far are on the disk and says, in a
+// message box, when the last of them could not be saved.
+void FinishSettings();
 // The one place that knows every key's default; empty for unknown keys.
 QString settingDefault(const QString& section, const QString& key);
 

@@ -59,14 +59,12 @@ void LoadStubValueItems(ui::GridColumn& column, const QString& stubTable, const 
                  QStringLiteral("Select NAICS1997, long_ttl as lngtext from DD_NAICS1997")};
     } else if (table == QLatin1String("DD_VALIDVAL")) {
         query = {&ddConnections().gConnDDValidVal, QStringLiteral("fldvalue"),
-                 QStringLiteral("Select fldvalue, lscname as lngtext from DD_VALIDVAL where "
-                                "fldname = ") +
-                     db::quote(fieldName)};
+                 QStringLiteral("Select fldvalue, lscname as lngtext from DD_VALIDVAL where ") +
+                     db::textEquals(QStringLiteral("fldname"), fieldName)};
     } else if (table == QLatin1String("DD_PRODSERV")) {
         query = {&ddConnections().gConnDDProdServ, QStringLiteral("pscode"),
-                 QStringLiteral("Select pscode, lscname as lngtext from DD_PRODSERV where "
-                                "fldname = ") +
-                     db::quote(fieldName)};
+                 QStringLiteral("Select pscode, lscname as lngtext from DD_PRODSERV where ") +
+                     db::textEquals(QStringLiteral("fldname"), fieldName)};
     } else if (table == QLatin1String("DD_UNITS")) {
         query = {&ddConnections().gConnDDUnits, QStringLiteral("UOMCODE"),
                  QStringLiteral("Select UOMCODE, UOMText as lngtext from DD_UNITS order by "

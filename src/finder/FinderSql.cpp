@@ -21,8 +21,9 @@ void join(QString& condition, const QString& term) {
 
 // Files whose record type or one of whose cross-tabulations is the dimension `t`.
 QString DimensionTest(const QString& t) {
-    const QString q = db::quote(t);
-    return QStringLiteral("((rtype = %1) or (xtab1 = %1) or (xtab2 = %1))").arg(q);
+    return QStringLiteral("((%1) or (%2) or (%3))")
+        .arg(db::textEquals(QStringLiteral("rtype"), t), db::textEquals(QStringLiteral("xtab1"), t),
+             db::textEquals(QStringLiteral("xtab2"), t));
 }
 
 QString IndustryTerm(const FinderCriteria& c) {
@@ -48,11 +49,12 @@ QString IndustryTerm(const FinderCriteria& c) {
     if (sector.isEmpty() || sector == QLatin1String("__")) {
         codePart = QStringLiteral(" (") + test + QLatin1Char(')');
     } else {
-        codePart = QStringLiteral(" (sector in (") + db::quote(sector) +
-                   QStringLiteral(",'00') and ") + test + QLatin1Char(')');
+        codePart = QStringLiteral(" (") +
+                   db::textIn(QStringLiteral("sector"), {sector, QStringLiteral("00")}) +
+                   QStringLiteral(" and ") + test + QLatin1Char(')');
     }
-    return QStringLiteral(" naicsver = ") + db::quote(c.NaicsFileName) + QStringLiteral(" and") +
-           codePart;
+    return u' ' + db::textEquals(QStringLiteral("naicsver"), c.NaicsFileName) +
+           QStringLiteral(" and") + codePart;
 }
 
 QString ProductTerm(const FinderCriteria& c) {
@@ -75,9 +77,9 @@ QString ProductTerm(const FinderCriteria& c) {
         return QStringLiteral(" (") + level;
     }
     const QString clause = sectors.size() == 1
-                               ? QStringLiteral("= ") + db::quote(sectors.first())
-                               : QStringLiteral("in (") + QuotedList(sectors) + QLatin1Char(')');
-    return QStringLiteral(" (sector ") + clause + QStringLiteral(" and ") + level;
+                               ? db::textEquals(QStringLiteral("sector"), sectors.first())
+                               : db::textIn(QStringLiteral("sector"), sectors);
+    return QStringLiteral(" (") + clause + QStringLiteral(" and ") + level;
 }
 
 QString OtherDimensionTerm(const QString& t) {
@@ -89,16 +91,14 @@ QString DataItemTerm(const QString& item) {
         return {};
     }
     QStringList names;
-    ForEachRow(
-        ddConnections().gConnDDCDQpxFileFld,
-        QStringLiteral("Select cshrtname from DD_CDQPXFILEFLD where fldname = ") + db::quote(item) +
-            QStringLiteral(" COLLATE NOCASE"),
-        [&](const DictRow& row) { names << db::quote(TextOf(row(QStringLiteral("cshrtname")))); });
+    ForEachRow(ddConnections().gConnDDCDQpxFileFld,
+               QStringLiteral("Select cshrtname from DD_CDQPXFILEFLD where ") +
+                   db::textEquals(QStringLiteral("fldname"), item),
+               [&](const DictRow& row) { names << TextOf(row(QStringLiteral("cshrtname"))); });
     if (names.isEmpty()) {
         return {};  // an item no file carries does not narrow the search
     }
-    return QStringLiteral(" (cshrtname in (") + names.join(QStringLiteral(", ")) +
-           QStringLiteral("))");
+    return QStringLiteral(" (") + db::textIn(QStringLiteral("cshrtname"), names) + u')';
 }
 
 }  // namespace
@@ -149,11 +149,13 @@ QString FileListSql(const QString& program, const QString& sector, AvailTab tab,
                     const FinderCriteria& c) {
     const QString progressOp =
         tab == AvailTab::Planned ? QStringLiteral("=") : QStringLiteral("<>");
-    const QString sectorTerm = sector.isEmpty()
-                                   ? QStringLiteral(" and sector like '%'")
-                                   : QStringLiteral(" and sector = ") + db::quote(sector);
+    const QString sectorTerm =
+        sector.isEmpty()
+            ? QStringLiteral(" and sector like '%'")
+            : QStringLiteral(" and ") + db::textEquals(QStringLiteral("sector"), sector);
     const QString where = c.SQLWhere.trimmed();
-    QString condition = QStringLiteral(" where program=") + db::quote(program);
+    QString condition =
+        QStringLiteral(" where ") + db::textEquals(QStringLiteral("program"), program);
     QString order;
     if (tab == AvailTab::All) {
         if (where.isEmpty() || c.IndCode.isEmpty()) {

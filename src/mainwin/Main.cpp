@@ -47,7 +47,9 @@ int Main(AppContext& context, const std::function<void(frmMain&)>& shown) {
         if (shown) {
             shown(main);
         }
-        return QApplication::exec();
+        const int exitCode = QApplication::exec();
+        FinishSettings();  // the placement saved as the window closed, among others
+        return exitCode;
     } catch (...) {
         ShowError();
         return 1;

@@ -10,7 +10,7 @@ QString FinderCondition(const db::Connection& connection, const QString& table,
                         const QString& naicsField) {
     QString condition;
     if (!geoCode.isEmpty()) {
-        condition = QStringLiteral(" where geo_id = ") + db::quote(geoCode);
+        condition = QStringLiteral(" where ") + db::textEquals(QStringLiteral("geo_id"), geoCode);
     }
     if (naicsCode.isEmpty()) {
         return condition;
@@ -20,7 +20,7 @@ QString FinderCondition(const db::Connection& connection, const QString& table,
     const QString field = connection.isOpen() ? connection.checkedField(table, naicsField)
                                               : db::quoteIdentifier(naicsField);
     if (!naicsCode.endsWith(QLatin1Char('#'))) {
-        return joiner + field + QStringLiteral(" = ") + db::quote(naicsCode);
+        return joiner + db::textEquals(field, naicsCode);
     }
     if (naicsCode == QLatin1String("##")) {
         return joiner + QStringLiteral("((%1 like '##-*') or (%1 like '##') or (%1 like '## *'))")
@@ -32,10 +32,10 @@ QString FinderCondition(const db::Connection& connection, const QString& table,
 QString CompareCondition(const db::Connection& connection, const QString& table,
                          const QString& industryField, const QString& industry,
                          const QString& geoType) {
-    return QStringLiteral(" where ") + connection.checkedField(table, industryField) +
-           QStringLiteral(" = ") + db::quote(industry) + QStringLiteral(" and ") +
-           connection.checkedField(table, QStringLiteral("GEOTYPE")) + QStringLiteral(" = ") +
-           db::quote(geoType);
+    return QStringLiteral(" where ") +
+           db::textEquals(connection.checkedField(table, industryField), industry) +
+           QStringLiteral(" and ") +
+           db::textEquals(connection.checkedField(table, QStringLiteral("GEOTYPE")), geoType);
 }
 
 QString FilterCondition(const QString& field, const FilterChoice& choice) {
@@ -52,7 +52,7 @@ QString FilterCondition(const QString& field, const FilterChoice& choice) {
         } else if (choice.expand) {
             condition = column + QStringLiteral(" like ") + db::quote(db::likeLiteral(key) + u'%');
         } else {
-            condition = column + QStringLiteral(" = ") + db::quote(key);
+            condition = db::textEquals(field, key);
         }
     } else {
         QStringList values;
@@ -61,11 +61,11 @@ QString FilterCondition(const QString& field, const FilterChoice& choice) {
             if (key.isEmpty()) {
                 nullValue = true;
             } else {
-                values << db::quote(key);
+                values << key;
             }
         }
         if (!values.isEmpty()) {
-            condition = column + QStringLiteral(" in (") + values.join(QStringLiteral(", ")) + u')';
+            condition = db::textIn(field, values);
         }
         if (nullValue) {
             condition += (condition.isEmpty() ? QString() : QStringLiteral(" or ")) + nullTest;
@@ -107,16 +107,16 @@ std::vector<FilterField> FilterFields(const QString& shortName) {
     std::vector<FilterField> fields;
     ForEachRow(
         ddConnections().gConnDDCDQpxFileFld,
-        QStringLiteral("select fldname,colhead,showrow from DD_CDQPXFILEFLD where cshrtname = ") +
-            db::quote(shortName),
+        QStringLiteral("select fldname,colhead,showrow from DD_CDQPXFILEFLD where ") +
+            db::textEquals(QStringLiteral("cshrtname"), shortName),
         [&](const DictRow& catalogueRow) {
             const QString field =
                 TextOf(catalogueRow(QStringLiteral("fldname"))).trimmed().toUpper();
             const bool catalogueShow = catalogueRow(QStringLiteral("showrow")).toLongLong() != 0;
             FirstRow(ddConnections().gConnDDField,
                      QStringLiteral("select fldname,colhead,stubfile,showrow from DD_FIELD "
-                                    "where fldname = ") +
-                         db::quote(field),
+                                    "where ") +
+                         db::textEquals(QStringLiteral("fldname"), field),
                      [&](const DictRow& row) {
                          if (row(QStringLiteral("showrow")).toLongLong() != 0 || catalogueShow) {
                              fields.push_back(
@@ -130,21 +130,23 @@ std::vector<FilterField> FilterFields(const QString& shortName) {
 QString FieldDescriptionSql(const QString& fieldName) {
     return QStringLiteral(
                "Select stubfile, stubcolhead, longname, colhead, no_decimal, fldtype, flagfld, "
-               "showrow, showcol, showstub from DD_FIELD where fldname = ") +
-           db::quote(fieldName);
+               "showrow, showcol, showstub from DD_FIELD where ") +
+           db::textEquals(QStringLiteral("fldname"), fieldName);
 }
 
 QString TableFieldSql(const QString& shortName, const QString& fieldName) {
-    return QStringLiteral("Select * from DD_CDQPXFILEFLD where cshrtname = ") +
-           db::quote(shortName) + QStringLiteral(" and fldname = ") + db::quote(fieldName);
+    return QStringLiteral("Select * from DD_CDQPXFILEFLD where ") +
+           db::textEquals(QStringLiteral("cshrtname"), shortName) + QStringLiteral(" and ") +
+           db::textEquals(QStringLiteral("fldname"), fieldName);
 }
 
 QString TableFieldHeadingSql(const QString& shortName, const QString& fieldName) {
-    return QStringLiteral("select colhead from DD_CDQPXFILEFLD where cshrtname = ") +
-           db::quote(shortName) + QStringLiteral(" and fldname = ") + db::quote(fieldName);
+    return QStringLiteral("select colhead from DD_CDQPXFILEFLD where ") +
+           db::textEquals(QStringLiteral("cshrtname"), shortName) + QStringLiteral(" and ") +
+           db::textEquals(QStringLiteral("fldname"), fieldName);
 }
 
 QString FootnoteSql(const QString& productLine) {
-    return QStringLiteral("select lngtext from footnote where prodline = ") +
-           db::quote(productLine);
+    return QStringLiteral("select lngtext from footnote where ") +
+           db::textEquals(QStringLiteral("prodline"), productLine);
 }

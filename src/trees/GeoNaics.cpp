@@ -28,7 +28,8 @@ constexpr unsigned levels(std::initializer_list<int> list) {
 }
 
 // The children of a node by its code's prefix and its level; the first case that matches
-// holds. {st}, {county}, {area} and {csa} stand for the quoted parts of the code.
+// holds. {st}, {county}, {msa} and {csa} stand for that column compared with its part of the
+// code (db::textEquals).
 struct ChildCase {
     const char* prefix;
     unsigned levels;
@@ -42,26 +43,26 @@ constexpr std::array<ChildCase, 26> kChildCases{{
     {"GEO_ID", kAnyLevel, Shape::Any, "geotype in ('01','02')"},
     {"01000US", kAnyLevel, Shape::Any, "geotype = '01'"},
     {"04000US", levels({3}), Shape::Any, "geotype = '02' and ST <= '56'"},
-    {"05000US", kStateLists, Shape::StateOnly, "geotype = '03' and st = {st}"},
-    {"05000US", kStateLists, Shape::Any, "geotype = '05' and st = {st} and county = {county}"},
-    {"05000US", levels({7, 9}), Shape::Any, "geotype = '03' and msa = {area} and st = '72'"},
-    {"05000US", kAnyLevel, Shape::Any, "geotype = '03' and msa = {area}"},
-    {"E6000US", kStateLists, Shape::StateOnly, "geotype = '05' and st = {st}"},
-    {"E6000US", kStateLists, Shape::Any, "geotype = '05' and st = {st} and county = {county}"},
-    {"E6500US", kAnyLevel, Shape::Any, "geotype ='06' and st = {st} and county = {county}"},
+    {"05000US", kStateLists, Shape::StateOnly, "geotype = '03' and {st}"},
+    {"05000US", kStateLists, Shape::Any, "geotype = '05' and {st} and {county}"},
+    {"05000US", levels({7, 9}), Shape::Any, "geotype = '03' and {msa} and st = '72'"},
+    {"05000US", kAnyLevel, Shape::Any, "geotype = '03' and {msa}"},
+    {"E6000US", kStateLists, Shape::StateOnly, "geotype = '05' and {st}"},
+    {"E6000US", kStateLists, Shape::Any, "geotype = '05' and {st} and {county}"},
+    {"E6500US", kAnyLevel, Shape::Any, "geotype ='06' and {st} and {county}"},
     {"33000US", levels({4}), Shape::Any, "geotype = '07'"},
     {"73000US", levels({5}), Shape::Any, "geotype = '07' and st = '72'"},
     {"32000US", levels({4}), Shape::Any, "geotype = '08'"},
-    {"32000US", levels({6}), Shape::Any, "geotype = '08' and csa = {csa}"},
-    {"32000US", kAnyLevel, Shape::Any, "geotype = '03' and msa = {area}"},
+    {"32000US", levels({6}), Shape::Any, "geotype = '08' and {csa}"},
+    {"32000US", kAnyLevel, Shape::Any, "geotype = '03' and {msa}"},
     {"72000US", levels({5}), Shape::Any, "geotype = '08' and st = '72'"},
-    {"72000US", levels({7}), Shape::Any, "geotype = '08' and csa = {csa} and st = '72'"},
-    {"31400US", kAnyLevel, Shape::Any, "geotype = '10' and msa = {area}"},
-    {"71400US", kAnyLevel, Shape::Any, "geotype = '10' and msa = {area} and st = '72'"},
+    {"72000US", levels({7}), Shape::Any, "geotype = '08' and {csa} and st = '72'"},
+    {"31400US", kAnyLevel, Shape::Any, "geotype = '10' and {msa}"},
+    {"71400US", kAnyLevel, Shape::Any, "geotype = '10' and {msa} and st = '72'"},
     {"31000US", levels({4}), Shape::Any, "geotype = '09'"},
-    {"31000US", levels({6}), Shape::Any, "geotype = '09' and csa = {csa}"},
+    {"31000US", levels({6}), Shape::Any, "geotype = '09' and {csa}"},
     {"71000US", levels({5}), Shape::Any, "geotype = '09' and st = '72'"},
-    {"71000US", levels({7}), Shape::Any, "geotype = '09' and csa = {csa} and st = '72'"},
+    {"71000US", levels({7}), Shape::Any, "geotype = '09' and {csa} and st = '72'"},
     {"17000US", kAnyLevel, Shape::Any, "geotype= '04'"},
     {"02000US", kAnyLevel, Shape::Any, "geotype= '12'"},
     {"E2000US", levels({4}), Shape::Any, "geotype = '13' and st = '72'"},
@@ -85,15 +86,11 @@ QString expand(const char* condition, const QString& code) {
             continue;
         }
         const QStringView name = QStringView(text).mid(i + 1, close - i - 1);
-        if (name == u"st") {
-            out += db::quote(code.mid(7, 2));
-        } else if (name == u"county") {
-            out += db::quote(code.mid(9, 3));
-        } else if (name == u"area") {
-            out += db::quote(code.mid(7, 5));
-        } else {
-            out += db::quote(code.mid(7, 3));
-        }
+        const QString part = name == u"st"       ? code.mid(7, 2)
+                             : name == u"county" ? code.mid(9, 3)
+                             : name == u"msa"    ? code.mid(7, 5)
+                                                 : code.mid(7, 3);
+        out += db::textEquals(name.toString(), part);
         i = close;
     }
     return out;

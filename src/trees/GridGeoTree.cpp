@@ -24,7 +24,7 @@ QString typeOf(const QString& key) {
 }
 
 QString typeIs(const QString& key) {
-    return QStringLiteral("geotype in (") + GeoTypeInList(typeOf(key)) + u')';
+    return db::textIn(QStringLiteral("geotype"), GeoTypeCodes(typeOf(key)));
 }
 
 // Levels whose areas carry group nodes of their own (AddGeoGroupNodes gives them some).
@@ -151,7 +151,9 @@ bool geoPrepare(const TreeNode* parent, std::any& state, const GridTreeSource& s
     }
     const db::Connection& cn = *source.connection;
     return KeepRows(
-        state, OpenTableRows(cn, QStringLiteral("select distinct GEOTYPE, GEO_ID from ") +
+        state, OpenTableRows(cn, QStringLiteral("select distinct GEOTYPE, ") +
+                                     db::comparedWhole(QStringLiteral("GEO_ID")) +
+                                     QStringLiteral(" as GEO_ID from ") +
                                      cn.checkedTable(source.table) + QStringLiteral(" where ") +
                                      condition + QStringLiteral(" order by GEO_ID")));
 }
@@ -250,10 +252,10 @@ QString GetGeoChildSQL(const QString& key, const QString& parentKey) {
     }
     if (is({"05000US", "COUNTY"})) {
         if (ph == u"04000US") {
-            return type + and_ + QStringLiteral("st = ") + db::quote(st);
+            return type + and_ + db::textEquals(QStringLiteral("st"), st);
         }
         if (parentIs({"32000US", "31000US"})) {
-            return type + and_ + QStringLiteral("msa = ") + db::quote(msa);
+            return type + and_ + db::textEquals(QStringLiteral("msa"), msa);
         }
         return type;
     }
@@ -262,10 +264,10 @@ QString GetGeoChildSQL(const QString& key, const QString& parentKey) {
             return type;
         }
         if (ph == u"04000US") {
-            return type + and_ + QStringLiteral("st = ") + db::quote(st);
+            return type + and_ + db::textEquals(QStringLiteral("st"), st);
         }
-        return type + and_ + QStringLiteral("st = ") + db::quote(st) + and_ +
-               QStringLiteral("county = ") + db::quote(co);
+        return type + and_ + db::textEquals(QStringLiteral("st"), st) + and_ +
+               db::textEquals(QStringLiteral("county"), co);
     }
     if (is({"E6500US", "33000US", "CSA", "METRODI"})) {
         return type;
@@ -280,10 +282,10 @@ QString GetGeoChildSQL(const QString& key, const QString& parentKey) {
         if (ph == u"MSA") {
             return type;
         }
-        return type + and_ + QStringLiteral("csa = ") + db::quote(csa);
+        return type + and_ + db::textEquals(QStringLiteral("csa"), csa);
     }
     if (h == u"31400US") {
-        return type + and_ + QStringLiteral("msa = ") + db::quote(msa);
+        return type + and_ + db::textEquals(QStringLiteral("msa"), msa);
     }
     if (h == u"02000US") {
         return type;

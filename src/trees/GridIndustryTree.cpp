@@ -46,8 +46,8 @@ bool tableHasCode(const GridTreeSource& source, const QString& code) {
     const db::Connection& cn = *source.connection;
     return AnyTableRow(cn, QStringLiteral("select 1 from ") + cn.checkedTable(source.table) +
                                QStringLiteral(" where ") +
-                               cn.checkedField(source.table, source.field) + QStringLiteral(" = ") +
-                               db::quote(code) + QStringLiteral(" limit 1"));
+                               db::textEquals(cn.checkedField(source.table, source.field), code) +
+                               QStringLiteral(" limit 1"));
 }
 
 // The first industry level the table carries: the smallest flagged of 2, 3, 4 and 6.
@@ -76,14 +76,14 @@ bool naicsPrepare(const TreeNode* parent, std::any& state, const GridTreeSource&
     if (parent->level() == 1) {
         // The dictionary's codes of the level that occur in the table, each one look-up.
         for (QString& code : dictionaryCodes(
-                 source, QStringLiteral("indlevel = ") + db::quote(firstLevel(source.flags)))) {
+                 source, db::textEquals(QStringLiteral("indlevel"), firstLevel(source.flags)))) {
             if (tableHasCode(source, code.trimmed())) {
                 rows->codes.push_back(std::move(code));
             }
         }
     } else {
         rows->codes =
-            dictionaryCodes(source, QStringLiteral("parent = ") + db::quote(parent->dataKey()));
+            dictionaryCodes(source, db::textEquals(QStringLiteral("parent"), parent->dataKey()));
     }
     const bool any = !rows->codes.empty();
     state = std::move(rows);
@@ -93,7 +93,7 @@ bool naicsPrepare(const TreeNode* parent, std::any& state, const GridTreeSource&
 // Expandable when one of the code's dictionary children has rows in the table.
 bool naicsHasChildren(const GridTreeSource& source, const QString& code) {
     for (const QString& child :
-         dictionaryCodes(source, QStringLiteral("parent = ") + db::quote(code))) {
+         dictionaryCodes(source, db::textEquals(QStringLiteral("parent"), code))) {
         if (tableHasCode(source, child.trimmed())) {
             return true;
         }

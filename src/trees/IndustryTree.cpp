@@ -28,14 +28,16 @@ bool prepareIndustry(const TreeNode* parent, std::any& state, const QString& fie
     db::Connection& cn = OpenConnection(conn);
     const QString table = cn.checkedTable(tableName);
     const QString field = cn.checkedField(tableName, fieldName);
-    const QString childLevel = db::quote(QString::number(parent->level() + 1));
+    const QString childLevel = QString::number(parent->level() + 1);
     QString sql = QStringLiteral("select ") + field +
                   QStringLiteral(" as naics, short_ttl, [indlevel] from ") + table;
     if (parent->level() == 1) {
-        sql += QStringLiteral(" where indlevel = ") + childLevel + sectorCondition(field);
+        sql += QStringLiteral(" where ") + db::textEquals(QStringLiteral("indlevel"), childLevel) +
+               sectorCondition(field);
     } else {
-        sql += QStringLiteral(" where parent = ") + db::quote(parent->dataKey()) +
-               QStringLiteral(" and indlevel = ") + childLevel;
+        sql += QStringLiteral(" where ") +
+               db::textEquals(QStringLiteral("parent"), parent->dataKey()) +
+               QStringLiteral(" and ") + db::textEquals(QStringLiteral("indlevel"), childLevel);
     }
     sql += QStringLiteral(" order by ") + field;
     return KeepRows(state, OpenTreeRows(conn, sql));
@@ -58,8 +60,8 @@ void fetchIndustry(FetchBuffer& buffer, const QString& tableName, const QString&
         bool hasChildren = false;
         FirstRow(
             conn,
-            QStringLiteral("SELECT count(*) as n from ") + table +
-                QStringLiteral(" where parent = ") + db::quote(code),
+            QStringLiteral("SELECT count(*) as n from ") + table + QStringLiteral(" where ") +
+                db::textEquals(QStringLiteral("parent"), code),
             [&](const DictRow& row) { hasChildren = row(QStringLiteral("n")).toLongLong() > 0; });
         buffer.add(code + u' ' + RowText(*rows, QStringLiteral("short_ttl")), {}, code, code,
                    hasChildren ? ExpandState::HasChildren : ExpandState::Leaf);

@@ -68,12 +68,12 @@ QString SearchTreeSql(int level, const QString& program, const FinderCriteria& c
         if (programmes.isEmpty()) {
             return QStringLiteral("select distinct program from DD_CDQPXFILE order by program");
         }
-        return QStringLiteral("select distinct program from DD_CDQPXFILE where program in (") +
-               QuotedList(programmes) + QStringLiteral(") order by program ");
+        return QStringLiteral("select distinct program from DD_CDQPXFILE where ") +
+               db::textIn(QStringLiteral("program"), programmes) +
+               QStringLiteral(" order by program ");
     }
-    QString sql =
-        QStringLiteral("Select distinct sector, program from DD_CDQPXFILE where program=") +
-        db::quote(program);
+    QString sql = QStringLiteral("Select distinct sector, program from DD_CDQPXFILE where ") +
+                  db::textEquals(QStringLiteral("program"), program);
     const QString where = c.SQLWhere.trimmed();
     if (!where.isEmpty()) {
         sql += QStringLiteral(" and ") + where;
@@ -82,7 +82,7 @@ QString SearchTreeSql(int level, const QString& program, const FinderCriteria& c
     const QString sector = CatalogueSector(c.ChosenSector);
     if (!programmes.isEmpty() && c.IndProdFlag == -1 && !c.IndCode.isEmpty() && !sector.isEmpty() &&
         sector != QLatin1String("__")) {
-        sql += QStringLiteral(" and sector = ") + db::quote(sector);
+        sql += QStringLiteral(" and ") + db::textEquals(QStringLiteral("sector"), sector);
     }
     return sql + QStringLiteral(" order by sector");
 }

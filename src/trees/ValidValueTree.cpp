@@ -18,9 +18,9 @@ constexpr int kExtraRows = 5;
 // Every level asks the query, the top level included: a field without values shows nothing at
 // all.
 bool ValidValuePrepare(const TreeNode*, std::any& state, const QString& fieldName) {
-    const QString sql =
-        QStringLiteral("SELECT FLDVALUE, LSCNAME from DD_VALIDVAL where FLDNAME = ") +
-        db::quote(fieldName) + QStringLiteral(" order by FLDVALUE");
+    const QString sql = QStringLiteral("SELECT FLDVALUE, LSCNAME from DD_VALIDVAL where ") +
+                        db::textEquals(QStringLiteral("FLDNAME"), fieldName) +
+                        QStringLiteral(" order by FLDVALUE");
     return KeepRows(state, OpenTreeRows(ddConnections().gConnDDValidVal, sql));
 }
 

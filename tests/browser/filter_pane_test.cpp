@@ -719,7 +719,7 @@ TEST(FilterPane, GeoChildConditions) {
         {"05000US06", "04000US06", "geotype in ('03') and st = '06'"},
         {"E6000US06001", "05000US06001", "geotype in ('05') and st = '06' and county = '001'"},
         {"05000US12345", "32000US12345", "geotype in ('03') and msa = '12345'"},
-        {"MSA", "", "geotype in ('08','09')"},
+        {"MSA", "", "geotype in ('08', '09')"},
         {"MSA", "01000US", "NONE"},
         {"32000US123", "33000US123", "geotype in ('08') and csa = '123'"},
         {"E6000US0'", "04000US0'", "geotype in ('05') and st = '0'''"},

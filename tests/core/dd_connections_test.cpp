@@ -379,6 +379,48 @@ TEST_F(ReadOnlyAuxil, ADamagedCopyIsReplacedWithoutTheFilesBesideIt) {
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
 }
 
+// A copy that no longer opens (its first bytes overwritten) is made again from its unchanged
+// source at the next start, without a word: it held only reports that can be built again. So
+// is one damaged while the program runs, when Quick Reports asks for it again.
+TEST_F(ReadOnlyAuxil, ACopyThatNoLongerOpensIsMadeAgainFromItsSource) {
+    const auto damage = [&] {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(100, 'x'));
+    };
+    startReports();
+    ddConnections().gConnQuickRpt->execute(QStringLiteral("insert into QuickRpt values ('built')"));
+    CloseDDConnections();
+    damage();
+    startReports();
+    ASSERT_TRUE(IsOpen(ddConnections().gConnQuickRpt));
+    EXPECT_EQ(firstReportCode(), "");
+    CloseDDConnections();
+
+    damage();
+    OpenDDConnections(ReportConnection::Later);
+    OpenReportDatabase();
+    EXPECT_EQ(firstReportCode(), "");
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.last().describe().toStdString();
+}
+
+// Asking where the report database is makes nothing and replaces nothing: the copy is made and
+// made again by start-up's upkeep alone.
+TEST_F(ReadOnlyAuxil, TheReportDatabasePathOnlyAnswers) {
+    EXPECT_EQ(ReportDatabasePath(), own);
+    EXPECT_FALSE(QFileInfo::exists(own));
+    startReports();
+    CloseDDConnections();
+    makeDb(file("QuickRpt"), {"create table NewRpt (code text)"});
+    const QByteArray copy = readAll(own);
+    const QByteArray record = readAll(userData.path() + QStringLiteral("/Tarvo02/QuickRpt.source"));
+    EXPECT_EQ(ReportDatabasePath(), own);
+    EXPECT_EQ(readAll(own), copy);
+    EXPECT_EQ(readAll(userData.path() + QStringLiteral("/Tarvo02/QuickRpt.source")), record);
+    startReports();
+    EXPECT_EQ(firstReportCode(QStringLiteral("NewRpt")), "");
+}
+
 // With neither the Auxil folder nor the user's data folder writable there is no report
 // database: start-up says nothing, and the reports, when asked for, name the folder.
 TEST_F(DictFolder, WithoutAPlaceForTheReportDatabaseOnlyTheReportsSaySo) {

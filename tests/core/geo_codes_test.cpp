@@ -71,9 +71,7 @@ TEST(GeoCodes, LevelNumbersAndGroupKeys) {
 
 TEST(GeoCodes, CombinedTypeIsBuiltFromItsCodes) {
     EXPECT_EQ(GeoTypeCodes(QStringLiteral("08','09")), (QStringList{"08", "09"}));
-    EXPECT_EQ(GeoTypeInList(QStringLiteral("08','09")), "'08','09'");
-    EXPECT_EQ(GeoTypeInList(QStringLiteral("03")), "'03'");
-    EXPECT_EQ(GeoTypeInList(QStringLiteral("0'3")), "'0''3'");
+    EXPECT_EQ(GeoTypeCodes(QStringLiteral("03")), (QStringList{"03"}));
 }
 
 TEST(GeoCodes, StateAbbreviations) {

@@ -95,7 +95,7 @@ TEST(ChooserButtons, ConstructionValueFindsTheConstructionFile) {
         EXPECT_EQ(c.NaicsLevel, 0);
         EXPECT_EQ(c.NaicsFldName, QLatin1String(k.field));
         EXPECT_EQ(c.SQLWhere,
-                  QStringLiteral(" naicsver = 'VALIDVAL' and (sector in ('23','00') and ((rtype = "
+                  QStringLiteral(" naicsver = 'VALIDVAL' and (sector in ('23', '00') and ((rtype = "
                                  "'%1') or (xtab1 = '%1') or (xtab2 = '%1')))")
                       .arg(QLatin1String(k.field)));
         ui::TreeNode* vl = finder.window.ssSearchTree()->node("VL");

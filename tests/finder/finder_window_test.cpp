@@ -337,7 +337,7 @@ TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
     EXPECT_EQ(c.ChosenSector, "42");
     EXPECT_EQ(c.NaicsFldName, "NAICS2002");
     EXPECT_EQ(c.SQLWhere,
-              "(stflag=-1) and naicsver = 'NAICS2002' and (sector in ('42','00') and naics4=-1)");
+              "(stflag=-1) and naicsver = 'NAICS2002' and (sector in ('42', '00') and naics4=-1)");
     // VL offers only the sector the industry is filed under.
     ui::TreeNode* vl = finder->ssSearchTree()->node("VL");
     ASSERT_NE(vl, nullptr);
@@ -350,7 +350,7 @@ TEST(FinderWindow, ChoosersConfirmedAndCancelled) {
     clickSearchNode(finder, "VL");
     EXPECT_EQ(c.Sector, "");
     finder.criteria.sschkHistory()->click();
-    EXPECT_TRUE(c.SQLWhere.contains("sector in ('42','00')"));
+    EXPECT_TRUE(c.SQLWhere.contains("sector in ('42', '00')"));
 }
 
 // Areas and codes only a few files hold, chosen as a user would: an offshore area lists its own

@@ -67,19 +67,19 @@ TEST(SearchWhere, ConditionOfCriteria) {
              c.GeoCode = "04000US06";
              c.HistFlag = -1;
          },
-         "(stflag=-1) and naicsver = 'NAICS2002' and (sector in ('31','00') and naics6=-1) and "
+         "(stflag=-1) and naicsver = 'NAICS2002' and (sector in ('31', '00') and naics6=-1) and "
          "(yrhist=-1)"},
         {"sector span", [](FinderCriteria& c) { c = industry("31-33", "31"); },
-         " naicsver = 'NAICS2002' and (sector in ('31','00') and naics2=-1)"},
+         " naicsver = 'NAICS2002' and (sector in ('31', '00') and naics2=-1)"},
         {"retail 45 looks in 44", [](FinderCriteria& c) { c = industry("4521", "45"); },
-         " naicsver = 'NAICS2002' and (sector in ('44','00') and naics4=-1)"},
+         " naicsver = 'NAICS2002' and (sector in ('44', '00') and naics4=-1)"},
         {"any sector", [](FinderCriteria& c) { c = industry("4231", "__"); },
          " naicsver = 'NAICS2002' and (naics4=-1)"},
         {"no sector known: no empty sector test",
          [](FinderCriteria& c) { c = industry("42311", ""); },
          " naicsver = 'NAICS2002' and (naics5=-1)"},
         {"eight digits", [](FinderCriteria& c) { c = industry("31111101", "31"); },
-         " naicsver = 'NAICS2002' and (sector in ('31','00') and naics8=-1)"},
+         " naicsver = 'NAICS2002' and (sector in ('31', '00') and naics8=-1)"},
         {"code too long: no industry term, no dangling and",
          [](FinderCriteria& c) {
              c = industry("311111011", "31");
@@ -97,7 +97,7 @@ TEST(SearchWhere, ConditionOfCriteria) {
              c = industry("42", "42");
              c.NaicsFileName = "X' or 'a'='a";
          },
-         " naicsver = 'X'' or ''a''=''a' and (sector in ('42','00') and naics2=-1)"},
+         " naicsver = 'X'' or ''a''=''a' and (sector in ('42', '00') and naics2=-1)"},
         {"product level 5",
          [](FinderCriteria& c) {
              c.IndCode = "3111101";
@@ -118,7 +118,7 @@ TEST(SearchWhere, ConditionOfCriteria) {
              c.NaicsLevel = 6;
              c.ChosenSector = "'31','42'";
          },
-         " (sector in ('31','42') and prod6=-1)"},
+         " (sector in ('31', '42') and prod6=-1)"},
         {"product level 8",
          [](FinderCriteria& c) {
              c.IndCode = "31111011";
@@ -142,7 +142,7 @@ TEST(SearchWhere, ConditionOfCriteria) {
          ""},
         {"construction value: its list, not its length",
          [](FinderCriteria& c) { c = construction("10", "CONTYPE"); },
-         " naicsver = 'VALIDVAL' and (sector in ('23','00') and ((rtype = 'CONTYPE') or (xtab1 = "
+         " naicsver = 'VALIDVAL' and (sector in ('23', '00') and ((rtype = 'CONTYPE') or (xtab1 = "
          "'CONTYPE') or (xtab2 = 'CONTYPE')))"},
         {"other dimension", [](FinderCriteria& c) { c.dataType = "OPTAX"; },
          " ((rtype = 'OPTAX') or (xtab1 = 'OPTAX') or (xtab2 = 'OPTAX'))"},

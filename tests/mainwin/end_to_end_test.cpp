@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QTimer>
+#include <cerrno>
+#include <optional>
 
 #include "core/AppContext.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
 #include "mainwin/Main.h"
 #include "mainwin/frmMain.h"
+#include "platform/output/FileWrite.h"
 #include "platform/registry/Settings.h"
 #include "support/QStringPrinter.h"
 #include "support/SampleDisc.h"
@@ -48,4 +51,32 @@ TEST(EndToEnd, FileOpenEntersTheRecentFilesAndShutdownSavesThePlacement) {
     EXPECT_NE(registry::getSetting(kAppTitle, QStringLiteral("Settings"),
                                    QStringLiteral("MainWidth"), QStringLiteral("-")),
               QStringLiteral("-"));
+}
+
+// A settings folder whose disk fails after the start: the program says so once as the user goes
+// on, and, as it ends, waits for the placement it saved and says that it was not saved.
+TEST(EndToEnd, AtTheEndTheProgramSaysThatItsLastSettingsWereNotSaved) {
+    SampleDisc disc;
+    ScriptedDialogs dialogs;
+    std::optional<output::ScopedSyncCall> failing;
+    const int code = Main(appContext(), [&](frmMain& main) {
+        ASSERT_EQ(registry::waitForSaves(), QString());
+        failing.emplace([](int) {
+            errno = EIO;
+            return -1;
+        });
+        saveAppSetting(QStringLiteral("Prefs"), QStringLiteral("ShowRow"), QStringLiteral("1"));
+        ASSERT_FALSE(registry::waitForSaves().isEmpty());
+        dialogs.expectMsgBox(ui::Answer::OK);
+        saveAppSetting(QStringLiteral("Prefs"), QStringLiteral("ShowRow"), QStringLiteral("0"));
+        dialogs.expectMsgBox(ui::Answer::OK);
+        QTimer::singleShot(0, &main, [&main] { main.menus().mnuFileExit_Click(); });
+    });
+    failing.reset();
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QLatin1String("cannot be saved")));
+    EXPECT_TRUE(dialogs.last().text.contains(QLatin1String("were not saved")))
+        << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QLatin1String("Input/output error")));
 }

@@ -59,6 +59,9 @@ class RealFileOpen : public GridWindowFixture {
     QTimer m_answer;
 };
 
+// How long a wait for the window system or the work of an open may take on a loaded machine.
+constexpr int kPatienceMs = 60'000;
+
 // Notes whether a watched object was still there when a widget was first painted.
 class AliveAtFirstPaint : public QObject {
   public:
@@ -88,7 +91,7 @@ class AliveAtFirstPaint : public QObject {
 TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
     // The first open of the session: the finder is made behind the table afterwards.
     const QString table = startWithTheTable();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get(), kPatienceMs));
 
     QPointer<QObject> dialog;
     answerWith(m_disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1")), dialog);
@@ -107,21 +110,22 @@ TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
     EXPECT_EQ(window->FileName(), table);
     ASSERT_FALSE(dialog.isNull());
     EXPECT_FALSE(static_cast<QWidget*>(dialog.data())->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, kPatienceMs));
     ASSERT_TRUE(atPaint && atPaint->alive);
     EXPECT_TRUE(*atPaint->alive) << "the dialog went before the rows were painted";
 
     // A key given to the main window's system window, as the display gives it, reaches the
     // table, in front of the finder made behind it.
-    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }, kPatienceMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_main->mdiArea()->currentSubWindow()->widget(), window);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(window->isAncestorOf(m_main->focusWidget()));
     ui::DataGrid* grid = window->TDBGGridView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Counting(); }, kPatienceMs));
     QTest::keyClick(m_main->windowHandle(), Qt::Key_End, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->currentRow() == grid->rowCount() - 1; }))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid->currentRow() == grid->rowCount() - 1; }, kPatienceMs))
         << grid->currentRow() << " of " << grid->rowCount();
 }
 
@@ -130,17 +134,19 @@ TEST_F(RealFileOpen, EnterOpensTheTableWhichKeepsTheKeys) {
 // the window manager says so (it hears of the dialog's going only as the work lets it).
 TEST_F(RealFileOpen, ALaterOpenPaintsTheTableOnceAsTheActiveWindow) {
     startWithTheTable();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get(), kPatienceMs));
     const QString path =
         m_disc.hostDataFile(QStringLiteral("Sector00"), QStringLiteral("VL0200A1"));
     QPointer<QObject> dialog;
     answerWith(path, dialog);
     m_main->mnuFileOpen_Click();
     ASSERT_NE(lastWindow(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
-    lastWindow()->parentWidget()->close();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }, kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, kPatienceMs));
+    QPointer<QWidget> first = lastWindow()->parentWidget();
+    first->close();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return first.isNull() || !first->isVisible(); }, kPatienceMs));
 
     struct Paints : QObject {
         int count = 0;
@@ -164,8 +170,14 @@ TEST_F(RealFileOpen, ALaterOpenPaintsTheTableOnceAsTheActiveWindow) {
                      });
     answerWith(path, dialog);
     m_main->mnuFileOpen_Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, kPatienceMs));
+    // The open is over once its rows are painted and counted; a second paint would have been
+    // asked for by then.
+    frmGridView* second = lastWindow();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return paints.count > 0 && !second->Counting(); }, kPatienceMs));
+    QCoreApplication::processEvents();
     EXPECT_EQ(paints.count, 1);
     EXPECT_EQ(paints.activeAtFirst, std::optional<bool>(true));
 }

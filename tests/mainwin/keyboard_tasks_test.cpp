@@ -347,7 +347,10 @@ TEST_F(KeyboardTasks, ClosingAWindowGivesTheKeysBackWhereTheUserWas) {
     EXPECT_TRUE(inCompare()) << "and back to " << keyboard::describe(keyboard::focus());
     // Ctrl held down, Tab twice: back past the grid to the finder.
     QTest::keyPress(keyboard::focus(), Qt::Key_Control, Qt::ControlModifier);
-    QTest::qWait(QApplication::keyboardInputInterval() + 100);  // no quick switch
+    // No quick switch: the area's timer for it runs out (it is due within the wait, and
+    // handled at the latest by the events taken after it, however late the machine is).
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QCoreApplication::processEvents();
     for (int i = 0; i < 2; ++i) {
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent tab(type, Qt::Key_Tab, Qt::ControlModifier);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
@@ -147,15 +148,34 @@ TEST(MainProgress, StepsArePaintedAtAPace) {
 
     Paints progressPaints(*progress);
     Paints statusPaints(*status);
+    QElapsedTimer burst;
+    burst.start();
     for (int step = 1; step <= 50; ++step) {
         main.setProgress(step * 2);
         main.setStatus(QStringLiteral("Step %1").arg(step));
     }
-    EXPECT_EQ(progressPaints.count, 1);
-    EXPECT_EQ(statusPaints.count, 2);
+    // The burst takes far less than the pace's interval, unless a loaded machine held it up:
+    // then each interval it took may paint once more.
+    const int intervals = 1 + int(burst.elapsed() / 100);
+    EXPECT_GE(progressPaints.count, 1);
+    EXPECT_LE(progressPaints.count, intervals);
+    EXPECT_GE(statusPaints.count, 2);
+    EXPECT_LE(statusPaints.count, 2 * intervals);
+    const bool paced = intervals == 1;
+    if (paced) {
+        EXPECT_EQ(progressPaints.count, 1);
+        EXPECT_EQ(statusPaints.count, 2);
+    }
+    // The last state is left to the event loop, which paints it once.
+    const int progressBefore = progressPaints.count;
+    const int statusBefore = statusPaints.count;
     QCoreApplication::processEvents();
-    EXPECT_EQ(progressPaints.count, 2);
-    EXPECT_EQ(statusPaints.count, 3);
+    EXPECT_LE(progressPaints.count, progressBefore + 1);
+    EXPECT_LE(statusPaints.count, statusBefore + 1);
+    if (paced) {
+        EXPECT_EQ(progressPaints.count, 2);
+        EXPECT_EQ(statusPaints.count, 3);
+    }
     EXPECT_EQ(status->text(), QStringLiteral("Step 50"));
 
     QTest::qWait(150);

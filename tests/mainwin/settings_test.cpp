@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "mainwin/WindowSettings.h"
 #include "mainwin/frmMain.h"
+#include "platform/output/FileWrite.h"
 #include "platform/registry/Settings.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
@@ -233,6 +234,48 @@ TEST_F(SettingsTest, SettingsThatCannotBeSavedAreSaidOnce) {
     ReportSettingsProblem();
     saveAppSetting(QStringLiteral("Settings"), QStringLiteral("FontName"), QStringLiteral("A"));
     EXPECT_TRUE(none.shown().empty());
+}
+
+// A disk that fails after start, behind the saves: the failure is said once, by the next
+// change, which is written all the same; at the end the program waits for its saves and says
+// that the last did not reach the disk. Once the disk takes them again, the next change writes
+// every earlier one, and the end says nothing.
+TEST_F(SettingsTest, AFailedWriteIsSaidOnceTriedAgainAndNamedAtTheEnd) {
+    AppContext context;
+    ContextScope scope(context);
+    registry::setConfigFolder(m_dir.path());
+    ScriptedDialogs dialogs;
+    set("Settings", "FontName", QStringLiteral("A"));
+    FinishSettings();
+    {
+        const output::ScopedSyncCall failing([](int) {
+            errno = EIO;
+            return -1;
+        });
+        set("Settings", "FontName", QStringLiteral("B"));
+        ASSERT_FALSE(registry::waitForSaves().isEmpty());
+        dialogs.expectMsgBox(ui::Answer::OK);
+        set("Settings", "FontSize", QStringLiteral("12"));
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(dialogs.last().text.contains(QLatin1String("Input/output error")))
+            << dialogs.last().text.toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(registry::settingsFile(kAppTitle)));
+        set("Settings", "FootLeft", QStringLiteral("1"));
+        EXPECT_EQ(dialogs.shown().size(), 1u) << "said once";
+
+        dialogs.expectMsgBox(ui::Answer::OK);
+        FinishSettings();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_TRUE(dialogs.last().text.contains(QLatin1String("not saved")))
+            << dialogs.last().text.toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(QLatin1String("Input/output error")));
+    }
+    set("Settings", "MainLeft", QStringLiteral("5"));
+    FinishSettings();
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    QFile file(registry::settingsFile(kAppTitle));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[Settings]\nFontName=B\nFontSize=12\nFootLeft=1\nMainLeft=5\n");
 }
 
 TEST_F(SettingsTest, RecentFileSequences) {

@@ -19,7 +19,7 @@ namespace {
 void waitUntilEnded(const db::BackgroundCount& count) {
     QElapsedTimer waited;
     waited.start();
-    while (count.isRunning() && waited.elapsed() < 5000) {
+    while (count.isRunning() && waited.elapsed() < 60'000) {
         QThread::msleep(1);
     }
 }

@@ -70,6 +70,20 @@ QString comparedWith(const QString& expression, const QStringList& texts) {
     return nul ? comparedWhole(expression) : expression;
 }
 
+QString textEquals(const QString& expression, const QString& text) {
+    return comparedWith(expression, {text}) + QStringLiteral(" = ") + quote(text);
+}
+
+QString textIn(const QString& expression, const QStringList& texts) {
+    QStringList literals;
+    literals.reserve(texts.size());
+    for (const QString& text : texts) {
+        literals << quote(text);
+    }
+    return comparedWith(expression, texts) + QStringLiteral(" in (") +
+           literals.join(QStringLiteral(", ")) + u')';
+}
+
 QString quoteIdentifier(const QString& name) {
     QString inner = name;
     inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));

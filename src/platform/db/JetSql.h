@@ -27,6 +27,12 @@ QString comparedWhole(const QString& expression);
 // such a text exactly, and a column's index serves), else comparedWhole(expression).
 QString comparedWith(const QString& expression, const QStringList& texts);
 
+// The one rule of every text condition: "expression = literal" and "expression in (literals)",
+// letter case ignored and over the whole text (comparedWith), so texts that differ only after a
+// NUL are never one value. A list of distinct values takes comparedWhole for the same reason.
+QString textEquals(const QString& expression, const QString& text);
+QString textIn(const QString& expression, const QStringList& texts);
+
 // The engine's LIKE, letter case ignored: "*" and "%" match any run, "?" and "_" one character,
 // "#" one digit, "[a-z]" / "[!a-z]" a character class ("[*]" a literal "*"). `escape`, when not
 // null, makes the next pattern character literal.

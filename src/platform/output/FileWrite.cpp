@@ -12,6 +12,11 @@ WriteCall& currentCall() {
     return call;
 }
 
+SyncCall& currentSync() {
+    static SyncCall call;
+    return call;
+}
+
 }  // namespace
 
 int writeAll(int fd, const char* data, qint64 size) {
@@ -30,6 +35,24 @@ int writeAll(int fd, const char* data, qint64 size) {
         size -= written;
     }
     return 0;
+}
+
+int syncFile(int fd) {
+    const SyncCall& call = currentSync();
+    int rc = 0;
+    do {
+        errno = 0;
+        rc = call ? call(fd) : ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : (errno != 0 ? errno : EIO);
+}
+
+ScopedSyncCall::ScopedSyncCall(SyncCall call) : m_previous(std::move(currentSync())) {
+    currentSync() = std::move(call);
+}
+
+ScopedSyncCall::~ScopedSyncCall() {
+    currentSync() = std::move(m_previous);
 }
 
 ScopedWriteCall::ScopedWriteCall(WriteCall call) : m_previous(std::move(currentCall())) {

@@ -37,4 +37,25 @@ class ScopedWriteCall {
     WriteCall m_previous;
 };
 
+// Hands what was written to a file to the disk, as fsync(2): 0, or the errno of the failure
+// (EIO from a disk that failed after the file was written). Every output file's commit syncs
+// through here.
+int syncFile(int fd);
+
+// The system call underneath syncFile, as fsync(2): 0, or -1 with errno set.
+using SyncCall = std::function<int(int fd)>;
+
+// Puts another call in the place of fsync(2) while it lives (a test's failing disk); the one
+// before it comes back after. It may be called on any thread.
+class ScopedSyncCall {
+  public:
+    explicit ScopedSyncCall(SyncCall call);
+    ~ScopedSyncCall();
+    ScopedSyncCall(const ScopedSyncCall&) = delete;
+    ScopedSyncCall& operator=(const ScopedSyncCall&) = delete;
+
+  private:
+    SyncCall m_previous;
+};
+
 }  // namespace output

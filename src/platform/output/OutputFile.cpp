@@ -14,6 +14,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/PathName.h"
+#include "platform/output/FileWrite.h"
 
 namespace output {
 
@@ -135,7 +136,7 @@ void OutputFile::commit(const std::function<void()>& waiting, int intervalMs) {
     }
     // Declared after the descriptor: when `waiting` throws, the sync ends before it closes.
     std::future<int> sync = std::async(waiting ? std::launch::async : std::launch::deferred,
-                                       [fd = fd.get()] { return ::fsync(fd) == 0 ? 0 : errno; });
+                                       [fd = fd.get()] { return syncFile(fd); });
     if (waiting) {
         while (sync.wait_for(std::chrono::milliseconds(intervalMs)) != std::future_status::ready) {
             waiting();

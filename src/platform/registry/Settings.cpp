@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,21 +31,33 @@ struct Cached {
 // A save's new file is written at once, but the wait for the disk and the rename into place run
 // here, on a thread of its own and in the order of the saves: a window that saves a setting
 // (the recent-file list as a table opens) never waits on the disk. A file overtaken by a newer
-// one for the same target before its turn is dropped. A sync or rename that fails is reported
-// by the next save.
+// one for the same target before its turn is dropped. Each file holds every setting, so a
+// commit that fails is made good by the next save's; its reason is told once (takeNewFailure)
+// and stays the outcome (wait) until a later commit succeeds. The thread starts with the first
+// save and ends, joined, once what was queued is committed.
 class Committer {
   public:
-    // Never destroyed (see committer()): its thread waits for work as long as the process runs.
-    Committer() {
-        std::thread([this] { run(); }).detach();
-    }
+    Committer() = default;
     Committer(const Committer&) = delete;
     Committer& operator=(const Committer&) = delete;
+    ~Committer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable()) {
+            m_thread.join();  // what is queued is committed first
+        }
+    }
 
     void add(const QString& target, std::unique_ptr<output::OutputFile> file) {
         std::unique_ptr<output::OutputFile> overtaken;
         {
             std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable()) {
+                m_thread = std::thread([this] { run(); });
+            }
             for (Job& job : m_queue) {
                 if (job.target == target) {
                     overtaken = std::exchange(job.file, std::move(file));
@@ -58,16 +71,17 @@ class Committer {
         m_changed.notify_all();
     }
 
-    // Waits until every save so far is on the disk; the failure of one since the last call.
+    // Waits until every save so far is committed; why the last commit failed, else empty.
     QString wait() {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_queue.empty() && !m_busy; });
-        return std::exchange(m_failure, QString());
+        return m_failure;
     }
 
-    QString takeFailure() {
+    // Why a commit failed since the last call, once; else empty.
+    QString takeNewFailure() {
         std::lock_guard lock(m_mutex);
-        return std::exchange(m_failure, QString());
+        return std::exchange(m_failureNew, false) ? m_failure : QString();
     }
 
   private:
@@ -76,26 +90,36 @@ class Committer {
         std::unique_ptr<output::OutputFile> file;
     };
 
+    static QString commit(output::OutputFile& file) {
+        try {
+            file.commit();
+            return {};
+        } catch (const AppError& error) {
+            return error.description();
+        } catch (const std::exception& error) {
+            return QString::fromLocal8Bit(error.what());
+        } catch (...) {
+            return QStringLiteral("Unexpected error");
+        }
+    }
+
     void run() {
         std::unique_lock lock(m_mutex);
         while (true) {
-            m_changed.wait(lock, [this] { return !m_queue.empty(); });
+            m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) {
+                return;
+            }
             std::unique_ptr<output::OutputFile> file = std::move(m_queue.front().file);
             m_queue.pop_front();
             m_busy = true;
             lock.unlock();
-            QString failure;
-            try {
-                file->commit();
-            } catch (const AppError& error) {
-                failure = error.description();
-            }
+            const QString failure = commit(*file);
             file.reset();
             lock.lock();
             m_busy = false;
-            if (!failure.isEmpty()) {
-                m_failure = failure;
-            }
+            m_failure = failure;
+            m_failureNew = !failure.isEmpty();
             m_changed.notify_all();
         }
     }
@@ -104,23 +128,18 @@ class Committer {
     std::condition_variable m_changed;
     std::deque<Job> m_queue;
     bool m_busy = false;
-    QString m_failure;
+    bool m_stopping = false;
+    QString m_failure;          // of the last commit
+    bool m_failureNew = false;  // not yet told
+    std::thread m_thread;
 };
-
-// One for the process, never destroyed, so its thread outlives every context that queues on it.
-Committer& committer() {
-    static Committer* const one = new Committer;
-    return *one;
-}
 
 struct Store {
     QMutex mutex;
     QString folderOverride;
     QHash<QString, Cached> files;  // by file path, read on first use
-    Store() = default;
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
-    ~Store() { committer().wait(); }  // what this context saved is on the disk
+    QString writeFailure;          // why the last save's file could not be written, else empty
+    Committer committer;           // last: goes first, once its saves are on the disk
 };
 
 Store& store() {
@@ -173,15 +192,13 @@ Cached& cachedLocked(Store& s, const QString& path) {
 }
 
 // Never replaces a file that could not be read: settings it held would be lost. The new file
-// is written here (a full disk fails this save) and committed by the committer.
-SaveResult writeLocked(const QString& path, const Cached& cached) {
+// is written here (a full disk fails this save) and committed by the committer. A save that
+// fails leaves its change to the next one, whose file holds it too.
+SaveResult writeLocked(Store& s, const QString& path, const Cached& cached) {
     if (!cached.writable || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         return {};
     }
-    // An earlier save that did not reach the disk: this one may not either.
-    if (QString failure = committer().takeFailure(); !failure.isEmpty()) {
-        return {false, failure};
-    }
+    const QString earlier = s.committer.takeNewFailure();
     try {
         auto file = std::make_unique<output::OutputFile>(path, QFileInfo(path).fileName());
         file->device().write(cached.doc.serialize());
@@ -189,10 +206,12 @@ SaveResult writeLocked(const QString& path, const Cached& cached) {
         // Written and closed here, by the thread that opened it; the commit syncs the file
         // through a descriptor of its own.
         file->device().close();
-        committer().add(path, std::move(file));
-        return {true, {}};
+        s.committer.add(path, std::move(file));
+        s.writeFailure.clear();
+        return {true, {}, earlier};
     } catch (const AppError& error) {
-        return {false, error.description()};
+        s.writeFailure = error.description();
+        return {false, error.description(), earlier};
     }
 }
 
@@ -232,14 +251,18 @@ QString configFolder() {
 
 void setConfigFolder(const QString& folder) {
     Store& s = store();
-    committer().wait();
+    s.committer.wait();
     QMutexLocker lock(&s.mutex);
     s.folderOverride = folder;
     s.files.clear();
+    s.writeFailure.clear();
 }
 
 QString waitForSaves() {
-    return committer().wait();
+    Store& s = store();
+    const QString committed = s.committer.wait();
+    QMutexLocker lock(&s.mutex);
+    return s.writeFailure.isEmpty() ? committed : s.writeFailure;
 }
 
 QString settingsFile(const QString& app) {
@@ -264,7 +287,7 @@ SaveResult saveSetting(const QString& app, const QString& section, const QString
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
     cached.doc.setValue(section, key, value);
-    return writeLocked(path, cached);
+    return writeLocked(s, path, cached);
 }
 
 bool deleteSetting(const QString& app, const QString& section) {
@@ -272,7 +295,7 @@ bool deleteSetting(const QString& app, const QString& section) {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeSection(section) || writeLocked(path, cached).written;
+    return !cached.doc.removeSection(section) || writeLocked(s, path, cached).written;
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
@@ -280,7 +303,7 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     Cached& cached = cachedLocked(s, path);
-    return !cached.doc.removeKey(section, key) || writeLocked(path, cached).written;
+    return !cached.doc.removeKey(section, key) || writeLocked(s, path, cached).written;
 }
 
 QList<Entry> getAllSettings(const QString& app, const QString& section) {

@@ -18,16 +18,20 @@ QString getSetting(const QString& app, const QString& section, const QString& ke
 // What a save did. Not written: the value still holds for the running program but did not
 // reach the disk, and the file keeps what it held; `failure` says why when the write itself
 // failed ("Cannot write 'Tarvo02.ini': No space left on device"), and is empty when the file
-// was never tried (see saveProblem).
+// was never tried (see saveProblem). Every save writes the whole file, so the next one that
+// is written carries this change too.
 struct SaveResult {
     bool written = false;
     QString failure;
+    // Why an earlier save, committed behind its caller, did not reach the disk: said once, by
+    // the next save after it, which writes that save's change again.
+    QString earlierFailure;
     explicit operator bool() const { return written; }
 };
 
 // Writes the whole file anew at once (a temporary file beside it); the wait for the disk and
-// the rename into place follow on a thread of their own, so the file on the disk may lag a
-// moment behind (waitForSaves). A sync or rename that failed fails the next save.
+// the rename into place follow on a thread of its own, so the file on the disk may lag a
+// moment behind (waitForSaves). A sync or rename that fails is told by the next save.
 SaveResult saveSetting(const QString& app, const QString& section, const QString& key,
                        const QString& value);
 
@@ -44,8 +48,9 @@ QList<Entry> getAllSettings(const QString& app, const QString& section);
 enum class SaveProblem { None, TooLarge, Unreadable, Unwritable };
 SaveProblem saveProblem(const QString& app);
 
-// Waits until every save so far is on the disk; the reason of a sync or rename that failed
-// since the last save, else empty. The program's end waits too.
+// Waits until every save so far is on the disk or has failed; why the last save did not reach
+// the disk (its write, sync or rename failed, and no save after it was written), else empty.
+// The program's end waits and says so (core's FinishSettings); a context that goes waits too.
 QString waitForSaves();
 
 // The settings folder: the test hook's folder when set, else $TARVO02_CONFIG_DIR, else

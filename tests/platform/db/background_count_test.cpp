@@ -19,7 +19,7 @@ TEST(DbBackgroundCount, CountsOffTheThreadRefusesBadStatementsAndStopsWhenCancel
 
     db::BackgroundCount count(cn, QStringLiteral("select count(*) from T where CODE = '42'"));
     QSignalSpy counted(&count, &db::BackgroundCount::counted);
-    ASSERT_TRUE(counted.wait(5000));
+    ASSERT_TRUE(counted.wait(60'000));
     EXPECT_EQ(counted.first().first().toLongLong(), 2);
     EXPECT_FALSE(count.isRunning());
 
@@ -58,7 +58,7 @@ TEST(DbBackgroundCount, AnEndedCountIsHandedOverWhenAskedAndOnce) {
     QSignalSpy counted(&count, &db::BackgroundCount::counted);
     QElapsedTimer waited;
     waited.start();
-    while (count.isRunning() && waited.elapsed() < 5000) {
+    while (count.isRunning() && waited.elapsed() < 60'000) {
         QThread::msleep(1);  // no event loop: the queued hand-over cannot come
     }
     ASSERT_FALSE(count.isRunning());

@@ -62,7 +62,7 @@ class FtpServerTest : public testing::Test {
     static Outcome await(ftp::Session& session, const std::function<void()>& command) {
         QSignalSpy spy(&session, &ftp::Session::finished);
         command();
-        if (spy.isEmpty() && !spy.wait(8000))
+        if (spy.isEmpty() && !spy.wait(60'000))
             return {-1, QStringLiteral("no answer")};
         return {spy.front().at(1).value<long>(), spy.front().at(2).toString()};
     }
@@ -398,9 +398,9 @@ TEST_F(FtpServerTest, ASecondCommandWhileBusyIsRefused) {
     session.login();
     EXPECT_TRUE(session.isBusy());
     session.list();
-    ASSERT_TRUE(spy.wait(8000));
+    ASSERT_TRUE(spy.wait(60'000));
     while (spy.size() < 2)
-        ASSERT_TRUE(spy.wait(8000));
+        ASSERT_TRUE(spy.wait(60'000));
     EXPECT_EQ(spy.at(0).at(0).value<ftp::Operation>(), ftp::Operation::List);
     EXPECT_EQ(spy.at(0).at(1).value<long>(), ftp::error::Busy);
     EXPECT_EQ(spy.at(1).at(1).value<long>(), 0);

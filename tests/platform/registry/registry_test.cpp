@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/output/FileWrite.h"
 #include "platform/registry/Settings.h"
 #include "support/SmallDisk.h"
 
@@ -271,7 +275,10 @@ TEST_F(RegistryTest, AFullDiskFailsTheSaveWithItsReasonAndKeepsTheFile) {
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.failure, QStringLiteral("Cannot write 'Tarvo02.ini': No space left on "
                                                 "device"));
-        EXPECT_EQ(readFile(), before);
+        EXPECT_EQ(registry::waitForSaves(), saved.failure) << "the last save is not on the disk";
+        QFile file(registry::settingsFile(kApp));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("Tarvo02.ini")});
     };
@@ -288,6 +295,57 @@ TEST_F(RegistryTest, AFullDiskFailsTheSaveWithItsReasonAndKeepsTheFile) {
     EXPECT_TRUE(registry::saveSetting(kApp, QStringLiteral("S"), QStringLiteral("j"), "v"));
     reload();
     EXPECT_EQ(registry::getSetting(kApp, QStringLiteral("S"), QStringLiteral("k")), "new");
+}
+
+// A disk that fails after start: the file of a save is written, but it does not reach the disk
+// behind the caller (its sync fails). The failure is told once, by the next save, which is
+// written all the same and carries the lost change; what ends the commit with something other
+// than the program's own error is a failure like any other, not the end of the process.
+TEST_F(RegistryTest, ACommitThatFailsIsToldOnceAndTheNextSaveCarriesItsChange) {
+    const QString s = QStringLiteral("S");
+    ASSERT_TRUE(registry::saveSetting(kApp, s, QStringLiteral("a"), "1"));
+    struct Case {
+        const char* name;
+        output::SyncCall sync;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the disk's error",
+         [](int) {
+             errno = EIO;
+             return -1;
+         },
+         "Input/output error"},
+        {"another exception", [](int) -> int { throw std::runtime_error("no disk"); }, "no disk"},
+    };
+    int n = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString value = QString::number(n++);
+        const QByteArray before = readFile();
+        {
+            const output::ScopedSyncCall failing(c.sync);
+            ASSERT_TRUE(registry::saveSetting(kApp, s, QStringLiteral("a"), value));
+            EXPECT_TRUE(registry::waitForSaves().contains(QLatin1String(c.reason)))
+                << "the last save did not reach the disk";
+        }
+        QFile file(registry::settingsFile(kApp));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        const registry::SaveResult next =
+            registry::saveSetting(kApp, s, QStringLiteral("b"), value);
+        EXPECT_TRUE(next) << "the next save is written";
+        EXPECT_TRUE(next.earlierFailure.contains(QLatin1String(c.reason)))
+            << next.earlierFailure.toStdString();
+        const QByteArray saved = readFile();
+        EXPECT_TRUE(
+            saved.startsWith("[S]\na=" + value.toLatin1() + "\nb=" + value.toLatin1() + "\n"))
+            << saved.data();
+        EXPECT_EQ(registry::saveSetting(kApp, s, QStringLiteral("c"), value).earlierFailure,
+                  QString())
+            << "told once";
+        EXPECT_EQ(registry::waitForSaves(), QString());
+    }
 }
 
 TEST(RegistryFolder, HookThenEnvironmentThenXdg) {

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,8 +97,12 @@ TEST(FileFilter, TheDialogWatchesNoFolder) {
     for (const bool save : {true, false}) {
         QFileDialog dialog;
         ui::setUpFileDialog(dialog, request, save);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
         dialog.show();
-        QTest::qWait(50);  // the folder is listed
+        ASSERT_TRUE(listed.count() > 0 || listed.wait(30'000)) << "the folder is listed";
+        QCoreApplication::processEvents();
         EXPECT_EQ(folderWatches(), before) << save;
     }
 }
