@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -466,9 +467,17 @@ TEST_F(KeyboardTasks, WindowsOfTheirOwnCloseByTheSameKeys) {
 }
 
 // The launcher's command that takes the keys after the last window draws its focus, though
-// no Tab was pressed on the way: the finder opened by its access key, closed by Ctrl+F4.
+// no key moved the focus before: the finder opened by a click on its entry, closed by Ctrl+F4.
 TEST_F(KeyboardTasks, TheLauncherDrawsTheFocusItTakes) {
-    finderShown();
+    m_disc.start();
+    finderCriteria().reset();
+    m_main = std::make_unique<frmMain>();
+    ASSERT_TRUE(m_main->Form_Load());
+    ASSERT_TRUE(keyboard::showActive(*m_main));
+    QTest::mouseClick(m_main->picMain()->lblMain(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return frmDataSet02::instance()->isAncestorOf(keyboard::focus()); }));
     press(Qt::Key_F4, Qt::ControlModifier);
     QToolButton* first = m_main->picMain()->cmdMain(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == first; }))
