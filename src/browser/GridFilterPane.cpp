@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,7 +95,6 @@ GridFilterPane::GridFilterPane(QWidget* parent)
     layout->addWidget(m_lstShop);
     layout->addWidget(m_cmdArrow);
 
-    m_cboCategory->installEventFilter(this);
     connect(m_cboCategory, &QComboBox::currentIndexChanged, this,
             &GridFilterPane::cboCategory_Click);
     connect(m_ssGridTree, &ui::OnDemandTree::nodeClicked, this,
@@ -107,31 +105,6 @@ GridFilterPane::GridFilterPane(QWidget* parent)
         m_ssGridTree, &ui::OnDemandTree::loadFailed, this,
         [](long number, const QString& description) { ShowError(AppError(number, description)); });
     connect(m_sscmdReset, &QPushButton::clicked, this, &GridFilterPane::sscmdReset_Click);
-}
-
-// A category is chosen from the open list (Alt+Down, F4 or Space, then Enter): the keys that
-// step the closed list would rebuild the tree at every press, so they do nothing here.
-bool GridFilterPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_cboCategory && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                return !(key->modifiers() & Qt::AltModifier);
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Home:
-            case Qt::Key_End:
-                return true;
-            case Qt::Key_Space:
-                return false;
-            default:
-                // A typed letter would jump to a category.
-                return !key->text().isEmpty() && key->text().at(0).isPrint() &&
-                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void GridFilterPane::setSource(const db::Connection* connection, const QString& table,

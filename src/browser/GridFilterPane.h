@@ -101,9 +101,6 @@ class GridFilterPane : public QWidget {
     // The window re-queries its table with this WHERE part.
     void requery(const QString& where);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     QString GetSelectedNodes(const QString& field);
     QString checkedField(const QString& field) const;

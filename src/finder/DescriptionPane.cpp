@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QToolBar>
 #include <tuple>
 
@@ -24,16 +25,24 @@ DescriptionPane::DescriptionPane(QWidget* parent) : QWidget(parent) {
     m_tbFileDesc->setOrientation(Qt::Vertical);
     m_tbFileDesc->setIconSize(QSize(16, 16));
     const QList<QIcon> images = FinderImages(*style());
-    const std::tuple<const char*, const char*, FinderImage> buttons[] = {
-        {"save", "Save current file description", FinderImage::Save},
-        {"print", "print current file description", FinderImage::Print},
-        {"preview", "Print preview of current file description", FinderImage::Preview},
+    // The buttons are Tab stops, and save and print take the keys they have in the grid's
+    // File menu while the keys are in the description.
+    const std::tuple<const char*, const char*, FinderImage, QKeySequence> buttons[] = {
+        {"save", "Save current file description", FinderImage::Save,
+         QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"print", "print current file description", FinderImage::Print,
+         QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"preview", "Print preview of current file description", FinderImage::Preview, {}},
     };
-    for (const auto& [key, tip, image] : buttons) {
+    for (const auto& [key, tip, image, shortcut] : buttons) {
         QAction* action =
             m_tbFileDesc->addAction(images.at(static_cast<int>(image) - 1), QLatin1String(tip));
         action->setObjectName(QLatin1String(key));
         action->setToolTip(QLatin1String(tip));
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        m_tbFileDesc->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
         connect(action, &QAction::triggered, this,
                 [this, k = QString::fromLatin1(key)] { tbFileDesc_ButtonClick(k); });
     }

@@ -104,6 +104,13 @@ Launcher::Launcher(QWidget* parent) : PictureBox(parent), m_picProgress(new Pict
     m_picProgress->hide();
 }
 
+void Launcher::takeKeys() {
+    QToolButton* first = m_buttons.front();
+    first->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    first->setFocus(Qt::OtherFocusReason);
+    first->update();
+}
+
 void Launcher::arrange(const QSize& frame) {
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();

@@ -20,6 +20,10 @@ class Launcher : public PictureBox {
     QLabel* lblMain(int index) const { return m_labels.at(static_cast<size_t>(index)); }
     PictureBox* picProgress() const { return m_picProgress; }
 
+    // The first command takes the keys, its focus drawn as a Tab would draw it: the keys land
+    // here when the last window closes, and the user must see where Enter goes.
+    void takeKeys();
+
     // Places the entries for a main window of `frame` pixels: buttons at 0.15 of its width,
     // the first at a sixth of its height, two button heights apart; labels beside them.
     void arrange(const QSize& frame);

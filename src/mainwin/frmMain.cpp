@@ -436,7 +436,7 @@ void frmMain::childClosed(QObject* subWindow) {
     if (!m_terminating && !m_closeWaiting) {
         setLauncherVisible(true);
         // The keys were in the window that went; the launcher's first command takes them.
-        m_picMain->cmdMain(0)->setFocus(Qt::OtherFocusReason);
+        m_picMain->takeKeys();
     }
 }
 

@@ -807,8 +807,8 @@ TEST_F(FilterPaneTest, RequeryWhileRowsArrive) {
 }
 
 // Expand with several nodes lists them exactly and warns; the right button names the node
-// under the pointer in the status line; keys never change the category.
-TEST_F(FilterPaneTest, ExpandWarningRightButtonAndKeys) {
+// under the pointer in the status line.
+TEST_F(FilterPaneTest, ExpandWarningAndRightButton) {
     frmGridView* window = open("Sector42", "VL0242A1");
     ASSERT_NE(window, nullptr);
     choose(*window, window->strTreeTitle(3));
@@ -832,11 +832,6 @@ TEST_F(FilterPaneTest, ExpandWarningRightButtonAndKeys) {
     EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey());
     window->filterPane()->ssGridTree_MouseButton(2, 0, 5, tree.viewport()->height() - 2);
     EXPECT_EQ(m_main->statusText(), a->text() + " " + a->dataKey()) << "blank space: unchanged";
-
-    const int before = window->cboCategory()->currentIndex();
-    QTest::keyClick(window->cboCategory(), Qt::Key_Down);
-    QTest::keyClick(window->cboCategory(), Qt::Key_End);
-    EXPECT_EQ(window->cboCategory()->currentIndex(), before);
 }
 
 // Expand pressed, a code and a whole level chosen by the mouse: both listed, the code taken

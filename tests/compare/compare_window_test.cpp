@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
@@ -42,6 +44,8 @@
 #include "core/HeadCols.h"
 #include "core/Settings.h"
 #include "core/Tarvo2002.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/frmMain.h"
 #include "mainwin/frmPreferences.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/grid/DataGrid.h"
@@ -49,6 +53,7 @@
 #include "platform/ui/grid/GridView.h"
 #include "platform/ui/grid/NumberFormat.h"
 #include "support/GridWindowFixture.h"
+#include "support/Keyboard.h"
 #include "support/PreviewChecks.h"
 #include "support/QStringPrinter.h"
 #include "tablewin/GridPrintCommands.h"
@@ -962,4 +967,35 @@ TEST_F(CompareWindowTest, ClosingTheLastWindowShowsTheLauncher) {
     m_main->mdiArea()->subWindowList().first()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_main->launcherVisible());
+}
+
+// A title of any length leaves the window no wider than the area it stands in: the caption
+// ends in an ellipsis, and after Window > Cascade the window stands in the area, its caption
+// and buttons on the screen, and Ctrl+F4 closes it.
+TEST_F(CompareWindowTest, ALongTitleKeepsTheWindowOnTheScreen) {
+    frmGridView* grid = openTable("Sector42", "VL0242A1");
+    ASSERT_NE(grid, nullptr);
+    QPointer<frmCompare> compare = compareLevel(*grid, QStringLiteral("02"));
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*m_main));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(QString(10000, QLatin1Char('W')));
+        compare->commands().item(QStringLiteral("mnuFTitle"))->trigger();
+    }
+    ASSERT_EQ(compare->TDBGCompare()->caption().size(), 10000);
+    auto* sub = qobject_cast<QMdiSubWindow*>(compare->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    m_main->menus().item(QStringLiteral("mnuWindowCascade"))->trigger();
+    QCoreApplication::processEvents();
+    const QRect area = m_main->mdiArea()->viewport()->rect();
+    EXPECT_LE(sub->minimumSizeHint().width(), area.width());
+    EXPECT_LE(sub->geometry().width(), area.width());
+    EXPECT_TRUE(area.contains(sub->geometry().topLeft()));
+    EXPECT_LE(sub->geometry().right(), area.right());
+
+    m_main->mdiArea()->setActiveSubWindow(sub);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compare->isAncestorOf(keyboard::focus()); }));
+    keyboard::press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compare.isNull(); }));
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +40,7 @@
 #include "reports/frmQuick.h"
 #include "support/GridWindowFixture.h"
 #include "support/Keyboard.h"
+#include "support/PaintedFocus.h"
 #include "support/QStringPrinter.h"
 #include "support/QuickReportDisc.h"
 #include "support/ScriptedDialogs.h"
@@ -121,8 +123,6 @@ TEST_F(KeyboardTasks, FindOpenAndNarrowATable) {
     ASSERT_TRUE(tabTo(&category));
     const int index = category.findText(grid->strTreeTitle(1));
     ASSERT_GT(index, 0);
-    press(Qt::Key_Down);
-    EXPECT_EQ(category.currentIndex(), 0) << "the closed list does not step";
     press(Qt::Key_Down, Qt::AltModifier);
     for (int i = 0; i < index; ++i) {
         press(Qt::Key_Down);
@@ -589,4 +589,111 @@ TEST_F(KeyboardTasks, SaveAsFromTheFilterTreeLeavesTheKeysThere) {
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Finished Saving!"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == &tree; }))
         << keyboard::describe(keyboard::focus());
+}
+
+// The launcher's command that takes the keys after the last window draws its focus, though
+// no key moved the focus before: the finder opened by a click on its entry, closed by Ctrl+F4.
+TEST_F(KeyboardTasks, TheLauncherDrawsTheFocusItTakes) {
+    m_disc.start();
+    finderCriteria().reset();
+    m_main = std::make_unique<frmMain>();
+    ASSERT_TRUE(m_main->Form_Load());
+    ASSERT_TRUE(keyboard::showActive(*m_main));
+    QTest::mouseClick(m_main->picMain()->lblMain(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmDataSet02::instance() != nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return frmDataSet02::instance()->isAncestorOf(keyboard::focus()); }));
+    press(Qt::Key_F4, Qt::ControlModifier);
+    QToolButton* first = m_main->picMain()->cmdMain(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == first; }))
+        << keyboard::describe(keyboard::focus());
+    PaintedFocus drawn(*first);
+    EXPECT_TRUE(drawn.focusDrawn()) << "the command with the keys looks like the other two";
+    PaintedFocus other(*m_main->picMain()->cmdMain(1));
+    EXPECT_FALSE(other.focusDrawn());
+}
+
+// The closed category list steps as every closed drop-down list does (Down, Up, End, Home, a
+// typed letter), each step showing that category's tree; the list draws its focus.
+TEST_F(KeyboardTasks, TheClosedCategoryListSteps) {
+    frmGridView* grid = openTable("Sector54", "VL0254A1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(keyboard::showActive(*m_main));
+    QComboBox& category = *grid->cboCategory();
+    ASSERT_GE(category.count(), 3);
+    ASSERT_TRUE(tabTo(&category));
+    PaintedFocus drawn(category);
+    EXPECT_TRUE(drawn.focusDrawn());
+
+    // The category shown is the one chosen: its slot's title, or the data items.
+    const auto shows = [&](int index) {
+        EXPECT_EQ(category.currentIndex(), index);
+        const int slot = grid->curTreeIdx();
+        if (slot < GridFilterPane::DataItemSlot) {
+            EXPECT_EQ(grid->strTreeTitle(slot), category.itemText(index));
+        }
+    };
+    press(Qt::Key_Down);
+    shows(1);
+    press(Qt::Key_Down);
+    shows(2);
+    press(Qt::Key_Up);
+    shows(1);
+    press(Qt::Key_End);
+    shows(category.count() - 1);
+    press(Qt::Key_Home);
+    shows(0);
+    const QString last = category.itemText(category.count() - 1);
+    keyboard::type(last.left(1));
+    EXPECT_EQ(category.currentText().left(1), last.left(1));
+    EXPECT_EQ(keyboard::focus(), &category);
+}
+
+// The description's buttons (save, print, preview) are Tab stops beside the page, and save and
+// print take Ctrl+S and Ctrl+P there, as in the grid's File menu.
+TEST_F(KeyboardTasks, TheDescriptionCommandsByKeys) {
+    frmDataSet02& finder = finderShown(true);
+    ASSERT_TRUE(tabTo(finder.ssSearchTree()));
+    press(Qt::Key_Down);
+    PageView& page = *finder.description().wbFileDesc();
+    ASSERT_TRUE(page.page().endsWith(QStringLiteral("VL23.htm")));
+    ASSERT_TRUE(tabTo(&page));
+    auto* bar = finder.description().findChild<QToolBar*>(QStringLiteral("tbFileDesc"));
+    ASSERT_NE(bar, nullptr);
+    const auto button = [&](const char* name) {
+        return bar->widgetForAction(finder.description().findChild<QAction*>(QLatin1String(name)));
+    };
+    for (const char* name : {"preview", "print", "save"}) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(keyboard::focus(), button(name))
+            << name << ": " << keyboard::describe(keyboard::focus());
+    }
+
+    QTemporaryDir out;
+    const QString target = QStringLiteral("C:") + out.path() + QStringLiteral("/saved.htm");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(target);
+        press(Qt::Key_Space);
+        EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/saved.htm")));
+    }
+    ASSERT_TRUE(tabTo(&page));
+    QFile::remove(out.path() + QStringLiteral("/saved.htm"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileSave(target);
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/saved.htm")));
+    }
+    {
+        bool printAsked = false;
+        ScriptedDialogs dialogs;
+        dialogs.expectWindow([&](QDialog& box) {
+            printAsked = true;
+            box.reject();
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(printAsked);
+    }
+    EXPECT_EQ(keyboard::focus(), &page);
 }

@@ -378,3 +378,43 @@ TEST_F(ReferenceTree, PagesOpenFromTheKeyboard) {
         EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Ref\\b.HTML")) << key;
     }
 }
+
+// A folder of 4,000 pages by keys: End, then Up from the folder's next sibling, lands on the
+// folder's last page, shown in the page pane, its row in sight; Up goes on to the page before.
+TEST_F(ReferenceTree, TheKeysWalkAFolderOfThousandsOfPages) {
+    constexpr int kPages = 4000;
+    for (int i = 0; i < kPages; ++i) {
+        const QByteArray title = "Page " + QByteArray::number(10000 + i);
+        writeFile(host + QStringLiteral("/Big/Pages/p%1.htm").arg(10000 + i), titled(title.data()));
+    }
+    writeFile(host + QStringLiteral("/Big/Zed/z.htm"), titled("Zed"));
+    frmHelp::setRootDir(QStringLiteral("H:\\Big"));
+    frmHelp* window = frmHelp::instance();
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 500);
+    ASSERT_TRUE(keyboard::showActive(*window->window()));
+    ui::OnDemandTree& tree = *window->tree();
+    ASSERT_TRUE(keyboard::tabTo(&tree));
+    keyboard::press({Qt::Key_Home, Qt::Key_Down, Qt::Key_Right});
+    ui::TreeNode* pages = childNamed(*tree.firstNode(), QStringLiteral("Pages"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(pages->isExpanded());
+    ASSERT_LT(pages->childCount(), kPages) << "the folder opens with its first chunk";
+
+    const auto inSight = [&tree] {
+        const QRect row = tree.visualRect(tree.currentIndex());
+        return row.isValid() && tree.viewport()->rect().contains(row);
+    };
+    keyboard::press(Qt::Key_End);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.nodes().nodeAt(tree.currentIndex())->text(), QStringLiteral("Zed"));
+    keyboard::press(Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Big\\Pages\\p13999.htm"));
+    EXPECT_TRUE(inSight());
+    keyboard::press(Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->browser()->page(), QStringLiteral("H:\\Big\\Pages\\p13998.htm"));
+    EXPECT_TRUE(inSight());
+    EXPECT_EQ(pages->childCount(), kPages);
+}

@@ -35,7 +35,7 @@ QFont CaptionBar::captionFont() const {
 
 QSize CaptionBar::sizeHint() const {
     const QFontMetrics metrics(captionFont());
-    return {metrics.horizontalAdvance(m_text) + 8, metrics.height() * 3 / 2};
+    return {metrics.averageCharWidth() * 20, metrics.height() * 3 / 2};
 }
 
 void CaptionBar::paintCaption(QPainter& painter, const QRect& rect, const QString& text,
@@ -48,7 +48,8 @@ void CaptionBar::paintCaption(QPainter& painter, const QRect& rect, const QStrin
     }
     painter.setFont(font);
     painter.setPen(foreground.isValid() ? foreground : QColor(Qt::black));
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }
 

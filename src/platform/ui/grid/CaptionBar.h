@@ -21,10 +21,13 @@ class CaptionBar : public QWidget {
     // The font the bar paints with: the widget's font with the style's size and weight.
     QFont captionFont() const;
 
+    // The bar is as wide as the grid it heads: a caption too long for it is elided, so no
+    // length of caption widens the window.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
-    // Paints a caption bar of this look into a rectangle: on screen and on printed pages.
+    // Paints a caption bar of this look into a rectangle: on screen and on printed pages. Text
+    // wider than the rectangle ends in an ellipsis.
     static void paintCaption(QPainter& painter, const QRect& rect, const QString& text,
                              const QFont& font, const QColor& foreground, const QPixmap& picture);
 

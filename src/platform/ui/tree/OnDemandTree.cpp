@@ -239,6 +239,122 @@ QItemSelectionModel::SelectionFlags OnDemandTree::selectionCommand(const QModelI
     return QTreeView::selectionCommand(index, event);
 }
 
+QModelIndex OnDemandTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    loadForMove(action, modifiers);
+    return QTreeView::moveCursor(action, modifiers);
+}
+
+// A moving key lands where it would if every level were loaded: the rows it passes over are
+// asked for first. Going the way a level loads, its next chunk brings the next row; going
+// against it (Up into a level from the row below it, End) only the whole level holds the row
+// the key lands on.
+void OnDemandTree::loadForMove(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    switch (action) {
+        case MoveDown:
+        case MoveNext:
+            if (current.isValid()) {
+                fillGap(gapAfter(current), true);
+            }
+            break;
+        case MoveUp:
+        case MovePrevious:
+            if (current.isValid()) {
+                fillGap(gapAfter(indexAbove(current)), false);
+            }
+            break;
+        case MoveHome:
+            while (fillGap(gapAfter({}), false)) {
+            }
+            break;
+        case MoveEnd:
+            // The last row, and the page of rows above it that shows with it.
+            for (int pass = 0; pass < 1000; ++pass) {
+                const QModelIndex last = lastRow();
+                if (!fillGap(gapAfter(last), false) &&
+                    !fillGapBetween(pageAbove(last), last, false)) {
+                    break;
+                }
+            }
+            break;
+        case MovePageDown:
+        case MovePageUp: {
+            const bool down = action == MovePageDown;
+            for (int pass = 0; pass < 1000; ++pass) {
+                const QModelIndex target = QTreeView::moveCursor(action, modifiers);
+                if (!fillGapBetween(down ? current : target, down ? target : current, down)) {
+                    break;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The gap after a row as the view shows it; an invalid index stands for the start.
+std::optional<OnDemandTreeModel::LoadGap> OnDemandTree::gapAfter(const QModelIndex& row) const {
+    return m_model->gapAfter(m_model->nodeAt(row));
+}
+
+// Fills the first gap between two shown rows, and the one past either end of the tree that
+// they reach: a page cut short by the end of what is loaded.
+bool OnDemandTree::fillGapBetween(const QModelIndex& top, const QModelIndex& bottom,
+                                  bool downwards) {
+    if (!downwards && top.isValid() && !indexAbove(top).isValid()) {
+        if (fillGap(gapAfter({}), downwards)) {
+            return true;
+        }
+    }
+    QModelIndex row = top;
+    for (; row.isValid() && row != bottom; row = indexBelow(row)) {
+        if (fillGap(gapAfter(row), downwards)) {
+            return true;
+        }
+    }
+    return downwards && row.isValid() && !indexBelow(row).isValid() &&
+           fillGap(gapAfter(row), downwards);
+}
+
+bool OnDemandTree::fillGap(const std::optional<OnDemandTreeModel::LoadGap>& gap, bool downwards) {
+    if (!gap) {
+        return false;
+    }
+    const QModelIndex level = gap->level ? m_model->indexOf(*gap->level) : QModelIndex();
+    const int before = m_model->rowCount(level);
+    if ((gap->direction == FetchDirection::Forward) == downwards) {
+        m_model->fetchMore(level);
+    } else {
+        m_model->loadRest(gap->level);
+    }
+    // The move scrolls to its row at once: the scroll range must hold the rows just added.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    return m_model->rowCount(level) != before;
+}
+
+QModelIndex OnDemandTree::pageAbove(const QModelIndex& row) const {
+    QModelIndex top = row;
+    for (int height = 0; top.isValid() && height < viewport()->height();) {
+        const QModelIndex above = indexAbove(top);
+        if (!above.isValid()) {
+            break;
+        }
+        height += visualRect(above).height();
+        top = above;
+    }
+    return top;
+}
+
+QModelIndex OnDemandTree::lastRow() const {
+    QModelIndex last = m_model->index(m_model->rowCount() - 1, 0);
+    while (last.isValid() && isExpanded(last) && m_model->rowCount(last) > 0) {
+        last = m_model->index(m_model->rowCount(last) - 1, 0, last);
+    }
+    return last;
+}
+
 void OnDemandTree::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         m_model->setBaseFont(font());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTreeView>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/tree/OnDemandTreeModel.h"
@@ -77,6 +78,7 @@ class OnDemandTree : public QTreeView {
     void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void changeEvent(QEvent* event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -90,6 +92,12 @@ class OnDemandTree : public QTreeView {
     void layOutForReaders();
     void scheduleEdgeFetch();
     void fetchAtEdge();
+    void loadForMove(CursorAction action, Qt::KeyboardModifiers modifiers);
+    std::optional<OnDemandTreeModel::LoadGap> gapAfter(const QModelIndex& row) const;
+    bool fillGap(const std::optional<OnDemandTreeModel::LoadGap>& gap, bool downwards);
+    bool fillGapBetween(const QModelIndex& top, const QModelIndex& bottom, bool downwards);
+    QModelIndex lastRow() const;
+    QModelIndex pageAbove(const QModelIndex& row) const;
 
     OnDemandTreeModel* m_model;
     bool m_product = false;

@@ -222,6 +222,45 @@ bool OnDemandTreeModel::isLoadEdge(const TreeNode& node) const {
     return edge.get() == &node;
 }
 
+std::optional<OnDemandTreeModel::LoadGap> OnDemandTreeModel::gapAfter(const TreeNode* row) const {
+    if (!m_loadOnDemand) {
+        return std::nullopt;
+    }
+    const auto partial = [](const TreeNode& owner, FetchDirection direction) {
+        return owner.m_load == TreeNode::Load::Partial && owner.m_direction == direction;
+    };
+    if (!row) {
+        if (partial(*m_root, FetchDirection::Backward)) {
+            return LoadGap{nullptr, FetchDirection::Backward};
+        }
+        return std::nullopt;
+    }
+    if (row->m_expanded && partial(*row, FetchDirection::Backward)) {
+        return LoadGap{const_cast<TreeNode*>(row), FetchDirection::Backward};
+    }
+    if (row->m_expanded && !row->m_children.empty()) {
+        return std::nullopt;  // its first child comes next
+    }
+    // Up through the levels this row ends.
+    for (const TreeNode* node = row; node->m_parent; node = node->m_parent) {
+        TreeNode& owner = *node->m_parent;
+        if (owner.m_children.empty() || owner.m_children.back().get() != node) {
+            return std::nullopt;
+        }
+        if (partial(owner, FetchDirection::Forward)) {
+            return LoadGap{owner.m_parent ? &owner : nullptr, FetchDirection::Forward};
+        }
+    }
+    return std::nullopt;
+}
+
+void OnDemandTreeModel::loadRest(TreeNode* node) {
+    const QModelIndex index = node ? indexOf(*node) : QModelIndex();
+    while (!m_fetchHeld && moreToCome(node)) {
+        fetchMore(index);
+    }
+}
+
 void OnDemandTreeModel::claimKey(const QString& key, TreeNode& node) {
     if (m_byKey.contains(key)) {
         throw AppError(err::KeyNotUnique);

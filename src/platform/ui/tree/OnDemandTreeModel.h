@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/tree/FetchBuffer.h"
@@ -67,6 +68,19 @@ class OnDemandTreeModel : public QAbstractItemModel {
     // node is the last loaded child (first, for a level loaded backwards) of a level that has
     // more to come: showing it is the cue to fetch on.
     bool isLoadEdge(const TreeNode& node) const;
+
+    // A level's rows still to come, where they lie among the rows shown: level is the node
+    // whose children they are (nullptr: the top level), direction the way that level loads.
+    struct LoadGap {
+        TreeNode* level;
+        FetchDirection direction;
+    };
+    // The gap right after the shown row `row` (nullptr: before the first row), if any: row
+    // ends what is loaded of a level loaded forwards (or is the last row shown under that
+    // end), or is the open node of a level loaded backwards.
+    std::optional<LoadGap> gapAfter(const TreeNode* row) const;
+    // Asks for every chunk still to come of node's level (nullptr: the top level).
+    void loadRest(TreeNode* node);
 
     QItemSelectionModel* selectionModel() const { return m_selection; }
     std::vector<TreeNode*> selectedNodes() const;  // in the tree's order

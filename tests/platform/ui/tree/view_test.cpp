@@ -77,6 +77,80 @@ TEST_F(TreeView, LevelLoadedBackwardsGrowsAsItScrollsUp) {
     EXPECT_EQ(level.child(0)->text(), "row 0000");
 }
 
+// The moving keys walk a long level as if it were loaded whole, and the current node stays in
+// sight: End lands on the tree's last row, Up from the row below the level on its last row,
+// Down from the last row loaded on the next, PageDown and PageUp a page at a time. The keys
+// come faster than the tree loads: no pass of the event loop between them.
+TEST_F(TreeView, KeysWalkALevelNotYetLoaded) {
+    const auto current = [this] { return tree.nodes().nodeAt(tree.currentIndex()); };
+    const auto inSight = [this] {
+        const QRect row = tree.visualRect(tree.currentIndex());
+        return row.isValid() && tree.viewport()->rect().contains(row);
+    };
+    struct Walk {
+        const char* name;
+        Qt::Key from;  // pressed once after Home
+        std::vector<Qt::Key> keys;
+        const char* lands;  // empty: a row of the long level past its first chunk
+    };
+    const Walk walks[] = {
+        {"End", Qt::Key_End, {}, "Third"},
+        {"End, Up, Up", Qt::Key_End, {Qt::Key_Up, Qt::Key_Up}, "row 0999"},
+        {"End, Up x3", Qt::Key_End, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, "row 0998"},
+        {"Down past the first chunk", Qt::Key_Home, std::vector<Qt::Key>(30, Qt::Key_Down),
+         "row 0029"},
+        {"PageDown", Qt::Key_Home, std::vector<Qt::Key>(3, Qt::Key_PageDown), ""},
+        {"PageUp from below", Qt::Key_End, {Qt::Key_Up, Qt::Key_PageUp}, ""},
+    };
+    for (const Walk& walk : walks) {
+        tree.reloadTopLevel();
+        TreeNode& level = *tree.node(1);
+        level.setExpanded(true);
+        settle();
+        ASSERT_TRUE(tree.nodes().moreToCome(&level));
+        QTest::keyClick(&tree, Qt::Key_Home);
+        QTest::keyClick(&tree, walk.from);
+        for (const Qt::Key key : walk.keys) {
+            QTest::keyClick(&tree, key);
+        }
+        settle();
+        TreeNode* at = current();
+        ASSERT_NE(at, nullptr) << walk.name;
+        if (*walk.lands) {
+            EXPECT_EQ(at->text(), walk.lands) << walk.name;
+        } else {
+            EXPECT_EQ(at->parent(), &level) << walk.name << ": " << at->text().toStdString();
+            EXPECT_GT(tree.nodes().indexOf(*at).row(), 20) << walk.name;
+        }
+        EXPECT_TRUE(inSight()) << walk.name;
+        // Up and Down go on row by row from there, the current row in sight.
+        QTest::keyClick(&tree, Qt::Key_Up);
+        QTest::keyClick(&tree, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(current(), at) << walk.name;
+        EXPECT_TRUE(inSight()) << walk.name;
+    }
+}
+
+// A top level that loads in chunks: End lands on its real last node, Home on its first.
+TEST_F(TreeView, EndReachesTheLastNodeOfALongTopLevel) {
+    source.lists[""].clear();
+    for (int i = 0; i < 500; ++i) {
+        source.lists[""] << QStringLiteral("top %1").arg(i, 3, 10, QChar('0'));
+    }
+    tree.reloadTopLevel();
+    settle();
+    ASSERT_TRUE(tree.nodes().moreToCome(nullptr));
+    tree.setCurrentIndex(indexOf(*tree.node(1)));
+    QTest::keyClick(&tree, Qt::Key_End);
+    settle();
+    EXPECT_EQ(tree.nodes().nodeAt(tree.currentIndex())->text(), "top 499");
+    QTest::keyClick(&tree, Qt::Key_Up);
+    EXPECT_EQ(tree.nodes().nodeAt(tree.currentIndex())->text(), "top 498");
+    QTest::keyClick(&tree, Qt::Key_Home);
+    EXPECT_EQ(tree.nodes().nodeAt(tree.currentIndex())->text(), "top 000");
+}
+
 TEST_F(TreeView, ExpandedStateFollowsTheNode) {
     // Opened in code, a long level shows its first chunk and asks no more until it is seen.
     TreeNode& level = *tree.node(1);
