@@ -78,6 +78,14 @@ class Committer {
         return m_failure;
     }
 
+    // Waits as wait() does and forgets the outcome: the saves belonged to another folder.
+    void settle() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+        m_failure.clear();
+        m_failureNew = false;
+    }
+
     // Why a commit failed since the last call, once; else empty.
     QString takeNewFailure() {
         std::lock_guard lock(m_mutex);
@@ -251,7 +259,7 @@ QString configFolder() {
 
 void setConfigFolder(const QString& folder) {
     Store& s = store();
-    s.committer.wait();
+    s.committer.settle();
     QMutexLocker lock(&s.mutex);
     s.folderOverride = folder;
     s.files.clear();

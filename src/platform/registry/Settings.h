@@ -56,7 +56,8 @@ QString waitForSaves();
 // The settings folder: the test hook's folder when set, else $TARVO02_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/Tarvo02 (~/.config/Tarvo02 by default).
 QString configFolder();
-// Test hook: use `folder` from now on (empty: back to the default) and forget what was read.
+// Test hook: use `folder` from now on (empty: back to the default) and forget what was read
+// and how the saves so far ended, once they have.
 void setConfigFolder(const QString& folder);
 // Host path of an application's settings file.
 QString settingsFile(const QString& app);
