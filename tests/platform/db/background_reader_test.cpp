@@ -15,10 +15,11 @@ using db::detail::BackgroundReader;
 
 namespace {
 
-// Runs long enough for a cancel to land inside it, and ends so that a lost cancel shows as a
-// count instead of a hang.
+// Runs long enough for a cancel to land inside it even when a loaded machine holds the
+// cancelling thread back for seconds, and ends so that a lost cancel shows as a count instead
+// of a hang. Only a lost cancel pays its full length.
 const QString LongCount = QStringLiteral(
-    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000000) "
+    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000000) "
     "select count(*) from n");
 
 qint64 countOf(sqlite3* h, const QString& sql) {
