@@ -77,6 +77,16 @@ class KeyboardTasks : public GridWindowFixture {
         return *finder;
     }
 
+    // The sector below the tree's first node chosen by keys (its page VL23.htm), then Tab to the
+    // page.
+    static void tabToTheDescription(frmDataSet02& finder) {
+        ASSERT_TRUE(tabTo(finder.ssSearchTree()));
+        press(Qt::Key_Down);
+        PageView& page = *finder.description().wbFileDesc();
+        ASSERT_TRUE(page.page().endsWith(QStringLiteral("VL23.htm")));
+        ASSERT_TRUE(tabTo(&page));
+    }
+
     static QStringList lines(const QListWidget& list) {
         QStringList texts;
         for (int i = 0; i < list.count(); ++i) {
@@ -257,11 +267,8 @@ TEST_F(KeyboardTasks, AltVPressesViewData) {
 // page the arrows walk the links and Return follows the one chosen.
 TEST_F(KeyboardTasks, TabPassesTheDescriptionAndArrowsWalkItsLinks) {
     frmDataSet02& finder = finderShown(true);
-    ASSERT_TRUE(tabTo(finder.ssSearchTree()));
-    press(Qt::Key_Down);
+    ASSERT_NO_FATAL_FAILURE(tabToTheDescription(finder));
     PageView& page = *finder.description().wbFileDesc();
-    ASSERT_TRUE(page.page().endsWith(QStringLiteral("VL23.htm")));
-    ASSERT_TRUE(tabTo(&page));
     press(Qt::Key_Tab);
     EXPECT_FALSE(finder.description().isAncestorOf(keyboard::focus()))
         << keyboard::describe(keyboard::focus());
@@ -653,11 +660,8 @@ TEST_F(KeyboardTasks, TheClosedCategoryListSteps) {
 // print take Ctrl+S and Ctrl+P there, as in the grid's File menu.
 TEST_F(KeyboardTasks, TheDescriptionCommandsByKeys) {
     frmDataSet02& finder = finderShown(true);
-    ASSERT_TRUE(tabTo(finder.ssSearchTree()));
-    press(Qt::Key_Down);
+    ASSERT_NO_FATAL_FAILURE(tabToTheDescription(finder));
     PageView& page = *finder.description().wbFileDesc();
-    ASSERT_TRUE(page.page().endsWith(QStringLiteral("VL23.htm")));
-    ASSERT_TRUE(tabTo(&page));
     auto* bar = finder.description().findChild<QToolBar*>(QStringLiteral("tbFileDesc"));
     ASSERT_NE(bar, nullptr);
     const auto button = [&](const char* name) {
