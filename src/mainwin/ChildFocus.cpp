@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindowStateChangeEvent>
 
 ChildFocus::ChildFocus(QMdiArea& area) : QObject(&area), m_area(area) {
     connect(qApp, &QApplication::focusChanged, this, &ChildFocus::focusChanged);
@@ -13,6 +14,9 @@ ChildFocus::ChildFocus(QMdiArea& area) : QObject(&area), m_area(area) {
 }
 
 bool ChildFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        return !m_folding && keepKeysAcrossFold(watched, event);
+    }
     if (m_turning || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
         return false;
     }
@@ -30,6 +34,32 @@ bool ChildFocus::eventFilter(QObject* watched, QEvent* event) {
     m_turning = true;
     QCoreApplication::sendEvent(watched, &turned);
     m_turning = false;
+    return true;
+}
+
+// A maximised window that another one replaces (opened over it, or reached by Ctrl+Tab) is
+// restored to its normal size, hidden and shown again on the way: the control holding the keys
+// would push them to its neighbour, which the window would then hand back when it is next
+// active, before anything can put them right. The keys wait on the area instead while the
+// window folds, and go back to the control if no other window took them meanwhile (the window
+// shown again may hand them to the control it had before the last one).
+bool ChildFocus::keepKeysAcrossFold(QObject* watched, QEvent* event) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    const QPointer<QWidget> keys = QApplication::focusWidget();
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (!sub || sub->mdiArea() != &m_area || !(old & Qt::WindowMaximized) || sub->isMaximized() ||
+        !sub->isAncestorOf(keys)) {
+        return false;
+    }
+    m_area.setFocus(Qt::OtherFocusReason);
+    m_folding = true;
+    QCoreApplication::sendEvent(sub, event);
+    m_folding = false;
+    QWidget* now = QApplication::focusWidget();
+    if (keys && (now == &m_area || sub->isAncestorOf(now)) && keys->isVisible() &&
+        keys->isEnabled()) {
+        keys->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 

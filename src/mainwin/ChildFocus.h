@@ -26,9 +26,11 @@ class ChildFocus : public QObject {
     void note(QMdiSubWindow* window, QWidget* widget);
     void activated(QMdiSubWindow* window);
     QMdiSubWindow* childOf(QWidget* widget) const;
+    bool keepKeysAcrossFold(QObject* watched, QEvent* event);
 
     QMdiArea& m_area;
     QHash<QMdiSubWindow*, QPointer<QWidget>> m_left;    // the control each window had
     QHash<QMdiSubWindow*, QPointer<QWidget>> m_pushed;  // keys it got without the user
     bool m_turning = false;                             // sending a Tab turned round
+    bool m_folding = false;                             // a maximised window being restored
 };
