@@ -988,6 +988,10 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
     // and the tables' processes write the others.
     const db::sqlite::Handle h = db::sqlite::createFile(targetHostPath);
     db::sqlite::exec(h.get(), QStringLiteral("PRAGMA journal_mode = WAL"));
+    // A scratch file, as the tables' processes write it; a table renamed is all the schema
+    // changes, with nothing else in it to keep in step.
+    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA synchronous = OFF"));
+    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA legacy_alter_table = ON"));
     std::vector<LeftOut>& leftOut = copied.leftOut;
     const auto leaveOut = [&](const QString& name, const QString& why) {
         std::fprintf(stderr, "tarvo02-jet: table '%s' of '%s' left out: %s.\n",
