@@ -2,7 +2,9 @@
 // helper's copy included), beside the same table read from a database of ours; and the helper's
 // copy beside mdb-export (libmdb's own tool) writing the same table as CSV to /dev/null. The Jet
 // table (TARVO02_BENCH_JET_ROWS rows, 300,000 unless set) is written in Jet 3 form by the tests'
-// writer and kept in the temporary folder between runs.
+// writer and kept in the temporary folder between runs. A Jet 4 file of a shop's tables
+// (categories with pictures, orders and their details ...) times the first open of one table,
+// the copy of the others going on behind it, beside mdb-export of that table.
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -61,6 +64,140 @@ QString jetFile() {
         f.close();
         QFile::rename(path + QStringLiteral(".part"), path);
     }
+    return path;
+}
+
+// A shop's tables in Jet 4 form, in the file's order: categories with a picture of 10 KB each,
+// customers, employees with a photo of 20 KB each, 2,155 order details, 830 orders, products,
+// shippers, suppliers.
+QString shopFile() {
+    QDir dir(QDir::temp().filePath(QStringLiteral("tarvo-bench")));
+    dir.mkpath(QStringLiteral("."));
+    const QString path = dir.filePath(QStringLiteral("jet4-shop.mdb"));
+    if (QFile::exists(path)) {
+        return path;
+    }
+    using namespace jettest;
+    const auto text = [](const QString& stem, qint64 i) {
+        return QVariant(stem + QString::number(i));
+    };
+    const auto picture = [](qint64 i, int size) {
+        QByteArray b(size, '\0');
+        for (int k = 0; k < size; ++k) {
+            b[k] = char((k * 31 + i * 7) & 0xFF);
+        }
+        return QVariant(b);
+    };
+    const auto rows = [](qint64 n, const std::function<Row(qint64)>& row) {
+        QList<Row> out;
+        for (qint64 i = 1; i <= n; ++i) {
+            out << row(i);
+        }
+        return out;
+    };
+    QList<JetBuilder::Table> tables = {
+        {"Categories",
+         {{jt::Long, "CategoryID"},
+          {jt::Text, "CategoryName", 15},
+          {jt::Memo, "Description"},
+          {jt::Ole, "Picture"}},
+         rows(8,
+              [&](qint64 i) {
+                  return Row{i, text("Category ", i), text("Goods of the kind ", i),
+                             picture(i, 10000)};
+              })},
+        {"Customers",
+         {{jt::Text, "CustomerID", 5},
+          {jt::Text, "CompanyName", 40},
+          {jt::Text, "ContactName", 30},
+          {jt::Text, "City", 15},
+          {jt::Text, "Country", 15},
+          {jt::Text, "Phone", 24}},
+         rows(91,
+              [&](qint64 i) {
+                  return Row{text("C", i),     text("Company ", i),      text("Contact ", i),
+                             text("City ", i), text("Country ", i % 21), text("030-", 1000 + i)};
+              })},
+        {"Employees",
+         {{jt::Long, "EmployeeID"},
+          {jt::Text, "LastName", 20},
+          {jt::Text, "FirstName", 10},
+          {jt::DateTime, "BirthDate"},
+          {jt::Ole, "Photo"},
+          {jt::Memo, "Notes"}},
+         rows(9,
+              [&](qint64 i) {
+                  return Row{i,
+                             text("Last", i),
+                             text("First", i),
+                             20000.0 + double(i) * 400,
+                             picture(i, 20000),
+                             text("Joined the company in year ", 1990 + i)};
+              })},
+        {"Order Details",
+         {{jt::Long, "OrderID"},
+          {jt::Long, "ProductID"},
+          {jt::Double, "UnitPrice"},
+          {jt::Int, "Quantity"},
+          {jt::Single, "Discount"}},
+         rows(2155,
+              [](qint64 i) {
+                  return Row{10248 + i / 3, 1 + i % 77, 2.5 + double(i % 50), 1 + i % 120,
+                             double(i % 5) * 0.05};
+              })},
+        {"Orders",
+         {{jt::Long, "OrderID"},
+          {jt::Text, "CustomerID", 5},
+          {jt::Long, "EmployeeID"},
+          {jt::DateTime, "OrderDate"},
+          {jt::DateTime, "ShippedDate"},
+          {jt::Double, "Freight"},
+          {jt::Text, "ShipName", 40},
+          {jt::Text, "ShipCity", 15}},
+         rows(830,
+              [&](qint64 i) {
+                  return Row{10248 + i,           text("C", 1 + i % 91), 1 + i % 9,
+                             35000.0 + double(i), 35005.0 + double(i),   double(i % 300) * 1.25,
+                             text("Ship ", i),    text("City ", i % 70)};
+              })},
+        {"Products",
+         {{jt::Long, "ProductID"},
+          {jt::Text, "ProductName", 40},
+          {jt::Long, "SupplierID"},
+          {jt::Long, "CategoryID"},
+          {jt::Double, "UnitPrice"},
+          {jt::Int, "UnitsInStock"},
+          {jt::Bool, "Discontinued"}},
+         rows(77,
+              [&](qint64 i) {
+                  return Row{i,          text("Product ", i), 1 + i % 29,
+                             1 + i % 8,  3.0 + double(i),     i * 3 % 120,
+                             i % 10 == 0};
+              })},
+        {"Shippers",
+         {{jt::Long, "ShipperID"}, {jt::Text, "CompanyName", 40}, {jt::Text, "Phone", 24}},
+         rows(3,
+              [&](qint64 i) {
+                  return Row{i, text("Shipper ", i), text("503-", 5550 + i)};
+              })},
+        {"Suppliers",
+         {{jt::Long, "SupplierID"},
+          {jt::Text, "CompanyName", 40},
+          {jt::Text, "City", 15},
+          {jt::Text, "Country", 15}},
+         rows(29,
+              [&](qint64 i) {
+                  return Row{i, text("Supplier ", i), text("City ", i), text("Country ", i % 16)};
+              })},
+    };
+    JetBuilder jet;
+    jet.jet4 = true;
+    const QByteArray bytes = jet.buildTables(tables);
+    QFile f(path + QStringLiteral(".part"));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    QFile::rename(path + QStringLiteral(".part"), path);
     return path;
 }
 
@@ -151,9 +288,62 @@ void BM_HelperBesideMdbExport(benchmark::State& state) {
     state.counters["ratio"] = helperMs / exportMs;
 }
 
+// The first open of one table of the shop's file, from opening the connection for it to its
+// first 100 rows read (the helper's start, the list of tables and that table's copy), beside
+// mdb-export writing the same table to /dev/null; best of five each, in turn. Each open is of a
+// new version of the file, so that the helper copies it anew.
+void firstOpenBesideMdbExport(benchmark::State& state, const QString& table) {
+    const QString path = shopFile();
+    double openMs = 1e18, exportMs = 1e18;
+    qint64 version = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            QFile f(path);
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime::currentDateTime().addSecs(++version),
+                          QFileDevice::FileModificationTime);
+            f.close();
+            QElapsedTimer clock;
+            clock.start();
+            db::Connection cn(
+                QStringLiteral("Data Source=%1;").arg(db::quoteConnectionValue(path)));
+            cn.setMode(db::ConnectMode::Read);
+            cn.setTable(table);
+            cn.open();
+            db::Recordset rs;
+            rs.open(QStringLiteral("select * from ") + cn.checkedTable(table), cn,
+                    db::CursorType::Static);
+            for (int r = 0; r < 100 && !rs.eof(); ++r) {
+                rs.field(0).value();
+                rs.moveNext();
+            }
+            openMs = std::min(openMs, clock.nsecsElapsed() / 1e6);
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            clock.restart();
+            p.start(QStringLiteral("mdb-export"), {path, table});
+            p.waitForFinished(-1);
+            exportMs = std::min(exportMs, clock.nsecsElapsed() / 1e6);
+        }
+    }
+    state.counters["first_open_ms"] = openMs;
+    state.counters["mdb_export_ms"] = exportMs;
+    state.counters["ratio"] = openMs / exportMs;
+}
+
+void BM_OrderDetailsFirstOpen(benchmark::State& state) {
+    firstOpenBesideMdbExport(state, QStringLiteral("Order Details"));
+}
+
+void BM_CategoriesFirstOpen(benchmark::State& state) {
+    firstOpenBesideMdbExport(state, QStringLiteral("Categories"));
+}
+
 #define TIMED(name, n) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(n)
 TIMED(BM_JetFile, 3);
 TIMED(BM_SameTableOurs, 3);
 TIMED(BM_HelperBesideMdbExport, 1);
+TIMED(BM_OrderDetailsFirstOpen, 1);
+TIMED(BM_CategoriesFirstOpen, 1);
 
 }  // namespace

@@ -162,8 +162,9 @@ db::sqlite::Handle openTarget(const QString& path) {
     if (rc != SQLITE_OK) {
         db::sqlite::fail(raw, rc, path);
     }
-    // A scratch file: nothing to keep through a crash of the machine, but a journal, so that a
-    // table whose reader dies half-way is rolled back.
+    sqlite3_busy_timeout(raw, 5000);
+    // A scratch file: nothing to keep through a crash of the machine, but a log (the file is in
+    // WAL mode), so that a table whose reader dies half-way is rolled back.
     db::sqlite::exec(h.get(), QStringLiteral("PRAGMA synchronous = OFF"));
     return h;
 }
@@ -651,14 +652,18 @@ void createTable(sqlite3* h, const QString& name, const QStringList& declaration
     }
 }
 
+// The name a table is copied under until it is known whole. No table of a Jet file is so named:
+// a name with a control character is damage.
+const QString Copying = QStringLiteral("\x01copying");
+
 // Runs in the table's own process: the table's definition, then its rows in stored order, in
-// one transaction of the copy.
+// one transaction of the copy, under the name Copying.
 void copyTable(MdbCatalogEntry* entry, const QString& target) {
     MdbHandle* mdb = entry->mdb;
     const ReadTable read = readTableDef(entry);
     MdbTableDef* table = read.table.get();
     ColumnPlans columns = planColumns(table, read.definition);
-    const QString name = db::quoteIdentifier(QString::fromUtf8(entry->object_name));
+    const QString name = db::quoteIdentifier(Copying);
     auto h = openTarget(target);
     db::sqlite::exec(h.get(), QStringLiteral("BEGIN"));
     createTable(h.get(), name, columns.declarations);
@@ -933,10 +938,39 @@ QString copyInChild(const QString& jetPath, const TableList::Table& t, const QSt
         log));
 }
 
+// The table of `pending` to copy next: the first one asked for that is still to copy, or the
+// first in the file's order.
+std::vector<TableList::Table>::iterator nextTable(std::vector<TableList::Table>& pending,
+                                                  std::vector<QString>& asked) {
+    while (!asked.empty()) {
+        const QString name = asked.front();
+        asked.erase(asked.begin());
+        const auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& t) {
+            return QString::fromUtf8(t.name).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it != pending.end()) {
+            return it;
+        }
+    }
+    return pending.begin();
+}
+
+// Why the table copied under the name Copying cannot take its own name, or nothing once it has.
+QString giveName(sqlite3* h, const QString& name) {
+    try {
+        db::sqlite::exec(h, QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                                .arg(db::quoteIdentifier(Copying), db::quoteIdentifier(name)));
+        return {};
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
+        return QStringLiteral("its name or its columns' names do not make a table");
+    }
+}
+
 }  // namespace
 
 Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
-                    const QString& targetHostPath, Log& log) {
+                    const QString& targetHostPath, Log& log, const CopyEvents& events) {
     // libmdb reads the file in child processes only, under the limits of time and memory.
     const Listed listed = readList(jetHostPath, log);
     if (!listed.headerRead) {
@@ -950,7 +984,14 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
     if (copied.incomplete.isEmpty() && listed.damaged) {
         copied.incomplete = QStringLiteral("its list of tables is damaged");
     }
-    db::sqlite::createFile(targetHostPath);
+    // Kept open to the end: the file's log stays while the program reads tables already copied
+    // and the tables' processes write the others.
+    const db::sqlite::Handle h = db::sqlite::createFile(targetHostPath);
+    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA journal_mode = WAL"));
+    // A scratch file, as the tables' processes write it; a table renamed is all the schema
+    // changes, with nothing else in it to keep in step.
+    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA synchronous = OFF"));
+    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA legacy_alter_table = ON"));
     std::vector<LeftOut>& leftOut = copied.leftOut;
     const auto leaveOut = [&](const QString& name, const QString& why) {
         std::fprintf(stderr, "tarvo02-jet: table '%s' of '%s' left out: %s.\n",
@@ -961,19 +1002,43 @@ Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
     for (const QString& name : listed.leftOut) {
         leaveOut(name, QStringLiteral("its list of tables is damaged"));
     }
-    for (const TableList::Table& table : listed.tables) {
-        const QString why = copyInChild(jetHostPath, table, targetHostPath, log);
+    std::vector<TableList::Table> pending = listed.tables;
+    if (events.listed) {
+        std::vector<QString> names;
+        for (const TableList::Table& t : pending) {
+            names.push_back(QString::fromUtf8(t.name));
+        }
+        events.listed(names, copied);
+    }
+    std::vector<QString> asked;
+    for (bool first = true; !pending.empty(); first = false) {
+        if (events.asked) {
+            const std::vector<QString> more = events.asked(first);
+            asked.insert(asked.end(), more.begin(), more.end());
+        }
+        const auto next = nextTable(pending, asked);
+        const TableList::Table table = *next;
+        pending.erase(next);
+        const QString name = QString::fromUtf8(table.name);
+        QString why = copyInChild(jetHostPath, table, targetHostPath, log);
         if (why.isEmpty()) {
+            why = giveName(h.get(), name);
+        }
+        if (why.isEmpty()) {
+            if (events.copied) {
+                events.copied(name);
+            }
             continue;
         }
-        const QString name = QString::fromUtf8(table.name);
         leaveOut(name, why);
-        // Rolls back what the child left half-done, and takes out what it copied in spite of
-        // its reader's complaints.
-        auto h = openTarget(targetHostPath);
-        if (const QString copiedAs = db::sqlite::findTable(h.get(), name); !copiedAs.isEmpty()) {
+        // Takes out what the child copied in spite of its reader's complaints (what it left
+        // half-done was never committed).
+        if (!db::sqlite::findTable(h.get(), Copying).isEmpty()) {
             db::sqlite::exec(h.get(),
-                             QStringLiteral("DROP TABLE %1").arg(db::quoteIdentifier(copiedAs)));
+                             QStringLiteral("DROP TABLE %1").arg(db::quoteIdentifier(Copying)));
+        }
+        if (events.leftOut) {
+            events.leftOut(name, why);
         }
     }
     return copied;

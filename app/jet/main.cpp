@@ -4,12 +4,21 @@
 // libmdb. It runs apart from the program so that a hostile file can end no more than this
 // process (and each table is read in a process of its own, see JetCopy.h).
 //
-// The answer goes to standard output, one line each, fields percent-encoded:
-//   left-out <table> <why>      a table that is not in the copy
+// The answer goes to standard output as the copy goes, one line each, fields percent-encoded:
 //   incomplete <why>            the file's list of tables is not whole: tables may be missing
+//   table <table>               a table to copy
+//   listed                      the list of tables is read and the new file made: a reader may
+//                               open it (it is in WAL mode) and read the tables said copied
+//   copied <table>              a table is in the copy, whole
+//   left-out <table> <why>      a table that is not in the copy
 //   error <number> <text>       nothing was copied; the new file is removed, exit status 2
+// Exit status 0 once every table is copied or left out.
+// Standard input takes the tables wanted first, a name (percent-encoded) a line: each is copied
+// next unless copied already. The first table waits a moment for a line; an empty line, or the
+// end of the input, starts with the file's order.
 // Standard error is the log: libmdb's own warnings and the tables left out, with the details,
 // bounded (see HelperLog.h).
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,10 +44,53 @@ void say(FILE* out, const char* word, const QByteArray& a, const QString& b) {
                  b.toUtf8().toPercentEncoding().constData());
 }
 
+QByteArray encoded(const QString& text) {
+    return text.toUtf8().toPercentEncoding();
+}
+
+// The tables asked for on standard input, read as they come.
+class Asked {
+  public:
+    // The names asked for since the last call; for the first table, waits up to a second for a
+    // line.
+    std::vector<QString> take(bool first) {
+        std::vector<QString> names;
+        bool line = false;
+        const auto until = first ? 1000 : 0;
+        while (!m_ended) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            if (poll(&p, 1, line ? 0 : until) <= 0) {
+                break;
+            }
+            char buffer[4096];
+            const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) {
+                m_ended = true;
+                break;
+            }
+            m_pending.append(buffer, n);
+            for (qsizetype end; (end = m_pending.indexOf('\n')) >= 0;) {
+                const QByteArray name = QByteArray::fromPercentEncoding(m_pending.left(end));
+                m_pending.remove(0, end + 1);
+                line = true;
+                if (!name.isEmpty()) {
+                    names.push_back(QString::fromUtf8(name));
+                }
+            }
+        }
+        return names;
+    }
+
+  private:
+    QByteArray m_pending;
+    bool m_ended = false;
+};
+
 // Nothing was copied: the new file goes, and the answer says why.
 void fail(FILE* out, const QString& target, const AppError& e) {
-    QFile::remove(target);
-    QFile::remove(target + QStringLiteral("-journal"));
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        QFile::remove(target + QLatin1String(suffix));
+    }
     say(out, "error", QByteArray::number(qlonglong(e.number())), e.description());
 }
 
@@ -85,15 +137,31 @@ int main(int argc, char** argv) {
     if (!pump.start()) {
         dup2(STDERR_FILENO, STDOUT_FILENO);  // unbounded rather than none
     }
+    // Each line goes at once: the program shows a table as soon as it is copied.
+    std::setvbuf(out, nullptr, _IOLBF, BUFSIZ);
+    Asked asked;
+    jetcopy::CopyEvents events;
+    events.listed = [&](const std::vector<QString>& tables, const jetcopy::Copied& known) {
+        if (!known.incomplete.isEmpty()) {
+            std::fprintf(out, "incomplete %s\n", encoded(known.incomplete).constData());
+        }
+        for (const jetcopy::LeftOut& t : known.leftOut) {
+            say(out, "left-out", encoded(t.table), t.why);
+        }
+        for (const QString& table : tables) {
+            std::fprintf(out, "table %s\n", encoded(table).constData());
+        }
+        std::fputs("listed\n", out);
+    };
+    events.copied = [&](const QString& table) {
+        std::fprintf(out, "copied %s\n", encoded(table).constData());
+    };
+    events.leftOut = [&](const QString& table, const QString& why) {
+        say(out, "left-out", encoded(table), why);
+    };
+    events.asked = [&](bool first) { return asked.take(first); };
     try {
-        const jetcopy::Copied copied = jetcopy::copyToSqlite(jetPath, display, target, log);
-        for (const jetcopy::LeftOut& t : copied.leftOut) {
-            say(out, "left-out", t.table.toUtf8().toPercentEncoding(), t.why);
-        }
-        if (!copied.incomplete.isEmpty()) {
-            std::fprintf(out, "incomplete %s\n",
-                         copied.incomplete.toUtf8().toPercentEncoding().constData());
-        }
+        jetcopy::copyToSqlite(jetPath, display, target, log, events);
         std::fclose(out);
         pump.stop();
         return 0;

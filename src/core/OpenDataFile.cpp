@@ -85,6 +85,9 @@ std::optional<OpenedFile> OpenDataFile(const QString& requested, db::Connection&
         for (;;) {
             try {
                 connection.setCursorLocation(db::CursorLocation::Client);
+                // A data file holds the table of its name: a Jet file's shows as soon as it is
+                // read.
+                connection.setTable(shortName);
                 connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                                 db::quoteConnectionValue(path) + QLatin1Char(';'));
                 break;

@@ -105,8 +105,8 @@ void Connection::open(const QString& connectionString, ConnectOption) {
     }
     const QString host = fs::hostPath(source);
     const bool readOnly = m_mode == ConnectMode::Read;
-    auto session = std::make_shared<detail::Session>(sqlite::openFile(host, readOnly, source),
-                                                     source, host, readOnly);
+    auto session = std::make_shared<detail::Session>(
+        sqlite::openFile(host, readOnly, source, m_table), source, host, readOnly, m_table);
     session->applyLinks();
     m_session = std::move(session);
 }

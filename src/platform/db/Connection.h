@@ -52,6 +52,9 @@ class Connection {
     void setCursorLocation(CursorLocation location) { m_cursorLocation = location; }
     ConnectMode mode() const { return m_mode; }
     void setMode(ConnectMode mode);  // 3705 while open
+    // The table the connection is opened for: on a Jet file it opens once that table is read,
+    // while the file's other tables are still being read (see sqlite::openFile).
+    void setTable(const QString& table) { m_table = table; }
 
     void open(const QString& connectionString = QString(),
               ConnectOption option = ConnectOption::Unspecified);
@@ -87,6 +90,7 @@ class Connection {
     QString m_connectionString;
     CursorLocation m_cursorLocation = CursorLocation::Server;
     ConnectMode m_mode = ConnectMode::Unknown;
+    QString m_table;
     std::shared_ptr<detail::Session> m_session;
 };
 

@@ -52,11 +52,13 @@ bool addLink(const QString& targetHostPath, const Link& link) {
     return true;
 }
 
-Session::Session(sqlite::Handle handle, QString dataSource, QString hostPath, bool readOnly)
+Session::Session(sqlite::Handle handle, QString dataSource, QString hostPath, bool readOnly,
+                 QString table)
     : m_handle(std::move(handle)),
       m_dataSource(std::move(dataSource)),
       m_hostPath(std::move(hostPath)),
-      m_readOnly(readOnly) {}
+      m_readOnly(readOnly),
+      m_table(std::move(table)) {}
 
 QString Session::rewrite(const QString& statement) {
     return sql::rewriteDialect(statement, [this](const QString& ref) { return attachFile(ref); });
@@ -134,11 +136,11 @@ void Session::applyLinks() {
 }
 
 Session::ReaderSpec Session::readerSpec() const {
-    return {m_hostPath, m_dataSource, m_attachments, m_viewStatements};
+    return {m_hostPath, m_dataSource, m_attachments, m_viewStatements, m_table};
 }
 
 sqlite::Handle Session::openReader(const ReaderSpec& spec) {
-    sqlite::Handle reader = sqlite::openFile(spec.hostPath, true, spec.dataSource);
+    sqlite::Handle reader = sqlite::openFile(spec.hostPath, true, spec.dataSource, spec.table);
     for (const Attachment& a : spec.attachments) {
         attachOn(reader.get(), a);
     }

@@ -19,7 +19,9 @@ struct Attachment {
 
 class Session {
   public:
-    Session(sqlite::Handle handle, QString dataSource, QString hostPath, bool readOnly);
+    // `table`: the table the session is opened for (see sqlite::openFile), or none.
+    Session(sqlite::Handle handle, QString dataSource, QString hostPath, bool readOnly,
+            QString table = {});
 
     sqlite3* handle() const { return m_handle.get(); }
     const QString& dataSource() const { return m_dataSource; }
@@ -41,6 +43,7 @@ class Session {
         QString dataSource;
         std::vector<Attachment> attachments;
         QStringList viewStatements;
+        QString table;
     };
     ReaderSpec readerSpec() const;
     // Opens another read-only handle on the same file with the same attachments and links.
@@ -56,6 +59,7 @@ class Session {
     QString m_dataSource;
     QString m_hostPath;
     bool m_readOnly;
+    QString m_table;
     std::vector<Attachment> m_attachments;
     QStringList m_viewStatements;
     std::list<std::pair<QString, sqlite::Statement>> m_cache;

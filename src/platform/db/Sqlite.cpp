@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/AppError.h"
@@ -150,15 +151,37 @@ QString findTable(sqlite3* h, const QString& name) {
     return find.step() ? find.value(0).toString() : QString();
 }
 
+namespace {
+
+QString mainFile(sqlite3* h) {
+    const char* file = sqlite3_db_filename(h, "main");
+    return file && *file ? QString::fromUtf8(file) : QString();
+}
+
+// Whether a statement failed for a table that a Jet file's copy, still being made, may not hold
+// yet: then it has waited for the whole copy, and the statement may be prepared again.
+bool waitedForCopy(sqlite3* h, int rc) {
+    return (rc & 0xff) == SQLITE_ERROR &&
+           std::string_view(sqlite3_errmsg(h)).starts_with("no such table") &&
+           jet::awaitWholeCopy(mainFile(h));
+}
+
+}  // namespace
+
 QString tableName(sqlite3* h, const QString& name) {
-    const QString found = findTable(h, name);
+    QString found = findTable(h, name);
     if (found.isEmpty()) {
-        // A table of a Jet file that its reader left out of the copy is damaged, not missing.
-        if (const char* file = sqlite3_db_filename(h, "main"); file && *file) {
-            if (auto leftOut = jet::leftOutTable(QString::fromUtf8(file), name)) {
+        const QString file = mainFile(h);
+        // A table of a Jet file that its reader has not copied yet is waited for; one it left
+        // out of the copy is damaged, not missing.
+        if (!file.isEmpty()) {
+            if (auto leftOut = jet::awaitTable(file, name)) {
                 throw *leftOut;
             }
+            found = findTable(h, name);
         }
+    }
+    if (found.isEmpty()) {
         throw AppError(err::TableNotFound,
                        QStringLiteral("Cannot find the input table or query '%1'.").arg(name));
     }
@@ -189,9 +212,10 @@ void fail(sqlite3* h, int rc, const QString& context) {
     throw AppError(number, text, rc);
 }
 
-QString engineFile(const QString& hostPath, const QString& displayPath) {
-    return checkDatabaseFile(hostPath, displayPath) ? jet::readableCopy(hostPath, displayPath)
-                                                    : hostPath;
+QString engineFile(const QString& hostPath, const QString& displayPath, const QString& table) {
+    return checkDatabaseFile(hostPath, displayPath)
+               ? jet::readableCopy(hostPath, displayPath, table)
+               : hostPath;
 }
 
 namespace {
@@ -221,8 +245,9 @@ Handle openEngineFile(const QByteArray& name, int flags, const QString& displayP
 
 }  // namespace
 
-Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath) {
-    const QString file = engineFile(hostPath, displayPath);
+Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath,
+                const QString& table) {
+    const QString file = engineFile(hostPath, displayPath, table);
     // A Jet file is read through its copy, which is never written either.
     readOnly = readOnly || file != hostPath;
     return openEngineFile(
@@ -279,7 +304,13 @@ Handle openScratch() {
 
 void exec(sqlite3* h, const QString& sql) {
     char* message = nullptr;
-    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && waitedForCopy(h, rc)) {
+        sqlite3_free(message);
+        message = nullptr;
+        rc = sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &message);
+    }
     if (rc != SQLITE_OK) {
         sqlite3_free(message);
         fail(h, rc);
@@ -290,7 +321,10 @@ Statement::Statement(sqlite3* h, const QString& sql) : m_db(h) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, &tail);
+    int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, &tail);
+    if (rc != SQLITE_OK && waitedForCopy(h, rc)) {
+        rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &raw, &tail);
+    }
     m_stmt.reset(raw);
     if (rc != SQLITE_OK) {
         fail(h, rc);

@@ -36,11 +36,15 @@ FileHead readFileHead(const QString& hostPath, int count, const QString& display
 // Returns true for a Jet file (checked by its reader).
 bool checkDatabaseFile(const QString& hostPath, const QString& displayPath);
 // The file the engine opens for a database file: the file itself, or for a Jet file its SQLite
-// copy (see jet/ReadableCopy.h). Raises the errors of checkDatabaseFile and of the copy.
-QString engineFile(const QString& hostPath, const QString& displayPath);
+// copy (see jet/ReadableCopy.h), with `table` in it when one is given, otherwise every table.
+// Raises the errors of checkDatabaseFile and of the copy.
+QString engineFile(const QString& hostPath, const QString& displayPath, const QString& table = {});
 // Opens a database file that must already exist (a Jet file always read-only); registers the
-// dialect functions. Never creates a file. `displayPath` names the file in error texts.
-Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath);
+// dialect functions. Never creates a file. `displayPath` names the file in error texts; `table`
+// is the table the connection is opened for (see engineFile). A statement on a Jet file's copy
+// naming a table not copied yet waits for the whole copy.
+Handle openFile(const QString& hostPath, bool readOnly, const QString& displayPath,
+                const QString& table = {});
 // Opens a database file (a Jet file's copy) for reading only, on a connection that may attach
 // another database to write into: the source of a copy made inside the engine.
 Handle openToCopyFrom(const QString& hostPath, const QString& displayPath);

@@ -38,7 +38,7 @@ TEST(DbBackgroundReader, CancelAtAnyMomentEndsTheReadingOnce) {
                    {{1, "31", "Food", 1.0, 0}, {2, "42", "Trade", 2.0, 0}});
     const db::detail::Session::ReaderSpec spec = fx.open().session()->readerSpec();
     const db::detail::Session::ReaderSpec missing{
-        fx.path(QStringLiteral("gone.mdb")), QStringLiteral("gone.mdb"), {}, {}};
+        fx.path(QStringLiteral("gone.mdb")), QStringLiteral("gone.mdb"), {}, {}, {}};
 
     enum Kind { Long, Quick, FailingWork, FailingOpen, KindCount };
     std::mt19937 random(20240611);

@@ -65,51 +65,73 @@ class JetBuilder {
     // The owner that marks a page of long values.
     static constexpr quint32 LongValueOwner = 0x4C41564C;  // "LVAL"
 
-    // `deleted` marks rows written as deleted.
+    // A table of a file of several.
+    struct Table {
+        QByteArray name;
+        QList<Col> cols;
+        QList<Row> rows;
+        QList<bool> deleted = {};  // marks rows written as deleted
+    };
+
+    // A file of the one table `tableName`. `deleted` marks rows written as deleted.
     QByteArray build(const QList<Col>& cols, const QList<Row>& rows,
                      const QList<bool>& deleted = {}) {
+        return buildTables({{tableName, cols, rows, deleted}});
+    }
+
+    // A file of several tables, each after the one before: its definition, its rows, its long
+    // values. The first one's definition is on page 4, its rows from page 5 on.
+    QByteArray buildTables(const QList<Table>& tables) {
         m_file = QByteArray(5 * pageSize(), '\0');
-        m_longPages.clear();
         header();
         QList<QByteArray> catalogue = {catalogueRow(7, "MSysACEs", 1, 0x80000002),
                                        catalogueRow(8, "Query1", 5, 0)};
-        if (!tableRowOnPageOfItsOwn)
-            catalogue.prepend(catalogueRow(4, tableName, 1, 0));
-        definition(2, catalogueColumns(), (1 << 8) | 0, 3);
-        dataPage(3, 2, catalogue, {});
-        int live = 0;
-        for (int i = 0; i < rows.size(); ++i)
-            live += i < deleted.size() && deleted[i] ? 0 : 1;
-        definition(4, cols, (1 << 8) | 1, live);
-        // Rows fill pages from 5 on; long memos go to pages after them.
-        QList<QByteArray> encoded(rows.size());
-        const int firstLong = 5 + pagesFor(cols, rows);
-        m_nextLong = firstLong;
-        for (int i = 0; i < rows.size(); ++i)
-            encoded[i] = row(cols, rows[i]);
-        QList<int> dataPages;
-        int page = 5;
-        for (int i = 0; i < encoded.size();) {
-            QList<QByteArray> on;
-            QList<bool> gone;
-            int used = rowCountAt() + 2;
-            while (i < encoded.size() && used + encoded[i].size() + 2 <= pageSize()) {
-                used += int(encoded[i].size()) + 2;
-                on << encoded[i];
-                gone << (i < deleted.size() && deleted[i]);
-                ++i;
+        QList<QByteArray> maps;
+        int page = 4;
+        for (int t = 0; t < tables.size(); ++t) {
+            const Table& table = tables[t];
+            // A table's id is the page of its definition: not those of the other objects.
+            while (page == 7 || page == 8)
+                ++page;
+            const int own = page++;
+            if (t > 0 || !tableRowOnPageOfItsOwn)
+                catalogue.insert(t, catalogueRow(quint32(own), table.name, 1, 0));
+            int live = 0;
+            for (int i = 0; i < table.rows.size(); ++i)
+                live += i < table.deleted.size() && table.deleted[i] ? 0 : 1;
+            definition(own, table.cols, quint32((1 << 8) | (t + 1)), live);
+            // Rows fill pages from the next on; long memos go to pages after them.
+            m_longPages.clear();
+            m_nextLong = page + pagesFor(table.cols, table.rows);
+            QList<QByteArray> encoded(table.rows.size());
+            for (int i = 0; i < table.rows.size(); ++i)
+                encoded[i] = row(table.cols, table.rows[i]);
+            QList<int> dataPages;
+            for (int i = 0; i < encoded.size();) {
+                QList<QByteArray> on;
+                QList<bool> gone;
+                int used = rowCountAt() + 2;
+                while (i < encoded.size() && used + encoded[i].size() + 2 <= pageSize()) {
+                    used += int(encoded[i].size()) + 2;
+                    on << encoded[i];
+                    gone << (i < table.deleted.size() && table.deleted[i]);
+                    ++i;
+                }
+                dataPage(page, quint32(own), on, gone);
+                dataPages << page++;
             }
-            dataPage(page, 4, on, gone);
-            dataPages << page++;
+            for (const QByteArray& value : m_longPages)
+                dataPage(page++, LongValueOwner, {value}, {});
+            maps << bitmap(dataPages);
         }
-        for (const QByteArray& value : m_longPages)
-            dataPage(page++, LongValueOwner, {value}, {});
+        definition(2, catalogueColumns(), (1 << 8) | 0, 2 + int(tables.size()));
+        dataPage(3, 2, catalogue, {});
         QList<int> cataloguePages = {3};
         if (tableRowOnPageOfItsOwn) {
             cataloguePages << page;
-            dataPage(page++, 2, {catalogueRow(4, tableName, 1, 0)}, {});
+            dataPage(page++, 2, {catalogueRow(4, tables.value(0).name, 1, 0)}, {});
         }
-        dataPage(1, 0, {bitmap(cataloguePages), bitmap(dataPages)}, {});
+        dataPage(1, 0, QList<QByteArray>{bitmap(cataloguePages)} + maps, {});
         return m_file;
     }
 
@@ -208,9 +230,13 @@ class JetBuilder {
                   start | (i < deleted.size() && deleted[i] ? 0xC000 : 0));
             end = start;
         }
+        place(page, p);
+    }
+
+    void place(int page, const QByteArray& bytes) {
         if (m_file.size() < (page + 1) * pageSize())
             m_file.resize((page + 1) * pageSize(), '\0');
-        m_file.replace(page * pageSize(), pageSize(), p);
+        m_file.replace(page * pageSize(), pageSize(), bytes);
     }
 
     void definition(int page, const QList<Col>& cols, quint32 map, int rowCount) {
@@ -264,7 +290,7 @@ class JetBuilder {
         put16(d, at, 0xFFFF);
         at += 2;
         put32(d, 8, quint32(at));
-        m_file.replace(page * pageSize(), pageSize(), d);
+        place(page, d);
     }
 
     static QByteArray ucs2(const QString& text) {

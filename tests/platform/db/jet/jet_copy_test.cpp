@@ -47,16 +47,21 @@ bool exportedDateIsValid(const QString& text) {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
 }
 
-// What the helper answers and logs for a Jet file, run as the program runs it.
+// What the helper answers and logs for a Jet file, run as the program runs it: its outcome (the
+// tables left out, then whether the list of tables is whole, or why nothing was copied), and
+// every line it said in order (the tables listed and each table copied among them).
 struct HelperRun {
     int status = -1;
     QByteArray answer;
+    QByteArray said;
     QByteArray log;
 };
 
-HelperRun runHelper(const QString& jetPath, const QString& target) {
+// `asked`: the helper's input, the tables wanted first.
+HelperRun runHelper(const QString& jetPath, const QString& target, const QByteArray& asked = {}) {
     QProcess helper;
     helper.start(db::jet::helperPath(), {jetPath, jetPath, target});
+    helper.write(asked);
     helper.closeWriteChannel();
     HelperRun run;
     // Read as it comes: a log that outgrew its pipe would stall the helper.
@@ -69,7 +74,16 @@ HelperRun runHelper(const QString& jetPath, const QString& target) {
         }
     }
     run.log += helper.readAllStandardError();
-    run.answer = helper.readAllStandardOutput();
+    run.said = helper.readAllStandardOutput();
+    QByteArray rest;
+    for (const QByteArray& line : run.said.split('\n')) {
+        if (line.startsWith("left-out ")) {
+            run.answer += line + '\n';
+        } else if (line.startsWith("incomplete ") || line.startsWith("error ")) {
+            rest += line + '\n';
+        }
+    }
+    run.answer += rest;
     run.status = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
     return run;
 }
@@ -344,6 +358,38 @@ TEST(JetCopy, AColumnOfAnUnknownKindLeavesItsTableOut) {
               QStringLiteral("3343 Table 'People' of '%1' cannot be read: a column is of a kind "
                              "this program cannot read.")
                   .arg(path));
+}
+
+// The tables asked for are copied first, in the order asked, whatever their place in the file;
+// the others follow in the file's order. A table is said copied only once it is in the copy,
+// under its own name, whole.
+TEST(JetCopy, TheTablesAskedForAreCopiedFirst) {
+    using jettest::Row;
+    QList<jettest::Col> odd = jettest::peopleColumns();
+    odd.append({0x00, "ODD"});
+    const QList<Row> two = {{1, QByteArray("Ann"), 3.0, 36527.0, false},
+                            {2, QByteArray("Bob"), 4.0, 36528.0, true}};
+    QTemporaryDir dir;
+    const QString path =
+        write(dir,
+              jettest::JetBuilder().buildTables({{"First", jettest::peopleColumns(), two},
+                                                 {"Odd", odd, two},
+                                                 {"Second", jettest::peopleColumns(), two},
+                                                 {"Third", jettest::peopleColumns(), two.mid(1)}}),
+              QStringLiteral("several.mdb"));
+    const QString target = dir.filePath(QStringLiteral("several.db"));
+    const HelperRun run = runHelper(path, target, "third\nNone\nodd\nTHIRD\n");
+    EXPECT_EQ(run.status, 0) << run.log.toStdString();
+    const QByteArray oddOut =
+        "left-out Odd a%20column%20is%20of%20a%20kind%20this%20program%20"
+        "cannot%20read\n";
+    EXPECT_EQ(run.said,
+              "table First\ntable Odd\ntable Second\ntable Third\nlisted\n"
+              "copied Third\n" +
+                  oddOut + "copied First\ncopied Second\n");
+    EXPECT_EQ(
+        db::tableNames(target),
+        QStringList({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}));
 }
 
 // A Jet 3 and a Jet 4 file cut short through its catalogue, after its table's definition,
