@@ -195,6 +195,10 @@ TEST_F(GridDialogsTest, DialogsNameEveryControlOnTheBus) {
         ScriptedDialogs dialogs;
         dialogs.expectWindow([&](QDialog& box) {
             ASSERT_TRUE(keyboard::showActive(box));
+            // The bus finds the dialog by its title, which the preview changes while it measures
+            // the rows (slowly in a sanitized build): ask once it has settled.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !box.windowTitle().contains(QLatin1String("(measuring")); }, 60000));
             const onbus::Outcome read =
                 onbus::run({QStringLiteral("unnamed|dialog:") + box.windowTitle()});
             box.reject();
