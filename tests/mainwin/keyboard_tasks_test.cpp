@@ -520,6 +520,8 @@ TEST_F(KeyboardTasks, AReportBuildLeavesTheKeysOnTheTree) {
     press(Qt::Key_R, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown().empty(); }));
     keysOnTheTree("the no-data prompt");
+    q.close();  // a window of its own, deleted on close
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The finder: a file opened by Return or Alt+V from the file list, the grid closed by Ctrl+F4:
