@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <charconv>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +17,7 @@
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AppendBytes.h"
+#include "platform/base/OffThread.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
@@ -145,9 +148,7 @@ GridCellPresenter::GridCellPresenter(ui::DataGrid& grid) : m_grid(grid) {
                                     QString& tip, ui::CellStyle& style) {
         fetchScrollTips(column, bookmark, bar, tip, style);
     };
-    events.walkTexts = [this](const QList<int>& columns, const auto& visit) {
-        return walkTexts(columns, visit);
-    };
+    events.textWalk = [this](const QList<int>& columns) { return textWalk(columns); };
 }
 
 GridCellPresenter::~GridCellPresenter() {
@@ -381,8 +382,14 @@ class RowTexts {
         }
     }
 
-    // A cell through the events, as the grid makes it.
+    // A cell through the events, as the grid makes it, on the grid's thread.
     void eventText(const ColumnText& plan) {
+        QByteArray text;
+        onWindowThread([&] { text = eventTextHere(plan); });
+        appendBytes(m_line, text);
+    }
+
+    QByteArray eventTextHere(const ColumnText& plan) {
         QVariant value;
         if (plan.kind == ColumnText::Kind::Events && !m_grid.column(plan.column).isBound()) {
             m_unbound(m_walk.bookmark(), plan.column, value);
@@ -394,8 +401,7 @@ class RowTexts {
         } else if (plan.field >= 0) {
             value = m_walk.value(plan.field);
         }
-        appendBytes(m_line,
-                    m_grid.output().displayTextOf(plan.column, value, m_walk.bookmark()).toUtf8());
+        return m_grid.output().displayTextOf(plan.column, value, m_walk.bookmark()).toUtf8();
     }
 
     // A code as its title, made once per code (the last one kept at hand).
@@ -499,29 +505,57 @@ class RowTexts {
 
 }  // namespace
 
-std::optional<bool> GridCellPresenter::walkTexts(
-    const QList<int>& columns, const std::function<bool(std::span<const QByteArrayView>)>& visit) {
+namespace {
+
+// The walk and the texts of its rows, run once.
+class PresenterTextWalk : public ui::GridTextWalk {
+  public:
+    PresenterTextWalk(const db::Recordset& rows, const ui::DataGrid& grid,
+                      const QList<int>& columns, const QHash<QString, QString>& flagFields,
+                      RowTexts::UnboundFetch unbound)
+        : m_walk(rows) {
+        const QStringList names = rows.fieldNames();
+        if (names.size() != m_walk.columnCount()) {
+            return;
+        }
+        QHash<QString, int> fieldAt;
+        for (int i = 0; i < names.size(); ++i) {
+            fieldAt.insert(names[i].toUpper(), i);
+        }
+        m_texts.emplace(grid, m_walk, PlanColumns(grid, columns, fieldAt, flagFields),
+                        std::move(unbound));
+    }
+
+    bool serves() const { return m_texts.has_value(); }
+    bool runsOffThread() const override { return m_walk.runsOffThread(); }
+    bool run(const std::function<bool(std::span<const QByteArrayView>)>& visit) override {
+        while (m_walk.next()) {
+            if (!visit(m_texts->row())) {
+                return false;
+            }
+        }
+        return !m_walk.isCancelled();
+    }
+
+  private:
+    db::RowWalk m_walk;
+    std::optional<RowTexts> m_texts;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::GridTextWalk> GridCellPresenter::textWalk(const QList<int>& columns) {
     if (!m_rows || !m_clone) {
-        return std::nullopt;
+        return nullptr;
     }
     m_grid.output().rowCount(false);  // every row in, as the grid's own walk waits for them
-    db::RowWalk walk(*m_rows);
-    const QStringList names = m_rows->fieldNames();
-    if (names.size() != walk.columnCount()) {
-        return std::nullopt;
+    auto walk =
+        std::make_unique<PresenterTextWalk>(*m_rows, m_grid, columns, m_flagFields,
+                                            [this](qint64 bookmark, int column, QVariant& value) {
+                                                unboundColumnFetch(bookmark, column, value);
+                                            });
+    if (!walk->serves()) {
+        return nullptr;
     }
-    QHash<QString, int> fieldAt;
-    for (int i = 0; i < names.size(); ++i) {
-        fieldAt.insert(names[i].toUpper(), i);
-    }
-    RowTexts texts(m_grid, walk, PlanColumns(m_grid, columns, fieldAt, m_flagFields),
-                   [this](qint64 bookmark, int column, QVariant& value) {
-                       unboundColumnFetch(bookmark, column, value);
-                   });
-    while (walk.next()) {
-        if (!visit(texts.row())) {
-            return false;
-        }
-    }
-    return !walk.isCancelled();
+    return walk;
 }

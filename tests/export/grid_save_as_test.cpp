@@ -589,9 +589,12 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
                 for (const QPoint& at : {nodeAt, resetAt}) {
                     QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, at);
                 }
-            } else if (passes == 3) {  // some rows are written by now
+            } else if (m_main->Progress() > 0) {  // some rows are written by now
                 progressWhileSaving = m_main->Progress();
                 clickButton(window, "Stop");
+                passes = 3;
+            } else {
+                passes = 2;  // the rows are written off the window's thread: until some are
             }
         });
         watcher.start();
@@ -713,8 +716,9 @@ TEST_F(GridSaveAsTest, ClosingWhileASaveRunsStopsItAndTellsWhatTheFileHolds) {
             QTimer watcher;
             watcher.setInterval(0);
             QObject::connect(&watcher, &QTimer::timeout, [&] {
-                if (!window->longCommand().running() || ++passes != 3) {
-                    return;  // some rows are written by the third pass
+                // Once some rows are written (off the window's thread), once.
+                if (!window->longCommand().running() || m_main->Progress() == 0 || ++passes != 1) {
+                    return;
                 }
                 switch (c.close) {
                     case Close::CtrlW:
