@@ -96,6 +96,41 @@ const ui::NumberFormat& groupedFormat() {
     return format;
 }
 
+// The titles a format-text column shows for the codes of its field: a geography's first title,
+// an industry's title; any other field, or a code without a title, shows the code. Made on the
+// window's thread from the lookups as they are then; the copies share their data and may be
+// read on any thread.
+class CodeTitles {
+  public:
+    explicit CodeTitles(const QString& field) {
+        const QString upper = field.toUpper();
+        if (upper == QLatin1String("GEO_ID")) {
+            m_of = Of::Geo;
+            m_geo = GeoRecords();
+        } else if (upper == QLatin1String("NAICS2002")) {
+            m_of = Of::Naics;
+            m_naics = lookups().gNaicsTitles;
+        }
+    }
+
+    QString title(const QString& code) const {
+        if (m_of == Of::Geo) {
+            if (const std::optional<GeoRecClass> record = m_geo.Item(code)) {
+                return record->ID_Title1;
+            }
+        } else if (m_of == Of::Naics) {
+            return m_naics.value(code, code);
+        }
+        return code;
+    }
+
+  private:
+    enum class Of { Code, Geo, Naics };
+    Of m_of = Of::Code;
+    GeoRecCols m_geo;
+    Collection<QString> m_naics;
+};
+
 // A title cache keeps at most this many codes: a column of titles has a few thousand.
 constexpr size_t MaxTitles = 100000;
 
@@ -120,7 +155,9 @@ struct ColumnText {
     int column = 0;
     int field = -1;
     int flag = -1;
-    const ui::NumberFormat* format = nullptr;
+    std::optional<ui::NumberFormat> format;  // the column's, as it was when the walk began
+    // A Titles column's text of a value, read without the events; empty: through the events.
+    std::function<QString(const QVariant& value)> titleOf;
     TitleCache titles;
     TitleCache flagTexts;  // a value column's text for a flag that stands for the value
     // The last code's title: rows in the order of their codes repeat it many times.
@@ -197,17 +234,7 @@ void GridCellPresenter::unboundColumnFetch(qint64 bookmark, int column, QVariant
 }
 
 void GridCellPresenter::formatText(int column, QString& value) {
-    try {
-        const QString field = m_grid.column(column).dataField().toUpper();
-        if (field == QLatin1String("GEO_ID")) {
-            if (const std::optional<GeoRecClass> record = GeoRecords().Item(value)) {
-                value = record->ID_Title1;
-            }
-        } else if (field == QLatin1String("NAICS2002")) {
-            value = lookups().gNaicsTitles.item(value);
-        }
-    } catch (const AppError&) {
-    }
+    value = CodeTitles(m_grid.column(column).dataField()).title(value);
 }
 
 void GridCellPresenter::fetchCellStyle(qint64 bookmark, int column, ui::CellStyle& style) {
@@ -280,6 +307,21 @@ void GridCellPresenter::fetchScrollTips(int column, qint64 bookmark, ui::ScrollT
 
 namespace {
 
+// What textOfValue gives a titled column's value, as a rule of the column as it is now that
+// any thread may call: the presenter's code titles for a format-text column, else the value
+// items, else the column's number format.
+std::function<QString(const QVariant& value)> titleRule(const ui::GridColumn& col, bool textEvent) {
+    if (textEvent) {
+        return [titles = CodeTitles(col.dataField())](const QVariant& value) {
+            return titles.title(ui::valueText(value));
+        };
+    }
+    return [titles = col.valueTitles(), format = col.numberFormatRule()](const QVariant& value) {
+        const QString* title = ui::titleOf(titles, value);
+        return title ? *title : ui::textInFormat(format, value);
+    };
+}
+
 // How each column's text is made in a walk over the rows; `fieldAt` gives a field's place in
 // the walk by its name in upper case.
 std::vector<ColumnText> PlanColumns(const ui::DataGrid& grid, const QList<int>& columns,
@@ -293,13 +335,16 @@ std::vector<ColumnText> PlanColumns(const ui::DataGrid& grid, const QList<int>& 
         const ui::GridColumn& col = grid.column(plan.column);
         const bool textEvent = col.numberFormat() == ui::GridColumn::FormatTextEvent;
         const bool titled = textEvent || (col.translate() && !col.valueItems().empty());
-        const ui::NumberFormat* format =
-            col.numberFormat().isEmpty() || titled ? nullptr : &col.numberFormatRule();
+        std::optional<ui::NumberFormat> format;
+        if (!col.numberFormat().isEmpty() && !titled) {
+            format = col.numberFormatRule();
+        }
         if (col.isBound()) {
             plan.field = indexOf(col.dataField().trimmed());
             if (plan.field >= 0) {
                 plan.kind = titled ? ColumnText::Kind::Titles : ColumnText::Kind::Bound;
                 plan.format = format;
+                plan.titleOf = titleRule(col, textEvent);
             }
             continue;
         }
@@ -424,7 +469,11 @@ class RowTexts {
             return;
         }
         const qsizetype at = m_line.size();
-        eventText(plan);
+        if (plan.titleOf) {
+            appendBytes(m_line, plan.titleOf(m_walk.value(plan.field)).toUtf8());
+        } else {
+            eventText(plan);
+        }
         if (plan.titles.size() < MaxTitles) {
             const auto added = plan.titles.emplace(m_key, m_line.mid(at)).first;
             plan.lastKey = m_key;

@@ -54,6 +54,8 @@ struct GridEvents {
 // short form, with its time only when it has one; binary data (a picture, an OLE object) as its
 // size; anything else as its text.
 QString valueText(const QVariant& value);
+// The text of a value in a column's number format, or valueText when it has none.
+QString textInFormat(const NumberFormat& format, const QVariant& value);
 // The text standing for binary data of that many bytes.
 QString binaryText(qint64 bytes);
 
