@@ -573,7 +573,9 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
         QTimer watcher;
         watcher.setInterval(0);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (!window->longCommand().running() || ++passes > 3) {
+            // Passes counted once the rows are all in and the save writes them.
+            if (!window->longCommand().running() || window->rsTable()->isFetching() ||
+                ++passes > 3) {
                 return;
             }
             if (passes == 1) {
@@ -602,10 +604,7 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
         watcher.stop();
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
-        // The grid's own rows are not all in, so the HTML save cannot tell how far it is.
-        if (!html) {
-            EXPECT_GT(progressWhileSaving, 0);
-        }
+        EXPECT_GT(progressWhileSaving, 0);
         EXPECT_EQ(m_main->Progress(), 0);
         EXPECT_FALSE(window->Counting());
         EXPECT_FALSE(window->longCommand().running());
@@ -631,6 +630,42 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
             EXPECT_EQ(saved.readAll().count('\n'), rows);
         }
     }
+}
+
+// A save begun while the table's rows still arrive waits for them with the window answering:
+// its events run (a timer's passes come), Stop ends the wait, nothing is written, the earlier
+// file stays as it was and the message says so.
+TEST_F(GridSaveAsTest, StopWhileTheRowsStillArriveWritesNothing) {
+    frmGridView* window = openSlowTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().FormatFlag = 1;
+    const QString file = m_out.filePath(QStringLiteral("early.htm"));
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(file);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    int passesWhileFetching = 0;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (window->longCommand().running() && window->rsTable()->isFetching() &&
+            ++passesWhileFetching == 3) {
+            clickButton(window, "Stop");
+        }
+    });
+    watcher.start();
+    pressSave(window);
+    watcher.stop();
+    ASSERT_GE(passesWhileFetching, 3) << "the rows were all in before the save began";
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Saving aborted. Nothing was written to ") + file + QLatin1Char('.'));
+    EXPECT_EQ(contentOf(file), QStringLiteral("earlier"));
+    EXPECT_FALSE(window->longCommand().running());
 }
 
 namespace {
