@@ -43,11 +43,11 @@ sanitize: deps
 # Races inside the libraries we do not own are listed in tests/tsan.supp. Left out are the
 # suites that start a program through QProcess: Qt starts it with a vfork-like clone the checker
 # does not see, after which it loses track of the test program's locks and threads. (The
-# suites on the accessibility bus start its helper so, and ReadableCopy, OpenDataFile and
-# MainMenus the Jet helper, whose readers it forks while its log thread runs.) The planted race of
+# suites on the accessibility bus start its helper so, and ReadableCopy, JetCopy, OpenDataFile
+# and MainMenus the Jet helper, whose readers it forks while its log thread runs.) The planted race of
 # ThreadChecksDeathTest must be reported: the suppressions hide no frame of ours.
 TSAN_OPTIONS_ALL = suppressions=$(CURDIR)/tests/tsan.supp:history_size=7:second_deadlock_stack=1
-TSAN_LEFT_OUT = ^(FtpWindowTest|GridSaveAsTest|GridViewTest|MainMenus|OpenDataFile|ReadableCopy|ReportViewTest|TestRun|[A-Za-z]+AccessibilityBus)$$
+TSAN_LEFT_OUT = ^(FtpWindowTest|GridSaveAsTest.*|GridViewTest|JetCopy|MainMenus|OpenDataFile|ReadableCopy|ReportViewTest|TestRun|[A-Za-z]+AccessibilityBus)$$
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO02_TSAN=ON \
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"

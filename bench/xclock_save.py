@@ -10,7 +10,8 @@ rename), and the first message box ("Finished Saving!"; "Done" for XML) drawn; b
     xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & sleep 1; bench/xclock_save.py'
 
 Options: --runs N (3), --formats txt,mdb,dbf,htm,xml, --build (the build folder), --bus off
-(no accessibility bus, so no waits).
+(no accessibility bus, so no waits), --program (another build's executable, to compare),
+--table VL0200B1 --rows N (the generator's large table of N rows in place of the ZIP table).
 """
 
 import argparse
@@ -67,10 +68,10 @@ def time_save(screen, path, messages):
     return waits, in_place, shown
 
 
-def sqlite_csv_ms(source, target):
+def sqlite_csv_ms(source, target, table):
     t = xc.now_ms()
     with open(target, "wb") as out:
-        subprocess.run(["sqlite3", "-readonly", "-csv", source, f"select * from {TABLE}"],
+        subprocess.run(["sqlite3", "-readonly", "-csv", source, f"select * from {table}"],
                        check=True, stdout=out)
     return xc.now_ms() - t
 
@@ -81,11 +82,14 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--formats", default="txt,mdb,dbf,htm,xml")
     parser.add_argument("--bus", choices=("on", "off"), default="on")
+    parser.add_argument("--program", default=None)
+    parser.add_argument("--table", default=TABLE)
+    parser.add_argument("--rows", type=int, default=1000)
     args = parser.parse_args()
     screen = xc.Screen(bus=args.bus == "on")
-    install = xc.Install(args.build, large_rows=1000)
+    install = xc.Install(args.build, large_rows=args.rows, program=args.program)
     out = tempfile.mkdtemp(prefix="xclock-save-")
-    source = os.path.join(install.drive, "Data", "Sector00", TABLE + ".mdb")
+    source = os.path.join(install.drive, "Data", "Sector00", args.table + ".mdb")
     try:
         for ext in args.formats.split(","):
             # The HTML save tells "Finished Saving!", then "Done".
@@ -103,7 +107,7 @@ def main():
                     waits, in_place, shown = time_save(screen, target, messages)
                 finally:
                     program.close()
-                csv = sqlite_csv_ms(source, os.path.join(out, "theirs.csv"))
+                csv = sqlite_csv_ms(source, os.path.join(out, "theirs.csv"), args.table)
                 if None in (in_place, shown):
                     print(f".{ext} run {run + 1}: load {load:.2f}: not seen ({in_place}, "
                           f"{shown})", flush=True)

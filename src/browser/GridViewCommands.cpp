@@ -281,6 +281,7 @@ void GridViewCommands::mnuFileSaveAs_Click() {
         });
     };
     request.stopRequested = [&command] { return command.stopRequested(); };
+    request.step = [&command] { return command.step(true); };
     saveas::SaveGridAs(request);
 }
 

@@ -29,6 +29,7 @@ class DisplayedRows : public output::RowWalk {
 
     output::OutputTable table() const override;
     qint64 rowCount() const override { return m_rows.rowCount(); }
+    bool runsOffThread() const override { return m_rows.runsOffThread(); }
     bool walk(const Visitor& visit) override;
     bool hasTextRows() const override { return true; }
     bool walkTexts(const TextVisitor& visit) override;

@@ -12,10 +12,13 @@
 #include "export/SaveNames.h"
 #include "export/nexasave.h"
 #include "platform/base/Log.h"
+#include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/grid/DataGrid.h"
+#include "platform/ui/grid/GridRowSource.h"
 
 namespace saveas {
 
@@ -38,17 +41,21 @@ QString stoppedMessage(const QString& file, qint64 rows) {
                             .arg(QLocale(QLocale::English).toString(rows)));
 }
 
+// A save stopped before its first row: the earlier file, if any, is as it was.
+QString nothingWrittenMessage(const QString& file) {
+    return QStringLiteral("Saving aborted. Nothing was written to ") + file + QLatin1Char('.');
+}
+
 // What the save left in the file, after "Saving aborted": a stop or failure never reads as
 // a finished save, nor as one that wrote nothing.
 QString outcomeMessage(const nexasave& save) {
     if (!save.Cancel) {
         return QStringLiteral("Finished Saving!");
     }
-    const QString aborted = QStringLiteral("Saving aborted. ");
     if (!save.RowsSaved) {
-        return aborted + QStringLiteral("Nothing was written to ") + save.FileName +
-               QLatin1Char('.');
+        return nothingWrittenMessage(save.FileName);
     }
+    const QString aborted = QStringLiteral("Saving aborted. ");
     if (!save.Stopped) {
         return aborted +
                QStringLiteral("All %1 rows were saved to %2, but not its record layout.")
@@ -132,6 +139,21 @@ void saveHtmlOrXml(const GridSaveRequest& request, const QString& file, const QS
     finish();
 }
 
+// Waits, with the window's events running, until the rows still arriving are all in: the walks
+// of the rows wait for them first, and would hold the window meanwhile. False when stopped.
+bool waitForRows(const GridSaveRequest& request) {
+    const auto fetching = [&request] {
+        const ui::GridRowSource* shown = request.grid ? request.grid->dataSource() : nullptr;
+        return (request.records && request.records->isFetching()) || (shown && shown->isFetching());
+    };
+    while (request.step && fetching()) {
+        if (!request.step()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void failed(const AppError& error) {
     if (error.number() != err::DialogCancelled) {
         ShowError(error);
@@ -172,6 +194,11 @@ void SaveGridAs(const GridSaveRequest& request) {
         // A copy of the request: a long command may run after this call has returned.
         auto command = [request, file, extension] {
             try {
+                if (!waitForRows(request)) {
+                    tellOutcome(nothingWrittenMessage(file), true);
+                    finish();
+                    return;
+                }
                 if (extension == QLatin1String("HTM") || extension == QLatin1String("XML")) {
                     saveHtmlOrXml(request, file, extension);
                 } else {

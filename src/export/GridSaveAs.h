@@ -24,6 +24,9 @@ struct GridSaveRequest {
     std::function<void(std::function<void()> command)> runLong;
     // The window's Stop, read while the rows are written.
     std::function<bool()> stopRequested;
+    // Runs the window's pending events, waiting a few milliseconds for one; false once Stop
+    // was pressed. Given, the save waits for rows still arriving this way before it reads them.
+    std::function<bool()> step;
 };
 
 // Save As: asks for a name and type, writes the grid through the save class (or as HTML or

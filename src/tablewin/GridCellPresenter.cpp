@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <charconv>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +17,7 @@
 #include "core/SymbolArrays.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AppendBytes.h"
+#include "platform/base/OffThread.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
@@ -93,6 +96,41 @@ const ui::NumberFormat& groupedFormat() {
     return format;
 }
 
+// The titles a format-text column shows for the codes of its field: a geography's first title,
+// an industry's title; any other field, or a code without a title, shows the code. Made on the
+// window's thread from the lookups as they are then; the copies share their data and may be
+// read on any thread.
+class CodeTitles {
+  public:
+    explicit CodeTitles(const QString& field) {
+        const QString upper = field.toUpper();
+        if (upper == QLatin1String("GEO_ID")) {
+            m_of = Of::Geo;
+            m_geo = GeoRecords();
+        } else if (upper == QLatin1String("NAICS2002")) {
+            m_of = Of::Naics;
+            m_naics = lookups().gNaicsTitles;
+        }
+    }
+
+    QString title(const QString& code) const {
+        if (m_of == Of::Geo) {
+            if (const std::optional<GeoRecClass> record = m_geo.Item(code)) {
+                return record->ID_Title1;
+            }
+        } else if (m_of == Of::Naics) {
+            return m_naics.value(code, code);
+        }
+        return code;
+    }
+
+  private:
+    enum class Of { Code, Geo, Naics };
+    Of m_of = Of::Code;
+    GeoRecCols m_geo;
+    Collection<QString> m_naics;
+};
+
 // A title cache keeps at most this many codes: a column of titles has a few thousand.
 constexpr size_t MaxTitles = 100000;
 
@@ -117,7 +155,9 @@ struct ColumnText {
     int column = 0;
     int field = -1;
     int flag = -1;
-    const ui::NumberFormat* format = nullptr;
+    std::optional<ui::NumberFormat> format;  // the column's, as it was when the walk began
+    // A Titles column's text of a value, read without the events; empty: through the events.
+    std::function<QString(const QVariant& value)> titleOf;
     TitleCache titles;
     TitleCache flagTexts;  // a value column's text for a flag that stands for the value
     // The last code's title: rows in the order of their codes repeat it many times.
@@ -145,9 +185,7 @@ GridCellPresenter::GridCellPresenter(ui::DataGrid& grid) : m_grid(grid) {
                                     QString& tip, ui::CellStyle& style) {
         fetchScrollTips(column, bookmark, bar, tip, style);
     };
-    events.walkTexts = [this](const QList<int>& columns, const auto& visit) {
-        return walkTexts(columns, visit);
-    };
+    events.textWalk = [this](const QList<int>& columns) { return textWalk(columns); };
 }
 
 GridCellPresenter::~GridCellPresenter() {
@@ -196,17 +234,7 @@ void GridCellPresenter::unboundColumnFetch(qint64 bookmark, int column, QVariant
 }
 
 void GridCellPresenter::formatText(int column, QString& value) {
-    try {
-        const QString field = m_grid.column(column).dataField().toUpper();
-        if (field == QLatin1String("GEO_ID")) {
-            if (const std::optional<GeoRecClass> record = GeoRecords().Item(value)) {
-                value = record->ID_Title1;
-            }
-        } else if (field == QLatin1String("NAICS2002")) {
-            value = lookups().gNaicsTitles.item(value);
-        }
-    } catch (const AppError&) {
-    }
+    value = CodeTitles(m_grid.column(column).dataField()).title(value);
 }
 
 void GridCellPresenter::fetchCellStyle(qint64 bookmark, int column, ui::CellStyle& style) {
@@ -279,6 +307,21 @@ void GridCellPresenter::fetchScrollTips(int column, qint64 bookmark, ui::ScrollT
 
 namespace {
 
+// What textOfValue gives a titled column's value, as a rule of the column as it is now that
+// any thread may call: the presenter's code titles for a format-text column, else the value
+// items, else the column's number format.
+std::function<QString(const QVariant& value)> titleRule(const ui::GridColumn& col, bool textEvent) {
+    if (textEvent) {
+        return [titles = CodeTitles(col.dataField())](const QVariant& value) {
+            return titles.title(ui::valueText(value));
+        };
+    }
+    return [titles = col.valueTitles(), format = col.numberFormatRule()](const QVariant& value) {
+        const QString* title = ui::titleOf(titles, value);
+        return title ? *title : ui::textInFormat(format, value);
+    };
+}
+
 // How each column's text is made in a walk over the rows; `fieldAt` gives a field's place in
 // the walk by its name in upper case.
 std::vector<ColumnText> PlanColumns(const ui::DataGrid& grid, const QList<int>& columns,
@@ -292,13 +335,16 @@ std::vector<ColumnText> PlanColumns(const ui::DataGrid& grid, const QList<int>& 
         const ui::GridColumn& col = grid.column(plan.column);
         const bool textEvent = col.numberFormat() == ui::GridColumn::FormatTextEvent;
         const bool titled = textEvent || (col.translate() && !col.valueItems().empty());
-        const ui::NumberFormat* format =
-            col.numberFormat().isEmpty() || titled ? nullptr : &col.numberFormatRule();
+        std::optional<ui::NumberFormat> format;
+        if (!col.numberFormat().isEmpty() && !titled) {
+            format = col.numberFormatRule();
+        }
         if (col.isBound()) {
             plan.field = indexOf(col.dataField().trimmed());
             if (plan.field >= 0) {
                 plan.kind = titled ? ColumnText::Kind::Titles : ColumnText::Kind::Bound;
                 plan.format = format;
+                plan.titleOf = titleRule(col, textEvent);
             }
             continue;
         }
@@ -381,8 +427,14 @@ class RowTexts {
         }
     }
 
-    // A cell through the events, as the grid makes it.
+    // A cell through the events, as the grid makes it, on the grid's thread.
     void eventText(const ColumnText& plan) {
+        QByteArray text;
+        onWindowThread([&] { text = eventTextHere(plan); });
+        appendBytes(m_line, text);
+    }
+
+    QByteArray eventTextHere(const ColumnText& plan) {
         QVariant value;
         if (plan.kind == ColumnText::Kind::Events && !m_grid.column(plan.column).isBound()) {
             m_unbound(m_walk.bookmark(), plan.column, value);
@@ -394,8 +446,7 @@ class RowTexts {
         } else if (plan.field >= 0) {
             value = m_walk.value(plan.field);
         }
-        appendBytes(m_line,
-                    m_grid.output().displayTextOf(plan.column, value, m_walk.bookmark()).toUtf8());
+        return m_grid.output().displayTextOf(plan.column, value, m_walk.bookmark()).toUtf8();
     }
 
     // A code as its title, made once per code (the last one kept at hand).
@@ -418,7 +469,11 @@ class RowTexts {
             return;
         }
         const qsizetype at = m_line.size();
-        eventText(plan);
+        if (plan.titleOf) {
+            appendBytes(m_line, plan.titleOf(m_walk.value(plan.field)).toUtf8());
+        } else {
+            eventText(plan);
+        }
         if (plan.titles.size() < MaxTitles) {
             const auto added = plan.titles.emplace(m_key, m_line.mid(at)).first;
             plan.lastKey = m_key;
@@ -499,29 +554,57 @@ class RowTexts {
 
 }  // namespace
 
-std::optional<bool> GridCellPresenter::walkTexts(
-    const QList<int>& columns, const std::function<bool(std::span<const QByteArrayView>)>& visit) {
+namespace {
+
+// The walk and the texts of its rows, run once.
+class PresenterTextWalk : public ui::GridTextWalk {
+  public:
+    PresenterTextWalk(const db::Recordset& rows, const ui::DataGrid& grid,
+                      const QList<int>& columns, const QHash<QString, QString>& flagFields,
+                      RowTexts::UnboundFetch unbound)
+        : m_walk(rows) {
+        const QStringList names = rows.fieldNames();
+        if (names.size() != m_walk.columnCount()) {
+            return;
+        }
+        QHash<QString, int> fieldAt;
+        for (int i = 0; i < names.size(); ++i) {
+            fieldAt.insert(names[i].toUpper(), i);
+        }
+        m_texts.emplace(grid, m_walk, PlanColumns(grid, columns, fieldAt, flagFields),
+                        std::move(unbound));
+    }
+
+    bool serves() const { return m_texts.has_value(); }
+    bool runsOffThread() const override { return m_walk.runsOffThread(); }
+    bool run(const std::function<bool(std::span<const QByteArrayView>)>& visit) override {
+        while (m_walk.next()) {
+            if (!visit(m_texts->row())) {
+                return false;
+            }
+        }
+        return !m_walk.isCancelled();
+    }
+
+  private:
+    db::RowWalk m_walk;
+    std::optional<RowTexts> m_texts;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::GridTextWalk> GridCellPresenter::textWalk(const QList<int>& columns) {
     if (!m_rows || !m_clone) {
-        return std::nullopt;
+        return nullptr;
     }
     m_grid.output().rowCount(false);  // every row in, as the grid's own walk waits for them
-    db::RowWalk walk(*m_rows);
-    const QStringList names = m_rows->fieldNames();
-    if (names.size() != walk.columnCount()) {
-        return std::nullopt;
+    auto walk =
+        std::make_unique<PresenterTextWalk>(*m_rows, m_grid, columns, m_flagFields,
+                                            [this](qint64 bookmark, int column, QVariant& value) {
+                                                unboundColumnFetch(bookmark, column, value);
+                                            });
+    if (!walk->serves()) {
+        return nullptr;
     }
-    QHash<QString, int> fieldAt;
-    for (int i = 0; i < names.size(); ++i) {
-        fieldAt.insert(names[i].toUpper(), i);
-    }
-    RowTexts texts(m_grid, walk, PlanColumns(m_grid, columns, fieldAt, m_flagFields),
-                   [this](qint64 bookmark, int column, QVariant& value) {
-                       unboundColumnFetch(bookmark, column, value);
-                   });
-    while (walk.next()) {
-        if (!visit(texts.row())) {
-            return false;
-        }
-    }
-    return !walk.isCancelled();
+    return walk;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <optional>
-#include <span>
+#include <memory>
 
 namespace db {
 class Recordset;
@@ -15,6 +13,7 @@ class Recordset;
 namespace ui {
 class DataGrid;
 class GridColumn;
+class GridTextWalk;
 struct CellStyle;
 enum class ScrollTipBar;
 }  // namespace ui
@@ -54,13 +53,12 @@ class GridCellPresenter {
     void fetchCellTips(int column, qint64 row, QString& tip);
     void fetchScrollTips(int column, qint64 bookmark, ui::ScrollTipBar bar, QString& tip,
                          ui::CellStyle& style);
-    // The grid's walkTexts: every row's texts of the columns read by one walk over the
-    // recordset, the common cells (codes, numbers in a number format, values without a flag)
-    // made straight into UTF-8 and every other cell through the events above, so the texts
-    // are the ones the grid shows. Nothing without recordsets.
-    std::optional<bool> walkTexts(
-        const QList<int>& columns,
-        const std::function<bool(std::span<const QByteArrayView>)>& visit);
+    // The grid's text walk: every row's texts of the columns read by one walk over the
+    // recordset on a read-only connection of its own, the common cells (codes, numbers in a
+    // number format, values without a flag) made straight into UTF-8 and every other cell
+    // through the events above, on the grid's thread, so the texts are the ones the grid
+    // shows. Nothing without recordsets.
+    std::unique_ptr<ui::GridTextWalk> textWalk(const QList<int>& columns);
 
   private:
     ui::DataGrid& m_grid;

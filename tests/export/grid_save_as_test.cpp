@@ -62,8 +62,12 @@ class GridSaveAsTest : public GridWindowFixture {
             {"drop table VL0242A1", "create table VL0242A1 (NAICS2002 text, ESTAB integer)",
              "insert into VL0242A1 with recursive n(i) as (select 1 union all "
              "select i + 1 from n where i < 10000) select '42', i from n",
-             "alter table VL0242A1 add column GEO_ID text generated always as "
-             "('01000US' || substr(hex(zeroblob(200000 + ESTAB % 2)), 1, 0)) virtual"});
+             // Slow to read: each row makes texts of 130,000 bytes, kept under the size a
+             // sanitizer's allocator maps and unmaps one by one, which would make it crawl.
+             "alter table VL0242A1 add column GEO_ID text generated always as ('01000US' || "
+             "substr(hex(zeroblob(65000 + ESTAB % 2)), 1, 0) || "
+             "substr(hex(zeroblob(65000)), 1, 0) || substr(hex(zeroblob(65000)), 1, 0)) "
+             "virtual"});
         start();
         return openSlowTableAgain();
     }
@@ -573,7 +577,9 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
         QTimer watcher;
         watcher.setInterval(0);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (!window->longCommand().running() || ++passes > 3) {
+            // Passes counted once the rows are all in and the save writes them.
+            if (!window->longCommand().running() || window->rsTable()->isFetching() ||
+                ++passes > 3) {
                 return;
             }
             if (passes == 1) {
@@ -589,9 +595,12 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
                 for (const QPoint& at : {nodeAt, resetAt}) {
                     QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, at);
                 }
-            } else if (passes == 3) {  // some rows are written by now
+            } else if (m_main->Progress() > 0) {  // some rows are written by now
                 progressWhileSaving = m_main->Progress();
                 clickButton(window, "Stop");
+                passes = 3;
+            } else {
+                passes = 2;  // the rows are written off the window's thread: until some are
             }
         });
         watcher.start();
@@ -599,10 +608,7 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
         watcher.stop();
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
-        // The grid's own rows are not all in, so the HTML save cannot tell how far it is.
-        if (!html) {
-            EXPECT_GT(progressWhileSaving, 0);
-        }
+        EXPECT_GT(progressWhileSaving, 0);
         EXPECT_EQ(m_main->Progress(), 0);
         EXPECT_FALSE(window->Counting());
         EXPECT_FALSE(window->longCommand().running());
@@ -628,6 +634,42 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
             EXPECT_EQ(saved.readAll().count('\n'), rows);
         }
     }
+}
+
+// A save begun while the table's rows still arrive waits for them with the window answering:
+// its events run (a timer's passes come), Stop ends the wait, nothing is written, the earlier
+// file stays as it was and the message says so.
+TEST_F(GridSaveAsTest, StopWhileTheRowsStillArriveWritesNothing) {
+    frmGridView* window = openSlowTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().FormatFlag = 1;
+    const QString file = m_out.filePath(QStringLiteral("early.htm"));
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expectFileSave(file);
+    dialogs.expectMsgBox(ui::Answer::OK);
+    int passesWhileFetching = 0;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (window->longCommand().running() && window->rsTable()->isFetching() &&
+            ++passesWhileFetching == 3) {
+            clickButton(window, "Stop");
+        }
+    });
+    watcher.start();
+    pressSave(window);
+    watcher.stop();
+    ASSERT_GE(passesWhileFetching, 3) << "the rows were all in before the save began";
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Saving aborted. Nothing was written to ") + file + QLatin1Char('.'));
+    EXPECT_EQ(contentOf(file), QStringLiteral("earlier"));
+    EXPECT_FALSE(window->longCommand().running());
 }
 
 namespace {
@@ -713,8 +755,9 @@ TEST_F(GridSaveAsTest, ClosingWhileASaveRunsStopsItAndTellsWhatTheFileHolds) {
             QTimer watcher;
             watcher.setInterval(0);
             QObject::connect(&watcher, &QTimer::timeout, [&] {
-                if (!window->longCommand().running() || ++passes != 3) {
-                    return;  // some rows are written by the third pass
+                // Once some rows are written (off the window's thread), once.
+                if (!window->longCommand().running() || m_main->Progress() == 0 || ++passes != 1) {
+                    return;
                 }
                 switch (c.close) {
                     case Close::CtrlW:

@@ -19,6 +19,11 @@
 
 namespace {
 
+// A grid a Stop is pressed in, at row StopAt: rows before it are written by then (the window's
+// thread reads the rows for the writer a few hundred at a time), and many rows after.
+constexpr qint64 StopRows = 20000;
+constexpr qint64 StopAt = 1000;
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -306,10 +311,12 @@ TEST_F(SaveClass, AsDisplayedHoldsTheVisibleColumnsTextsUnderUniqueNames) {
                   layoutLine("Row #", "dbText", 12, "255"));
 }
 
+// The rows are written off the window's thread, which sees a Stop between its events: the rows
+// read before it are kept, and what the save says is what the file holds.
 TEST_F(SaveClass, StopKeepsTheRowsWrittenSoFar) {
     saveas::nexasave* running = nullptr;
-    makeGrid(500, [&running](qint64 id) {
-        if (id == 50 && running) {
+    makeGrid(StopRows, [&running](qint64 id) {
+        if (id == StopAt && running) {
             running->Cancel = true;  // as the Stop button does between rows
         }
     });
@@ -317,7 +324,12 @@ TEST_F(SaveClass, StopKeepsTheRowsWrittenSoFar) {
     running = &save;
     save.Save();
     EXPECT_TRUE(save.Cancel);
-    EXPECT_EQ(rowsOf(fx.path(QStringLiteral("stopped.mdb")), QStringLiteral("stopped")).size(), 50);
+    EXPECT_TRUE(save.Stopped);
+    const qsizetype rows =
+        rowsOf(fx.path(QStringLiteral("stopped.mdb")), QStringLiteral("stopped")).size();
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, StopRows);
+    EXPECT_EQ(save.RowsSaved, rows);
 }
 
 TEST_F(SaveClass, FailuresShowOneErrorBoxSetCancelAndLeaveNoFile) {
@@ -377,10 +389,11 @@ TEST_F(SaveClass, ConversionFormatsGoThroughTheSameRoutes) {
     // A stop while the texts go to a text file, or to a dBase file (whose rows are all read
     // once before the first is written), keeps the rows so far; no other file is left.
     saveas::nexasave* running = nullptr;
+    std::vector<qint64> saved;
     for (const char* name : {"shown.txt", "shown.dbf"}) {
         SCOPED_TRACE(name);
-        makeGrid(500, [&running](qint64 id) {
-            if (id == 50 && running) {
+        makeGrid(StopRows, [&running](qint64 id) {
+            if (id == StopAt && running) {
                 running->Cancel = true;
             }
         });
@@ -390,15 +403,20 @@ TEST_F(SaveClass, ConversionFormatsGoThroughTheSameRoutes) {
         running = nullptr;
         EXPECT_TRUE(shown.Cancel);
         EXPECT_TRUE(shown.Stopped);
-        EXPECT_EQ(shown.RowsSaved, 50);
+        ASSERT_TRUE(shown.RowsSaved.has_value());
+        EXPECT_GT(*shown.RowsSaved, 0);
+        EXPECT_LT(*shown.RowsSaved, StopRows);
+        saved.push_back(shown.RowsSaved.value_or(0));
     }
+    ASSERT_EQ(saved.size(), 2u);
     const QByteArray text = readAll(fx.path(QStringLiteral("shown.txt")));
-    EXPECT_EQ(text.count('\n'), 50) << text.left(200).toStdString();
+    EXPECT_EQ(text.count('\n'), saved[0]) << text.left(200).toStdString();
     const QJsonArray dbf = readBack(QStringLiteral("dbf"),
                                     fx.path(QStringLiteral("shown.dbf")))[QStringLiteral("rows")]
                                .toArray();
-    ASSERT_EQ(dbf.size(), 50);
-    EXPECT_EQ(dbf[49].toArray()[0].toString(), QStringLiteral("Name 49"));
+    ASSERT_EQ(dbf.size(), saved[1]);
+    ASSERT_FALSE(dbf.isEmpty());
+    EXPECT_EQ(dbf.last().toArray()[0].toString(), QStringLiteral("Name %1").arg(dbf.size() - 1));
     EXPECT_EQ(QDir(fx.dir()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"shown.dbf", "shown.rl", "shown.txt", "src.mdb", "x.csv", "x.rl"}));
 }

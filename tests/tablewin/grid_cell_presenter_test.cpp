@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <thread>
 
 #include "core/DisplayPrefs.h"
+#include "platform/base/OffThread.h"
 #include "platform/db/Recordset.h"
+#include "platform/output/OutputTable.h"
 #include "platform/ui/grid/DataGrid.h"
-#include "platform/ui/grid/GridRowWalk.h"
+#include "platform/ui/grid/GridModel.h"
 #include "support/GridWindowFixture.h"
 #include "tablewin/ComputedColumn.h"
 
@@ -16,23 +19,33 @@ constexpr qint64 kRows = 400;
 
 class GridCellPresenterTest : public GridWindowFixture {
   protected:
-    // The rows as outputs read them (straight from the recordset), beside the texts the grid
-    // shows cell by cell through its events.
+    // The rows as outputs read them (straight from the recordset, on a thread of their own
+    // while the window's thread runs its events), beside the texts the grid shows cell by cell
+    // through its events.
     void expectSameTexts(frmGridView& window, const std::string& where) {
         ui::DataGrid& grid = *window.TDBGGridView();
-        ui::GridRowWalk walk(grid, false);
         std::vector<QStringList> fast;
-        ASSERT_TRUE(grid.events().walkTexts) << where;
-        const std::optional<bool> walked =
-            grid.events().walkTexts(grid.output().visibleColumns(), [&](output::TextRow cells) {
-                QStringList row;
-                for (const QByteArrayView cell : cells) {
-                    row << QString::fromUtf8(cell);
-                }
-                fast.push_back(row);
-                return qint64(fast.size()) < kRows;
-            });
-        ASSERT_TRUE(walked.has_value()) << where;
+        ASSERT_TRUE(grid.events().textWalk) << where;
+        std::unique_ptr<ui::GridTextWalk> walk =
+            grid.events().textWalk(grid.output().visibleColumns());
+        ASSERT_NE(walk, nullptr) << where;
+        ASSERT_TRUE(walk->runsOffThread()) << where;
+        const std::thread::id window = std::this_thread::get_id();
+        bool offThread = true;
+        runOffThread(
+            [&] {
+                walk->run([&](output::TextRow cells) {
+                    offThread = offThread && std::this_thread::get_id() != window;
+                    QStringList row;
+                    for (const QByteArrayView cell : cells) {
+                        row << QString::fromUtf8(cell);
+                    }
+                    fast.push_back(row);
+                    return qint64(fast.size()) < kRows;
+                });
+            },
+            {}, 25);
+        EXPECT_TRUE(offThread) << where;
         const QList<int> columns = grid.output().visibleColumns();
         ASSERT_EQ(qint64(fast.size()), std::min(kRows, grid.rowCount())) << where;
         for (size_t r = 0; r < fast.size(); ++r) {

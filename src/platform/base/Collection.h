@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSharedData>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -9,7 +10,8 @@
 
 // String-keyed collection: entries keep their insertion order, keys compare without regard
 // to letter case, a duplicate key raises 457 and a missing key raises 5. Positions count
-// from 1. Entries may also be added without a key.
+// from 1. Entries may also be added without a key. A copy shares the entries until either
+// side changes them, so a copy taken on one thread may be read on another.
 template <typename T>
 class Collection {
   public:
@@ -21,12 +23,12 @@ class Collection {
     void add(const QString& key, T item) {
         if (!key.isEmpty()) {
             const QString folded = fold(key);
-            if (m_index.contains(folded)) {
+            if (d->index.contains(folded)) {
                 throw AppError(err::DuplicateKey);
             }
-            m_index.insert(folded, m_entries.size());
+            d->index.insert(folded, d->entries.size());
         }
-        m_entries.push_back(Entry{key, std::move(item)});
+        d->entries.push_back(Entry{key, std::move(item)});
     }
     void add(T item) { add(QString(), std::move(item)); }
 
@@ -39,48 +41,48 @@ class Collection {
         return true;
     }
 
-    bool contains(const QString& key) const { return m_index.contains(fold(key)); }
+    bool contains(const QString& key) const { return d->index.contains(fold(key)); }
 
-    const T& item(const QString& key) const { return m_entries[position(key)].item; }
-    T& item(const QString& key) { return m_entries[position(key)].item; }
+    const T& item(const QString& key) const { return d->entries[position(key)].item; }
+    T& item(const QString& key) { return d->entries[position(key)].item; }
 
     // 1-based, as the callers count.
-    const T& item(qsizetype index) const { return m_entries[checked(index)].item; }
-    T& item(qsizetype index) { return m_entries[checked(index)].item; }
+    const T& item(qsizetype index) const { return d->entries[checked(index)].item; }
+    T& item(qsizetype index) { return d->entries[checked(index)].item; }
 
     // The item under key, or fallback when the key is absent: the common lookup without a throw.
     T value(const QString& key, const T& fallback = T()) const {
-        const auto it = m_index.constFind(fold(key));
-        return it == m_index.cend() ? fallback : m_entries[*it].item;
+        const auto it = d->index.constFind(fold(key));
+        return it == d->index.cend() ? fallback : d->entries[*it].item;
     }
 
     void remove(const QString& key) {
         const size_t at = position(key);
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
+        d->entries.erase(d->entries.begin() + static_cast<std::ptrdiff_t>(at));
         reindex();
     }
     void remove(qsizetype index) {
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(checked(index)));
+        d->entries.erase(d->entries.begin() + static_cast<std::ptrdiff_t>(checked(index)));
         reindex();
     }
 
     void clear() {
-        m_entries.clear();
-        m_index.clear();
+        d->entries.clear();
+        d->index.clear();
     }
 
-    qsizetype count() const { return static_cast<qsizetype>(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    qsizetype count() const { return static_cast<qsizetype>(d->entries.size()); }
+    bool isEmpty() const { return d->entries.empty(); }
 
-    auto begin() const { return m_entries.cbegin(); }
-    auto end() const { return m_entries.cend(); }
+    auto begin() const { return d->entries.cbegin(); }
+    auto end() const { return d->entries.cend(); }
 
   private:
     static QString fold(const QString& key) { return key.toCaseFolded(); }
 
     size_t position(const QString& key) const {
-        const auto it = m_index.constFind(fold(key));
-        if (it == m_index.cend()) {
+        const auto it = d->index.constFind(fold(key));
+        if (it == d->index.cend()) {
             throw AppError(err::InvalidArgument);
         }
         return *it;
@@ -94,14 +96,18 @@ class Collection {
     }
 
     void reindex() {
-        m_index.clear();
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            if (!m_entries[i].key.isEmpty()) {
-                m_index.insert(fold(m_entries[i].key), i);
+        d->index.clear();
+        for (size_t i = 0; i < d->entries.size(); ++i) {
+            if (!d->entries[i].key.isEmpty()) {
+                d->index.insert(fold(d->entries[i].key), i);
             }
         }
     }
 
-    std::vector<Entry> m_entries;
-    QHash<QString, size_t> m_index;
+    struct Data : QSharedData {
+        std::vector<Entry> entries;
+        QHash<QString, size_t> index;
+    };
+    // Non-const access copies entries still shared with another collection.
+    QSharedDataPointer<Data> d{new Data};
 };

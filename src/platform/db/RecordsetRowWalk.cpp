@@ -2,29 +2,37 @@
 
 #include <charconv>
 
+#include "platform/base/OffThread.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWalk.h"
 
 namespace db {
 
-output::OutputTable RecordsetRowWalk::table() const {
-    output::OutputTable table;
+RecordsetRowWalk::RecordsetRowWalk(Recordset& recordset)
+    : m_recordset(recordset), m_rows(std::make_unique<db::RowWalk>(recordset)) {
     for (int i = 0; i < m_recordset.fieldCount(); ++i) {
         const Field field = m_recordset.field(i);
         const FieldType type = field.fieldType();
-        table.columns.push_back({field.name(), field.type(), field.definedSize(), Qt::AlignLeft,
-                                 type.declared, type.precision, type.scale, field.nullable()});
+        m_table.columns.push_back({field.name(), field.type(), field.definedSize(), Qt::AlignLeft,
+                                   type.declared, type.precision, type.scale, field.nullable()});
     }
-    return table;
+    m_rowCount = m_recordset.recordCount();
+    m_offThread = m_rows->runsOffThread();
 }
 
-qint64 RecordsetRowWalk::rowCount() const {
-    return m_recordset.recordCount();
+RecordsetRowWalk::~RecordsetRowWalk() = default;
+
+std::unique_ptr<db::RowWalk> RecordsetRowWalk::takeRows() {
+    if (!m_rows) {
+        onWindowThread([this] { m_rows = std::make_unique<db::RowWalk>(m_recordset); });
+    }
+    return std::move(m_rows);
 }
 
 bool RecordsetRowWalk::walk(const Visitor& visit) {
-    db::RowWalk rows(m_recordset);  // the engine-side walk, not the base class
+    const std::unique_ptr<db::RowWalk> taken = takeRows();
+    db::RowWalk& rows = *taken;  // the engine-side walk, not the base class
     output::OutputRow row(static_cast<size_t>(rows.columnCount()));
     while (rows.next()) {
         for (int c = 0; c < rows.columnCount(); ++c) {
@@ -38,7 +46,8 @@ bool RecordsetRowWalk::walk(const Visitor& visit) {
 }
 
 bool RecordsetRowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit) {
-    db::RowWalk rows(m_recordset);
+    const std::unique_ptr<db::RowWalk> taken = takeRows();
+    db::RowWalk& rows = *taken;
     const auto columns = static_cast<size_t>(rows.columnCount());
     // What a cell reads as directly: the stored text of a text field, the digits of a whole
     // number of a whole-number field; anything else goes through textOf.

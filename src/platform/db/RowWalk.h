@@ -71,6 +71,9 @@ class RowWalk {
 
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
+    // Whether next() and the cell reads may run on another thread: not for a forward-only
+    // recordset, nor while the recordset's connection has a transaction open.
+    bool runsOffThread() const { return !m_forward && !m_session; }
 
   private:
     void stepStream();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base/AppError.h"
+#include "platform/base/OffThread.h"
 #include "platform/output/OutputFile.h"
 #include "platform/output/RowSpool.h"
 #include "platform/output/RowWalk.h"
@@ -102,8 +103,10 @@ AppError failureOf(const AppError& error, const QString& hostPath, const OutputO
 
 }  // namespace
 
-OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer,
-                       const OutputOptions& options) {
+namespace {
+
+OutputResult writeRowsHere(const QString& hostPath, RowWalk& walk, RowWriter& writer,
+                           const OutputOptions& options) {
     OutputResult result;
     try {
         OutputFile file(hostPath, options.displayPath);
@@ -187,6 +190,21 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
         result.outcome = OutputResult::Outcome::Failed;
         result.error = failureOf(error, hostPath, options);
     }
+    return result;
+}
+
+}  // namespace
+
+OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer,
+                       const OutputOptions& options) {
+    OutputResult result;
+    runPaced(walk.runsOffThread(), ProgressIntervalMs, options.progress, options.stopRequested,
+             [&](const PaceProgress& progress, const PaceStop& stop) {
+                 OutputOptions paced = options;
+                 paced.progress = progress;
+                 paced.stopRequested = stop;
+                 result = writeRowsHere(hostPath, walk, writer, paced);
+             });
     return result;
 }
 

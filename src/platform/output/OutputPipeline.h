@@ -44,7 +44,9 @@ struct OutputResult {
 // hostPath and renames it over the target only when the writer has ended, so a failure or a
 // discarded stop leaves the old file as it was and no partial file. A writer's AppError or a
 // failed write ends the output as Failed with the message the caller shows. Runs on the
-// calling thread; the walk decides which thread that may be.
+// calling thread, or, for a walk that runs off it (RowWalk::runsOffThread), on a thread of its own
+// while the calling thread (the window's) runs its events, shows the progress and asks Stop:
+// progress and stopRequested are always called on the calling thread.
 OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer,
                        const OutputOptions& options = {});
 

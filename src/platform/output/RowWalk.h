@@ -20,6 +20,9 @@ class RowWalk {
     virtual OutputTable table() const = 0;
     // The rows the walk will visit when known without waiting, else -1 (for progress only).
     virtual qint64 rowCount() const = 0;
+    // True when the walk, made on the window's thread, may be read on another (table, rowCount
+    // and the walks) while the window's thread runs its events: an output then runs there.
+    virtual bool runsOffThread() const { return false; }
     // Visits the rows in order until the visitor returns false; false when stopped that way.
     virtual bool walk(const Visitor& visit) = 0;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/base/Collection.h"
 #include "support/ErrorOf.h"
 
@@ -45,4 +47,29 @@ TEST(Collection, RemoveKeepsTheOtherKeysReachable) {
     EXPECT_FALSE(c.contains(QStringLiteral("x")));
     c.add(QStringLiteral("x"), 4);
     EXPECT_EQ(c.item(3), 4);
+}
+
+// A copy taken for another thread keeps what it held while the original changes on its own
+// thread: each change leaves the copy's entries alone.
+TEST(Collection, ACopyKeepsItsEntriesWhileTheOriginalChanges) {
+    Collection<QString> original;
+    for (int i = 0; i < 1000; ++i) {
+        original.add(QString::number(i), QStringLiteral("title %1").arg(i));
+    }
+    const Collection<QString> copy = original;
+    std::thread reader([&copy] {
+        for (int pass = 0; pass < 50; ++pass) {
+            for (int i = 0; i < 1000; ++i) {
+                ASSERT_EQ(copy.value(QString::number(i)), QStringLiteral("title %1").arg(i));
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        original.item(QString::number(i)) = QStringLiteral("changed");
+        original.remove(QString::number(999 - i));
+    }
+    original.clear();
+    reader.join();
+    EXPECT_EQ(copy.count(), 1000);
+    EXPECT_TRUE(original.isEmpty());
 }

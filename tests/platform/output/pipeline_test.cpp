@@ -2,12 +2,18 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <set>
+#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/output/HtmlTableWriter.h"
@@ -309,4 +315,66 @@ TEST_F(OutputPipeline, HtmlCellsAreEscapedByOneRule) {
             << (texts ? "texts: " : "values: ") << page.toStdString();
         EXPECT_EQ(writer.replacedChars(), 2) << (texts ? "texts" : "values");
     }
+}
+
+namespace {
+
+// Rows "r0".. until its visitor stops it, read where the output runs: the threads they were
+// read on, and, from row 10 on, only once the thread that started the output has answered a
+// timer of its own (it runs its events while the rows are read).
+class OffThreadWalk : public output::RowWalk {
+  public:
+    std::atomic<bool> answered{false};
+    std::atomic<qint64> read{0};
+    std::set<std::thread::id> threads;
+
+    output::OutputTable table() const override { return {QStringLiteral("T"), {{"N"}}}; }
+    qint64 rowCount() const override { return -1; }
+    bool runsOffThread() const override { return true; }
+    bool walk(const Visitor& visit) override {
+        for (qint64 r = 0;; ++r) {
+            threads.insert(std::this_thread::get_id());
+            if (r == 10) {
+                QDeadlineTimer deadline(30000);
+                while (!answered.load() && !deadline.hasExpired()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+            read.store(r + 1);
+            if (!visit({QStringLiteral("r%1").arg(r)})) {
+                return false;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// A walk that may run off the window's thread is read on a thread of its own while the calling
+// thread runs its events; progress and Stop are asked on the calling thread, and a Stop made
+// there ends the output with the rows written kept.
+TEST_F(OutputPipeline, AWalkThatMayRunOffTheThreadIsReadOnAThreadOfItsOwn) {
+    OffThreadWalk walk;
+    LineWriter writer;
+    const std::thread::id caller = std::this_thread::get_id();
+    QTimer::singleShot(0, [&] { walk.answered = true; });
+    std::set<std::thread::id> asking;
+    output::OutputOptions options;
+    options.onStop = output::OnStop::KeepRows;
+    options.progress = [&](qint64, qint64) { asking.insert(std::this_thread::get_id()); };
+    options.stopRequested = [&] {
+        asking.insert(std::this_thread::get_id());
+        return walk.read.load() > 10;
+    };
+    const OutputResult result = output::writeRows(target(), walk, writer, options);
+    EXPECT_EQ(result.outcome, OutputResult::Outcome::Stopped);
+    ASSERT_GE(result.rows, 10);
+    EXPECT_EQ(walk.threads.size(), 1u);
+    EXPECT_EQ(walk.threads.count(caller), 0u);
+    EXPECT_EQ(asking, std::set<std::thread::id>{caller});
+    QByteArray expected = "begin T\n";
+    for (qint64 r = 0; r < result.rows; ++r) {
+        expected += "r" + QByteArray::number(r) + "\n";
+    }
+    EXPECT_EQ(content(), expected + "end\n");
 }

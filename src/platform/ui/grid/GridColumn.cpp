@@ -47,8 +47,8 @@ void GridColumn::setNumberFormat(const QString& format) {
 
 void GridColumn::addValueItem(const QVariant& value, const QString& displayValue) {
     // The first item of a value wins, as when the list is searched from the top.
-    if (!m_itemIndex.contains(value.toString())) {
-        m_itemIndex.insert(value.toString(), static_cast<qsizetype>(m_items.size()));
+    if (!m_itemTitles.contains(value.toString())) {
+        m_itemTitles.insert(value.toString(), displayValue);
     }
     m_items.push_back(ValueItem{value, displayValue});
     if (m_translate) {
@@ -58,7 +58,7 @@ void GridColumn::addValueItem(const QVariant& value, const QString& displayValue
 
 void GridColumn::clearValueItems() {
     m_items.clear();
-    m_itemIndex.clear();
+    m_itemTitles.clear();
     changed(false);
 }
 
@@ -103,14 +103,15 @@ QVariant GridColumn::cellValue(Bookmark bookmark) const {
 }
 
 const QString* GridColumn::translated(const QVariant& value) const {
-    if (!m_translate || m_items.empty() || value.isNull()) {
+    return m_translate ? titleOf(m_itemTitles, value) : nullptr;
+}
+
+const QString* titleOf(const ValueTitles& titles, const QVariant& value) {
+    if (value.isNull()) {
         return nullptr;
     }
-    const auto it = m_itemIndex.constFind(value.toString());
-    if (it == m_itemIndex.cend()) {
-        return nullptr;
-    }
-    return &m_items[static_cast<size_t>(*it)].displayValue;
+    const auto it = titles.constFind(value.toString());
+    return it == titles.cend() ? nullptr : &*it;
 }
 
 }  // namespace ui

@@ -10,6 +10,12 @@
 
 namespace ui {
 
+// Value items as titles by the text of their value, the first item of a value kept. Copies
+// share their data: one taken on the grid's thread may be read on another.
+using ValueTitles = QHash<QString, QString>;
+// The title of a value among titles; none for Null or a value without one.
+const QString* titleOf(const ValueTitles& titles, const QVariant& value);
+
 class GridModel;
 
 // One column of a DataGrid: bound to a field of the row source by its data field, or unbound
@@ -46,6 +52,7 @@ class GridColumn {
     // Value items: with translation on, a cell whose value equals an item's value shows the
     // item's display value.
     const std::vector<ValueItem>& valueItems() const { return m_items; }
+    const ValueTitles& valueTitles() const { return m_itemTitles; }
     void addValueItem(const QVariant& value, const QString& displayValue);
     void clearValueItems();
     bool translate() const { return m_translate; }
@@ -95,7 +102,7 @@ class GridColumn {
     int m_width = 1500;
     NumberFormat m_numberFormat;
     std::vector<ValueItem> m_items;
-    QHash<QString, qsizetype> m_itemIndex;  // value text -> first item
+    ValueTitles m_itemTitles;
     bool m_translate = false;
     QVariant m_tag;
     bool m_merge = false;

@@ -253,10 +253,11 @@ QString GridModel::textOfValue(int column, const QVariant& value, Bookmark bookm
     if (const QString* title = col.translated(value)) {
         return *title;
     }
-    if (!col.numberFormat().isEmpty()) {
-        return col.m_numberFormat.format(value);
-    }
-    return valueText(value);
+    return textInFormat(col.numberFormatRule(), value);
+}
+
+QString textInFormat(const NumberFormat& format, const QVariant& value) {
+    return format.text().isEmpty() ? valueText(value) : format.format(value);
 }
 
 GridModel::CachedRow& GridModel::cached(qint64 row) const {

@@ -18,6 +18,18 @@
 
 namespace ui {
 
+// The displayed texts of every row, taken on the grid's thread: the rows and the columns'
+// formats as they are then. run() is called once, on that thread or on one other while the
+// grid's thread runs its events (what only the grid's events can make is asked of it there).
+class GridTextWalk {
+  public:
+    virtual ~GridTextWalk() = default;
+    // Each row's cells as UTF-8, valid while visit runs; false when visit stopped it.
+    virtual bool run(const std::function<bool(std::span<const QByteArrayView>)>& visit) = 0;
+    // False when run() must stay on the grid's thread.
+    virtual bool runsOffThread() const = 0;
+};
+
 // The grid's events that ask the owner for something; each may be left empty.
 struct GridEvents {
     // The value of an unbound cell.
@@ -32,20 +44,18 @@ struct GridEvents {
     std::function<void(int column, Bookmark bookmark, ScrollTipBar bar, QString& tip,
                        CellStyle& style)>
         fetchScrollTips;
-    // Optional, for outputs of every row: the displayed texts of the given columns for every
-    // row in the source's order, read straight from the rows instead of an event a cell, each
-    // row's cells as UTF-8 valid while visit runs. Nothing when it cannot serve those columns
-    // (the output then reads cell by cell); else false when visit stopped it.
-    std::function<std::optional<bool>(
-        const QList<int>& columns,
-        const std::function<bool(std::span<const QByteArrayView>)>& visit)>
-        walkTexts;
+    // Optional, for outputs of every row: a walk over the displayed texts of the given columns
+    // for every row in the source's order, read straight from the rows instead of an event a
+    // cell. Nothing when it cannot serve those columns (the output then reads cell by cell).
+    std::function<std::unique_ptr<GridTextWalk>(const QList<int>& columns)> textWalk;
 };
 
 // The text of a value that its column has no format or titles for: a date in the desktop's
 // short form, with its time only when it has one; binary data (a picture, an OLE object) as its
 // size; anything else as its text.
 QString valueText(const QVariant& value);
+// The text of a value in a column's number format, or valueText when it has none.
+QString textInFormat(const NumberFormat& format, const QVariant& value);
 // The text standing for binary data of that many bytes.
 QString binaryText(qint64 bytes);
 

@@ -1,14 +1,25 @@
 #include "platform/ui/grid/GridRowWalk.h"
 
+#include <vector>
+
+#include "platform/base/OffThread.h"
 #include "platform/ui/grid/DataGrid.h"
 #include "platform/ui/grid/GridRowSource.h"
 
 namespace ui {
 
-output::OutputTable GridRowWalk::table() const {
-    output::OutputTable table{m_grid.caption(), {}};
-    for (int index : m_grid.output().visibleColumns()) {
-        const GridColumn& column = m_grid.column(index);
+namespace {
+
+// Rows whose texts a walk off the grid's thread asks for at once: one hand-off per batch.
+constexpr qint64 BatchRows = 256;
+
+}  // namespace
+
+GridRowWalk::GridRowWalk(const DataGrid& grid, bool selectedOnly)
+    : m_grid(grid), m_selectedOnly(selectedOnly), m_columns(grid.output().visibleColumns()) {
+    m_table.title = grid.caption();
+    for (int index : m_columns) {
+        const GridColumn& column = grid.column(index);
         output::OutputColumn out;
         out.name = column.caption();
         if (column.alignment() == GridAlignment::Right) {
@@ -16,40 +27,78 @@ output::OutputTable GridRowWalk::table() const {
         } else if (column.alignment() == GridAlignment::Center) {
             out.alignment = Qt::AlignHCenter;
         }
-        table.columns.push_back(out);
+        m_table.columns.push_back(out);
     }
-    return table;
+    // First: the text walk waits for the rows still to come, and then they are counted.
+    takeTextWalk();
+    if (m_selectedOnly) {
+        m_rowCount = grid.selectedRows().count();
+    } else if (const GridRowSource* source = grid.dataSource()) {
+        m_rowCount = source->isFetching() ? -1 : source->rowCount();
+    }
 }
 
-qint64 GridRowWalk::rowCount() const {
-    if (m_selectedOnly) {
-        return m_grid.selectedRows().count();
-    }
-    const GridRowSource* source = m_grid.dataSource();
-    if (!source) {
-        return 0;
-    }
-    return source->isFetching() ? -1 : source->rowCount();
+GridRowWalk::~GridRowWalk() = default;
+
+void GridRowWalk::takeTextWalk() {
+    const GridEvents& events = m_grid.model().events();
+    m_texts = !m_selectedOnly && events.textWalk ? events.textWalk(m_columns) : nullptr;
+    m_textsTaken = true;
+}
+
+bool GridRowWalk::runsOffThread() const {
+    return !m_texts || m_texts->runsOffThread();
 }
 
 bool GridRowWalk::walk(const Visitor& visit) {
-    const QList<int> columns = m_grid.output().visibleColumns();
-    output::OutputRow row(static_cast<size_t>(columns.size()));
-    return m_grid.output().forEachRow(m_selectedOnly, [&](qint64 position) {
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            row[static_cast<size_t>(c)] = m_grid.output().displayText(position, columns[c]);
+    const size_t columns = size_t(m_columns.size());
+    output::OutputRow row(columns);
+    if (onWindowThreadNow()) {
+        return m_grid.output().forEachRow(m_selectedOnly, [&](qint64 position) {
+            for (size_t c = 0; c < columns; ++c) {
+                row[c] = m_grid.output().displayText(position, m_columns[qsizetype(c)]);
+            }
+            return visit(row);
+        });
+    }
+    // Off the grid's thread: the texts of a batch of rows at a time, read on the grid's.
+    std::vector<QString> texts;
+    for (qint64 skip = 0;; skip += BatchRows) {
+        texts.clear();
+        onWindowThread([&] {
+            m_grid.output().forEachRow(
+                m_selectedOnly,
+                [&](qint64 position) {
+                    for (size_t c = 0; c < columns; ++c) {
+                        texts.push_back(
+                            m_grid.output().displayText(position, m_columns[qsizetype(c)]));
+                    }
+                    return texts.size() < size_t(BatchRows) * columns;
+                },
+                skip);
+        });
+        for (size_t at = 0; at + columns <= texts.size() && columns > 0; at += columns) {
+            for (size_t c = 0; c < columns; ++c) {
+                row[c] = std::move(texts[at + c]);
+            }
+            if (!visit(row)) {
+                return false;
+            }
         }
-        return visit(row);
-    });
+        if (texts.size() < size_t(BatchRows) * columns || columns == 0) {
+            return true;
+        }
+    }
 }
 
 bool GridRowWalk::walkTexts(const TextVisitor& visit) {
-    const GridEvents& events = m_grid.model().events();
-    if (!m_selectedOnly && events.walkTexts) {
-        if (const std::optional<bool> walked =
-                events.walkTexts(m_grid.output().visibleColumns(), visit)) {
-            return *walked;
-        }
+    if (!m_textsTaken) {
+        onWindowThread([this] { takeTextWalk(); });
+    }
+    m_textsTaken = false;
+    if (m_texts) {
+        const std::unique_ptr<GridTextWalk> texts = std::move(m_texts);
+        return texts->run(visit);
     }
     return output::RowWalk::walkTexts(visit);
 }
