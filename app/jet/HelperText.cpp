@@ -77,7 +77,9 @@ char32_t folded(char32_t c) {
         return c >= 'A' && c <= 'Z' ? c + 32 : c;
     }
     const locale_t locale = unicodeCase();
-    if (!locale) {
+    // The dotted capital I and the dotless small i fold to themselves: their other cases are
+    // Turkish only.
+    if (!locale || c == 0x130 || c == 0x131) {
         return c;
     }
     // Upper then lower: the letters with two lower-case forms (final sigma) fold to one.
