@@ -1004,10 +1004,10 @@ Copied copyToSqlite(const std::string& jetHostPath, const std::string& displayPa
     // into it. Kept open to the end: the file's log stays while the program reads tables
     // already copied and the tables' processes write the others.
     const Handle h = createFile(targetHostPath);
-    exec(h.get(), "PRAGMA journal_mode = WAL");
-    // A scratch file, as the tables' processes write it; a table renamed is all the schema
-    // changes, with nothing else in it to keep in step.
+    // A scratch file, as the tables' processes write it: no sync, also not of the change to WAL
+    // mode; a table renamed is all the schema changes, with nothing else in it to keep in step.
     exec(h.get(), "PRAGMA synchronous = OFF");
+    exec(h.get(), "PRAGMA journal_mode = WAL");
     exec(h.get(), "PRAGMA legacy_alter_table = ON");
     // libmdb reads the file in child processes only, under the limits of time and memory.
     const Listed listed = readList(jetHostPath, asked, targetHostPath, log);
