@@ -1,6 +1,7 @@
 #include "jet/ChildProcess.h"
 
 #include "jet/HelperLog.h"
+#include "jet/HelperText.h"
 
 #include <poll.h>
 #include <sys/prctl.h>
@@ -13,16 +14,31 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/base/AppError.h"
 #include "platform/output/FileWrite.h"
 
 namespace jetcopy {
 
 namespace {
 
+// From the second part on the child's output goes to the second log, with processor time
+// counted anew.
+void startSecondPart(int laterLogFd) {
+    std::fflush(nullptr);
+    dup2(laterLogFd, STDOUT_FILENO);
+    dup2(laterLogFd, STDERR_FILENO);
+    rlimit cpu{};
+    rusage used{};
+    if (getrlimit(RLIMIT_CPU, &cpu) == 0 && cpu.rlim_cur != RLIM_INFINITY &&
+        getrusage(RUSAGE_SELF, &used) == 0) {
+        const rlim_t spent = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
+        cpu.rlim_cur = std::min(cpu.rlim_max, cpu.rlim_cur + spent);
+        setrlimit(RLIMIT_CPU, &cpu);
+    }
+}
+
 // The child's side: does `work` and ends, writing why not to `whyFd` when it cannot.
-[[noreturn]] void runChild(const std::function<void(int)>& work, pid_t parent, int whyFd, int logFd,
-                           int answerFd) {
+[[noreturn]] void runChild(const std::function<void(const ChildWork&)>& work, pid_t parent,
+                           int whyFd, int logFd, int laterLogFd, int answerFd) {
     dup2(logFd, STDOUT_FILENO);
     dup2(logFd, STDERR_FILENO);
     close(logFd);
@@ -31,33 +47,36 @@ namespace {
     if (getppid() != parent) {
         _exit(1);
     }
-    QByteArray why;
+    std::string why;
     try {
-        work(answerFd);
+        work({answerFd, [laterLogFd] { startSecondPart(laterLogFd); }});
         std::fflush(nullptr);
         _exit(0);
     } catch (const TableFailed& e) {
-        why = e.why.toUtf8();
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
+        why = e.why;
+    } catch (const Failure& e) {
+        std::fprintf(stderr, "tarvo02-jet: %s\n", e.text.c_str());
         why = "its rows cannot be copied";
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
         why = "its rows cannot be copied";
     }
     std::fflush(nullptr);
-    output::writeAll(whyFd, why.constData(), why.size());
+    output::writeAll(whyFd, why.data(), int64_t(why.size()));
     _exit(3);
 }
 
-// Reads the child's reason, answer and log until all their ends close; the log goes to `log` a
-// line at a time, and a child that complains too often is killed.
-ChildOutput readChild(pid_t child, int whyFd, int logFd, int answerFd, Log& log,
-                      QByteArray* answer) {
+// Reads the child's reason, answer and logs until all their ends close; the logs go to `log` a
+// line at a time, and a child that complains too often in either part is killed.
+ChildOutput readChild(pid_t child, const std::array<int, 4>& fds, Log& log, std::string* answer) {
+    enum { Why, FirstLog, LaterLog, Answer };
     ChildOutput out;
-    Complaints complaints(log);
-    std::array<pollfd, 3> ends = {{{whyFd, POLLIN, 0}, {logFd, POLLIN, 0}, {answerFd, POLLIN, 0}}};
-    int open = 3;
+    std::array<Complaints, 2> complaints = {Complaints(log), Complaints(log)};
+    std::array<pollfd, 4> ends{};
+    for (size_t i = 0; i < ends.size(); ++i) {
+        ends[i] = {fds[i], POLLIN, 0};
+    }
+    int open = int(ends.size());
     char buffer[16384];
     while (open > 0) {
         if (poll(ends.data(), ends.size(), -1) < 0) {
@@ -73,7 +92,8 @@ ChildOutput readChild(pid_t child, int whyFd, int logFd, int answerFd, Log& log,
             }
             break;
         }
-        for (pollfd& end : ends) {
+        for (size_t i = 0; i < ends.size(); ++i) {
+            pollfd& end = ends[i];
             if (end.fd < 0 || end.revents == 0) {
                 continue;
             }
@@ -87,56 +107,62 @@ ChildOutput readChild(pid_t child, int whyFd, int logFd, int answerFd, Log& log,
                 --open;
                 continue;
             }
-            if (end.fd == whyFd) {
-                out.why.append(buffer, n);
+            if (i == Why) {
+                out.why.append(buffer, size_t(n));
                 continue;
             }
-            if (end.fd == answerFd) {
+            if (i == Answer) {
                 if (answer) {
-                    answer->append(buffer, n);
+                    answer->append(buffer, size_t(n));
                 }
                 continue;
             }
-            complaints.take(QByteArrayView(buffer, n));
-            if (complaints.count() > MaxComplaints && !out.stopped) {
+            Complaints& part = complaints[i == FirstLog ? 0 : 1];
+            part.take(std::string_view(buffer, size_t(n)));
+            if (part.count() > MaxComplaints && !out.stopped) {
                 out.stopped = true;
                 kill(child, SIGKILL);
             }
         }
     }
-    complaints.finish();
-    out.complaints = complaints.count();
+    for (Complaints& part : complaints) {
+        part.finish();
+    }
+    out.complaints = complaints[0].count();
+    out.laterComplaints = complaints[1].count();
     return out;
 }
 
-void closeBoth(int (&ends)[2]) {
-    close(ends[0]);
-    close(ends[1]);
+void closeAll(std::array<int, 2>& ends) {
+    for (int& fd : ends) {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
 }
 
 }  // namespace
 
 bool ChildEnd::wentWell() const {
-    return started && !out.stopped && out.why.isEmpty() && out.complaints == 0 &&
-           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return started && !out.stopped && out.why.empty() && out.complaints == 0 &&
+           out.laterComplaints == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-ChildEnd inChild(const std::function<void(int)>& work, Log& log, QByteArray* answer) {
+ChildEnd inChild(const std::function<void(const ChildWork&)>& work, Log& log, std::string* answer) {
     ChildEnd end;
-    int channel[2];
-    int logChannel[2];
-    int answerChannel[2];
-    if (pipe(channel) != 0) {
-        return end;
+    // The reason, the first part's log, the second part's, the answer.
+    std::array<std::array<int, 2>, 4> pipes;
+    for (auto& p : pipes) {
+        p = {-1, -1};
     }
-    if (pipe(logChannel) != 0) {
-        closeBoth(channel);
-        return end;
-    }
-    if (pipe(answerChannel) != 0) {
-        closeBoth(channel);
-        closeBoth(logChannel);
-        return end;
+    for (auto& p : pipes) {
+        if (pipe(p.data()) != 0) {
+            for (auto& q : pipes) {
+                closeAll(q);
+            }
+            return end;
+        }
     }
     const pid_t parent = getpid();
     pid_t child = -1;
@@ -146,49 +172,56 @@ ChildEnd inChild(const std::function<void(int)>& work, Log& log, QByteArray* ans
         child = fork();
     }
     if (child == 0) {
-        close(channel[0]);
-        close(logChannel[0]);
-        close(answerChannel[0]);
-        runChild(work, parent, channel[1], logChannel[1], answerChannel[1]);
+        for (auto& p : pipes) {
+            close(p[0]);
+        }
+        runChild(work, parent, pipes[0][1], pipes[1][1], pipes[2][1], pipes[3][1]);
     }
-    close(channel[1]);
-    close(logChannel[1]);
-    close(answerChannel[1]);
+    std::array<int, 4> reads{};
+    for (size_t i = 0; i < pipes.size(); ++i) {
+        close(pipes[i][1]);
+        reads[i] = pipes[i][0];
+    }
     if (child < 0) {
-        close(channel[0]);
-        close(logChannel[0]);
-        close(answerChannel[0]);
+        for (const int fd : reads) {
+            close(fd);
+        }
         return end;
     }
     end.started = true;
-    end.out = readChild(child, channel[0], logChannel[0], answerChannel[0], log, answer);
+    end.out = readChild(child, reads, log, answer);
     while (waitpid(child, &end.status, 0) < 0 && errno == EINTR) {
     }
     return end;
 }
 
-QString childOutcome(const ChildEnd& end) {
+std::string childOutcome(const ChildEnd& end) {
     if (!end.started) {
-        return QStringLiteral("no process could be started to read it");
+        return "no process could be started to read it";
     }
     const ChildOutput& out = end.out;
     if (out.stopped) {
-        return QStringLiteral("its rows are damaged");
+        return "its rows are damaged";
     }
-    if (!out.why.isEmpty()) {
-        return QString::fromUtf8(out.why);
+    if (!out.why.empty()) {
+        return out.why;
     }
-    if (out.complaints > 0) {
-        return QStringLiteral("its rows are damaged");
+    if (out.complaints > 0 || out.laterComplaints > 0) {
+        return "its rows are damaged";
     }
     if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) {
         return {};
     }
     if (WIFSIGNALED(end.status) &&
         (WTERMSIG(end.status) == SIGXCPU || WTERMSIG(end.status) == SIGKILL)) {
-        return QStringLiteral("reading it took too long");
+        return "reading it took too long";
     }
-    return QStringLiteral("its reader stopped on it");
+    return "its reader stopped on it";
+}
+
+void limitProcessorTime(rlim_t seconds) {
+    const rlimit r{seconds, 2 * seconds};
+    setrlimit(RLIMIT_CPU, &r);
 }
 
 }  // namespace jetcopy

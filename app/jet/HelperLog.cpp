@@ -13,73 +13,70 @@
 
 namespace jetcopy {
 
-void Log::take(QByteArrayView bytes) {
+void Log::take(std::string_view bytes) {
     std::lock_guard lock(m_mutex);
-    m_lines.take(bytes, [this](QByteArrayView text) { lineLocked(text); });
+    m_lines.take(bytes, [this](std::string_view text) { lineLocked(text); });
 }
 
-void Log::line(QByteArrayView text) {
+void Log::line(std::string_view text) {
     std::lock_guard lock(m_mutex);
     lineLocked(text);
 }
 
 void Log::finish() {
     std::lock_guard lock(m_mutex);
-    m_lines.finish([this](QByteArrayView text) { lineLocked(text); });
+    m_lines.finish([this](std::string_view text) { lineLocked(text); });
     flushRepeats();
 }
 
-qint64 Log::repeats() {
+int64_t Log::repeats() {
     std::lock_guard lock(m_mutex);
     return m_repeats;
 }
 
-void Log::lineLocked(QByteArrayView text) {
-    if (!m_last.isNull() && text == m_last) {
+void Log::lineLocked(std::string_view text) {
+    if (m_last && text == *m_last) {
         ++m_repeats;
         return;
     }
     flushRepeats();
-    m_last = text.toByteArray();
-    if (m_last.isNull()) {
-        m_last = QByteArray("");  // an empty line is a line too
-    }
+    m_last = std::string(text);
     put(text);
 }
 
 void Log::flushRepeats() {
     if (m_repeats > 0) {
-        put(QByteArray("  (the line above ") + QByteArray::number(m_repeats) +
+        put("  (the line above " + std::to_string(m_repeats) +
             (m_repeats == 1 ? " more time)" : " more times)"));
         m_repeats = 0;
     }
 }
 
-void Log::put(QByteArrayView text) {
+void Log::put(std::string_view text) {
     if (m_full) {
         return;
     }
-    QByteArray out;
-    if (m_written + text.size() + 1 > m_cap) {
+    std::string out;
+    if (m_written + int64_t(text.size()) + 1 > m_cap) {
         m_full = true;
         out = "tarvo02-jet: the log is cut short here.\n";
     } else {
-        out = text.toByteArray() + '\n';
+        out = std::string(text) + '\n';
     }
-    m_written += out.size();
+    m_written += int64_t(out.size());
     // A log nobody reads any more (a closed pipe, a full disk) has nothing to keep.
-    output::writeAll(m_fd, out.constData(), out.size());
+    output::writeAll(m_fd, out.data(), int64_t(out.size()));
 }
 
-void Complaints::take(QByteArrayView bytes) {
-    m_lines.take(bytes, [this](QByteArrayView text) {
+void Complaints::take(std::string_view bytes) {
+    m_lines.take(bytes, [this](std::string_view text) {
         m_log.line(text);
         ++m_count;
     });
 }
 
 void Complaints::finish() {
-    m_lines.finish([this](QByteArrayView text) {
+    m_lines.finish([this](std::string_view text) {
         m_log.line(text);
         ++m_count;
     });
@@ -97,10 +94,10 @@ constexpr int FatalSignals[] = {SIGTRAP, SIGABRT, SIGTERM, SIGXCPU,
 #endif
 };
 
-QByteArray signalLine(int signal) {
+std::string signalLine(int signal) {
     const char* name = sigabbrev_np(signal);
-    return "tarvo02-jet: ended by signal " + QByteArray::number(signal) +
-           (name ? QByteArray(" (SIG") + name + ')' : QByteArray()) + '.';
+    return "tarvo02-jet: ended by signal " + std::to_string(signal) +
+           (name ? std::string(" (SIG") + name + ')' : std::string()) + '.';
 }
 
 }  // namespace
@@ -175,7 +172,7 @@ void LogPump::pump() {
     for (;;) {
         const ssize_t n = read(m_read, buffer, sizeof buffer);
         if (n > 0) {
-            m_log.take(QByteArrayView(buffer, n));
+            m_log.take(std::string_view(buffer, n));
             if (m_flood && m_log.repeats() >= FloodRepeats) {
                 m_flood();
             }

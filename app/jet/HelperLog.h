@@ -2,12 +2,14 @@
 
 #include <sys/types.h>
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/base/Sanitizers.h"
@@ -22,59 +24,59 @@ namespace jetcopy {
 // of it dropped, so that a writer with no line end in sight costs no more than that.
 class LineSplitter {
   public:
-    static constexpr qsizetype MaxLine = 4096;
+    static constexpr size_t MaxLine = 4096;
 
     // Calls `line` with each line that `bytes` ends (without its end), in order.
     template <class Line>
-    void take(QByteArrayView bytes, Line&& line) {
+    void take(std::string_view bytes, Line&& line) {
         for (;;) {
-            const qsizetype end = bytes.indexOf('\n');
-            if (end < 0) {
-                m_partial.append(bytes.first(room(bytes.size())));
+            const size_t end = bytes.find('\n');
+            if (end == std::string_view::npos) {
+                m_partial.append(bytes.substr(0, room(bytes.size())));
                 return;
             }
-            if (m_partial.isEmpty()) {
-                line(bytes.first(std::min(end, MaxLine)));
+            if (m_partial.empty()) {
+                line(bytes.substr(0, std::min(end, MaxLine)));
             } else {
-                m_partial.append(bytes.first(room(end)));
-                line(QByteArrayView(m_partial));
+                m_partial.append(bytes.substr(0, room(end)));
+                line(std::string_view(m_partial));
                 m_partial.clear();
             }
-            bytes = bytes.sliced(end + 1);
+            bytes.remove_prefix(end + 1);
         }
     }
     // Calls `line` with a last line that never got its end, if any.
     template <class Line>
     void finish(Line&& line) {
-        if (!m_partial.isEmpty()) {
-            line(QByteArrayView(m_partial));
+        if (!m_partial.empty()) {
+            line(std::string_view(m_partial));
             m_partial.clear();
         }
     }
 
   private:
-    qsizetype room(qsizetype size) const { return std::min(size, MaxLine - m_partial.size()); }
+    size_t room(size_t size) const { return std::min(size, MaxLine - m_partial.size()); }
 
-    QByteArray m_partial;
+    std::string m_partial;
 };
 
 class Log {
   public:
-    static constexpr qint64 DefaultCap = 256 * 1024;
+    static constexpr int64_t DefaultCap = 256 * 1024;
 
     // Writes to the descriptor `fd`, which it does not own.
-    explicit Log(int fd, qint64 cap = DefaultCap) : m_fd(fd), m_cap(cap) {}
+    explicit Log(int fd, int64_t cap = DefaultCap) : m_fd(fd), m_cap(cap) {}
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
     // Bytes as they come from one writer; a line may arrive in pieces. Safe from any thread.
-    void take(QByteArrayView bytes);
+    void take(std::string_view bytes);
     // One whole line (without its end), as another writer's.
-    void line(QByteArrayView text);
+    void line(std::string_view text);
     // Writes the pending count of a repeated line and a last unfinished line.
     void finish();
     // How many times the last line came again so far.
-    qint64 repeats();
+    int64_t repeats();
     // The descriptor written to, for a last word when nothing else can be called.
     int fd() const { return m_fd; }
     // Keeps every writer out while held. A fork under it finds no thread of ours inside the
@@ -82,18 +84,18 @@ class Log {
     std::unique_lock<std::mutex> hold() { return std::unique_lock<std::mutex>(m_mutex); }
 
   private:
-    void lineLocked(QByteArrayView text);
+    void lineLocked(std::string_view text);
     void flushRepeats();
-    void put(QByteArrayView text);
+    void put(std::string_view text);
 
     std::mutex m_mutex;
     int m_fd;
-    qint64 m_cap;
-    qint64 m_written = 0;
+    int64_t m_cap;
+    int64_t m_written = 0;
     bool m_full = false;
     LineSplitter m_lines;
-    QByteArray m_last;
-    qint64 m_repeats = 0;
+    std::optional<std::string> m_last;
+    int64_t m_repeats = 0;
 };
 
 // What a table's reader writes, a line at a time into the log: every line it writes is a
@@ -101,7 +103,7 @@ class Log {
 class Complaints {
   public:
     explicit Complaints(Log& log) : m_log(log) {}
-    void take(QByteArrayView bytes);
+    void take(std::string_view bytes);
     // Takes a last line that never got its end.
     void finish();
     int count() const { return m_count; }
@@ -122,7 +124,7 @@ class Complaints {
 // the lines in the pipe would end with the process.
 class LogPump {
   public:
-    static constexpr qint64 FloodRepeats = 1000;
+    static constexpr int64_t FloodRepeats = 1000;
 
     LogPump(Log& log, std::function<void()> flood) : m_log(log), m_flood(std::move(flood)) {}
     ~LogPump() { stop(); }

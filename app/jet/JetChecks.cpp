@@ -1,91 +1,88 @@
 #include "jet/JetChecks.h"
 
-#include <QString>
-#include <QUtf8StringView>
 #include <algorithm>
+
+#include "jet/HelperText.h"
 
 namespace jetcopy {
 
 namespace {
 
 // A table's id is the page of its definition, of three bytes.
-constexpr qint64 MaxPage = 0xFFFFFF;
+constexpr int64_t MaxPage = 0xFFFFFF;
 
 // A definition takes no more pages than this: 255 columns and their indexes fit in a few.
 constexpr int MaxDefinitionPages = 64;
 
-int u8(QByteArrayView b, qint64 at) {
-    return quint8(b[at]);
+int u8(std::string_view b, int64_t at) {
+    return uint8_t(b[at]);
 }
-int u16(QByteArrayView b, qint64 at) {
+int u16(std::string_view b, int64_t at) {
     return u8(b, at) | u8(b, at + 1) << 8;
 }
-qint64 u32(QByteArrayView b, qint64 at) {
-    return qint64(u16(b, at)) | qint64(u16(b, at + 2)) << 16;
+int64_t u32(std::string_view b, int64_t at) {
+    return int64_t(u16(b, at)) | int64_t(u16(b, at + 2)) << 16;
 }
 
 // The row number (a count or an offset) at `at` of a row: a byte in Jet 3, two in Jet 4.
-int rowNumber(QByteArrayView row, qint64 at, const Layout& layout) {
+int rowNumber(std::string_view row, int64_t at, const Layout& layout) {
     return layout.jet3 ? u8(row, at) : u16(row, at);
 }
 
 }  // namespace
 
-bool nameIsText(QByteArrayView name) {
-    if (name.isEmpty() || !QUtf8StringView(name).isValidUtf8()) {
-        return false;
-    }
-    const QString text = QString::fromUtf8(name);
-    return std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+bool nameIsText(std::string_view name) {
+    const auto text = codePoints(name);
+    return !name.empty() && text && std::none_of(text->begin(), text->end(), [](char32_t c) {
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFD;
     });
 }
 
-Definition readDefinition(quint32 page, const PageReader& read, const Layout& layout,
+Definition readDefinition(uint32_t page, const PageReader& read, const Layout& layout,
                           const NameDecoder& decode) {
     Definition out;
-    const auto fail = [&out](QByteArray why) {
+    const auto fail = [&out](std::string why) {
         out.fault = std::move(why);
         return out;
     };
-    QByteArray last = read(page);
-    if (last.size() != layout.pageSize) {
+    std::string last = read(page);
+    if (int64_t(last.size()) != layout.pageSize) {
         return fail("its page cannot be read");
     }
     // The length counts from the first page's start.
-    const qint64 given = u32(last, Layout::DefinitionLengthAt);
-    if (given < layout.realIndexCountsAt || given > qint64(MaxDefinitionPages) * layout.pageSize) {
-        return fail("it gives itself a length of " + QByteArray::number(given) + " bytes");
+    const int64_t given = u32(last, Layout::DefinitionLengthAt);
+    if (given < layout.realIndexCountsAt || given > int64_t(MaxDefinitionPages) * layout.pageSize) {
+        return fail("it gives itself a length of " + std::to_string(given) + " bytes");
     }
-    QByteArray bytes = last;
-    qint64 length = given;
-    for (int pages = 1; bytes.size() < length; ++pages) {
-        const quint32 next = quint32(u32(last, Layout::NextPageAt));
+    std::string bytes = last;
+    int64_t length = given;
+    for (int pages = 1; int64_t(bytes.size()) < length; ++pages) {
+        const uint32_t next = uint32_t(u32(last, Layout::NextPageAt));
         if (next == 0) {
             // Nothing is read past its last page, whatever its length says.
-            length = bytes.size();
+            length = int64_t(bytes.size());
             break;
         }
         if (pages < MaxDefinitionPages) {
             last = read(next);
         }
-        if (pages == MaxDefinitionPages || last.size() != layout.pageSize ||
+        if (pages == MaxDefinitionPages || int64_t(last.size()) != layout.pageSize ||
             u8(last, Layout::PageKindAt) != Layout::DefinitionPage) {
             return fail("its next page is no page of a definition");
         }
-        bytes.append(last.constData() + Layout::PageHeaderSize,
+        bytes.append(last.data() + Layout::PageHeaderSize,
                      layout.pageSize - Layout::PageHeaderSize);
     }
-    const QByteArrayView data(bytes.constData(), length);
+    const std::string_view data(bytes.data(), length);
     out.rows = u32(data, layout.definitionRowsAt);
     out.nextColumnNumber = u16(data, layout.nextColumnNumberAt);
     out.variableColumns = u16(data, layout.variableColumnsAt);
     const int columns = u16(data, layout.columnsAt);
-    const qint64 realIndexes = u32(data, layout.realIndexesAt);
-    const qint64 indexes = u32(data, layout.indexesAt);
+    const int64_t realIndexes = u32(data, layout.realIndexesAt);
+    const int64_t indexes = u32(data, layout.indexesAt);
 
-    qint64 at = layout.realIndexCountsAt + realIndexes * layout.realIndexCountSize;
-    if (at + qint64(columns) * layout.columnEntrySize > length) {
+    int64_t at = layout.realIndexCountsAt + realIndexes * layout.realIndexCountSize;
+    if (at + int64_t(columns) * layout.columnEntrySize > length) {
         return fail("its columns run past its length");
     }
     out.columns.resize(size_t(columns));
@@ -99,7 +96,7 @@ Definition readDefinition(quint32 page, const PageReader& read, const Layout& la
         at += layout.columnEntrySize;
     }
     // Names, each after its length in bytes.
-    const auto name = [&](QByteArray& text) -> QByteArray {
+    const auto name = [&](std::string& text) -> std::string {
         if (at + layout.nameLengthSize > length) {
             return "its names run past its length";
         }
@@ -108,15 +105,15 @@ Definition readDefinition(quint32 page, const PageReader& read, const Layout& la
         if (at + size > length) {
             return "its names run past its length";
         }
-        text = decode(data.sliced(at, size));
+        text = decode(data.substr(at, size));
         if (!nameIsText(text)) {
-            return "a name in it is no text: '" + text.toPercentEncoding(" ") + "'";
+            return "a name in it is no text: '" + percentEncoded(text, " ") + "'";
         }
         at += size;
         return {};
     };
     for (ColumnEntry& c : out.columns) {
-        if (QByteArray fault = name(c.name); !fault.isEmpty()) {
+        if (std::string fault = name(c.name); !fault.empty()) {
             return fail(std::move(fault));
         }
     }
@@ -133,8 +130,8 @@ Definition readDefinition(quint32 page, const PageReader& read, const Layout& la
     const auto variable = std::count_if(out.columns.begin(), out.columns.end(),
                                         [](const ColumnEntry& c) { return !c.fixed; });
     if (variable != out.variableColumns) {
-        return fail("it counts " + QByteArray::number(out.variableColumns) +
-                    " variable-length columns where " + QByteArray::number(variable) + " are");
+        return fail("it counts " + std::to_string(out.variableColumns) +
+                    " variable-length columns where " + std::to_string(variable) + " are");
     }
     // libmdb orders the columns by their numbers, and each number picks its bit of the Null mask.
     for (size_t i = 0; i < out.columns.size(); ++i) {
@@ -153,9 +150,9 @@ Definition readDefinition(quint32 page, const PageReader& read, const Layout& la
     if (at > length) {
         return fail("its indexes run past its length");
     }
-    for (qint64 i = 0; i < indexes; ++i) {
-        QByteArray text;
-        if (QByteArray fault = name(text); !fault.isEmpty()) {
+    for (int64_t i = 0; i < indexes; ++i) {
+        std::string text;
+        if (std::string fault = name(text); !fault.empty()) {
             return fail(std::move(fault));
         }
     }
@@ -181,7 +178,7 @@ int fixedSizeOf(int type) {
     }
 }
 
-QByteArray fixedColumnsFault(const Definition& definition) {
+std::string fixedColumnsFault(const Definition& definition) {
     std::vector<const ColumnEntry*> fixed;
     for (const ColumnEntry& c : definition.columns) {
         // A Yes/No column takes no bytes: its value is its bit of the Null mask.
@@ -189,8 +186,8 @@ QByteArray fixedColumnsFault(const Definition& definition) {
             continue;
         }
         if (const int size = fixedSizeOf(c.type); size > 0 && c.length != size) {
-            return "'" + c.name + "' takes " + QByteArray::number(c.length) +
-                   " bytes where its kind takes " + QByteArray::number(size);
+            return "'" + c.name + "' takes " + std::to_string(c.length) +
+                   " bytes where its kind takes " + std::to_string(size);
         }
         fixed.push_back(&c);
     }
@@ -206,33 +203,33 @@ QByteArray fixedColumnsFault(const Definition& definition) {
     return {};
 }
 
-int variableDataEnd(QByteArrayView row, const Layout& layout, bool hasVariableColumns) {
+int variableDataEnd(std::string_view row, const Layout& layout, bool hasVariableColumns) {
     const int width = layout.rowNumberSize;
-    if (row.size() < width) {
+    if (int64_t(row.size()) < width) {
         return -1;
     }
-    const qint64 last = row.size() - 1;
+    const int64_t last = int64_t(row.size()) - 1;
     // Without variable-length columns only the Null mask closes the row.
-    qint64 closing = (rowNumber(row, 0, layout) + 7) / 8;
+    int64_t closing = (rowNumber(row, 0, layout) + 7) / 8;
     if (hasVariableColumns) {
-        const qint64 countAt = last - closing - (width - 1);
+        const int64_t countAt = last - closing - (width - 1);
         if (countAt < 0) {
             return -1;
         }
-        closing += qint64(width) * (rowNumber(row, countAt, layout) + 2);
+        closing += int64_t(width) * (rowNumber(row, countAt, layout) + 2);
     }
     return int(last + 1 - closing);
 }
 
-QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& definition) {
+std::string rowFault(std::string_view row, const Layout& layout, const Definition& definition) {
     const int width = layout.rowNumberSize;
-    if (row.size() < width) {
+    if (int64_t(row.size()) < width) {
         return "it is shorter than its count of columns";
     }
-    const qint64 last = row.size() - 1;
+    const int64_t last = int64_t(row.size()) - 1;
     const int columns = rowNumber(row, 0, layout);
-    const qint64 maskSize = (columns + 7) / 8;
-    const qint64 countAt = last - maskSize - (width - 1);
+    const int64_t maskSize = (columns + 7) / 8;
+    const int64_t countAt = last - maskSize - (width - 1);
     if (definition.variableColumns == 0) {
         return {};
     }
@@ -248,8 +245,8 @@ QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& 
     // byte of each and, before them, the offsets at which each further 256 bytes begin.
     std::vector<int> offsets(size_t(values) + 1);
     if (layout.jet3) {
-        qint64 jumps = (row.size() - 1) / 256;
-        qint64 first = countAt - jumps - 1;
+        int64_t jumps = (int64_t(row.size()) - 1) / 256;
+        int64_t first = countAt - jumps - 1;
         // The last jump may be one that no offset needs.
         if (jumps > 0 && (first - values) / 256 < jumps) {
             --jumps;
@@ -258,7 +255,7 @@ QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& 
         if (first - values < 0) {
             return "its offsets run past its start";
         }
-        qint64 used = 0;
+        int64_t used = 0;
         for (int i = 0; i <= values; ++i) {
             while (used < jumps && i == u8(row, countAt - 1 - used)) {
                 ++used;
@@ -266,7 +263,7 @@ QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& 
             offsets[size_t(i)] = u8(row, first - i) + int(used) * 256;
         }
     } else {
-        if (countAt - 2 * qint64(values + 1) < 0) {
+        if (countAt - 2 * int64_t(values + 1) < 0) {
             return "its offsets run past its start";
         }
         for (int i = 0; i <= values; ++i) {
@@ -284,12 +281,12 @@ QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& 
             if (c.number < columns && c.variableNumber < values &&
                 offsets[size_t(c.variableNumber) + 1] != offsets[size_t(c.variableNumber)]) {
                 return "'" + c.name + "' is Null and holds " +
-                       QByteArray::number(offsets[size_t(c.variableNumber) + 1] -
-                                          offsets[size_t(c.variableNumber)]) +
+                       std::to_string(offsets[size_t(c.variableNumber) + 1] -
+                                      offsets[size_t(c.variableNumber)]) +
                        " bytes";
             }
         } else if (c.variableNumber >= values) {
-            return "'" + c.name + "' holds a value its count of " + QByteArray::number(values) +
+            return "'" + c.name + "' holds a value its count of " + std::to_string(values) +
                    " variable-length values does not reach";
         }
     }
@@ -299,9 +296,9 @@ QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& 
     // The fixed part holds the row's first fixed columns by number, up to the end of the last.
     std::sort(fixed.begin(), fixed.end(),
               [](const ColumnEntry* a, const ColumnEntry* b) { return a->number < b->number; });
-    const qint64 rowFixed = qint64(columns) - values;
+    const int64_t rowFixed = int64_t(columns) - values;
     int end = 0;
-    for (qint64 i = 0; i < std::min<qint64>(rowFixed, qint64(fixed.size())); ++i) {
+    for (int64_t i = 0; i < std::min<int64_t>(rowFixed, int64_t(fixed.size())); ++i) {
         const ColumnEntry* c = fixed[size_t(i)];
         end = std::max(end, c->fixedOffset + (c->type == kind::YesNo ? 0 : c->length));
     }
@@ -309,18 +306,18 @@ QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& 
     // A row of more fixed columns than the definition (written before one was deleted) keeps
     // their bytes. One that starts them before the fixed part ends is left to the check of
     // the fixed values, which tells a definition that puts a column past the row's fixed part.
-    if (rowFixed <= qint64(fixed.size()) && offsets[0] > start) {
-        return "its variable-length values start at " + QByteArray::number(offsets[0]) +
-               " where its fixed part ends at " + QByteArray::number(start);
+    if (rowFixed <= int64_t(fixed.size()) && offsets[0] > start) {
+        return "its variable-length values start at " + std::to_string(offsets[0]) +
+               " where its fixed part ends at " + std::to_string(start);
     }
     return {};
 }
 
 TableList listTables(const std::vector<CatalogueRow>& rows) {
     TableList out;
-    const auto damage = [&out](const CatalogueRow& row, const QByteArray& why) {
-        if (out.fault.isEmpty()) {
-            out.fault = "the row of '" + row.name.toPercentEncoding(" ") + "' " + why;
+    const auto damage = [&out](const CatalogueRow& row, const std::string& why) {
+        if (out.fault.empty()) {
+            out.fault = "the row of '" + percentEncoded(row.name, " ") + "' " + why;
         }
         if (std::find(out.damaged.begin(), out.damaged.end(), row.name) == out.damaged.end()) {
             out.damaged.push_back(row.name);
@@ -328,15 +325,15 @@ TableList listTables(const std::vector<CatalogueRow>& rows) {
     };
     // System objects: never listed, nor left out.
     const auto isSystem = [](const CatalogueRow& row) { return (row.flags & 0x80000002) != 0; };
-    std::vector<qint64> ids;
+    std::vector<int64_t> ids;
     for (const CatalogueRow& row : rows) {
         ids.push_back(row.id);
     }
     std::sort(ids.begin(), ids.end());
     for (const CatalogueRow& row : rows) {
         if (!nameIsText(row.name)) {
-            if (out.fault.isEmpty()) {
-                out.fault = "it names an object '" + row.name.toPercentEncoding(" ") + "'";
+            if (out.fault.empty()) {
+                out.fault = "it names an object '" + percentEncoded(row.name, " ") + "'";
             }
             continue;
         }
@@ -346,8 +343,8 @@ TableList listTables(const std::vector<CatalogueRow>& rows) {
         if (row.type == 0) {
             damage(row, "is of no kind of object");
         } else if (row.type != TableObject || isSystem(row)) {
-            if (shared && out.fault.isEmpty()) {
-                out.fault = "the row of '" + row.name.toPercentEncoding(" ") +
+            if (shared && out.fault.empty()) {
+                out.fault = "the row of '" + percentEncoded(row.name, " ") +
                             "' has the id of another object";
             }
         } else if (shared) {
@@ -356,7 +353,7 @@ TableList listTables(const std::vector<CatalogueRow>& rows) {
             // libmdb reads the page of its lowest three bytes: another table's, under this name.
             damage(row, "has an id no table's definition can have");
         } else {
-            out.tables.push_back({row.name, quint32(row.id)});
+            out.tables.push_back({row.name, uint32_t(row.id)});
         }
     }
     return out;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "jet/JetLayout.h"
@@ -14,7 +15,7 @@ namespace jetcopy {
 
 // Whether a name read from the file (converted to UTF-8) can be one: not empty, valid text,
 // without control characters.
-bool nameIsText(QByteArrayView name);
+bool nameIsText(std::string_view name);
 
 // A column as its definition's entry gives it.
 struct ColumnEntry {
@@ -24,33 +25,33 @@ struct ColumnEntry {
     bool fixed = false;
     int fixedOffset = 0;
     int length = 0;
-    QByteArray name;  // UTF-8
+    std::string name;  // UTF-8
 };
 
 // A table's definition taken apart, or why it cannot be (`fault`, for the log).
 struct Definition {
-    qint64 rows = 0;
+    int64_t rows = 0;
     int nextColumnNumber = 0;
     int variableColumns = 0;
     std::vector<ColumnEntry> columns;
-    QByteArray fault;
+    std::string fault;
 };
 
 // A page of the file, or nothing when it cannot be read.
-using PageReader = std::function<QByteArray(quint32 page)>;
+using PageReader = std::function<std::string(uint32_t page)>;
 // A name's bytes as the file holds them, in UTF-8.
-using NameDecoder = std::function<QByteArray(QByteArrayView)>;
+using NameDecoder = std::function<std::string(std::string_view)>;
 
 // The definition whose first page is `page`, with what it contradicts in itself: its columns,
 // their names and its indexes lie within the length it gives itself, each name is text, each
 // column's number lies below the definition's count of them.
-Definition readDefinition(quint32 page, const PageReader& read, const Layout& layout,
+Definition readDefinition(uint32_t page, const PageReader& read, const Layout& layout,
                           const NameDecoder& decode);
 
 // Why the fixed-length columns contradict each other, for the log, or nothing: each takes its
 // kind's bytes, apart from the others. libmdb reads a column moved onto another's bytes, or
 // declared longer or shorter than its kind, in every row without a word.
-QByteArray fixedColumnsFault(const Definition& definition);
+std::string fixedColumnsFault(const Definition& definition);
 
 // The bytes a fixed-length kind takes in a row, 0 for the others (and for Yes/No, which is its
 // bit of the Null mask).
@@ -59,20 +60,20 @@ int fixedSizeOf(int kind);
 // Where a row's variable-length values end at the latest, from the row's start: before the end
 // of their data, their offsets, their count and the Null mask that close the row. -1 when the
 // row is too short to hold them.
-int variableDataEnd(QByteArrayView row, const Layout& layout, bool hasVariableColumns);
+int variableDataEnd(std::string_view row, const Layout& layout, bool hasVariableColumns);
 
 // Why a row contradicts its definition, for the log, or nothing. libmdb reads a variable-length
 // value the row's own count does not reach as Null, a value the Null mask calls Null as Null
 // whatever bytes the row holds for it, and the first variable-length value from where its
 // offset says, wherever the fixed part ends.
-QByteArray rowFault(QByteArrayView row, const Layout& layout, const Definition& definition);
+std::string rowFault(std::string_view row, const Layout& layout, const Definition& definition);
 
 // An object as its row of the catalogue gives it.
 struct CatalogueRow {
-    qint64 id = 0;
+    int64_t id = 0;
     int type = 0;
-    qint64 flags = 0;
-    QByteArray name;  // UTF-8
+    int64_t flags = 0;
+    std::string name;  // UTF-8
 };
 
 // The kind of object a table is; 0 is none.
@@ -81,14 +82,14 @@ constexpr int TableObject = 1;
 // The user tables the catalogue lists, checked against each other and against the file.
 struct TableList {
     struct Table {
-        QByteArray name;
-        quint32 definitionPage = 0;
+        std::string name;
+        uint32_t definitionPage = 0;
     };
     std::vector<Table> tables;
     // Tables whose row contradicts another row or the file: left out, the list damaged.
-    std::vector<QByteArray> damaged;
+    std::vector<std::string> damaged;
     // What the rows contradict, for the log; empty when nothing.
-    QByteArray fault;
+    std::string fault;
 };
 
 // The user tables of the catalogue's rows. A row whose name is no text lists nothing; one of

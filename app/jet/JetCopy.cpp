@@ -10,10 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDateTime>
-#include <QFile>
-#include <QStringList>
-#include <QTimeZone>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -25,11 +21,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "platform/base/AppError.h"
-#include "platform/db/FieldType.h"
-#include "platform/db/JetSql.h"
-#include "platform/db/Sqlite.h"
-#include "platform/db/jet/ReadableCopy.h"
+#include "jet/CopyDb.h"
+#include "jet/HelperText.h"
 #include "platform/output/FileWrite.h"
 
 namespace jetcopy {
@@ -67,14 +60,14 @@ enum class Read {
 struct Plan {
     MdbColumn* column = nullptr;
     Read read = Read::Text;
-    int code = db::type::Text;
+    int code = code::Text;
     int size = 255;
     std::vector<char> bound;
     int boundLength = 0;
 };
 
 Plan planFor(MdbHandle* mdb, MdbColumn* c) {
-    using namespace db::type;
+    using namespace code;
     constexpr int LongSize = 536870910;
     Plan p;
     p.column = c;
@@ -127,7 +120,7 @@ Plan planFor(MdbHandle* mdb, MdbColumn* c) {
         }
         default:
             // A kind libmdb cannot convert: it would complain on every row.
-            throw TableFailed{QStringLiteral("a column is of a kind this program cannot read")};
+            throw TableFailed{"a column is of a kind this program cannot read"};
     }
     return p;
 }
@@ -138,40 +131,17 @@ bool isJetDate(double days) {
     return std::isfinite(days) && days > -657435.0 && days < 2958466.0;
 }
 
-// A date as the layer stores it: days since 1899-12-30 in the whole part, the time of day in
-// the fraction, also for days before that. `days` is a Jet date.
-QByteArray dateText(double days) {
-    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
-    qint64 whole = qint64(days);
-    qint64 seconds = qint64(std::llround(std::fabs(days - double(whole)) * 86400.0));
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        whole += days < 0 ? -1 : 1;
-    }
-    return epoch.addDays(whole)
-        .addSecs(seconds)
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-        .toLatin1();
-}
-
-db::sqlite::Handle openTarget(const QString& path) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db::sqlite::Handle h(raw);
-    if (rc != SQLITE_OK) {
-        db::sqlite::fail(raw, rc, path);
-    }
-    sqlite3_busy_timeout(raw, 5000);
+Handle openTarget(const std::string& path) {
+    Handle h = openFile(path);
     // A scratch file: nothing to keep through a crash of the machine, but a log (the file is in
     // WAL mode), so that a table whose reader dies half-way is rolled back.
-    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA synchronous = OFF"));
+    exec(h.get(), "PRAGMA synchronous = OFF");
     return h;
 }
 
 void bindOrFail(sqlite3* h, int rc) {
     if (rc != SQLITE_OK) {
-        db::sqlite::fail(h, rc);
+        fail(h, rc);
     }
 }
 
@@ -186,7 +156,7 @@ class FetchedRow {
         m_cracked = m_located = false;
     }
     // The row's number in stored order, from 1.
-    qint64 number() const { return m_number; }
+    long long number() const { return m_number; }
 
     bool isNull(unsigned index) {
         crack();
@@ -204,8 +174,8 @@ class FetchedRow {
             size_t size = 0;
             if (find(start, size) && size > 0) {
                 MdbHandle* mdb = m_table->entry->mdb;
-                const QByteArrayView row(reinterpret_cast<const char*>(mdb->pg_buf) + start,
-                                         qsizetype(size));
+                const std::string_view row(reinterpret_cast<const char*>(mdb->pg_buf) + start,
+                                           size);
                 const int end =
                     variableDataEnd(row, layoutOf(IS_JET3(mdb)), m_table->num_var_cols > 0);
                 m_variableEnd = end < 0 ? -1 : start + end;
@@ -215,16 +185,15 @@ class FetchedRow {
     }
 
     // Why the row contradicts the table's definition, or nothing.
-    QByteArray fault(const Definition& definition) {
+    std::string fault(const Definition& definition) {
         int start = 0;
         size_t size = 0;
         if (!find(start, size)) {
             return "its place on its page is damaged";
         }
         MdbHandle* mdb = m_table->entry->mdb;
-        return rowFault(
-            QByteArrayView(reinterpret_cast<const char*>(mdb->pg_buf) + start, qsizetype(size)),
-            layoutOf(IS_JET3(mdb)), definition);
+        return rowFault(std::string_view(reinterpret_cast<const char*>(mdb->pg_buf) + start, size),
+                        layoutOf(IS_JET3(mdb)), definition);
     }
 
     // Where the row's fixed-length values end at the latest: where its first variable-length
@@ -266,14 +235,14 @@ class FetchedRow {
 
     MdbTableDef* m_table;
     std::vector<MdbField> m_fields;
-    qint64 m_number = 0;
+    long long m_number = 0;
     bool m_cracked = false;
     bool m_crackedOk = false;
     bool m_located = false;
     int m_variableEnd = -1;
 };
 
-qint64 fileSize(MdbHandle* mdb) {
+int64_t fileSize(MdbHandle* mdb) {
     struct stat info {};
     return fstat(fileno(mdb->f->stream), &info) == 0 ? info.st_size : 0;
 }
@@ -281,10 +250,11 @@ qint64 fileSize(MdbHandle* mdb) {
 // Whether a table's pages go on past the end of the file: libmdb reads no rows there and says
 // nothing, so a file cut short would give a table cut short.
 bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
-    const qint64 pages = mdb->fmt->pg_size > 0 ? fileSize(mdb) / mdb->fmt->pg_size : 0;
+    const int64_t pages = mdb->fmt->pg_size > 0 ? fileSize(mdb) / mdb->fmt->pg_size : 0;
     // The page of the row that holds the map: past the end, the map reads as no pages at all.
     if (mdb_read_pg(mdb, table->entry->table_pg) > 0 &&
-        qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset)) >> 8) >= pages) {
+        int64_t(uint32_t(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset)) >> 8) >=
+            pages) {
         return true;
     }
     unsigned char* map = table->usage_map;
@@ -293,10 +263,10 @@ bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
     }
     if (map[0] == 0) {
         // A bitmap of pages from a first page on.
-        const qint64 first = qint64(quint32(mdb_get_int32(map, 1)));
+        const int64_t first = int64_t(uint32_t(mdb_get_int32(map, 1)));
         for (size_t at = 5; at < table->map_sz; ++at) {
             for (int bit = 0; bit < 8; ++bit) {
-                if ((map[at] >> bit & 1) && first + qint64(at - 5) * 8 + bit >= pages) {
+                if ((map[at] >> bit & 1) && first + int64_t(at - 5) * 8 + bit >= pages) {
                     return true;
                 }
             }
@@ -304,7 +274,7 @@ bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
     } else if (map[0] == 1) {
         // The pages that hold its bitmaps; one past the end hides the table's pages.
         for (size_t at = 1; at + 4 <= table->map_sz; at += 4) {
-            if (qint64(quint32(mdb_get_int32(map, int(at)))) >= pages) {
+            if (int64_t(uint32_t(mdb_get_int32(map, int(at)))) >= pages) {
                 return true;
             }
         }
@@ -313,11 +283,10 @@ bool pagesPastEnd(MdbHandle* mdb, MdbTableDef* table) {
 }
 
 // Throws when the definition contradicts itself, logging how.
-void failOnDefinitionFault(const QByteArray& fault) {
-    if (!fault.isEmpty()) {
-        std::fprintf(stderr, "tarvo02-jet: the table's definition is damaged: %s.\n",
-                     fault.constData());
-        throw TableFailed{QStringLiteral("its definition is damaged")};
+void failOnDefinitionFault(const std::string& fault) {
+    if (!fault.empty()) {
+        std::fprintf(stderr, "tarvo02-jet: the table's definition is damaged: %s.\n", fault.data());
+        throw TableFailed{"its definition is damaged"};
     }
 }
 
@@ -332,28 +301,28 @@ ReadTable readTableDef(MdbCatalogEntry* entry) {
     MdbHandle* mdb = entry->mdb;
     TableDef table(mdb_read_table(entry));
     if (!table) {
-        throw TableFailed{QStringLiteral("its definition is damaged")};
+        throw TableFailed{"its definition is damaged"};
     }
     if (!mdb_read_columns(table.get()) || table->num_cols == 0) {
-        throw TableFailed{QStringLiteral("its columns cannot be read")};
+        throw TableFailed{"its columns cannot be read"};
     }
     // After the columns: the check reads the definition's first page again.
     if (pagesPastEnd(mdb, table.get())) {
-        throw TableFailed{QStringLiteral("the file is cut short")};
+        throw TableFailed{"the file is cut short"};
     }
-    const auto readPage = [mdb](quint32 page) {
+    const auto readPage = [mdb](uint32_t page) {
         const int size = int(mdb->fmt->pg_size);
         return mdb_read_pg(mdb, page) == size
-                   ? QByteArray(reinterpret_cast<const char*>(mdb->pg_buf), size)
-                   : QByteArray();
+                   ? std::string(reinterpret_cast<const char*>(mdb->pg_buf), size)
+                   : std::string();
     };
-    const auto decode = [mdb](QByteArrayView bytes) {
+    const auto decode = [mdb](std::string_view bytes) {
         char name[3 * MDB_MAX_OBJ_NAME + 1];
         mdb_unicode2ascii(mdb, bytes.data(), size_t(bytes.size()), name, sizeof name);
-        return QByteArray(name);
+        return std::string(name);
     };
     Definition definition =
-        readDefinition(quint32(entry->table_pg), readPage, layoutOf(IS_JET3(mdb)), decode);
+        readDefinition(uint32_t(entry->table_pg), readPage, layoutOf(IS_JET3(mdb)), decode);
     failOnDefinitionFault(definition.fault);
     return {std::move(table), std::move(definition)};
 }
@@ -380,8 +349,8 @@ int bytesRead(Read read) {
 // How each column is read, bound where libmdb writes its value, with the copy's declarations.
 struct ColumnPlans {
     std::vector<Plan> plans;
-    QStringList declarations;
-    QStringList marks;
+    std::string declarations;  // comma-separated
+    std::string marks;
 };
 
 ColumnPlans planColumns(MdbTableDef* table, const Definition& definition) {
@@ -396,9 +365,9 @@ ColumnPlans planColumns(MdbTableDef* table, const Definition& definition) {
             p.bound.assign(mdb->bind_size, '\0');
             mdb_bind_column(table, int(i) + 1, p.bound.data(), &p.boundLength);
         }
-        out.declarations << db::quoteIdentifier(QString::fromUtf8(c->name)) + QLatin1Char(' ') +
-                                db::declarationOf(p.code, p.size);
-        out.marks << QStringLiteral("?");
+        const char* comma = i == 0 ? "" : ", ";
+        out.declarations += comma + quoteIdentifier(c->name) + ' ' + declarationOf(p.code, p.size);
+        out.marks += i == 0 ? "?" : ",?";
     }
     failOnDefinitionFault(fixedColumnsFault(definition));
     return out;
@@ -409,20 +378,20 @@ ColumnPlans planColumns(MdbTableDef* table, const Definition& definition) {
 class LongValueReader {
   public:
     // For the table whose definition is on page `owner`, in a file of `pages` whole pages.
-    LongValueReader(MdbHandle* mdb, quint32 owner, qint64 pages)
+    LongValueReader(MdbHandle* mdb, uint32_t owner, int64_t pages)
         : m_mdb(mdb), m_owner(owner), m_pages(pages) {}
 
     // The value whose 12-byte header starts `at` on the row's page, of `size` bytes in the row.
     const std::vector<char>& read(int at, int size) {
         const unsigned char* header = m_mdb->pg_buf + at;
-        const quint32 word = quint32(mdb_get_int32(const_cast<unsigned char*>(header), 0));
+        const uint32_t word = uint32_t(mdb_get_int32(const_cast<unsigned char*>(header), 0));
         const size_t declared = word & 0x3FFFFFFFu;
-        quint32 next = quint32(mdb_get_int32(const_cast<unsigned char*>(header), 4));
+        uint32_t next = uint32_t(mdb_get_int32(const_cast<unsigned char*>(header), 4));
         m_value.clear();
         if (word & 0x80000000u) {
             // In the row itself, exactly as long as it says.
             if (at + size > m_mdb->fmt->pg_size) {
-                throw TableFailed{QStringLiteral("a long value cannot be read")};
+                throw TableFailed{"a long value cannot be read"};
             }
             checkLength(size_t(size - MDB_MEMO_OVERHEAD), declared);
             m_value.assign(header + MDB_MEMO_OVERHEAD, header + size);
@@ -436,26 +405,26 @@ class LongValueReader {
             return m_value;
         }
         if ((word & 0xF0000000u) != 0) {
-            throw TableFailed{QStringLiteral("a long value is of a kind this program cannot read")};
+            throw TableFailed{"a long value is of a kind this program cannot read"};
         }
         // A chain of rows, each starting with where the next one is.
         m_seen.clear();
         while (m_value.size() < declared) {
             if (next == 0) {
-                throw TableFailed{QStringLiteral("a long value is cut short")};
+                throw TableFailed{"a long value is cut short"};
             }
             if (!m_seen.insert(next).second) {
-                throw TableFailed{QStringLiteral("a long value's pages come back on themselves")};
+                throw TableFailed{"a long value's pages come back on themselves"};
             }
             const Piece piece = find(next);
             if (piece.size < 4) {
-                throw TableFailed{QStringLiteral("a long value is cut short")};
+                throw TableFailed{"a long value is cut short"};
             }
-            next = quint32(mdb_get_int32(const_cast<char*>(piece.bytes), 0));
+            next = uint32_t(mdb_get_int32(const_cast<char*>(piece.bytes), 0));
             const size_t take = std::min(piece.size - 4, declared - m_value.size());
             // The value ends with its last row's bytes (where that row leads is not followed).
             if (take < piece.size - 4) {
-                throw TableFailed{QStringLiteral("a long value is damaged")};
+                throw TableFailed{"a long value is damaged"};
             }
             m_value.insert(m_value.end(), piece.bytes + 4, piece.bytes + 4 + take);
         }
@@ -463,10 +432,10 @@ class LongValueReader {
     }
 
     // The value just read, from UCS-2 or a code page into UTF-8 (at most three bytes a byte).
-    QByteArrayView text() {
+    std::string_view text() {
         m_text.resize(3 * m_value.size() + 16);
         mdb_unicode2ascii(m_mdb, m_value.data(), m_value.size(), m_text.data(), m_text.size());
-        return QByteArrayView(m_text.data(), qsizetype(std::strlen(m_text.data())));
+        return std::string_view(m_text.data(), std::strlen(m_text.data()));
     }
 
   private:
@@ -479,44 +448,44 @@ class LongValueReader {
     // cut short, more a header damaged.
     static void checkLength(size_t held, size_t declared) {
         if (held != declared) {
-            throw TableFailed{held < declared ? QStringLiteral("a long value is cut short")
-                                              : QStringLiteral("a long value is damaged")};
+            throw TableFailed{held < declared ? std::string("a long value is cut short")
+                                              : std::string("a long value is damaged")};
         }
     }
 
     // The row `pgRow` names (the page in the upper bytes, the row in the lowest), within its page.
     // libmdb reads any page as rows: one that is not a page of rows, that belongs to another
     // table or that holds fewer rows gives other bytes under the value's length.
-    Piece find(quint32 pgRow) {
+    Piece find(uint32_t pgRow) {
         // libmdb reads the last page of a file cut inside it as if the rest were zeros.
-        if (qint64(pgRow >> 8) >= m_pages) {
-            throw TableFailed{QStringLiteral("the file is cut short")};
+        if (int64_t(pgRow >> 8) >= m_pages) {
+            throw TableFailed{"the file is cut short"};
         }
         void* page = nullptr;
         int start = 0;
         size_t size = 0;
         if (mdb_find_pg_row(m_mdb, int(pgRow), &page, &start, &size) != 0 || start < 0 ||
             size_t(start) + size > size_t(m_mdb->fmt->pg_size)) {
-            throw TableFailed{QStringLiteral("a long value cannot be read")};
+            throw TableFailed{"a long value cannot be read"};
         }
         auto* bytes = static_cast<unsigned char*>(page);
-        const quint32 owner = quint32(mdb_get_int32(bytes, 4));
+        const uint32_t owner = uint32_t(mdb_get_int32(bytes, 4));
         if (bytes[0] != MDB_PAGE_DATA || (owner != LongValuePage && owner != m_owner) ||
-            (pgRow & 0xFF) >= quint32(mdb_get_int16(bytes, m_mdb->fmt->row_count_offset))) {
-            throw TableFailed{QStringLiteral("a long value is damaged")};
+            (pgRow & 0xFF) >= uint32_t(mdb_get_int16(bytes, m_mdb->fmt->row_count_offset))) {
+            throw TableFailed{"a long value is damaged"};
         }
         return {reinterpret_cast<const char*>(bytes) + start, size};
     }
 
     // The owner a page of long values names instead of a table: "LVAL".
-    static constexpr quint32 LongValuePage = 0x4C41564Cu;
+    static constexpr uint32_t LongValuePage = 0x4C41564Cu;
 
     MdbHandle* m_mdb;
-    quint32 m_owner;
-    qint64 m_pages;
+    uint32_t m_owner;
+    int64_t m_pages;
     std::vector<char> m_value;
     std::vector<char> m_text;
-    std::unordered_set<quint32> m_seen;
+    std::unordered_set<uint32_t> m_seen;
 };
 
 // Throws when a value of the row just fetched is longer than its column declares, shorter than
@@ -527,7 +496,7 @@ void checkLength(const Plan& p, FetchedRow& row) {
     const int length = c->cur_value_len;
     const bool isLong = p.read == Read::LongText || p.read == Read::LongBytes;
     const char* wrong = nullptr;
-    QString why = QStringLiteral("its rows are damaged");
+    std::string why = "its rows are damaged";
     if (length < 0 || (!isLong && c->col_size > 0 && length > c->col_size) ||
         length < bytesRead(p.read)) {
         wrong = "is not as long as its column declares";
@@ -537,7 +506,7 @@ void checkLength(const Plan& p, FetchedRow& row) {
         // Where the definition puts the column, not where the row's fixed-length values end:
         // libmdb reads the bytes that follow them as its own.
         wrong = "runs past the row's fixed-length values";
-        why = QStringLiteral("its definition is damaged");
+        why = "its definition is damaged";
     }
     if (wrong) {
         std::fprintf(stderr, "tarvo02-jet: row %lld: the value of '%s' (%d bytes) %s.\n",
@@ -569,21 +538,21 @@ void checkValue(const Plan& p, MdbHandle* mdb, const FetchedRow& row) {
     }
     std::fprintf(stderr, "tarvo02-jet: row %lld: the value of '%s' (%.17g) is no %s.\n",
                  row.number(), p.column->name, value, date ? "date" : "number");
-    throw TableFailed{date ? QStringLiteral("a date in it is damaged")
-                           : QStringLiteral("a number in it is damaged")};
+    throw TableFailed{date ? std::string("a date in it is damaged")
+                           : std::string("a number in it is damaged")};
 }
 
 // A Memo or OLE value: its header is on the row's page, its bytes on pages of their own.
 int bindLongValue(sqlite3_stmt* st, int at, Plan& p, LongValueReader& longValues) {
     MdbColumn* c = p.column;
     if (c->cur_value_len < MDB_MEMO_OVERHEAD) {
-        throw TableFailed{QStringLiteral("a long value is cut short")};
+        throw TableFailed{"a long value is cut short"};
     }
     const std::vector<char>& raw = longValues.read(c->cur_value_start, c->cur_value_len);
     if (p.read == Read::LongBytes) {
         return sqlite3_bind_blob64(st, at, raw.data(), raw.size(), SQLITE_TRANSIENT);
     }
-    const QByteArrayView text = longValues.text();
+    const std::string_view text = longValues.text();
     return sqlite3_bind_text(st, at, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -595,16 +564,16 @@ int bindValue(sqlite3_stmt* st, int at, Plan& p, MdbHandle* mdb, LongValueReader
         case Read::Byte:
             return sqlite3_bind_int(st, at, mdb_get_byte(mdb->pg_buf, start));
         case Read::Int16:
-            return sqlite3_bind_int(st, at, qint16(mdb_get_int16(mdb->pg_buf, start)));
+            return sqlite3_bind_int(st, at, int16_t(mdb_get_int16(mdb->pg_buf, start)));
         case Read::Int32:
-            return sqlite3_bind_int64(st, at, qint32(mdb_get_int32(mdb->pg_buf, start)));
+            return sqlite3_bind_int64(st, at, int32_t(mdb_get_int32(mdb->pg_buf, start)));
         case Read::Single:
             return sqlite3_bind_double(st, at, mdb_get_single(mdb->pg_buf, start));
         case Read::Double:
             return sqlite3_bind_double(st, at, mdb_get_double(mdb->pg_buf, start));
         case Read::Date: {
-            const QByteArray text = dateText(mdb_get_double(mdb->pg_buf, start));
-            return sqlite3_bind_text(st, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            const std::string text = dateText(mdb_get_double(mdb->pg_buf, start));
+            return sqlite3_bind_text(st, at, text.data(), int(text.size()), SQLITE_TRANSIENT);
         }
         case Read::Money:
             return sqlite3_bind_double(st, at, std::strtod(p.bound.data(), nullptr));
@@ -642,64 +611,63 @@ int bindCell(sqlite3_stmt* st, unsigned i, Plan& p, MdbHandle* mdb, FetchedRow& 
                : sqlite3_bind_text(st, at, "", 0, SQLITE_STATIC);
 }
 
-void createTable(sqlite3* h, const QString& name, const QStringList& declarations) {
+void createTable(sqlite3* h, const std::string& name, const std::string& declarations) {
     try {
-        db::sqlite::exec(h, QStringLiteral("CREATE TABLE %1 (%2)")
-                                .arg(name, declarations.join(QStringLiteral(", "))));
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
-        throw TableFailed{QStringLiteral("its name or its columns' names do not make a table")};
+        exec(h, "CREATE TABLE " + name + " (" + declarations + ")");
+    } catch (const Failure& e) {
+        std::fprintf(stderr, "tarvo02-jet: %s\n", e.text.c_str());
+        throw TableFailed{"its name or its columns' names do not make a table"};
     }
 }
 
 // The name a table is copied under until it is known whole. No table of a Jet file is so named:
 // a name with a control character is damage.
-const QString Copying = QStringLiteral("\x01copying");
+const std::string Copying = "\x01copying";
 
 // Runs in the table's own process: the table's definition, then its rows in stored order, in
 // one transaction of the copy, under the name Copying.
-void copyTable(MdbCatalogEntry* entry, const QString& target) {
+void copyTable(MdbCatalogEntry* entry, const std::string& target) {
     MdbHandle* mdb = entry->mdb;
     const ReadTable read = readTableDef(entry);
     MdbTableDef* table = read.table.get();
     ColumnPlans columns = planColumns(table, read.definition);
-    const QString name = db::quoteIdentifier(Copying);
+    const std::string name = quoteIdentifier(Copying);
     auto h = openTarget(target);
-    db::sqlite::exec(h.get(), QStringLiteral("BEGIN"));
+    exec(h.get(), "BEGIN");
     createTable(h.get(), name, columns.declarations);
-    db::sqlite::Statement insert(h.get(), QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                              .arg(name, columns.marks.join(QLatin1Char(','))));
+    const Statement insert =
+        prepare(h.get(), "INSERT INTO " + name + " VALUES (" + columns.marks + ")");
     sqlite3_stmt* st = insert.get();
-    LongValueReader longValues(mdb, quint32(entry->table_pg), fileSize(mdb) / mdb->fmt->pg_size);
+    LongValueReader longValues(mdb, uint32_t(entry->table_pg), fileSize(mdb) / mdb->fmt->pg_size);
     FetchedRow row(table);
     mdb_rewind_table(table);
     while (mdb_fetch_row(table)) {
         row.next();
-        if (const QByteArray fault = row.fault(read.definition); !fault.isEmpty()) {
-            std::fprintf(stderr, "tarvo02-jet: row %lld: %s.\n", row.number(), fault.constData());
-            throw TableFailed{QStringLiteral("its rows are damaged")};
+        if (const std::string fault = row.fault(read.definition); !fault.empty()) {
+            std::fprintf(stderr, "tarvo02-jet: row %lld: %s.\n", row.number(), fault.data());
+            throw TableFailed{"its rows are damaged"};
         }
         for (unsigned i = 0; i < columns.plans.size(); ++i) {
             bindOrFail(h.get(), bindCell(st, i, columns.plans[i], mdb, row, longValues));
         }
         if (sqlite3_step(st) != SQLITE_DONE) {
-            db::sqlite::fail(h.get(), sqlite3_errcode(h.get()));
+            fail(h.get(), sqlite3_errcode(h.get()));
         }
         sqlite3_reset(st);
     }
     // libmdb passes over a row whose place on its page is damaged, or reads one more where a
     // page's count of rows is, without a word: the definition's count tells.
-    if (row.number() != qint64(table->num_rows)) {
+    if (row.number() != (long long)(table->num_rows)) {
         std::fprintf(stderr,
                      "tarvo02-jet: %lld rows read where the table's definition counts %u.\n",
                      row.number(), table->num_rows);
-        throw TableFailed{QStringLiteral("its rows are damaged")};
+        throw TableFailed{"its rows are damaged"};
     }
-    db::sqlite::exec(h.get(), QStringLiteral("COMMIT"));
+    exec(h.get(), "COMMIT");
 }
 
-[[noreturn]] void refuse(const QString& displayPath, const QString& why) {
-    throw db::jet::damagedFileError(displayPath, why);
+[[noreturn]] void refuse(const std::string& displayPath, const std::string& why) {
+    throw damagedFile(displayPath, why);
 }
 
 // The catalogue's own table, read as libmdb reads it for the list of tables.
@@ -720,22 +688,22 @@ bool mappedPagesHold(MdbHandle* mdb, MdbTableDef* table) {
     if (!map || table->map_sz < 1 || map[0] > 1) {
         return false;
     }
-    const auto pageType = [mdb](quint32 page) {
+    const auto pageType = [mdb](uint32_t page) {
         return mdb_read_pg(mdb, page) == mdb->fmt->pg_size ? mdb->pg_buf[0] : -1;
     };
     if (map[0] == 1) {
         // The pages that hold its bitmaps are bitmap pages.
         for (size_t at = 1; at + 4 <= table->map_sz; at += 4) {
-            const quint32 page = quint32(mdb_get_int32(map, int(at)));
+            const uint32_t page = uint32_t(mdb_get_int32(map, int(at)));
             if (page != 0 && pageType(page) != 0x05) {
                 return false;
             }
         }
     }
-    const quint32 owner = table->entry->table_pg;
-    for (quint32 page = mdb_map_find_next(mdb, map, unsigned(table->map_sz), 0); page != 0;
+    const uint32_t owner = table->entry->table_pg;
+    for (uint32_t page = mdb_map_find_next(mdb, map, unsigned(table->map_sz), 0); page != 0;
          page = mdb_map_find_next(mdb, map, unsigned(table->map_sz), page)) {
-        if (pageType(page) != 0x01 || quint32(mdb_get_int32(mdb->pg_buf, 4)) != owner) {
+        if (pageType(page) != 0x01 || uint32_t(mdb_get_int32(mdb->pg_buf, 4)) != owner) {
             return false;
         }
     }
@@ -745,26 +713,25 @@ bool mappedPagesHold(MdbHandle* mdb, MdbTableDef* table) {
 // Why the list of tables may miss some: the file ends inside a page, the catalogue's pages go
 // on past its end, or one of them was overwritten in place (libmdb then leaves their tables out
 // of the list without a word).
-QString catalogueNotWhole(MdbHandle* mdb) {
-    const qint64 pageSize = mdb->fmt->pg_size;
+std::string catalogueNotWhole(MdbHandle* mdb) {
+    const int64_t pageSize = mdb->fmt->pg_size;
     if (pageSize <= 0 || fileSize(mdb) % pageSize != 0) {
-        return QStringLiteral("the file is cut short");
+        return "the file is cut short";
     }
     MdbCatalogEntry objects;
     TableDef table = catalogueTable(mdb, objects);
     if (!table) {
-        return QStringLiteral("its list of tables is damaged");
+        return "its list of tables is damaged";
     }
     if (pagesPastEnd(mdb, table.get())) {
-        return QStringLiteral("the file is cut short");
+        return "the file is cut short";
     }
-    return mappedPagesHold(mdb, table.get()) ? QString()
-                                             : QStringLiteral("its list of tables is damaged");
+    return mappedPagesHold(mdb, table.get()) ? "" : "its list of tables is damaged";
 }
 
 // The file opened by libmdb as the copy reads it, or null.
-Mdb openJet(const QString& path) {
-    Mdb mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+Mdb openJet(const std::string& path) {
+    Mdb mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (mdb) {
         mdb_set_bind_size(mdb.get(), MDB_BIND_SIZE);
         mdb_set_boolean_fmt_numbers(mdb.get());
@@ -776,7 +743,7 @@ Mdb openJet(const QString& path) {
 // over it, and over one whose place on its page is damaged without a word; the catalogue's
 // definition counts them. Null when its definition cannot be read. Its properties are not read:
 // libmdb's reader of them allocates without bound on damaged bytes.
-std::optional<std::vector<CatalogueRow>> catalogueRows(MdbHandle* mdb, qint64& counted) {
+std::optional<std::vector<CatalogueRow>> catalogueRows(MdbHandle* mdb, int64_t& counted) {
     MdbCatalogEntry objects;
     TableDef table = catalogueTable(mdb, objects);
     if (!table || !mdb_read_columns(table.get())) {
@@ -800,7 +767,7 @@ std::optional<std::vector<CatalogueRow>> catalogueRows(MdbHandle* mdb, qint64& c
     while (mdb_fetch_row(table.get())) {
         CatalogueRow& row = rows.emplace_back();
         row.id = std::strtoll(bound[0].text.data(), nullptr, 10);
-        row.name = QByteArray(bound[1].text.data());
+        row.name = std::string(bound[1].text.data());
         row.type = int(std::strtol(bound[2].text.data(), nullptr, 10));
         row.flags = std::strtoll(bound[3].text.data(), nullptr, 10);
         for (Bound& b : bound) {
@@ -812,31 +779,70 @@ std::optional<std::vector<CatalogueRow>> catalogueRows(MdbHandle* mdb, qint64& c
 
 // The answer of the child that reads the list of tables, a line each, fields percent-encoded.
 namespace list {
-constexpr QByteArrayView NoHeader = "no-header";     // the file's header cannot be read
-constexpr QByteArrayView NoList = "no-list";         // its list of tables cannot be read
-constexpr QByteArrayView Damaged = "damaged";        // the list is damaged
-constexpr QByteArrayView Incomplete = "incomplete";  // <why>: the list is not whole
-constexpr QByteArrayView Table = "table";            // <page> <name>: a table to copy
-constexpr QByteArrayView LeftOut = "left-out";       // <name>: a table its row damages
+constexpr std::string_view NoHeader = "no-header";     // the file's header cannot be read
+constexpr std::string_view NoList = "no-list";         // its list of tables cannot be read
+constexpr std::string_view Damaged = "damaged";        // the list is damaged
+constexpr std::string_view Incomplete = "incomplete";  // <why>: the list is not whole
+constexpr std::string_view Table = "table";            // <page> <name>: a table to copy
+constexpr std::string_view LeftOut = "left-out";       // <name>: a table its row damages
+constexpr std::string_view End = "end";                // the answer is whole
+constexpr std::string_view Copying = "copying";        // <name>: copied next by the same child
 }  // namespace list
 
+std::vector<std::string_view> split(std::string_view text, char by) {
+    std::vector<std::string_view> parts;
+    for (size_t end; (end = text.find(by)) != std::string_view::npos;) {
+        parts.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    parts.push_back(text);
+    return parts;
+}
+
+// The catalogue's entry of a table listed, for libmdb to read it by.
+MdbCatalogEntry entryOf(MdbHandle* mdb, const TableList::Table& t) {
+    MdbCatalogEntry entry{};
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = t.definitionPage;
+    std::snprintf(entry.object_name, sizeof entry.object_name, "%s", t.name.c_str());
+    return entry;
+}
+
+// The first table of `tables` that `asked` names, in the order asked, or null.
+const TableList::Table* firstAsked(const std::vector<TableList::Table>& tables,
+                                   const std::vector<std::string>& asked) {
+    for (const std::string& name : asked) {
+        for (const TableList::Table& t : tables) {
+            if (sameName(t.name, name)) {
+                return &t;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // Reads the list of tables: runs in a child of its own, where the limits of time and memory
-// hold. Writes the answer to `answerFd`.
-void listInChild(const QString& jetPath, int answerFd) {
-    QByteArray answer;
-    const auto say = [&answer](QByteArrayView word, const QByteArray& a = {},
-                               const QByteArray& b = {}) {
-        answer += word.toByteArray();
-        for (const QByteArray& field : {a, b}) {
-            if (!field.isNull()) {
-                answer += ' ' + field.toPercentEncoding();
+// hold, and writes the answer to the child's answer. Then, as the second part of the child's
+// work, copies the first table `asked` names into `target`: the file opened and its catalogue
+// read once for both.
+void listInChild(const std::string& jetPath, const std::vector<std::string>& asked,
+                 const std::string& target, const ChildWork& work) {
+    std::string answer;
+    const auto say = [&answer](std::string_view word, std::string_view a = {},
+                               std::string_view b = {}) {
+        answer += word;
+        for (const std::string_view field : {a, b}) {
+            if (!field.empty()) {
+                answer += ' ' + percentEncoded(field);
             }
         }
         answer += '\n';
     };
     const Mdb mdb = openJet(jetPath);
-    qint64 counted = 0;
+    int64_t counted = 0;
     std::optional<std::vector<CatalogueRow>> rows;
+    TableList listed;
     if (!mdb) {
         say(list::NoHeader);
     } else if (rows = catalogueRows(mdb.get(), counted); !rows || rows->empty()) {
@@ -845,61 +851,76 @@ void listInChild(const QString& jetPath, int answerFd) {
         say(list::NoList);
     } else {
         MdbHandle* h = mdb.get();
-        const TableList listed = listTables(*rows);
-        if (!listed.fault.isEmpty()) {
+        listed = listTables(*rows);
+        if (!listed.fault.empty()) {
             std::fprintf(stderr, "tarvo02-jet: the list of tables is damaged: %s.\n",
-                         listed.fault.constData());
+                         listed.fault.c_str());
         }
-        if (qint64(rows->size()) != counted) {
+        if (int64_t(rows->size()) != counted) {
             std::fprintf(stderr,
                          "tarvo02-jet: %zu rows of the list of tables read where its definition "
                          "counts %lld.\n",
-                         rows->size(), counted);
+                         rows->size(), static_cast<long long>(counted));
         }
-        if (!listed.fault.isEmpty() || qint64(rows->size()) != counted) {
+        if (!listed.fault.empty() || int64_t(rows->size()) != counted) {
             say(list::Damaged);
         }
-        if (const QString why = catalogueNotWhole(h); !why.isEmpty()) {
-            say(list::Incomplete, why.toUtf8());
+        if (const std::string why = catalogueNotWhole(h); !why.empty()) {
+            say(list::Incomplete, why);
         }
         for (const TableList::Table& t : listed.tables) {
-            say(list::Table, QByteArray::number(t.definitionPage), t.name);
+            say(list::Table, std::to_string(t.definitionPage), t.name);
         }
-        for (const QByteArray& name : listed.damaged) {
+        for (const std::string& name : listed.damaged) {
             say(list::LeftOut, name);
         }
     }
+    say(list::End);
+    const TableList::Table* wanted = firstAsked(listed.tables, asked);
+    if (wanted) {
+        say(list::Copying, wanted->name);
+    }
     std::fflush(nullptr);
-    output::writeAll(answerFd, answer.constData(), answer.size());
+    output::writeAll(work.answerFd, answer.data(), int64_t(answer.size()));
+    if (wanted) {
+        work.secondPart();
+        MdbCatalogEntry entry = entryOf(mdb.get(), *wanted);
+        copyTable(&entry, target);
+    }
 }
 
-// The list of tables as the child read it.
+// The list of tables as the child read it, and the table it copied after it, if any.
 struct Listed {
     bool headerRead = true;
     bool read = false;
     bool damaged = false;
-    QString incomplete;
+    std::string incomplete;
     std::vector<TableList::Table> tables;
-    std::vector<QString> leftOut;
+    std::vector<std::string> leftOut;
+    // The table the child went on to copy, and why it was left out (or nothing).
+    std::optional<std::string> copied;
+    std::string copiedWhy;
 };
 
-Listed readList(const QString& jetPath, Log& log) {
-    QByteArray answer;
-    const ChildEnd end =
-        inChild([&](int answerFd) { listInChild(jetPath, answerFd); }, log, &answer);
+Listed readList(const std::string& jetPath, const std::vector<std::string>& asked,
+                const std::string& target, Log& log) {
+    std::string answer;
+    const ChildEnd end = inChild(
+        [&](const ChildWork& work) { listInChild(jetPath, asked, target, work); }, log, &answer);
     Listed out;
-    const bool ended = end.started && !end.out.stopped && end.out.why.isEmpty() &&
-                       WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0;
-    if (!ended) {
+    const std::vector<std::string_view> lines = split(answer, '\n');
+    // The list is read when its answer is whole, and its reader did not complain without end.
+    const bool whole = std::find(lines.begin(), lines.end(), list::End) != lines.end();
+    if (!end.started || !whole || (end.out.stopped && !end.out.stoppedLater())) {
         return out;
     }
     out.read = true;
     // A row the reader complained of is one it passed over.
     out.damaged = end.out.complaints > 0;
-    for (const QByteArray& line : answer.split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        const auto field = [&f](int i) {
-            return i < f.size() ? QByteArray::fromPercentEncoding(f[i]) : QByteArray();
+    for (const std::string_view line : lines) {
+        const std::vector<std::string_view> f = split(line, ' ');
+        const auto field = [&f](size_t i) {
+            return i < f.size() ? percentDecoded(f[i]) : std::string();
         };
         if (f[0] == list::NoHeader) {
             out.headerRead = false;
@@ -908,31 +929,37 @@ Listed readList(const QString& jetPath, Log& log) {
         } else if (f[0] == list::Damaged) {
             out.damaged = true;
         } else if (f[0] == list::Incomplete) {
-            out.incomplete = QString::fromUtf8(field(1));
+            out.incomplete = field(1);
         } else if (f[0] == list::Table) {
-            out.tables.push_back({field(2), quint32(field(1).toUInt())});
+            out.tables.push_back({field(2), uint32_t(std::strtoul(field(1).c_str(), nullptr, 10))});
         } else if (f[0] == list::LeftOut) {
-            out.leftOut.push_back(QString::fromUtf8(field(1)));
+            out.leftOut.push_back(field(1));
+        } else if (f[0] == list::Copying) {
+            out.copied = field(1);
         }
+    }
+    if (out.copied) {
+        // The table is the second part's: what the list's reader said is not the table's.
+        ChildEnd table = end;
+        table.out.complaints = end.out.laterComplaints;
+        table.out.laterComplaints = 0;
+        table.out.stopped = end.out.stoppedLater();
+        out.copiedWhy = childOutcome(table);
     }
     return out;
 }
 
 // Copies one table in a child process of its own, which opens the file anew; returns why the
 // table was left out, or nothing.
-QString copyInChild(const QString& jetPath, const TableList::Table& t, const QString& target,
-                    Log& log) {
+std::string copyInChild(const std::string& jetPath, const TableList::Table& t,
+                        const std::string& target, Log& log) {
     return childOutcome(inChild(
-        [&](int) {
+        [&](const ChildWork&) {
             const Mdb mdb = openJet(jetPath);
             if (!mdb) {
-                throw TableFailed{QStringLiteral("its file cannot be read")};
+                throw TableFailed{"its file cannot be read"};
             }
-            MdbCatalogEntry entry{};
-            entry.mdb = mdb.get();
-            entry.object_type = MDB_TABLE;
-            entry.table_pg = t.definitionPage;
-            qstrncpy(entry.object_name, t.name.constData(), sizeof entry.object_name);
+            MdbCatalogEntry entry = entryOf(mdb.get(), t);
             copyTable(&entry, target);
         },
         log));
@@ -941,13 +968,12 @@ QString copyInChild(const QString& jetPath, const TableList::Table& t, const QSt
 // The table of `pending` to copy next: the first one asked for that is still to copy, or the
 // first in the file's order.
 std::vector<TableList::Table>::iterator nextTable(std::vector<TableList::Table>& pending,
-                                                  std::vector<QString>& asked) {
+                                                  std::vector<std::string>& asked) {
     while (!asked.empty()) {
-        const QString name = asked.front();
+        const std::string name = asked.front();
         asked.erase(asked.begin());
-        const auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& t) {
-            return QString::fromUtf8(t.name).compare(name, Qt::CaseInsensitive) == 0;
-        });
+        const auto it = std::find_if(pending.begin(), pending.end(),
+                                     [&](const auto& t) { return sameName(t.name, name); });
         if (it != pending.end()) {
             return it;
         }
@@ -956,90 +982,100 @@ std::vector<TableList::Table>::iterator nextTable(std::vector<TableList::Table>&
 }
 
 // Why the table copied under the name Copying cannot take its own name, or nothing once it has.
-QString giveName(sqlite3* h, const QString& name) {
+std::string giveName(sqlite3* h, const std::string& name) {
     try {
-        db::sqlite::exec(h, QStringLiteral("ALTER TABLE %1 RENAME TO %2")
-                                .arg(db::quoteIdentifier(Copying), db::quoteIdentifier(name)));
+        exec(h, "ALTER TABLE " + quoteIdentifier(Copying) + " RENAME TO " + quoteIdentifier(name));
         return {};
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "tarvo02-jet: %s\n", e.description().toUtf8().constData());
-        return QStringLiteral("its name or its columns' names do not make a table");
+    } catch (const Failure& e) {
+        std::fprintf(stderr, "tarvo02-jet: %s\n", e.text.c_str());
+        return "its name or its columns' names do not make a table";
     }
 }
 
 }  // namespace
 
-Copied copyToSqlite(const QString& jetHostPath, const QString& displayPath,
-                    const QString& targetHostPath, Log& log, const CopyEvents& events) {
+Copied copyToSqlite(const std::string& jetHostPath, const std::string& displayPath,
+                    const std::string& targetHostPath, Log& log, const CopyEvents& events) {
+    std::vector<std::string> asked;
+    if (events.asked) {
+        asked = events.asked(true);
+    }
+    // Made before the list is read: the child that reads it copies the table asked for first
+    // into it. Kept open to the end: the file's log stays while the program reads tables
+    // already copied and the tables' processes write the others.
+    const Handle h = createFile(targetHostPath);
+    // A scratch file, as the tables' processes write it: no sync, also not of the change to WAL
+    // mode; a table renamed is all the schema changes, with nothing else in it to keep in step.
+    exec(h.get(), "PRAGMA synchronous = OFF");
+    exec(h.get(), "PRAGMA journal_mode = WAL");
+    exec(h.get(), "PRAGMA legacy_alter_table = ON");
     // libmdb reads the file in child processes only, under the limits of time and memory.
-    const Listed listed = readList(jetHostPath, log);
+    const Listed listed = readList(jetHostPath, asked, targetHostPath, log);
     if (!listed.headerRead) {
-        refuse(displayPath, QStringLiteral("its header cannot be read"));
+        refuse(displayPath, "its header cannot be read");
     }
     if (!listed.read) {
-        refuse(displayPath, QStringLiteral("its list of tables cannot be read"));
+        refuse(displayPath, "its list of tables cannot be read");
     }
     Copied copied;
     copied.incomplete = listed.incomplete;
-    if (copied.incomplete.isEmpty() && listed.damaged) {
-        copied.incomplete = QStringLiteral("its list of tables is damaged");
+    if (copied.incomplete.empty() && listed.damaged) {
+        copied.incomplete = "its list of tables is damaged";
     }
-    // Kept open to the end: the file's log stays while the program reads tables already copied
-    // and the tables' processes write the others.
-    const db::sqlite::Handle h = db::sqlite::createFile(targetHostPath);
-    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA journal_mode = WAL"));
-    // A scratch file, as the tables' processes write it; a table renamed is all the schema
-    // changes, with nothing else in it to keep in step.
-    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA synchronous = OFF"));
-    db::sqlite::exec(h.get(), QStringLiteral("PRAGMA legacy_alter_table = ON"));
     std::vector<LeftOut>& leftOut = copied.leftOut;
-    const auto leaveOut = [&](const QString& name, const QString& why) {
-        std::fprintf(stderr, "tarvo02-jet: table '%s' of '%s' left out: %s.\n",
-                     name.toUtf8().constData(), displayPath.toUtf8().constData(),
-                     why.toUtf8().constData());
+    const auto leaveOut = [&](const std::string& name, const std::string& why) {
+        std::fprintf(stderr, "tarvo02-jet: table '%s' of '%s' left out: %s.\n", name.c_str(),
+                     displayPath.c_str(), why.c_str());
         leftOut.push_back({name, why});
     };
-    for (const QString& name : listed.leftOut) {
-        leaveOut(name, QStringLiteral("its list of tables is damaged"));
+    for (const std::string& name : listed.leftOut) {
+        leaveOut(name, "its list of tables is damaged");
     }
     std::vector<TableList::Table> pending = listed.tables;
     if (events.listed) {
-        std::vector<QString> names;
+        std::vector<std::string> names;
         for (const TableList::Table& t : pending) {
-            names.push_back(QString::fromUtf8(t.name));
+            names.push_back(t.name);
         }
         events.listed(names, copied);
     }
-    std::vector<QString> asked;
-    for (bool first = true; !pending.empty(); first = false) {
+    // A table copied: named, or left out with what the child copied in spite of its reader's
+    // complaints taken out (what it left half-done was never committed).
+    const auto done = [&](const std::string& name, std::string why) {
+        if (why.empty()) {
+            why = giveName(h.get(), name);
+        }
+        if (why.empty()) {
+            if (events.copied) {
+                events.copied(name);
+            }
+            return;
+        }
+        leaveOut(name, why);
+        if (hasTable(h.get(), Copying)) {
+            exec(h.get(), "DROP TABLE " + quoteIdentifier(Copying));
+        }
+        if (events.leftOut) {
+            events.leftOut(name, why);
+        }
+    };
+    if (listed.copied) {
+        const auto it = std::find_if(pending.begin(), pending.end(),
+                                     [&](const auto& t) { return t.name == *listed.copied; });
+        if (it != pending.end()) {
+            pending.erase(it);
+            done(*listed.copied, listed.copiedWhy);
+        }
+    }
+    while (!pending.empty()) {
         if (events.asked) {
-            const std::vector<QString> more = events.asked(first);
+            const std::vector<std::string> more = events.asked(false);
             asked.insert(asked.end(), more.begin(), more.end());
         }
         const auto next = nextTable(pending, asked);
         const TableList::Table table = *next;
         pending.erase(next);
-        const QString name = QString::fromUtf8(table.name);
-        QString why = copyInChild(jetHostPath, table, targetHostPath, log);
-        if (why.isEmpty()) {
-            why = giveName(h.get(), name);
-        }
-        if (why.isEmpty()) {
-            if (events.copied) {
-                events.copied(name);
-            }
-            continue;
-        }
-        leaveOut(name, why);
-        // Takes out what the child copied in spite of its reader's complaints (what it left
-        // half-done was never committed).
-        if (!db::sqlite::findTable(h.get(), Copying).isEmpty()) {
-            db::sqlite::exec(h.get(),
-                             QStringLiteral("DROP TABLE %1").arg(db::quoteIdentifier(Copying)));
-        }
-        if (events.leftOut) {
-            events.leftOut(name, why);
-        }
+        done(table.name, copyInChild(jetHostPath, table, targetHostPath, log));
     }
     return copied;
 }

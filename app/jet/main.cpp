@@ -23,29 +23,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "jet/ChildProcess.h"
 #include "jet/HelperLog.h"
+#include "jet/HelperText.h"
 #include "jet/JetCopy.h"
-#include "platform/base/AppError.h"
-#include "platform/db/jet/ReadableCopy.h"
+#include "platform/base/Sanitizers.h"
 
 namespace {
 
-void limit(int resource, rlim_t value) {
-    const rlimit r{value, value};
-    setrlimit(resource, &r);
-}
+using jetcopy::percentDecoded;
+using jetcopy::percentEncoded;
 
-void say(FILE* out, const char* word, const QByteArray& a, const QString& b) {
-    std::fprintf(out, "%s %s %s\n", word, a.constData(),
-                 b.toUtf8().toPercentEncoding().constData());
-}
-
-QByteArray encoded(const QString& text) {
-    return text.toUtf8().toPercentEncoding();
+void say(FILE* out, const char* word, const std::string& a, const std::string& b) {
+    std::fprintf(out, "%s %s %s\n", word, a.c_str(), percentEncoded(b).c_str());
 }
 
 // The tables asked for on standard input, read as they come.
@@ -53,8 +47,8 @@ class Asked {
   public:
     // The names asked for since the last call; for the first table, waits up to a second for a
     // line.
-    std::vector<QString> take(bool first) {
-        std::vector<QString> names;
+    std::vector<std::string> take(bool first) {
+        std::vector<std::string> names;
         bool line = false;
         const auto until = first ? 1000 : 0;
         while (!m_ended) {
@@ -68,13 +62,13 @@ class Asked {
                 m_ended = true;
                 break;
             }
-            m_pending.append(buffer, n);
-            for (qsizetype end; (end = m_pending.indexOf('\n')) >= 0;) {
-                const QByteArray name = QByteArray::fromPercentEncoding(m_pending.left(end));
-                m_pending.remove(0, end + 1);
+            m_pending.append(buffer, size_t(n));
+            for (size_t end; (end = m_pending.find('\n')) != std::string::npos;) {
+                std::string name = percentDecoded(std::string_view(m_pending).substr(0, end));
+                m_pending.erase(0, end + 1);
                 line = true;
-                if (!name.isEmpty()) {
-                    names.push_back(QString::fromUtf8(name));
+                if (!name.empty()) {
+                    names.push_back(std::move(name));
                 }
             }
         }
@@ -82,16 +76,16 @@ class Asked {
     }
 
   private:
-    QByteArray m_pending;
+    std::string m_pending;
     bool m_ended = false;
 };
 
 // Nothing was copied: the new file goes, and the answer says why.
-void fail(FILE* out, const QString& target, const AppError& e) {
+void fail(FILE* out, const std::string& target, const jetcopy::Failure& e) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        QFile::remove(target + QLatin1String(suffix));
+        std::remove((target + suffix).c_str());
     }
-    say(out, "error", QByteArray::number(qlonglong(e.number())), e.description());
+    say(out, "error", std::to_string(e.number), e.text);
 }
 
 }  // namespace
@@ -104,22 +98,23 @@ int main(int argc, char** argv) {
 #if !defined(TARVO02_ASAN) && !defined(TARVO02_TSAN)
     // Whatever a file claims, the copy never needs more memory than this. (The address and
     // thread sanitizers' shadow memory counts as data, so a sanitized build goes without.)
-    limit(RLIMIT_DATA, rlim_t(2) << 30);
+    const rlimit data{rlim_t(2) << 30, rlim_t(2) << 30};
+    setrlimit(RLIMIT_DATA, &data);
 #endif
     // A file that sends the reader round in circles ends it: a minute, and four seconds a
     // megabyte of the file, of processor time for the catalogue and for each table.
     struct stat info {};
     const off_t size = stat(argv[1], &info) == 0 ? info.st_size : 0;
-    limit(RLIMIT_CPU, rlim_t(60 + 4 * (size >> 20)));
+    jetcopy::limitProcessorTime(rlim_t(60 + 4 * (size >> 20)));
 
     // libmdb writes warnings to either stream: both go to the log, the answer to its own.
     FILE* out = fdopen(dup(STDOUT_FILENO), "w");
     if (!out) {
         return 1;
     }
-    const QString jetPath = QFile::decodeName(argv[1]);
-    const QString display = QString::fromUtf8(argv[2]);
-    const QString target = QFile::decodeName(argv[3]);
+    const std::string jetPath = argv[1];
+    const std::string display = argv[2];
+    const std::string target = argv[3];
     // libmdb writes some warnings with printf: a line at a time, so that none waits in a buffer
     // when a signal ends the process.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -128,9 +123,7 @@ int main(int argc, char** argv) {
     jetcopy::LogPump pump(log, [&] {
         log.line("tarvo02-jet: the reader repeats itself without end; stopped.");
         log.finish();
-        fail(out, target,
-             db::jet::damagedFileError(display,
-                                       QStringLiteral("its reader cannot make sense of it")));
+        fail(out, target, jetcopy::damagedFile(display, "its reader cannot make sense of it"));
         std::fflush(out);
         _exit(2);
     });
@@ -141,23 +134,23 @@ int main(int argc, char** argv) {
     std::setvbuf(out, nullptr, _IOLBF, BUFSIZ);
     Asked asked;
     jetcopy::CopyEvents events;
-    events.listed = [&](const std::vector<QString>& tables, const jetcopy::Copied& known) {
-        if (!known.incomplete.isEmpty()) {
-            std::fprintf(out, "incomplete %s\n", encoded(known.incomplete).constData());
+    events.listed = [&](const std::vector<std::string>& tables, const jetcopy::Copied& known) {
+        if (!known.incomplete.empty()) {
+            std::fprintf(out, "incomplete %s\n", percentEncoded(known.incomplete).c_str());
         }
         for (const jetcopy::LeftOut& t : known.leftOut) {
-            say(out, "left-out", encoded(t.table), t.why);
+            say(out, "left-out", percentEncoded(t.table), t.why);
         }
-        for (const QString& table : tables) {
-            std::fprintf(out, "table %s\n", encoded(table).constData());
+        for (const std::string& table : tables) {
+            std::fprintf(out, "table %s\n", percentEncoded(table).c_str());
         }
         std::fputs("listed\n", out);
     };
-    events.copied = [&](const QString& table) {
-        std::fprintf(out, "copied %s\n", encoded(table).constData());
+    events.copied = [&](const std::string& table) {
+        std::fprintf(out, "copied %s\n", percentEncoded(table).c_str());
     };
-    events.leftOut = [&](const QString& table, const QString& why) {
-        say(out, "left-out", encoded(table), why);
+    events.leftOut = [&](const std::string& table, const std::string& why) {
+        say(out, "left-out", percentEncoded(table), why);
     };
     events.asked = [&](bool first) { return asked.take(first); };
     try {
@@ -165,11 +158,11 @@ int main(int argc, char** argv) {
         std::fclose(out);
         pump.stop();
         return 0;
-    } catch (const AppError& e) {
+    } catch (const jetcopy::Failure& e) {
         fail(out, target, e);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarvo02-jet: %s\n", e.what());
-        fail(out, target, db::jet::damagedFileError(display, QStringLiteral("its reader failed")));
+        fail(out, target, jetcopy::damagedFile(display, "its reader failed"));
     }
     std::fclose(out);
     pump.stop();

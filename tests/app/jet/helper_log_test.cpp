@@ -48,7 +48,7 @@ TEST(HelperLog, TheWholeLogStopsAtItsCap) {
     ASSERT_TRUE(file.open());
     jetcopy::Log log(file.handle(), 1000);
     for (int i = 0; i < 100000; ++i) {
-        log.line(QByteArray("row ") + QByteArray::number(i));
+        log.line("row " + std::to_string(i));
     }
     log.finish();
     const QByteArray text = written(file);
@@ -69,7 +69,8 @@ TEST(HelperLog, ALongLineIsCutAtTheSameLengthHoweverItComes) {
         jetcopy::Log log(file.handle());
         const QByteArray bytes = line + "\nnext\n";
         for (qsizetype at = 0; at < bytes.size(); at += piece) {
-            log.take(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            log.take(std::string_view(bytes.constData() + at,
+                                      size_t(std::min(piece, bytes.size() - at))));
         }
         log.finish();
         EXPECT_EQ(written(file), line.first(longest) + "\nnext\n") << "pieces of " << piece;
@@ -86,7 +87,7 @@ TEST(HelperLog, EveryLineOfATableReaderIsAComplaint) {
         jetcopy::Log log(file.handle());
         jetcopy::Complaints complaints(log);
         for (const char c : output) {
-            complaints.take(QByteArrayView(&c, 1));
+            complaints.take(std::string_view(&c, 1));
         }
         complaints.finish();
         log.finish();

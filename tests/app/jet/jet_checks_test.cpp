@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QList>
 #include <functional>
 
@@ -76,9 +75,9 @@ TEST(JetChecks, ARowContradictingItsDefinition) {
             SCOPED_TRACE(std::string(jet3 ? "Jet 3, " : "Jet 4, ") + c.what);
             QByteArray r = row(jet3);
             c.change(r, jet3);
-            const QByteArray fault = jetcopy::rowFault(r, jetcopy::layoutOf(jet3), people());
-            EXPECT_TRUE(*c.fault ? fault.startsWith(c.fault) : fault.isEmpty())
-                << fault.toStdString();
+            const std::string fault =
+                jetcopy::rowFault(r.toStdString(), jetcopy::layoutOf(jet3), people());
+            EXPECT_TRUE(*c.fault ? fault.starts_with(c.fault) : fault.empty()) << fault;
         }
     }
     // Four columns in the row (a fixed one deleted since), its two bytes kept before NAME.
@@ -92,7 +91,7 @@ TEST(JetChecks, ARowContradictingItsDefinition) {
         "07"
         "02"
         "03");
-    EXPECT_EQ(jetcopy::rowFault(wider, jetcopy::Jet3Layout, people()), QByteArray());
+    EXPECT_EQ(jetcopy::rowFault(wider.toStdString(), jetcopy::Jet3Layout, people()), "");
 }
 
 // The catalogue's rows against each other and the file: the user tables listed, the system ones
@@ -144,14 +143,17 @@ TEST(JetChecks, TheTablesOfTheCatalogue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const jetcopy::TableList list = jetcopy::listTables(c.rows);
-        QByteArrayList tables;
+        std::string tables;
         for (const auto& t : list.tables) {
-            tables << t.name + '@' + QByteArray::number(t.definitionPage);
+            tables += (tables.empty() ? "" : " ") + t.name + '@' + std::to_string(t.definitionPage);
         }
-        EXPECT_EQ(tables.join(' '), QByteArray(c.tables));
-        EXPECT_EQ(QByteArrayList(list.damaged.begin(), list.damaged.end()).join(' '),
-                  QByteArray(c.damaged));
-        EXPECT_EQ(list.fault, QByteArray(c.fault));
+        EXPECT_EQ(tables, c.tables);
+        std::string damaged;
+        for (const std::string& name : list.damaged) {
+            damaged += (damaged.empty() ? "" : " ") + name;
+        }
+        EXPECT_EQ(damaged, c.damaged);
+        EXPECT_EQ(list.fault, c.fault);
     }
 }
 

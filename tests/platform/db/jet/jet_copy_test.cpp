@@ -528,6 +528,11 @@ void forEachDamagedCopy(
             const QString path = write(dir, bytes, QStringLiteral("damaged%1.mdb").arg(++n));
             const HelperRun run = runHelper(path, path + QStringLiteral(".db"));
             EXPECT_EQ(run.status, 0);
+            // Asked for first, the table is read by the child that reads the list of tables:
+            // what either of them meets is told as in the file's order.
+            const HelperRun asked = runHelper(path, path + QStringLiteral(".asked.db"), "People\n");
+            EXPECT_EQ(asked.status, 0);
+            EXPECT_EQ(asked.said, run.said) << asked.log.toStdString();
             check(d, path, run);
         }
     }
