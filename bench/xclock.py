@@ -871,11 +871,12 @@ def time_open(screen, path, window="Tarvo02", timeout_ms=60000):
     """Enter in File > Open with the table's path typed (relative to the folder the dialog
     opens on, the data drive's Data folder): ms to the first rows painted as they stay and to
     the status line painted as it stays, and the Waits of the window asked from Enter."""
+    before = screen.focused()[1]
     type_into_open_dialog(screen, path)
     frames, waits = screen.asked_after_key("Return", {"rows": grid_rows(screen, window),
                                                       "status": status_line(screen, window)},
                                            quiet_ms=1500, timeout_ms=timeout_ms)
-    wait_table_window(screen, window)
+    wait_table_window(screen, window, before)
     return reached_ms(frames["rows"]), reached_ms(frames["status"]), waits
 
 
@@ -895,17 +896,30 @@ def time_key_after_open(screen, path, rows_look, combo="ctrl+End"):
     return drawn, reached_ms(after["status"])
 
 
-def wait_table_window(screen, window):
-    """Once the main window `window` holds the focus with a table's window maximised in it
-    (its name then ends in the table window's, in brackets)."""
-    screen.wait_focused("the table's window", f"{window} - [")
+def wait_named_other(screen, what, window, before, inner=True):
+    """Once the main window `window` holds the focus under a name other than `before`: with
+    a window maximised in it (its name then ends in that window's, in brackets) when `inner`,
+    else with any name."""
+    def seen():
+        w, name = screen.focused()
+        ours = name == window or (name or "").startswith(f"{window} - [")
+        inside = not inner or (name or "").startswith(f"{window} - [")
+        return w if ours and inside and name != before else None
+    return screen.wait_until(what, seen)
+
+
+def wait_table_window(screen, window, before):
+    """Once the table's window, maximised, has taken the focus from the window named
+    `before`."""
+    wait_named_other(screen, "the table's window", window, before)
 
 
 def close_window(screen, window="Tarvo02"):
-    """File > Close of the active table window, once the main window is back alone."""
+    """File > Close of the active table window, once the window it was has gone."""
+    table = screen.focused()[1]
     screen.menu("alt+f", "the File menu")
     screen.key("c")
-    screen.wait_focused("the main window without a table", window, exact=True)
+    wait_named_other(screen, f"{table!r} closed", window, table, inner=False)
 
 
 def ms(value):
@@ -983,10 +997,11 @@ def key_after_open(args, screen):
         typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
 
         def first_look():
+            before = screen.focused()[1]
             type_into_open_dialog(screen, typed)
             first = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02")},
                                      quiet_ms=1500, timeout_ms=60000)
-            wait_table_window(screen, "Tarvo02")
+            wait_table_window(screen, "Tarvo02", before)
             return first["rows"][-1].digest
 
         look = None

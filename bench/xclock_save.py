@@ -50,7 +50,7 @@ def renamed_ms(path, wall_t0):
 def time_save(screen, path, messages):
     """One Save As to `path`: (Waits, file in place, first message drawn) in ms from Enter;
     `messages` boxes are closed after it."""
-    main = screen.find_window(WINDOW)
+    main, table = screen.focused()
     screen.menu("alt+f", "the File menu")
     screen.key("a")  # Save As...
     screen.wait_focused("the Save As dialog", "Save As")
@@ -69,7 +69,7 @@ def time_save(screen, path, messages):
         boxes.append(screen.wait_focused(f"message box {box + 1} of {messages} after the save",
                                          WINDOW, other_than=boxes, exact=True))
         screen.key("Return")
-    xc.wait_table_window(screen, WINDOW)
+    screen.wait_until(f"{table!r} back", lambda: screen.focused() == (main, table))
     return waits, in_place, shown
 
 
