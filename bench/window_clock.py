@@ -11,6 +11,7 @@ whether the one before has been answered or not, and tells how long each waited.
 Commands, one a line on its input; each answer is one line on its output:
     watch PID       the program of that process on the bus -> "ready" (or "missing")
     start T0        requests to it every 20 ms from T0 (ms, the monotonic clock) -> nothing
+    ping            one request to it, once answered -> "pong"
     stop            the requests end; once every one sent is answered (at most 10 s) ->
                     a JSON list of [sent, waited] in ms, sent after T0, waited null if never
                     answered
@@ -169,6 +170,13 @@ def main():
                 clock.start(float(arg))
             elif word == "stop":
                 clock.stop()
+            elif word == "ping":
+                try:
+                    call(bus, clock.program, ROOT, "org.a11y.atspi.Accessible", "GetRole",
+                         timeout_ms=60000)
+                    reply("pong")
+                except GLib.Error as error:
+                    reply(f"error {error.message}")
         return True
     GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_HIGH,
                       GLib.IO_IN | GLib.IO_HUP, command)

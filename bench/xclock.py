@@ -80,6 +80,7 @@ _x.XFetchName.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(ctypes.c_char_
 _x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, Window, Window, ctypes.c_int,
                                      ctypes.c_int, ctypes.POINTER(ctypes.c_int),
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(Window)]
+_x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(Window), ctypes.POINTER(ctypes.c_int)]
 _x.XSetErrorHandler.restype = ctypes.c_void_p
 _x.XSetWindowBackground.argtypes = [ctypes.c_void_p, Window, ctypes.c_ulong]
 _x.XClearWindow.argtypes = [ctypes.c_void_p, Window]
@@ -121,7 +122,17 @@ _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p
     lambda display, event: 0)
 _x.XSetErrorHandler(_ERROR_HANDLER)
 
+class _XMapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", Window), ("window", Window),
+                ("override_redirect", ctypes.c_int)]
+
+
+_x.XSelectInput.argtypes = [ctypes.c_void_p, Window, ctypes.c_long]
+_MAP_NOTIFY = 19
+_SUBSTRUCTURE_NOTIFY = 1 << 19
 _ZPIXMAP = 2
+_POINTER_ROOT = 1
 _IS_VIEWABLE = 2
 _REPORT_RAW_RECTANGLES = 0
 
@@ -131,8 +142,21 @@ _PUNCTUATION = {'/': "slash", '.': "period", '-': "minus", '_': "underscore", ' 
                 ':': "colon", '\\': "backslash", ',': "comma", '=': "equal", '+': "plus"}
 
 
+# How long a step waits for the window it asked for (a menu, a dialog, a table's window).
+STEP_TIMEOUT_MS = 60000
+# Longer than Qt waits for the accessibility bus to give a key back (see Screen.menu).
+MENU_SETTLED_MS = 150
+
+
 def now_ms():
     return time.perf_counter_ns() / 1e6
+
+
+class StepMissed(RuntimeError):
+    """A step did not see the window it asked for: the keys after it would go elsewhere."""
+
+    def __init__(self, what, timeout_ms, instead):
+        super().__init__(f"xclock: {what} not seen within {timeout_ms / 1e3:.0f} s: {instead}")
 
 
 class Rect:
@@ -170,6 +194,9 @@ class Screen:
                                               ctypes.byref(error_base)):
             raise SystemExit("xclock: the X server has no Damage extension")
         _xdamage.XDamageCreate(self.dpy, self.root, _REPORT_RAW_RECTANGLES)
+        # Popups mapped are counted as they come: a menu can show and go between two looks.
+        _x.XSelectInput(self.dpy, self.root, _SUBSTRUCTURE_NOTIFY)
+        self.popups_mapped = 0
         self.fd = _x.XConnectionNumber(self.dpy)
         self._event = ctypes.create_string_buffer(256)
         _x.XSync(self.dpy, 0)
@@ -200,6 +227,42 @@ class Screen:
         _x.XSync(self.dpy, 0)
         return t
 
+    def menu(self, combo, what="the menu"):
+        """Opens a menu by its key ("alt+f") and returns once it stays open. With the
+        accessibility bus on, Qt hands every key to the bus and takes it back when the bus has
+        answered, or when it has waited 100 ms for the answer: a modifier's press taken back
+        after the menu opened closes it again. So the key follows the modifier once that time
+        has passed and the window has answered a request sent after it; the menu is then seen
+        to stay open in the same way. (Trying the key again would not do: a second press of a
+        mnemonic two menus share opens the other menu.)"""
+        names = combo.split("+")
+        mods = [{"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}.get(m, m)
+                for m in names[:-1]]
+        code = self._keycode(names[-1])
+        before = self.popups()
+        self.drain()
+        mapped = self.popups_mapped
+        for m in mods:
+            _xtst.XTestFakeKeyEvent(self.dpy, self._keycode(m), 1, 0)
+        try:
+            _x.XSync(self.dpy, 0)
+            if self.session.reader:
+                time.sleep(MENU_SETTLED_MS / 1e3)
+                self.session.ping()
+            _xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+            _xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+            _x.XSync(self.dpy, 0)
+            self.wait_until(f"{what} ({combo})", lambda: self.mapped_since(mapped))
+        finally:
+            for m in reversed(mods):
+                _xtst.XTestFakeKeyEvent(self.dpy, self._keycode(m), 0, 0)
+            _x.XSync(self.dpy, 0)
+        if self.session.reader:
+            time.sleep(MENU_SETTLED_MS / 1e3)
+            self.session.ping()
+        if not self.popups() - before:
+            raise StepMissed(f"{what} ({combo}) kept open", 0, self.seen_instead())
+
     def type_text(self, text):
         for c in text:
             name = _PUNCTUATION.get(c, c)
@@ -213,10 +276,9 @@ class Screen:
         found, stack = [], [self.root]
         while stack:
             w = stack.pop()
-            name = ctypes.c_char_p()
-            if w != self.root and _x.XFetchName(self.dpy, w, ctypes.byref(name)) and name.value:
-                found.append((w, name.value.decode(errors="replace")))
-                _x.XFree(name)
+            name = self.name(w) if w != self.root else None
+            if name is not None:
+                found.append((w, name))
             root, parent = Window(), Window()
             children, count = ctypes.POINTER(Window)(), ctypes.c_uint()
             if _x.XQueryTree(self.dpy, w, ctypes.byref(root), ctypes.byref(parent),
@@ -232,6 +294,97 @@ class Screen:
             if (n == name or n.startswith(name)) and self.geometry(w):
                 return w
         return None
+
+    def name(self, w):
+        """The window's name, None when it has none."""
+        name = ctypes.c_char_p()
+        if not _x.XFetchName(self.dpy, w, ctypes.byref(name)) or not name.value:
+            return None
+        text = name.value.decode(errors="replace")
+        _x.XFree(name)
+        return text
+
+    def _parent(self, w):
+        root, parent = Window(), Window()
+        children, count = ctypes.POINTER(Window)(), ctypes.c_uint()
+        if not _x.XQueryTree(self.dpy, w, ctypes.byref(root), ctypes.byref(parent),
+                             ctypes.byref(children), ctypes.byref(count)):
+            return None
+        if children:
+            _x.XFree(children)
+        return parent.value
+
+    def focused(self):
+        """(window, name) of the named window that holds the keyboard focus or holds the window
+        that does; (None, None) when none does."""
+        focus, revert = Window(), ctypes.c_int()
+        _x.XGetInputFocus(self.dpy, ctypes.byref(focus), ctypes.byref(revert))
+        w = focus.value
+        while w and w not in (self.root, _POINTER_ROOT):
+            name = self.name(w)
+            if name is not None:
+                return w, name
+            w = self._parent(w)
+        return None, None
+
+    def popups(self):
+        """The viewable popups (menus, completer lists): windows on the root that the window
+        manager does not frame."""
+        root, parent = Window(), Window()
+        children, count = ctypes.POINTER(Window)(), ctypes.c_uint()
+        found = set()
+        if _x.XQueryTree(self.dpy, self.root, ctypes.byref(root), ctypes.byref(parent),
+                         ctypes.byref(children), ctypes.byref(count)):
+            for i in range(count.value):
+                attrs = _XWindowAttributes()
+                if (_x.XGetWindowAttributes(self.dpy, children[i], ctypes.byref(attrs)) and
+                        attrs.map_state == _IS_VIEWABLE and attrs.override_redirect and
+                        attrs.width > 1 and attrs.height > 1):
+                    found.add(children[i])
+            if children:
+                _x.XFree(children)
+        return found
+
+    def mapped_since(self, count):
+        """Whether a popup was mapped since popups_mapped was `count`."""
+        self.drain()
+        return self.popups_mapped > count
+
+    def wait_until(self, what, seen, timeout_ms=None):
+        """Waits until `seen()` gives a true value (looked at after every drawing, at least
+        every 20 ms) and returns it; when it does not within the time, StepMissed tells `what`
+        was awaited and what the screen showed instead (a screenshot kept)."""
+        timeout_ms = STEP_TIMEOUT_MS if timeout_ms is None else timeout_ms
+        t0 = now_ms()
+        while True:
+            value = seen()
+            if value:
+                return value
+            left = timeout_ms - (now_ms() - t0)
+            if left <= 0:
+                raise StepMissed(what, timeout_ms, self.seen_instead())
+            self.wait_drawing(min(left, 20))
+
+    def wait_focused(self, what, name, other_than=(), exact=False, timeout_ms=None):
+        """The window named `name` (or starting with it), other than those given, once it holds
+        the keyboard focus (see wait_until)."""
+        def seen():
+            w, n = self.focused()
+            named = n == name if exact else n is not None and n.startswith(name)
+            return w if w and w not in other_than and named else None
+        return self.wait_until(what, seen, timeout_ms)
+
+    def seen_instead(self):
+        """What the screen shows, for a step that did not see its window: the focused window,
+        the windows shown, the popups, and a screenshot's path."""
+        attrs = _XWindowAttributes()
+        _x.XGetWindowAttributes(self.dpy, self.root, ctypes.byref(attrs))
+        shot = os.path.join(tempfile.gettempdir(),
+                            f"xclock-missed-{os.getpid()}-{int(time.time() * 1000)}.png")
+        self.save_png(Rect(0, 0, attrs.width, attrs.height), shot)
+        shown = [n for w, n in self.windows() if self.geometry(w)]
+        return (f"focus on {self.focused()[1]!r}, windows shown {shown}, "
+                f"{len(self.popups())} popups; screenshot {shot}")
 
     def geometry(self, w):
         """The window's Rect on the root when it is viewable, else None."""
@@ -291,6 +444,8 @@ class Screen:
         while _x.XPending(self.dpy):
             _x.XNextEvent(self.dpy, self._event)
             any_event = True
+            if _XMapEvent.from_buffer(self._event).type == _MAP_NOTIFY:
+                self.popups_mapped += bool(_XMapEvent.from_buffer(self._event).override_redirect)
         return any_event
 
     def wait_drawing(self, timeout_ms):
@@ -464,6 +619,15 @@ class Session:
     def start(self, t0):
         if self.reader:
             self._tell(f"start {t0}")
+
+    def ping(self):
+        """Once the watched program's window thread has answered a request sent now (at once
+        with the bus off)."""
+        if self.reader:
+            self._tell("ping")
+            answer = self._answer()
+            if answer != "pong":
+                raise SystemExit(f"xclock: the window did not answer: {answer}")
 
     def stop(self):
         """The Waits since start; None with the bus off."""
@@ -680,11 +844,11 @@ def grid_rows(screen, window):
 
 
 def type_into_open_dialog(screen, path):
-    """File > Open (Alt+F, O) and `path` typed into the name box, each let settle."""
-    screen.key("alt+f")
-    screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
+    """File > Open (Alt+F, O) and `path` typed into the name box, once the dialog has the
+    focus; then the name box let settle."""
+    screen.menu("alt+f", "the File menu")
     screen.key("o")
-    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the dialog shown
+    screen.wait_focused("the Open dialog", "Open")
     screen.type_text(path)
     screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
 
@@ -707,10 +871,12 @@ def time_open(screen, path, window="Tarvo02", timeout_ms=60000):
     """Enter in File > Open with the table's path typed (relative to the folder the dialog
     opens on, the data drive's Data folder): ms to the first rows painted as they stay and to
     the status line painted as it stays, and the Waits of the window asked from Enter."""
+    before = screen.focused()[1]
     type_into_open_dialog(screen, path)
     frames, waits = screen.asked_after_key("Return", {"rows": grid_rows(screen, window),
                                                       "status": status_line(screen, window)},
                                            quiet_ms=1500, timeout_ms=timeout_ms)
+    wait_table_window(screen, window, before)
     return reached_ms(frames["rows"]), reached_ms(frames["status"]), waits
 
 
@@ -730,12 +896,30 @@ def time_key_after_open(screen, path, rows_look, combo="ctrl+End"):
     return drawn, reached_ms(after["status"])
 
 
-def close_window(screen):
-    """File > Close of the active table window."""
-    screen.key("alt+f")
-    screen.watch({}, now_ms(), quiet_ms=300, timeout_ms=2000)
+def wait_named_other(screen, what, window, before, inner=True):
+    """Once the main window `window` holds the focus under a name other than `before`: with
+    a window maximised in it (its name then ends in that window's, in brackets) when `inner`,
+    else with any name."""
+    def seen():
+        w, name = screen.focused()
+        ours = name == window or (name or "").startswith(f"{window} - [")
+        inside = not inner or (name or "").startswith(f"{window} - [")
+        return w if ours and inside and name != before else None
+    return screen.wait_until(what, seen)
+
+
+def wait_table_window(screen, window, before):
+    """Once the table's window, maximised, has taken the focus from the window named
+    `before`."""
+    wait_named_other(screen, "the table's window", window, before)
+
+
+def close_window(screen, window="Tarvo02"):
+    """File > Close of the active table window, once the window it was has gone."""
+    table = screen.focused()[1]
+    screen.menu("alt+f", "the File menu")
     screen.key("c")
-    screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)
+    wait_named_other(screen, f"{table!r} closed", window, table, inner=False)
 
 
 def ms(value):
@@ -752,7 +936,7 @@ def two_opens(screen, program, path, window, timeout_ms=60000):
     ms of each."""
     try:
         first = time_open(screen, path, window, timeout_ms)
-        close_window(screen)
+        close_window(screen, window)
         return first, time_open(screen, path, window, timeout_ms)
     finally:
         program.close()
@@ -813,9 +997,11 @@ def key_after_open(args, screen):
         typed = os.path.relpath(table, os.path.join(install.drive, "Data"))
 
         def first_look():
+            before = screen.focused()[1]
             type_into_open_dialog(screen, typed)
             first = screen.after_key("Return", {"rows": grid_rows(screen, "Tarvo02")},
                                      quiet_ms=1500, timeout_ms=60000)
+            wait_table_window(screen, "Tarvo02", before)
             return first["rows"][-1].digest
 
         look = None

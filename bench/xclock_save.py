@@ -25,6 +25,7 @@ import time
 import xclock as xc
 
 TABLE = "VL0200Z1"
+WINDOW = "Tarvo02"
 # A pause after the open, so the save's keys are not typed while the grid still settles.
 FILE_DIALOG_KEPT_S = 4
 
@@ -49,22 +50,26 @@ def renamed_ms(path, wall_t0):
 def time_save(screen, path, messages):
     """One Save As to `path`: (Waits, file in place, first message drawn) in ms from Enter;
     `messages` boxes are closed after it."""
-    screen.key("alt+f")
-    screen.watch({}, xc.now_ms(), quiet_ms=300, timeout_ms=2000)
+    main, table = screen.focused()
+    screen.menu("alt+f", "the File menu")
     screen.key("a")  # Save As...
-    screen.watch({}, xc.now_ms(), quiet_ms=500, timeout_ms=5000)  # the dialog shown
+    screen.wait_focused("the Save As dialog", "Save As")
     screen.type_text(path)
     screen.watch({}, xc.now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
-    band = middle(screen, "Tarvo02")
+    band = middle(screen, WINDOW)
     screen.drain()
     wall_t0 = time.time_ns() / 1e6
     frames, waits = screen.asked_after_key("Return", {"middle": band}, quiet_ms=1500,
                                            timeout_ms=120000)
     shown = xc.reached_ms(frames["middle"])
     in_place = renamed_ms(path, wall_t0)
-    for _ in range(messages):
+    # Each message box is a window of its own, named as the program, that takes the focus.
+    boxes = [main]
+    for box in range(messages):
+        boxes.append(screen.wait_focused(f"message box {box + 1} of {messages} after the save",
+                                         WINDOW, other_than=boxes, exact=True))
         screen.key("Return")
-        screen.watch({}, xc.now_ms(), quiet_ms=700, timeout_ms=5000)
+    screen.wait_until(f"{table!r} back", lambda: screen.focused() == (main, table))
     return waits, in_place, shown
 
 
