@@ -62,12 +62,13 @@ class GridSaveAsTest : public GridWindowFixture {
             {"drop table VL0242A1", "create table VL0242A1 (NAICS2002 text, ESTAB integer)",
              "insert into VL0242A1 with recursive n(i) as (select 1 union all "
              "select i + 1 from n where i < 10000) select '42', i from n",
-             // Slow to read: each row makes texts of 130,000 bytes, kept under the size a
+             // Slow to read: each row makes six texts of 65,000 bytes, each under the size a
              // sanitizer's allocator maps and unmaps one by one, which would make it crawl.
              "alter table VL0242A1 add column GEO_ID text generated always as ('01000US' || "
-             "substr(hex(zeroblob(65000 + ESTAB % 2)), 1, 0) || "
-             "substr(hex(zeroblob(65000)), 1, 0) || substr(hex(zeroblob(65000)), 1, 0)) "
-             "virtual"});
+             "substr(hex(zeroblob(32500 + ESTAB % 2)), 1, 0) || "
+             "substr(hex(zeroblob(32500)), 1, 0) || substr(hex(zeroblob(32500)), 1, 0) || "
+             "substr(hex(zeroblob(32500)), 1, 0) || substr(hex(zeroblob(32500)), 1, 0) || "
+             "substr(hex(zeroblob(32500)), 1, 0)) virtual"});
         start();
         return openSlowTableAgain();
     }
