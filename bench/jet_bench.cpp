@@ -267,6 +267,9 @@ void BM_HelperBesideMdbExport(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         p.start(program, args);
+        // No table first: the file's own order, as the program asks for a whole file. Left
+        // open and silent, the helper's standard input would hold it up to a second.
+        p.closeWriteChannel();
         p.waitForFinished(-1);
         return p.exitCode() == 0 ? clock.nsecsElapsed() / 1e6 : -1.0;
     };
