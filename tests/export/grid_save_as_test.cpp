@@ -657,15 +657,16 @@ TEST_F(GridSaveAsTest, StopWhileTheRowsStillArriveWritesNothing) {
     QTimer watcher;
     watcher.setInterval(0);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
+        // Stop at the first pass of the wait: the rows may all be in soon after.
         if (window->longCommand().running() && window->rsTable()->isFetching() &&
-            ++passesWhileFetching == 3) {
+            ++passesWhileFetching == 1) {
             clickButton(window, "Stop");
         }
     });
     watcher.start();
     pressSave(window);
     watcher.stop();
-    ASSERT_GE(passesWhileFetching, 3) << "the rows were all in before the save began";
+    ASSERT_GE(passesWhileFetching, 1) << "the rows were all in before the save began";
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("Saving aborted. Nothing was written to ") + file + QLatin1Char('.'));
