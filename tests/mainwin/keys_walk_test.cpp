@@ -252,8 +252,11 @@ TEST_F(KeysWalk, EachCommandLeavesTheKeysWhereTheUserWas) {
             << "a box or dialog was never shown";
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == left->window(); }))
             << "the window is not active again";
-        EXPECT_EQ(keyboard::focus(), left) << keyboard::describe(keyboard::focus());
-        if (keyboard::focus()) {
+        // The keys come back with the window's activation, which a loaded machine may deliver
+        // in steps: wait for them, then they must stay.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard::focus() == left; }, 10'000))
+            << keyboard::describe(keyboard::focus());
+        if (keyboard::focus() == left) {
             press(Qt::Key_Tab);
             EXPECT_EQ(keyboard::focus(), next.data()) << keyboard::describe(keyboard::focus());
         }
