@@ -156,7 +156,7 @@ struct ColumnText {
     int field = -1;
     int flag = -1;
     std::optional<ui::NumberFormat> format;  // the column's, as it was when the walk began
-    // A Titles column's text of a value, read without the events; empty: through the events.
+    // A Titles column's text of a value, read without the events.
     std::function<QString(const QVariant& value)> titleOf;
     TitleCache titles;
     TitleCache flagTexts;  // a value column's text for a flag that stands for the value
@@ -344,7 +344,9 @@ std::vector<ColumnText> PlanColumns(const ui::DataGrid& grid, const QList<int>& 
             if (plan.field >= 0) {
                 plan.kind = titled ? ColumnText::Kind::Titles : ColumnText::Kind::Bound;
                 plan.format = format;
-                plan.titleOf = titleRule(col, textEvent);
+                if (titled) {
+                    plan.titleOf = titleRule(col, textEvent);
+                }
             }
             continue;
         }
@@ -469,11 +471,7 @@ class RowTexts {
             return;
         }
         const qsizetype at = m_line.size();
-        if (plan.titleOf) {
-            appendBytes(m_line, plan.titleOf(m_walk.value(plan.field)).toUtf8());
-        } else {
-            eventText(plan);
-        }
+        appendBytes(m_line, plan.titleOf(m_walk.value(plan.field)).toUtf8());
         if (plan.titles.size() < MaxTitles) {
             const auto added = plan.titles.emplace(m_key, m_line.mid(at)).first;
             plan.lastKey = m_key;
