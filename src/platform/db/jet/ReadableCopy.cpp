@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QThread>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "platform/base/AppError.h"
+#include "platform/base/OffThread.h"
 #include "platform/base/PlatformState.h"
 #include "platform/db/ScratchFolder.h"
 
@@ -283,8 +283,7 @@ void await(Copies& c, const std::shared_ptr<Run>& run, const std::function<bool(
     if (done()) {
         return;
     }
-    const bool windowThread = QCoreApplication::instance() &&
-                              QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool windowThread = QCoreApplication::instance() && onWindowThreadNow();
     if (!windowThread) {
         c.changed.wait(lock, done);
         return;
