@@ -156,8 +156,11 @@ class Control {
         if (m_owner.trace)
             m_owner.trace->sent(text);
         if (!m_connection.send((text + QStringLiteral("\r\n")).toUtf8(),
-                               QDeadlineTimer(timeoutMs())))
+                               QDeadlineTimer(timeoutMs()))) {
+            if (!m_connection.isOpen())
+                throw AppError(error::Protocol, QStringLiteral("The server closed the connection"));
             throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
+        }
         return reply(replyText);
     }
 
