@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <memory>
+
+class QSocketNotifier;
 
 // One running copy per user and settings folder: the first copy listens on a local socket in
 // a private per-user folder; a later copy asks it to come to the front and ends.
@@ -10,6 +12,7 @@ class InstanceChannel : public QObject {
     Q_OBJECT
   public:
     explicit InstanceChannel(QString name = defaultName(), QObject* parent = nullptr);
+    ~InstanceChannel() override;
 
     // True when a running copy took the request to come to the front.
     bool handOverToRunningCopy();
@@ -26,8 +29,10 @@ class InstanceChannel : public QObject {
     void activationRequested();
 
   private:
+    bool bindAndListen();
     void acceptConnections();
 
     QString m_name;
-    QLocalServer m_server;
+    int m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_incoming;
 };

@@ -2,8 +2,7 @@
 
 #include <QObject>
 #include <QString>
-
-class QTcpSocket;
+#include <memory>
 
 // The online test: a short connection attempt to the FTP site (or to the proxy when one is
 // set), in the background. `answered` comes once per IsOnline with the result and the
@@ -12,6 +11,7 @@ class OnlineProbe : public QObject {
     Q_OBJECT
   public:
     explicit OnlineProbe(QObject* parent = nullptr);
+    ~OnlineProbe() override;
 
     void IsOnline(const QString& host, int port, int timeoutMs);
 
@@ -19,7 +19,9 @@ class OnlineProbe : public QObject {
     void answered(bool online, const QString& connType);
 
   private:
+    struct Attempt;
     void answer(bool online);
+    void drop();
 
-    QTcpSocket* m_socket = nullptr;
+    std::shared_ptr<Attempt> m_attempt;  // the attempt whose answer is awaited
 };

@@ -130,7 +130,8 @@ TEST(Smoke, SecondStartBringsTheFirstToTheFront) {
     expectSecondStartHandsOver(ProgramRun());
 }
 
-// Qt's PDF engine and its libraries load with the first PDF view, not with every start.
+// Qt's PDF engine and its libraries load with the first PDF view, not with every start; Qt
+// Network (and Kerberos, libproxy with it) not at all.
 TEST(Smoke, StartsWithoutThePdfEngine) {
     expectSecondStartHandsOver(ProgramRun(), [](const QProcess& shown) {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(shown.processId()));
@@ -138,6 +139,7 @@ TEST(Smoke, StartsWithoutThePdfEngine) {
         const QByteArray mapped = maps.readAll();
         ASSERT_TRUE(mapped.contains("libQt6Widgets"));
         EXPECT_FALSE(mapped.contains("libQt6Pdf"));
+        EXPECT_FALSE(mapped.contains("libQt6Network"));
     });
 }
 

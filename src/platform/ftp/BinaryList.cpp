@@ -1,11 +1,12 @@
 #include "platform/ftp/BinaryList.h"
 
-#include <QDeadlineTimer>
-#include <QHostAddress>
-#include <QNetworkProxy>
-#include <QRegularExpression>
-#include <QTcpSocket>
+#include <poll.h>
 
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "platform/ftp/CurlLibrary.h"
 #include "platform/ftp/Errors.h"
 #include "platform/ftp/Listing.h"
 #include "platform/ftp/Trace.h"
@@ -16,46 +17,121 @@ namespace {
 constexpr int kSliceMs = 100;        // how often a wait looks at the abort flag
 constexpr int kMaxReplyLines = 200;  // a reply longer than this is no reply
 
-QNetworkProxy proxyFor(const Settings& s) {
-    if (s.proxyHost.isEmpty())
-        return QNetworkProxy(QNetworkProxy::NoProxy);
-    return QNetworkProxy(QNetworkProxy::Socks5Proxy, s.proxyHost, static_cast<quint16>(s.proxyPort),
-                         s.proxyUser, s.proxyPassword);
+void throwIfAborted(const BinaryList& owner) {
+    if (owner.abort && *owner.abort)
+        throw AppError(error::Aborted, QStringLiteral("Transfer aborted"));
 }
+
+int xferAbort(void* owner, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* abort = static_cast<const BinaryList*>(owner)->abort;
+    return abort && *abort ? 1 : 0;
+}
+
+// A TCP connection opened by libcurl, through the site's proxy as the client's are; its bytes
+// go in and out untouched.
+class Connection {
+  public:
+    Connection(const BinaryList& owner, const QString& host, int port, int timeoutMs)
+        : m_owner(owner) {
+        QUrl url;  // no request is ever sent: the scheme only makes curl connect
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(host, QUrl::StrictMode);
+        url.setPort(port);
+        m_curl.reset(curl().easy_init());
+        CURL* c = m_curl.get();
+        if (!c)
+            throw AppError(error::Protocol, QStringLiteral("Cannot start the FTP client"));
+        curl().easy_setopt(c, CURLOPT_URL, url.toEncoded().constData());
+        curl().easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+        curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+        curl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &xferAbort);
+        curl().easy_setopt(c, CURLOPT_XFERINFODATA, &owner);
+        useProxy(c, owner.settings);
+        const CURLcode code = curl().easy_perform(c);
+        throwIfAborted(owner);
+        if (code == CURLE_COULDNT_RESOLVE_HOST)
+            throw AppError(error::HostNotFound, QStringLiteral("Host not found: %1").arg(host));
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (code != CURLE_OK ||
+            curl().easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+            socket == CURL_SOCKET_BAD)
+            throw AppError(error::ConnectFailed, QStringLiteral("Cannot connect to %1").arg(host));
+        m_socket = socket;
+    }
+
+    // The address connected to (the proxy's when there is one).
+    QString peerAddress() const {
+        char* ip = nullptr;
+        curl().easy_getinfo(m_curl.get(), CURLINFO_PRIMARY_IP, &ip);
+        return ip ? QString::fromLatin1(ip) : QString();
+    }
+
+    bool isOpen() const { return !m_closed; }
+    QByteArray& received() { return m_received; }
+
+    // Waits up to kSliceMs for bytes and adds them to received(); false when none came.
+    bool receive() {
+        if (m_closed)
+            return false;
+        char buffer[16384];
+        size_t n = 0;
+        CURLcode code = curl().easy_recv(m_curl.get(), buffer, sizeof buffer, &n);
+        if (code == CURLE_AGAIN) {
+            wait(POLLIN, kSliceMs);
+            code = curl().easy_recv(m_curl.get(), buffer, sizeof buffer, &n);
+        }
+        if (code == CURLE_AGAIN)
+            return false;
+        if (code != CURLE_OK || n == 0) {
+            m_closed = true;
+            return false;
+        }
+        m_received.append(buffer, static_cast<qsizetype>(n));
+        return true;
+    }
+
+    // Sends all of `bytes`, unless the connection closes or `by` passes first.
+    bool send(const QByteArray& bytes, const QDeadlineTimer& by) {
+        qsizetype sent = 0;
+        while (sent < bytes.size() && !m_closed) {
+            size_t n = 0;
+            const CURLcode code = curl().easy_send(m_curl.get(), bytes.constData() + sent,
+                                                   static_cast<size_t>(bytes.size() - sent), &n);
+            if (code == CURLE_OK) {
+                sent += static_cast<qsizetype>(n);
+            } else if (code != CURLE_AGAIN) {
+                m_closed = true;
+            } else if (by.hasExpired()) {
+                return false;
+            } else {
+                throwIfAborted(m_owner);
+                wait(POLLOUT, kSliceMs);
+            }
+        }
+        return sent == bytes.size();
+    }
+
+  private:
+    void wait(short events, int ms) const {
+        pollfd p{m_socket, events, 0};
+        ::poll(&p, 1, ms);
+    }
+
+    const BinaryList& m_owner;
+    CurlHandle m_curl;
+    curl_socket_t m_socket = CURL_SOCKET_BAD;
+    QByteArray m_received;
+    bool m_closed = false;
+};
 
 // The control connection: commands out, replies in, each reply line to the trace.
 class Control {
   public:
-    Control(const BinaryList& owner) : m_owner(owner) {}
-
-    void waitUntil(const std::function<bool()>& ready, QTcpSocket& socket) {
-        const QDeadlineTimer deadline(timeoutMs());
-        while (!ready()) {
-            if (m_owner.abort && *m_owner.abort)
-                throw AppError(error::Aborted, QStringLiteral("Transfer aborted"));
-            if (deadline.hasExpired())
-                throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
-            if (socket.state() != QAbstractSocket::ConnectedState)
-                throw AppError(error::Protocol, QStringLiteral("The server closed the connection"));
-            socket.waitForReadyRead(kSliceMs);
-        }
-    }
-
-    void connect() {
-        m_socket.setProxy(proxyFor(m_owner.settings));
-        m_socket.connectToHost(m_owner.settings.host, static_cast<quint16>(m_owner.settings.port));
-        const QDeadlineTimer deadline(timeoutMs());
-        while (!m_socket.waitForConnected(kSliceMs)) {
-            if (m_socket.error() == QAbstractSocket::HostNotFoundError)
-                throw AppError(error::HostNotFound,
-                               QStringLiteral("Host not found: %1").arg(m_owner.settings.host));
-            if (m_socket.state() == QAbstractSocket::UnconnectedState || deadline.hasExpired())
-                throw AppError(error::ConnectFailed,
-                               QStringLiteral("Cannot connect to %1").arg(m_owner.settings.host));
-            if (m_owner.abort && *m_owner.abort)
-                throw AppError(error::Aborted, QStringLiteral("Transfer aborted"));
-        }
-    }
+    Control(const BinaryList& owner)
+        : m_owner(owner),
+          m_connection(owner, owner.settings.host, owner.settings.port, timeoutMs()) {}
 
     // The reply's code; its last line in `text`.
     int reply(QString* text = nullptr) {
@@ -79,41 +155,53 @@ class Control {
     int command(const QString& text, QString* replyText = nullptr) {
         if (m_owner.trace)
             m_owner.trace->sent(text);
-        m_socket.write((text + QStringLiteral("\r\n")).toUtf8());
+        if (!m_connection.send((text + QStringLiteral("\r\n")).toUtf8(),
+                               QDeadlineTimer(timeoutMs()))) {
+            if (!m_connection.isOpen())
+                throw AppError(error::Protocol, QStringLiteral("The server closed the connection"));
+            throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
+        }
         return reply(replyText);
     }
 
     QString lastReply() const { return m_lastReply; }
-    QTcpSocket& socket() { return m_socket; }
+    QString peerAddress() const { return m_connection.peerAddress(); }
     int timeoutMs() const {
         return m_owner.settings.timeoutMs > 0 ? m_owner.settings.timeoutMs : 60000;
     }
 
     ~Control() {
-        if (m_socket.state() == QAbstractSocket::ConnectedState) {
+        if (m_connection.isOpen()) {
             if (m_owner.trace)
                 m_owner.trace->sent(QStringLiteral("QUIT"));
-            m_socket.write("QUIT\r\n");
-            m_socket.waitForBytesWritten(200);
+            m_connection.send("QUIT\r\n", QDeadlineTimer(200));
         }
-        m_socket.abort();
     }
 
   private:
     // One line, CR LF or LF ended, cut at kMaxLineBytes.
     QString readLine() {
-        QByteArray line;
-        waitUntil(
-            [this] { return m_socket.canReadLine() || m_socket.bytesAvailable() > kMaxLineBytes; },
-            m_socket);
-        line = m_socket.readLine(kMaxLineBytes);
+        QByteArray& in = m_connection.received();
+        const QDeadlineTimer deadline(timeoutMs());
+        while (!in.contains('\n') && in.size() <= kMaxLineBytes) {
+            throwIfAborted(m_owner);
+            if (deadline.hasExpired())
+                throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
+            if (!m_connection.isOpen())
+                throw AppError(error::Protocol, QStringLiteral("The server closed the connection"));
+            m_connection.receive();
+        }
+        const qsizetype end = in.indexOf('\n');
+        const qsizetype size = end >= 0 && end < kMaxLineBytes ? end + 1 : kMaxLineBytes;
+        QByteArray line = in.left(size);
+        in.remove(0, size);
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         return QString::fromUtf8(line);
     }
 
     const BinaryList& m_owner;
-    QTcpSocket m_socket;
+    Connection m_connection;
     QString m_lastReply;
 };
 
@@ -134,14 +222,13 @@ int passivePort(int code, const QString& text) {
 
 void BinaryList::run(const QString& directory,
                      const std::function<void(const char*, qsizetype)>& sink) {
-    Control control(*this);
     const QString host = settings.host;
+    Control control(*this);
     auto fail = [&](long number, const QString& what) {
         const QString reply = control.lastReply();
         return AppError(number,
                         what + (reply.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reply)));
     };
-    control.connect();
     if (control.reply() / 100 != 2)
         throw fail(error::ConnectFailed, QStringLiteral("Cannot connect to %1").arg(host));
     const QString user = settings.user.isEmpty() ? QStringLiteral("anonymous") : settings.user;
@@ -164,40 +251,26 @@ void BinaryList::run(const QString& directory,
     if ((code != 229 && code != 227) || port <= 0 || port > 65535)
         throw fail(error::Protocol, QStringLiteral("No passive data connection from %1").arg(host));
 
-    QTcpSocket data;
-    data.setProxy(proxyFor(settings));
-    const QHostAddress peer = control.socket().peerAddress();
-    if (settings.proxyHost.isEmpty() && !peer.isNull())
-        data.connectToHost(peer, static_cast<quint16>(port));
-    else
-        data.connectToHost(host, static_cast<quint16>(port));
-    const QDeadlineTimer connectBy(control.timeoutMs());
-    while (!data.waitForConnected(kSliceMs)) {
-        if (data.state() == QAbstractSocket::UnconnectedState || connectBy.hasExpired())
-            throw AppError(error::ConnectFailed, QStringLiteral("Cannot connect to %1").arg(host));
-        if (abort && *abort)
-            throw AppError(error::Aborted, QStringLiteral("Transfer aborted"));
-    }
+    // Without a proxy, to the address the control connection reached.
+    const QString peer = control.peerAddress();
+    Connection data(*this, settings.proxyHost.isEmpty() && !peer.isEmpty() ? peer : host, port,
+                    control.timeoutMs());
     code = control.command(QStringLiteral("LIST"));
     if (code != 125 && code != 150)
         throw fail(error::NotFound, QStringLiteral("Not found or refused: %1").arg(directory));
     qint64 total = 0;
     QDeadlineTimer stall(control.timeoutMs());
-    for (;;) {
-        if (abort && *abort)
-            throw AppError(error::Aborted, QStringLiteral("Transfer aborted"));
-        if (data.bytesAvailable() == 0 && data.state() != QAbstractSocket::ConnectedState)
-            break;
-        if (!data.waitForReadyRead(kSliceMs) && data.bytesAvailable() == 0) {
-            if (data.state() != QAbstractSocket::ConnectedState)
-                break;
-            if (stall.hasExpired())
+    while (data.isOpen()) {
+        throwIfAborted(*this);
+        if (!data.receive()) {
+            if (data.isOpen() && stall.hasExpired())
                 throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
             continue;
         }
-        const QByteArray chunk = data.readAll();
+        QByteArray& chunk = data.received();
         sink(chunk.constData(), chunk.size());
         total += chunk.size();
+        chunk.clear();
         stall.setRemainingTime(control.timeoutMs());
         if (onProgress)
             onProgress(total);

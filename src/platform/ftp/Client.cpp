@@ -67,10 +67,6 @@ Client::Client() = default;
 
 Client::~Client() = default;
 
-void Client::CurlDeleter::operator()(CURL* handle) const {
-    curl().easy_cleanup(handle);
-}
-
 QString Client::urlFor(const QString& path, bool directory) const {
     QUrl base;
     base.setScheme(QStringLiteral("ftp"));
@@ -119,17 +115,7 @@ void Client::prepare(const QString& url) {
     curl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeoutS);
     if (!s.passive)
         curl().easy_setopt(c, CURLOPT_FTPPORT, "-");
-    if (s.proxyHost.isEmpty()) {
-        curl().easy_setopt(c, CURLOPT_PROXY, "");  // and no proxy from the environment either
-    } else {
-        curl().easy_setopt(c, CURLOPT_PROXY, s.proxyHost.toUtf8().constData());
-        curl().easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
-        curl().easy_setopt(c, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5_HOSTNAME));
-        if (!s.proxyUser.isEmpty()) {
-            curl().easy_setopt(c, CURLOPT_PROXYUSERNAME, s.proxyUser.toUtf8().constData());
-            curl().easy_setopt(c, CURLOPT_PROXYPASSWORD, s.proxyPassword.toUtf8().constData());
-        }
-    }
+    useProxy(c, s);
     curl().easy_setopt(c, CURLOPT_VERBOSE, 1L);  // the debug callback sees commands and replies
     curl().easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Client::onDebug);
     curl().easy_setopt(c, CURLOPT_DEBUGDATA, this);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ftp/CurlLibrary.h"
 #include "platform/ftp/Listing.h"
 #include "platform/ftp/Settings.h"
 #include "platform/ftp/Trace.h"
@@ -65,10 +66,7 @@ class Client {
     static int onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                           curl_off_t ulNow);
 
-    struct CurlDeleter {
-        void operator()(CURL* handle) const;
-    };
-    std::unique_ptr<CURL, CurlDeleter> m_curl;
+    CurlHandle m_curl;
     Settings m_settings;
     Trace m_trace;
     Progress m_onProgress;

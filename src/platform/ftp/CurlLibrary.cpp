@@ -46,6 +46,8 @@ Loaded load() {
     bind(library, "curl_easy_getinfo", calls.easy_getinfo, missing);
     bind(library, "curl_easy_cleanup", calls.easy_cleanup, missing);
     bind(library, "curl_easy_strerror", calls.easy_strerror, missing);
+    bind(library, "curl_easy_send", calls.easy_send, missing);
+    bind(library, "curl_easy_recv", calls.easy_recv, missing);
     if (!missing.isEmpty()) {
         loaded.problem = QStringLiteral("%1 has no %2").arg(QLatin1String(kSoname), missing);
         return loaded;
@@ -69,6 +71,20 @@ const CurlLibrary& curl() {
                        QStringLiteral("Cannot start the FTP client: ") + loaded.problem);
     }
     return *loaded.calls;
+}
+
+void useProxy(CURL* handle, const Settings& s) {
+    if (s.proxyHost.isEmpty()) {
+        curl().easy_setopt(handle, CURLOPT_PROXY, "");  // and no proxy from the environment either
+        return;
+    }
+    curl().easy_setopt(handle, CURLOPT_PROXY, s.proxyHost.toUtf8().constData());
+    curl().easy_setopt(handle, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
+    curl().easy_setopt(handle, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5_HOSTNAME));
+    if (!s.proxyUser.isEmpty()) {
+        curl().easy_setopt(handle, CURLOPT_PROXYUSERNAME, s.proxyUser.toUtf8().constData());
+        curl().easy_setopt(handle, CURLOPT_PROXYPASSWORD, s.proxyPassword.toUtf8().constData());
+    }
 }
 
 }  // namespace ftp
