@@ -76,7 +76,7 @@ bool RecordsetRowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit
                 const auto end = std::to_chars(digits, digits + sizeof digits, rows.int64(column));
                 line.append(digits, end.ptr - digits);
             } else {
-                const QString value = textOf(rows.value(column));
+                const QString value = textOf(column, rows.value(column));
                 null[c] = value.isNull();
                 line += value.toUtf8();
             }
