@@ -14,8 +14,9 @@ namespace db {
 namespace {
 
 // A text as the value of an attribute in single quotes: markup characters and the line ends
-// and tabs that attribute reading would turn into blanks are written as references.
-const char* attributeReference(char c, char /*next*/) {
+// and tabs that attribute reading would turn into blanks are written as references. A closure,
+// not a function, so that the escaping of every byte inlines it.
+constexpr auto attributeReference = [](char c, char /*next*/) -> const char* {
     switch (c) {
         case '\'':
             return "&apos;";
@@ -28,7 +29,7 @@ const char* attributeReference(char c, char /*next*/) {
         default:
             return output::markupReference(c);
     }
-}
+};
 
 void appendText(QByteArray& to, const QString& text, qint64& replaced) {
     output::appendMarkupText(to, text, replaced, attributeReference);
