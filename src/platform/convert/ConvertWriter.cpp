@@ -98,13 +98,9 @@ QString ConvertWriter::textOf(const QVariant& value) {
 }
 
 void ConvertWriter::row(QIODevice& out, const output::OutputRow& cells) {
-    std::vector<QByteArray> texts(cells.size());
-    std::vector<QByteArrayView> views(cells.size());
-    for (size_t c = 0; c < cells.size(); ++c) {
-        const QString text = textOf(cells[c]);
-        texts[c] = text.toUtf8();
-        views[c] = text.isNull() ? QByteArrayView() : QByteArrayView(texts[c]);
-    }
+    std::vector<QByteArray> texts;
+    std::vector<QByteArrayView> views;
+    output::textsOf(cells, textOfValues(), texts, views);
     textRow(out, views);
 }
 

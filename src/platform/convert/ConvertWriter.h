@@ -28,7 +28,9 @@ class ConvertWriter : public output::RowWriter {
     // Every value goes out as text, made by the conversion's rule: a Null is a null text, a date
     // and time "yyyy-MM-dd HH:mm:ss", a number in plain digits where a person would write them.
     static QString textOf(const QVariant& value);
-    output::TextOf textOfValues() const override { return textOf; }
+    output::TextOf textOfValues() const override {
+        return [](int, const QVariant& value) { return textOf(value); };
+    }
     // The values as texts by that rule, through textRow.
     void row(QIODevice& out, const output::OutputRow& cells) override;
 

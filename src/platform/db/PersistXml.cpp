@@ -14,8 +14,9 @@ namespace db {
 namespace {
 
 // A text as the value of an attribute in single quotes: markup characters and the line ends
-// and tabs that attribute reading would turn into blanks are written as references.
-const char* attributeReference(char c, char /*next*/) {
+// and tabs that attribute reading would turn into blanks are written as references. A closure,
+// not a function, so that the escaping of every byte inlines it.
+constexpr auto attributeReference = [](char c, char /*next*/) -> const char* {
     switch (c) {
         case '\'':
             return "&apos;";
@@ -28,7 +29,7 @@ const char* attributeReference(char c, char /*next*/) {
         default:
             return output::markupReference(c);
     }
-}
+};
 
 void appendText(QByteArray& to, const QString& text, qint64& replaced) {
     output::appendMarkupText(to, text, replaced, attributeReference);
@@ -75,27 +76,17 @@ QByteArray dataType(const output::OutputColumn& column) {
     }
 }
 
-void appendNumber(QByteArray& to, double d) {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, d);
-    appendBytes(to, QByteArrayView(digits, end.ptr - digits));
-}
-
-// One value in the form its data type reads.
-void appendValue(QByteArray& to, int code, const QVariant& v, qint64& replaced) {
+// One value in the form its data type reads; never a null text, which would mean a Null.
+QString valueText(int code, const QVariant& v) {
     switch (code) {
         case type::YesNo:
-            appendBytes(to, v.toInt() != 0 ? "True" : "False");
-            return;
+            return v.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
         case type::Integer:
         case type::SmallInt:
         case type::TinyInt:
         case type::BigInt:
             if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-                char digits[24];
-                const auto end = std::to_chars(digits, digits + sizeof digits, v.toLongLong());
-                appendBytes(to, QByteArrayView(digits, end.ptr - digits));
-                return;
+                return QString::number(v.toLongLong());
             }
             break;
         case type::Single:
@@ -106,22 +97,22 @@ void appendValue(QByteArray& to, int code, const QVariant& v, qint64& replaced) 
             bool number = false;
             const double d = v.toDouble(&number);
             if (number) {
-                appendNumber(to, d);
-                return;
+                char digits[32];
+                const auto end = std::to_chars(digits, digits + sizeof digits, d);
+                return QString::fromLatin1(digits, end.ptr - digits);
             }
             break;
         }
         case type::Date:
             if (v.typeId() == QMetaType::QDateTime) {
-                to.append(
-                    v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1());
-                return;
+                return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
             }
             break;
         default:
             break;
     }
-    appendText(to, v.toString(), replaced);
+    const QString text = v.toString();
+    return text.isNull() ? QString(0, QChar()) : text;
 }
 
 }  // namespace
@@ -157,18 +148,31 @@ void XmlRowsetWriter::begin(QIODevice& out, const output::OutputTable& table) {
 }
 
 void XmlRowsetWriter::row(QIODevice& out, const output::OutputRow& cells) {
+    output::textsOf(cells, textOfValues(), m_texts, m_views);
+    textRow(out, m_views);
+}
+
+void XmlRowsetWriter::textRow(QIODevice& out, output::TextRow cells) {
     m_line.resize(0);
     appendBytes(m_line, "\t<z:row");
-    for (size_t c = 0; c < cells.size() && c < m_types.size(); ++c) {
-        const QVariant& v = cells[c];
-        if (v.isValid() && !v.isNull()) {
+    for (size_t c = 0; c < cells.size() && c < m_prefixes.size(); ++c) {
+        if (!cells[c].isNull()) {
             appendBytes(m_line, m_prefixes[c]);
-            appendValue(m_line, m_types[c], v, m_replaced);
+            output::appendMarkupText(m_line, cells[c], m_replaced, attributeReference);
             appendBytes(m_line, "'");
         }
     }
     appendBytes(m_line, "/>\n");
     out.write(m_line);
+}
+
+output::TextOf XmlRowsetWriter::textOfValues() const {
+    return [this](int column, const QVariant& value) {
+        if (!value.isValid() || value.isNull()) {
+            return QString();
+        }
+        return valueText(size_t(column) < m_types.size() ? m_types[size_t(column)] : 0, value);
+    };
 }
 
 void XmlRowsetWriter::end(QIODevice& out) {

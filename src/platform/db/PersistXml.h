@@ -37,12 +37,19 @@ class XmlRowsetWriter : public output::RowWriter {
 
     void begin(QIODevice& out, const output::OutputTable& table) override;
     void row(QIODevice& out, const output::OutputRow& cells) override;
+    void textRow(QIODevice& out, output::TextRow cells) override;
     void end(QIODevice& out) override;
+
+    // The rows come as texts, each value in the form its field's type reads: a Null is a null
+    // text and loses its attribute, any other value (an empty text too) keeps it.
+    output::TextOf textOfValues() const override;
 
   private:
     std::vector<int> m_types;
     std::vector<QByteArray> m_prefixes;  // " c0='" ...
     QByteArray m_line;
+    std::vector<QByteArray> m_texts;  // a row of values as texts
+    std::vector<QByteArrayView> m_views;
     qint64 m_replaced = 0;
 };
 

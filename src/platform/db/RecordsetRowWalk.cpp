@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/base/AppendBytes.h"
 #include "platform/base/OffThread.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Recordset.h"
@@ -70,13 +71,13 @@ bool RecordsetRowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit
             null[c] = storage == db::RowWalk::Stored::Null;
             if (null[c]) {
             } else if (storage == db::RowWalk::Stored::Text && text[c]) {
-                line += rows.utf8(column);
+                appendBytes(line, rows.utf8(column));
             } else if (storage == db::RowWalk::Stored::Integer && whole[c]) {
                 char digits[24];
                 const auto end = std::to_chars(digits, digits + sizeof digits, rows.int64(column));
-                line.append(digits, end.ptr - digits);
+                appendBytes(line, QByteArrayView(digits, end.ptr - digits));
             } else {
-                const QString value = textOf(rows.value(column));
+                const QString value = textOf(column, rows.value(column));
                 null[c] = value.isNull();
                 line += value.toUtf8();
             }

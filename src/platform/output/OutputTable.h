@@ -40,10 +40,16 @@ using OutputRow = std::vector<QVariant>;
 // whose every cell is a text (a grid as displayed), read without a variant or string a cell.
 using TextRow = std::span<const QByteArrayView>;
 
-// A value as text, for outputs that write each value as text: a null text for a Null.
-using TextOf = std::function<QString(const QVariant& value)>;
+// A value of a column (0-based) as text, for outputs that write each value as text: a null text
+// for a Null.
+using TextOf = std::function<QString(int column, const QVariant& value)>;
 
 // A text row as values, for writers that take values only.
 OutputRow valuesOf(TextRow cells);
+
+// A row of values as texts through textOf, held in `texts` and seen through `views` (a null
+// view for a null text); both are resized to the row.
+void textsOf(const OutputRow& row, const TextOf& textOf, std::vector<QByteArray>& texts,
+             std::vector<QByteArrayView>& views);
 
 }  // namespace output

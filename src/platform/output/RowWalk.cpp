@@ -11,6 +11,17 @@ OutputRow valuesOf(TextRow cells) {
     return row;
 }
 
+void textsOf(const OutputRow& row, const TextOf& textOf, std::vector<QByteArray>& texts,
+             std::vector<QByteArrayView>& views) {
+    texts.resize(row.size());
+    views.resize(row.size());
+    for (size_t i = 0; i < row.size(); ++i) {
+        const QString text = textOf(int(i), row[i]);
+        texts[i] = text.toUtf8();
+        views[i] = text.isNull() ? QByteArrayView() : QByteArrayView(texts[i]);
+    }
+}
+
 namespace {
 
 // The walk's values as UTF-8 texts through textOf; a null text is a null view.
@@ -19,13 +30,7 @@ bool textsOfValues(RowWalk& walk, const RowWalk::TextOf& textOf,
     std::vector<QByteArray> texts;
     std::vector<QByteArrayView> views;
     return walk.walk([&](const OutputRow& row) {
-        texts.resize(row.size());
-        views.resize(row.size());
-        for (size_t i = 0; i < row.size(); ++i) {
-            const QString text = textOf(row[i]);
-            texts[i] = text.toUtf8();
-            views[i] = text.isNull() ? QByteArrayView() : QByteArrayView(texts[i]);
-        }
+        textsOf(row, textOf, texts, views);
         return visit(views);
     });
 }
@@ -34,7 +39,7 @@ bool textsOfValues(RowWalk& walk, const RowWalk::TextOf& textOf,
 
 bool RowWalk::walkTexts(const TextVisitor& visit) {
     return textsOfValues(
-        *this, [](const QVariant& value) { return value.toString(); }, visit);
+        *this, [](int, const QVariant& value) { return value.toString(); }, visit);
 }
 
 bool RowWalk::walkAsText(const TextOf& textOf, const TextVisitor& visit) {

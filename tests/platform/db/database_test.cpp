@@ -137,7 +137,8 @@ TEST(DbDatabase, CompactShrinksInPlaceAndAFailureLeavesTheOriginal) {
 
 // The persisted rowset form, read by its namespaces: every field with its data type, size,
 // precision and scale and whether it may be Null, numbered in order; the rows' values in the
-// form their types read, markup and line ends escaped, a Null left out.
+// form their types read, markup and line ends escaped, a Null left out where an empty text
+// keeps its attribute (also as a row's first cell).
 TEST(DbDatabase, WritesTheRowsInThePersistedRowsetForm) {
     dbtest::Fixture fx;
     const QString file = fx.path(QStringLiteral("types.mdb"));
@@ -152,7 +153,7 @@ TEST(DbDatabase, WritesTheRowsInThePersistedRowsetForm) {
         QStringLiteral("INSERT INTO T VALUES (1, '31', 'A & <B> ''c\"', 0.1, -1, -7, "
                        "1234.5, 12.3, '2002-01-31 00:00:00', 'two\nlines', 0.75, 255, "
                        "9007199254740993)"));
-    cn.execute(QStringLiteral("INSERT INTO T (ID, NAME, FLAG) VALUES (2, 'Ünï', 0)"));
+    cn.execute(QStringLiteral("INSERT INTO T (ID, CODE, NAME, FLAG) VALUES (2, '', 'Ünï', 0)"));
     db::Recordset rs;
     rs.open(QStringLiteral("select ID, CODE, NAME as [Full Name], AMOUNT, FLAG, N, PAY, SHARE, "
                            "DAY, NOTE, RATIO, B, BIG from T"),
@@ -178,10 +179,17 @@ TEST(DbDatabase, WritesTheRowsInThePersistedRowsetForm) {
         EXPECT_EQ(read.fields[i].number, i + 1);
     }
     EXPECT_EQ(read.rowLines(),
-              (QStringList{"ID=2|Full Name=Ünï|FLAG=False",
+              (QStringList{"ID=2|CODE=|Full Name=Ünï|FLAG=False",
                            "ID=1|CODE=31|Full Name=A & <B> 'c\"|AMOUNT=0.1|FLAG=True|N=-7|"
                            "PAY=1234.5|SHARE=12.3|DAY=2002-01-31T00:00:00|NOTE=two\nlines|"
                            "RATIO=0.75|B=255|BIG=9007199254740993"}));
+
+    db::Recordset first;
+    first.open(QStringLiteral("select CODE, NOTE, ID from T where ID = 2"), cn,
+               db::CursorType::Static);
+    db::RecordsetRowWalk firstWalk(first);
+    ASSERT_TRUE(output::writeRows(out, firstWalk, writer).written());
+    EXPECT_TRUE(contentOf(out).contains("\n\t<z:row c0='' c2='2'/>\n"));
 }
 
 TEST(DbDatabase, WindowsPathsResolveThroughTheDriveTable) {
