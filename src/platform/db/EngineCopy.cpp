@@ -67,7 +67,9 @@ std::optional<EngineCopy> EngineCopy::of(const Recordset& rs, const QList<FieldD
 
 std::optional<qint64> EngineCopy::run(const QString& targetHostPath, const QString& table,
                                       const std::function<void()>& pump) {
-    sqlite3* const h = m_source.get();
+    // Closed as the copy ends, however it ends, before the caller throws the target away.
+    const sqlite::Handle source = std::move(m_source);
+    sqlite3* const h = source.get();
     sqlite::Statement attach(h, QStringLiteral("ATTACH DATABASE ?1 AS copy_target"));
     attach.bind(1, targetHostPath);
     attach.step();
