@@ -33,8 +33,10 @@ bool keptAsStored(int code) {
     }
 }
 
-// Between this many engine steps the window's events run (a few milliseconds apart).
-constexpr int PumpSteps = 1'000'000;
+// Between this many engine steps the pump runs: off the window's thread it only notes the
+// progress and asks for a Stop, which then ends a copy of rows costly to read within a few of
+// them.
+constexpr int PumpSteps = 1000;
 
 int onProgress(void* context) {
     try {

@@ -30,9 +30,10 @@ class EngineCopy {
     // Creates `table` in the database file at `targetHostPath` (an existing empty file, as a
     // temporary output file is) and copies the rows; the rows copied. None, with the target
     // left for the caller to throw away, when the rows the query gives now differ in number
-    // from those the recordset held. `pump` is called now and then while the engine copies (a
-    // few milliseconds apart); what it throws interrupts the copy, which then throws AppError.
-    // Runs once, on the thread that made the copy or on one other; the recordset is not read.
+    // from those the recordset held. `pump` is called every few rows while the engine copies
+    // (cheap work only: a Stop to ask); what it throws interrupts the copy, which then throws
+    // AppError. Runs once, on the thread that made the copy or on one other; the recordset is not
+    // read.
     std::optional<qint64> run(const QString& targetHostPath, const QString& table,
                               const std::function<void()>& pump = {});
 
