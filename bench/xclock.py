@@ -705,13 +705,16 @@ class Install:
 
 class Program:
     """The program (or any executable) started with settings, data and runtime folders of its
-    own and the install's drive as D:."""
+    own and the install's drive as D:; `settings` is the text of its settings file, if any."""
 
-    def __init__(self, executable, drive=None, args=(), session=None):
+    def __init__(self, executable, drive=None, args=(), session=None, settings=None):
         self.home = tempfile.mkdtemp(prefix="xclock-run-")
         env = dict(os.environ, **(session.env if session else {}))
         for name in ("config", "data", "runtime"):
             os.makedirs(os.path.join(self.home, name), mode=0o700)
+        if settings:
+            with open(os.path.join(self.home, "config", "Tarvo02.ini"), "w") as ini:
+                ini.write(settings)
         env["TARVO02_CONFIG_DIR"] = os.path.join(self.home, "config")
         env["XDG_CONFIG_HOME"] = os.path.join(self.home, "config")  # Qt's own settings too
         env["XDG_DATA_HOME"] = os.path.join(self.home, "data")
@@ -853,10 +856,10 @@ def type_into_open_dialog(screen, path):
     screen.watch({}, now_ms(), quiet_ms=500, timeout_ms=5000)  # the completer settled
 
 
-def started(screen, executable, drive=None, window="Tarvo02", args=()):
+def started(screen, executable, drive=None, window="Tarvo02", args=(), settings=None):
     """`executable` started (see Program), once the status line of its window has been
     painted; the clock asks its window from then on."""
-    program = Program(executable, drive, args, screen.session)
+    program = Program(executable, drive, args, screen.session, settings)
     try:
         screen.watch({"status": status_line(screen, window)}, program.t0, quiet_ms=1500,
                      timeout_ms=60000)

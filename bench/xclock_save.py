@@ -11,7 +11,8 @@ rename), and the first message box ("Finished Saving!"; "Done" for XML) drawn; b
 
 Options: --runs N (3), --formats txt,mdb,dbf,htm,xml, --build (the build folder), --bus off
 (no accessibility bus, so no waits), --program (another build's executable, to compare),
---table VL0200B1 --rows N (the generator's large table of N rows in place of the ZIP table).
+--table VL0200B1 --rows N (the generator's large table of N rows in place of the ZIP table),
+--raw (the raw records, not the table as displayed), --keep FOLDER (the saved files kept there).
 """
 
 import argparse
@@ -90,7 +91,11 @@ def main():
     parser.add_argument("--program", default=None)
     parser.add_argument("--table", default=TABLE)
     parser.add_argument("--rows", type=int, default=1000)
+    parser.add_argument("--raw", action="store_true")
+    parser.add_argument("--keep", default=None)
     args = parser.parse_args()
+    # The save's style is the display preference "Format" (0: raw records).
+    settings = "[Prefs]\nFormat=0\n" if args.raw else None
     screen = xc.Screen(bus=args.bus == "on")
     install = xc.Install(args.build, large_rows=args.rows, program=args.program)
     out = tempfile.mkdtemp(prefix="xclock-save-")
@@ -103,7 +108,8 @@ def main():
             for run in range(args.runs):
                 target = os.path.join(out, f"saved{run}.{ext}")
                 # Each save is the first of a program just started with the table opened.
-                program = xc.started(screen, install.program, install.drive)
+                program = xc.started(screen, install.program, install.drive,
+                                     settings=settings)
                 try:
                     xc.time_open(screen,
                                  os.path.relpath(source, os.path.join(install.drive, "Data")))
@@ -133,6 +139,8 @@ def main():
                       f"load {xc.load_average():.2f}", flush=True)
     finally:
         install.remove()
+        if args.keep:
+            shutil.copytree(out, args.keep, dirs_exist_ok=True)
         shutil.rmtree(out, ignore_errors=True)
         screen.close()
 

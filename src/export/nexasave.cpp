@@ -116,17 +116,24 @@ std::optional<qint64> nexasave::writeRawDatabase(output::RowWalk& walk,
                                                  const QList<db::FieldDef>& fields,
                                                  const Progress& pump) {
     const QString table = rawTableNameOf(FileName);
+    // A plain table is copied inside the engine; any other recordset row by row.
+    std::optional<db::EngineCopy> engineCopy = db::EngineCopy::of(*rsGrid, fields);
+    if (!engineCopy) {
+        return writeDatabase(walk, table, fields, pump);
+    }
     output::OutputOptions options;
     options.displayPath = FileName;
     options.progress = pump;
-    // A plain table is copied inside the engine; any other recordset row by row. The engine's
-    // copy is one statement: a Stop interrupts it and gives the copy up.
+    options.stopRequested = [this] { return Cancel; };
+    // The engine's copy is one statement: a Stop interrupts it and gives the copy up.
     const output::OutputResult copied = output::writeFile(
         fs::hostPath(FileName),
-        [&](const QString& temporary) {
-            return db::EngineCopy::run(*rsGrid, temporary, table, fields, [&] {
-                pump(0, -1);
-                if (Cancel) {
+        [&](const QString& temporary, const output::OutputOptions& paced) {
+            return engineCopy->run(temporary, table, [&] {
+                if (paced.progress) {
+                    paced.progress(0, -1);
+                }
+                if (paced.stopRequested && paced.stopRequested()) {
                     throw AppError(err::DialogCancelled);
                 }
             });

@@ -802,6 +802,65 @@ TEST_F(GridSaveAsTest, ClosingWhileASaveRunsStopsItAndTellsWhatTheFileHolds) {
     }
 }
 
+// The raw records of a plain table go to a database in one copy inside the engine, which runs
+// off the window's thread: the window's events run while it copies, and Stop, or a close of the
+// window (Ctrl+W), gives the copy up. The message, shown while the window is there, says nothing
+// was written, and the earlier file stays as it was.
+TEST_F(GridSaveAsTest, StopOrCloseGivesUpTheEnginesCopyOfTheRawRecords) {
+    frmGridView* window = openSlowTable();
+    ASSERT_NE(window, nullptr);
+    displayPrefs().FormatFlag = 0;
+    displayPrefs().LayoutFlag = 0;
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "Ctrl+W" : "Stop");
+        if (!window) {
+            window = openSlowTableAgain();
+            ASSERT_NE(window, nullptr);
+        }
+        QPointer<frmGridView> open(window);
+        const QString file =
+            m_out.filePath(close ? QStringLiteral("closed.mdb") : QStringLiteral("stopped.mdb"));
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        BoxWatch dialogs(*m_main, window);
+        dialogs.expectFileSave(file);
+        dialogs.expectMsgBox(ui::Answer::OK);
+        int passes = 0;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            // A few passes once the rows are all in: the engine copies by then.
+            if (!window->longCommand().running() || window->rsTable()->isFetching() ||
+                ++passes != 3) {
+                return;
+            }
+            if (close) {
+                keyboard::press(Qt::Key_W, Qt::ControlModifier);
+            } else {
+                clickButton(window, "Stop");
+            }
+        });
+        watcher.start();
+        pressSave(window);
+        watcher.stop();
+        ASSERT_GE(passes, 3) << "no events ran while the engine copied";
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.openAtBoxes, std::vector<bool>({true}));
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Saving aborted. Nothing was written to ") +
+                                           file + QLatin1Char('.'));
+        EXPECT_EQ(contentOf(file), QStringLiteral("earlier"));
+        if (close) {
+            QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), 30'000);
+            window = nullptr;
+        } else {
+            EXPECT_FALSE(window->longCommand().running());
+        }
+    }
+}
+
 // A disk that takes fewer bytes than asked, or none without naming an error, in every save of
 // the window (Ctrl+S): the user is told the save failed and why, in the same words whatever
 // the format ("Cannot write '<file>': No space left on device"; a database is filled by the

@@ -16,6 +16,7 @@
 #include "platform/ui/grid/GridFakeSource.h"
 #include "support/ReadBack.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -251,8 +252,8 @@ TEST_F(SaveClass, RawDatabaseKeepsEachFieldsDeclaredType) {
     }
 }
 
-// A plain table's raw records are copied inside the engine: the same file, filter and order
-// kept, and an older file replaced only at the end.
+// A plain table's raw records are copied inside the engine, off the window's thread: the same
+// file, filter and order kept, and an older file replaced only at the end.
 TEST_F(SaveClass, RawRecordsOfAPlainTableKeepTheFilterAndOrder) {
     rs.close();
     rs.open(QStringLiteral("select ID, CODE, NAME, AMOUNT from T"), cn, db::CursorType::Static);
@@ -263,7 +264,13 @@ TEST_F(SaveClass, RawRecordsOfAPlainTableKeepTheFilterAndOrder) {
     old.write("an older file");
     old.close();
     auto save = saver(QStringLiteral("plain.mdb"), 2);
-    save.Save();
+    {
+        SmallDisk disk(qint64(1) << 40, SmallDisk::WhenFull::FailsWithEnospc,
+                       SmallDisk::Engine::Counted);
+        save.Save();
+        EXPECT_TRUE(disk.engineWrote());
+        EXPECT_FALSE(disk.engineWroteOnWindowThread());
+    }
     EXPECT_FALSE(save.Cancel);
     const QList<QVariantList> rows =
         rowsOf(fx.path(QStringLiteral("plain.mdb")), QStringLiteral("PLAIN"));

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
@@ -38,6 +41,16 @@ class SmallDisk {
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
 
+    // Whether the engine wrote, and whether any of its writes ran on the window's thread.
+    bool engineWrote() {
+        const std::lock_guard lock(m_mutex);
+        return m_engineWrites > 0;
+    }
+    bool engineWroteOnWindowThread() {
+        const std::lock_guard lock(m_mutex);
+        return m_engineOnWindowThread;
+    }
+
   private:
     // The engine may write on a thread of its own.
     template <typename Write>
@@ -59,16 +72,29 @@ class SmallDisk {
         return disk;
     }
 
+    // One of the engine's writes, taken as the disk takes any other.
+    template <typename Write>
+    static qint64 engineTake(qint64 size, const Write& write) {
+        SmallDisk& disk = *current();
+        {
+            const std::lock_guard lock(disk.m_mutex);
+            ++disk.m_engineWrites;
+            disk.m_engineOnWindowThread =
+                disk.m_engineOnWindowThread || QThread::currentThread() == qApp->thread();
+        }
+        return disk.take(size, write);
+    }
+
     static ssize_t engineWrite(int fd, const void* data, size_t size) {
-        return ssize_t(current()->take(
-            qint64(size), [&](qint64 n) { return qint64(::write(fd, data, size_t(n))); }));
+        return ssize_t(engineTake(qint64(size),
+                                  [&](qint64 n) { return qint64(::write(fd, data, size_t(n))); }));
     }
     static ssize_t enginePwrite(int fd, const void* data, size_t size, off_t offset) {
-        return ssize_t(current()->take(
+        return ssize_t(engineTake(
             qint64(size), [&](qint64 n) { return qint64(::pwrite(fd, data, size_t(n), offset)); }));
     }
     static ssize_t enginePwrite64(int fd, const void* data, size_t size, off64_t offset) {
-        return ssize_t(current()->take(qint64(size), [&](qint64 n) {
+        return ssize_t(engineTake(qint64(size), [&](qint64 n) {
             return qint64(::pwrite64(fd, data, size_t(n), offset));
         }));
     }
@@ -92,5 +118,7 @@ class SmallDisk {
     std::mutex m_mutex;
     qint64 m_left;
     WhenFull m_whenFull;
+    qint64 m_engineWrites = 0;
+    bool m_engineOnWindowThread = false;
     output::ScopedWriteCall m_call;
 };

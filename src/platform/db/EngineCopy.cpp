@@ -1,5 +1,6 @@
 #include "platform/db/EngineCopy.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "platform/db/JetSql.h"
@@ -32,8 +33,10 @@ bool keptAsStored(int code) {
     }
 }
 
-// Between this many engine steps the window's events run (a few milliseconds apart).
-constexpr int PumpSteps = 1'000'000;
+// Between this many engine steps the pump runs: off the window's thread it only notes the
+// progress and asks for a Stop, which then ends a copy of rows costly to read within a few of
+// them.
+constexpr int PumpSteps = 1000;
 
 int onProgress(void* context) {
     try {
@@ -46,9 +49,7 @@ int onProgress(void* context) {
 
 }  // namespace
 
-std::optional<qint64> EngineCopy::run(const Recordset& rs, const QString& targetHostPath,
-                                      const QString& table, const QList<FieldDef>& fields,
-                                      const std::function<void()>& pump) {
+std::optional<EngineCopy> EngineCopy::of(const Recordset& rs, const QList<FieldDef>& fields) {
     const auto rows = rs.m_rows;
     rs.requireStatic();
     const std::optional<detail::RowSet::CopyPlan> plan = rows->copyPlan();
@@ -56,7 +57,20 @@ std::optional<qint64> EngineCopy::run(const Recordset& rs, const QString& target
         !std::all_of(plan->types.begin(), plan->types.end(), keptAsStored)) {
         return std::nullopt;
     }
-    sqlite::Handle source = sqlite::openToCopyFrom(plan->hostPath, plan->dataSource);
+    EngineCopy copy;
+    copy.m_fields = fields;
+    copy.m_select = plan->select;
+    copy.m_rows = plan->rows;
+    // Opened here: a Jet file's copy is waited for on the window's thread, where it can be
+    // stopped.
+    copy.m_source = sqlite::openToCopyFrom(plan->hostPath, plan->dataSource);
+    return copy;
+}
+
+std::optional<qint64> EngineCopy::run(const QString& targetHostPath, const QString& table,
+                                      const std::function<void()>& pump) {
+    // Closed as the copy ends, however it ends, before the caller throws the target away.
+    const sqlite::Handle source = std::move(m_source);
     sqlite3* const h = source.get();
     sqlite::Statement attach(h, QStringLiteral("ATTACH DATABASE ?1 AS copy_target"));
     attach.bind(1, targetHostPath);
@@ -69,20 +83,23 @@ std::optional<qint64> EngineCopy::run(const Recordset& rs, const QString& target
                                    "PRAGMA copy_target.synchronous = OFF; "
                                    "PRAGMA copy_target.user_version = 1; "
                                    "CREATE TABLE %1 (%2); BEGIN")
-                        .arg(target, columnDeclarations(fields)));
+                        .arg(target, columnDeclarations(m_fields)));
     if (pump) {
         sqlite3_progress_handler(h, PumpSteps, onProgress,
                                  const_cast<std::function<void()>*>(&pump));
     }
-    sqlite::exec(h, QStringLiteral("INSERT INTO %1 %2").arg(target, plan->select));
-    sqlite3_progress_handler(h, 0, nullptr, nullptr);
-    const qint64 copied = sqlite3_changes64(h);
-    if (copied != plan->rows) {
+    {
+        const auto unhooked =
+            qScopeGuard([h] { sqlite3_progress_handler(h, 0, nullptr, nullptr); });
+        sqlite::exec(h, QStringLiteral("INSERT INTO %1 %2").arg(target, m_select));
+    }
+    const qint64 rows = sqlite3_changes64(h);
+    if (rows != m_rows) {
         sqlite::exec(h, QStringLiteral("ROLLBACK"));
         return std::nullopt;
     }
     sqlite::exec(h, QStringLiteral("COMMIT; DETACH DATABASE copy_target"));
-    return copied;
+    return rows;
 }
 
 }  // namespace db

@@ -208,23 +208,28 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
     return result;
 }
 
-OutputResult writeFile(const QString& hostPath,
-                       const std::function<std::optional<qint64>(const QString& path)>& fill,
+OutputResult writeFile(const QString& hostPath, const FileFill& fill,
                        const OutputOptions& options) {
     OutputResult result;
-    try {
-        OutputFile file(hostPath, options.displayPath);
-        const std::optional<qint64> rows = fill(file.temporaryPath());
-        if (!rows) {
-            result.outcome = OutputResult::Outcome::Stopped;
-            return result;  // the file discards itself
-        }
-        result.rows = *rows;
-        commit(file, options, result.rows, result.rows);
-    } catch (const AppError& error) {
-        result.outcome = OutputResult::Outcome::Failed;
-        result.error = failureOf(error, hostPath, options);
-    }
+    runPaced(true, ProgressIntervalMs, options.progress, options.stopRequested,
+             [&](const PaceProgress& progress, const PaceStop& stop) {
+                 OutputOptions paced = options;
+                 paced.progress = progress;
+                 paced.stopRequested = stop;
+                 try {
+                     OutputFile file(hostPath, paced.displayPath);
+                     const std::optional<qint64> rows = fill(file.temporaryPath(), paced);
+                     if (!rows) {
+                         result.outcome = OutputResult::Outcome::Stopped;
+                         return;  // the file discards itself
+                     }
+                     result.rows = *rows;
+                     commit(file, paced, result.rows, result.rows);
+                 } catch (const AppError& error) {
+                     result.outcome = OutputResult::Outcome::Failed;
+                     result.error = failureOf(error, hostPath, paced);
+                 }
+             });
     return result;
 }
 

@@ -56,9 +56,12 @@ OutputResult writeRows(const QString& hostPath, RowWalk& walk, RowWriter& writer
 // file is synced and renamed over the target when fill returned rows; an AppError from fill
 // ends the output as Failed (a full disk the engine reported, AppError 61, with writeError's
 // message for the target, as a failed write of any other output). Of the options, displayPath is
-// used, and progress is called with the rows while the file is synced.
-OutputResult writeFile(const QString& hostPath,
-                       const std::function<std::optional<qint64>(const QString& path)>& fill,
+// used, and progress is called with the rows while the file is synced. Runs on a thread of its
+// own as writeRows does, progress and stopRequested called on the calling thread: `fill` gets
+// the options to call on its own (their progress and stopRequested may be empty).
+using FileFill =
+    std::function<std::optional<qint64>(const QString& path, const OutputOptions& options)>;
+OutputResult writeFile(const QString& hostPath, const FileFill& fill,
                        const OutputOptions& options = {});
 
 }  // namespace output

@@ -55,7 +55,8 @@ class DbEngineCopy : public ::testing::Test {
         QFile empty(out.filePath(name));
         EXPECT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
         empty.close();
-        return db::EngineCopy::run(rs, out.filePath(name), QStringLiteral("COPY"), fieldsOf(rs));
+        std::optional<db::EngineCopy> copy = db::EngineCopy::of(rs, fieldsOf(rs));
+        return copy ? copy->run(out.filePath(name), QStringLiteral("COPY")) : std::nullopt;
     }
 
     dbtest::Fixture fx;

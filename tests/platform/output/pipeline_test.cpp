@@ -2,12 +2,14 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -153,7 +155,8 @@ TEST_F(OutputPipeline, FailureOrDiscardedStopLeavesTheOldFile) {
 // old file kept when it gives up or fails.
 TEST_F(OutputPipeline, FileFilledByNameReplacesTheTargetOnlyWhenFilled) {
     const auto fillWith = [](std::optional<qint64> rows, bool fail) {
-        return [rows, fail](const QString& path) -> std::optional<qint64> {
+        return [rows, fail](const QString& path,
+                            const output::OutputOptions&) -> std::optional<qint64> {
             QFile f(path);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("filled\n");
@@ -181,6 +184,30 @@ TEST_F(OutputPipeline, FileFilledByNameReplacesTheTargetOnlyWhenFilled) {
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(target()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// The fill runs off the calling thread (the window's, whose events run meanwhile), and sees
+// the Stop asked there.
+TEST_F(OutputPipeline, FileFillRunsOffTheCallingThreadAndSeesStop) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        output::OutputOptions options;
+        options.stopRequested = [stop] { return stop; };
+        bool offThread = false;
+        bool stopSeen = false;
+        const OutputResult result = output::writeFile(
+            target(),
+            [&](const QString&, const output::OutputOptions& paced) -> std::optional<qint64> {
+                offThread = QThread::currentThread() != qApp->thread();
+                stopSeen = paced.stopRequested && paced.stopRequested();
+                return stopSeen ? std::nullopt : std::optional<qint64>(1);
+            },
+            options);
+        EXPECT_TRUE(offThread);
+        EXPECT_EQ(stopSeen, stop);
+        EXPECT_EQ(result.outcome,
+                  stop ? OutputResult::Outcome::Stopped : OutputResult::Outcome::Written);
+    }
 }
 
 TEST_F(OutputPipeline, WriterErrorIsTheMessage) {
