@@ -1,14 +1,19 @@
-// The program with a clock on its window's thread: every event the loop hands out that takes
-// longer than TARVO02_PASS_MS (default 15) is written to TARVO02_PASS_LOG (default stderr) with
-// its start on the monotonic clock, its length, its processor time, what it was and whom it went
-// to, and beneath it the events it sent in turn that took 2 ms or more. Gaps between two
-// events longer than the limit (work outside any event: the platform's own) are written too.
+// The program with a clock on its window's thread, for finding what holds the window (not part
+// of the suite or of `make bench`'s runs). A pass is an event the innermost running event loop
+// hands out; every pass longer than TARVO02_PASS_MS (default 15) is written to TARVO02_PASS_LOG
+// (default stderr, which then takes the program's own messages too) with its start on the
+// monotonic clock (the clock of bench/xclock.py and of `perf`), its length, its processor time,
+// what it was and whom it went to, and beneath it the events it sent in turn that took 2 ms or
+// more. A pass that ran a nested loop (a modal dialog) is timed from that loop's last pass on:
+// the work after a dialog's Enter. Busy stretches outside any event longer than the limit are
+// written too. Run it in place of the program, e.g.
+//   TARVO02_PASS_LOG=/tmp/passes.log bench/xclock.py --program build/bench/tarvo02-passclock open
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaEnum>
-#include <QAbstractEventDispatcher>
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
@@ -34,9 +39,9 @@ double cpuMs() {
 }
 
 std::string describe(QObject* receiver, QEvent* event) {
-    const char* type = QEvent::staticMetaObject.enumerator(
-                                                   QEvent::staticMetaObject.indexOfEnumerator("Type"))
-                           .valueToKey(event->type());
+    const char* type =
+        QEvent::staticMetaObject.enumerator(QEvent::staticMetaObject.indexOfEnumerator("Type"))
+            .valueToKey(event->type());
     std::string text = type ? type : std::to_string(static_cast<int>(event->type()));
     text += " -> ";
     text += receiver ? receiver->metaObject()->className() : "?";
@@ -116,8 +121,8 @@ class PassClock : public QApplication {
             m_idle = 0;
             if (length > m_limit) {
                 std::fprintf(m_out, "%.1f %s %.1f ms (cpu %.1f): %s\n", from,
-                             heldLoop ? "after its loop" : "event", length,
-                             m_lastEndCpu - cpuFrom, what.c_str());
+                             heldLoop ? "after its loop" : "event", length, m_lastEndCpu - cpuFrom,
+                             what.c_str());
                 for (const auto& child : m_children) {
                     if (child.start < from) {
                         continue;

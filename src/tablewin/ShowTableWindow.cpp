@@ -1,6 +1,5 @@
 #include "tablewin/ShowTableWindow.h"
 
-#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -20,11 +19,6 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
     }
     QWidget* shown = window.release();
     shown->setAttribute(Qt::WA_DeleteOnClose);
-    // Making, loading and showing the window each take a good part of the window's thread's
-    // time between two passes of its loop: what was posted to it in the meantime (the
-    // accessibility bus's requests, the status line's progress, results of threads) is
-    // answered between them. Input waits for the window to be shown.
-    QCoreApplication::sendPostedEvents();
     steps.load();
     if (steps.cancelled()) {
         // Never shown: it goes as its first activation would take it.
@@ -42,7 +36,6 @@ QWidget* ShowTableWindow(std::unique_ptr<QWidget> window, const TableWindowSteps
         }
         return nullptr;
     }
-    QCoreApplication::sendPostedEvents();
     if (sub) {
         main->whenActivated(sub, shown, steps.activate);
         sub->showMaximized();
