@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <functional>
 
 #include "browser/GridViewCommands.h"
 #include "core/DisplayPrefs.h"
@@ -90,6 +91,17 @@ class GridSaveAsTest : public GridWindowFixture {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window->window()));
         window->TDBGGridView()->setFocus();
         QTest::keyClick(window->TDBGGridView(), Qt::Key_S, Qt::ControlModifier);
+    }
+
+    // Ctrl+S, with `onPass` run at each pass of the window's events while the save's dialogs
+    // and its work go on.
+    static void saveWithEachPass(frmGridView* window, const std::function<void()>& onPass) {
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, onPass);
+        watcher.start();
+        pressSave(window);
+        watcher.stop();
     }
 
     // Ctrl+S with `path` chosen in the dialog: the text of the one message box that follows.
@@ -575,9 +587,7 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
         int passes = 0;
         int progressWhileSaving = 0;
         QStringList enabledWhileSaving;
-        QTimer watcher;
-        watcher.setInterval(0);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
+        saveWithEachPass(window, [&] {
             // Passes counted once the rows are all in and the save writes them.
             if (!window->longCommand().running() || window->rsTable()->isFetching() ||
                 ++passes > 3) {
@@ -604,9 +614,6 @@ TEST_F(GridSaveAsTest, StopEndsALongSaveAndTheMessageSaysWhatTheFileHolds) {
                 passes = 2;  // the rows are written off the window's thread: until some are
             }
         });
-        watcher.start();
-        pressSave(window);
-        watcher.stop();
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_TRUE(enabledWhileSaving.isEmpty()) << enabledWhileSaving.join(' ').toStdString();
         EXPECT_GT(progressWhileSaving, 0);
@@ -654,18 +661,13 @@ TEST_F(GridSaveAsTest, StopWhileTheRowsStillArriveWritesNothing) {
     dialogs.expectFileSave(file);
     dialogs.expectMsgBox(ui::Answer::OK);
     int passesWhileFetching = 0;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
+    saveWithEachPass(window, [&] {
         // Stop at the first pass of the wait: the rows may all be in soon after.
         if (window->longCommand().running() && window->rsTable()->isFetching() &&
             ++passesWhileFetching == 1) {
             clickButton(window, "Stop");
         }
     });
-    watcher.start();
-    pressSave(window);
-    watcher.stop();
     ASSERT_GE(passesWhileFetching, 1) << "the rows were all in before the save began";
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.last().text,
@@ -754,9 +756,7 @@ TEST_F(GridSaveAsTest, ClosingWhileASaveRunsStopsItAndTellsWhatTheFileHolds) {
             dialogs.expectMsgBox(ui::Answer::OK);
             LogCapture log;
             int passes = 0;
-            QTimer watcher;
-            watcher.setInterval(0);
-            QObject::connect(&watcher, &QTimer::timeout, [&] {
+            saveWithEachPass(window, [&] {
                 // Once some rows are written (off the window's thread), once.
                 if (!window->longCommand().running() || m_main->Progress() == 0 || ++passes != 1) {
                     return;
@@ -773,9 +773,6 @@ TEST_F(GridSaveAsTest, ClosingWhileASaveRunsStopsItAndTellsWhatTheFileHolds) {
                         break;
                 }
             });
-            watcher.start();
-            pressSave(window);
-            watcher.stop();
             ASSERT_EQ(dialogs.shown().size(), 2u);
             EXPECT_EQ(dialogs.openAtBoxes, std::vector<bool>({true}));
             const qint64 rows = rowsKeptByStop(dialogs.last().text, file);
@@ -829,9 +826,7 @@ TEST_F(GridSaveAsTest, StopOrCloseGivesUpTheEnginesCopyOfTheRawRecords) {
         dialogs.expectFileSave(file);
         dialogs.expectMsgBox(ui::Answer::OK);
         int passes = 0;
-        QTimer watcher;
-        watcher.setInterval(0);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
+        saveWithEachPass(window, [&] {
             // A few passes once the rows are all in: the engine copies by then.
             if (!window->longCommand().running() || window->rsTable()->isFetching() ||
                 ++passes != 3) {
@@ -843,9 +838,6 @@ TEST_F(GridSaveAsTest, StopOrCloseGivesUpTheEnginesCopyOfTheRawRecords) {
                 clickButton(window, "Stop");
             }
         });
-        watcher.start();
-        pressSave(window);
-        watcher.stop();
         ASSERT_GE(passes, 3) << "no events ran while the engine copied";
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_EQ(dialogs.openAtBoxes, std::vector<bool>({true}));
