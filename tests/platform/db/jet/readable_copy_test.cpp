@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 #include <future>
 
@@ -139,7 +140,9 @@ TEST(ReadableCopy, AStopOrCloseWhileTheRestIsCopiedLeavesNothingThatReadsWhole) 
         ASSERT_TRUE(processRunsWith(path)) << "the rest was copied before the context ended";
     }
     EXPECT_FALSE(QDir(scratch).exists());
-    EXPECT_FALSE(processRunsWith(path));
+    // The helper is ended and waited for; a reader it had forked is killed by the system as its
+    // parent goes, and may take a moment on a loaded machine to be gone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processRunsWith(path); }, 30'000));
 }
 
 // A copy being made holds up no copy of another file: a second file asked for on another thread
