@@ -109,9 +109,10 @@ void StartApplication() {
     // The launcher's picture is decoded beside the steps below; the first paint shows it. Only
     // the part the frame can show is decoded now; the launcher reads the rest if it grows.
     const QString picturePath = folders().gAuxilDir + mode.launcherPicture;
-    const QString pictureFile = fs::hostPath(picturePath);
+    QString pictureFile;
     std::future<ui::PicturePart> picture;
     runStep([&] {
+        pictureFile = fs::hostPath(picturePath);
         const QSize area = shell() ? shell()->launcherArea() : QSize();
         picture = std::async(std::launch::async, [pictureFile, area] {
             return ui::readPicturePart(pictureFile, area);
