@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -9,11 +10,13 @@ struct CompareRequest;
 struct GridOpenRequest;
 enum class StatusPanels;
 class QAction;
-class QImage;
 class QMenu;
 class QMdiSubWindow;
 class QObject;
 class QWidget;
+namespace ui {
+struct PicturePart;
+}
 
 // The frame's menu commands that the child windows' menus carry too.
 enum class FrameCommand {
@@ -57,8 +60,11 @@ class Shell {
     // Panel "pnlProgress": 0 hides it, 1 to 100 show the bar, other values change nothing.
     virtual void setProgress(int value) = 0;
 
-    // The launcher panel's picture.
-    virtual void setLauncherPicture(QImage picture) = 0;
+    // The launcher panel's picture: the top-left part of the picture in `hostFile`.
+    virtual void setLauncherPicture(ui::PicturePart picture, const QString& hostFile) = 0;
+    // The most of the launcher's picture the frame can show before it is resized: the larger
+    // of its size now and its stored size; empty for the whole picture.
+    virtual QSize launcherArea() const { return {}; }
     virtual void setLauncherVisible(bool visible) = 0;
 
     // The caption of recent-file entry `index` (0..7) as the menu shows it.

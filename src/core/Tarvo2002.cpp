@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
 #include <QWidget>
 #include <future>
 #include <utility>
@@ -24,6 +23,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/PicturePart.h"
 
 namespace {
 
@@ -106,12 +106,17 @@ void StartApplication() {
         folders().gAppPath = fs::withBackslash(folder);
     });
     runStep([&] { SetStartModeFolders(commandLine); });
-    // The launcher's picture is decoded beside the steps below; the first paint shows it.
+    // The launcher's picture is decoded beside the steps below; the first paint shows it. Only
+    // the part the frame can show is decoded now; the launcher reads the rest if it grows.
     const QString picturePath = folders().gAuxilDir + mode.launcherPicture;
-    std::future<QImage> picture;
+    QString pictureFile;
+    std::future<ui::PicturePart> picture;
     runStep([&] {
-        picture = std::async(std::launch::async,
-                             [file = fs::hostPath(picturePath)] { return QImage(file); });
+        pictureFile = fs::hostPath(picturePath);
+        const QSize area = shell() ? shell()->launcherArea() : QSize();
+        picture = std::async(std::launch::async, [pictureFile, area] {
+            return ui::readPicturePart(pictureFile, area);
+        });
     });
     runStep([] {
         folders().gTempDir = GetTempFolder();
@@ -152,15 +157,15 @@ void StartApplication() {
     });
     // Last: the picture is still being decoded.
     runStep([&] {
-        QImage decoded = picture.valid() ? picture.get() : QImage();
+        ui::PicturePart decoded = picture.valid() ? picture.get() : ui::PicturePart();
         if (Shell* main = shell()) {
             if (!fs::fileExists(picturePath)) {
                 throw AppError(err::FileNotFound);
             }
-            if (decoded.isNull()) {
+            if (decoded.image.isNull()) {
                 throw AppError(kInvalidPicture, QStringLiteral("Invalid picture"));
             }
-            main->setLauncherPicture(std::move(decoded));
+            main->setLauncherPicture(std::move(decoded), pictureFile);
         }
     });
     ui::restorePointer();

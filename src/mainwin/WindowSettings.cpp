@@ -26,7 +26,7 @@ std::array<double, 4> placementDpi(const QWidget& window) {
 
 }  // namespace
 
-void LoadWindowSettings(frmMain& main) {
+QRect storedPlacement(const QWidget& main) {
     const std::array<double, 4> dpi = placementDpi(main);
     std::array<int, 4> pixels{};
     for (size_t i = 0; i < pixels.size(); ++i) {
@@ -34,7 +34,11 @@ void LoadWindowSettings(frmMain& main) {
     }
     // Stored values may be anything, or from a larger screen: the window always shows whole.
     const QRect stored(pixels[0], pixels[1], pixels[2], pixels[3]);
-    main.setPlacement(ui::fitInto(stored, ui::availableScreenArea(stored)));
+    return ui::fitInto(stored, ui::availableScreenArea(stored));
+}
+
+void LoadWindowSettings(frmMain& main) {
+    main.setPlacement(storedPlacement(main));
 
     main.setGridFont(getAppSetting(kSettings, QStringLiteral("FontName")));
     // Held as text, as stored; a size that is no number falls back to the default.

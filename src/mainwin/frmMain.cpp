@@ -248,8 +248,12 @@ void frmMain::LoadMRUMenu() {
     }
 }
 
-void frmMain::setLauncherPicture(QImage picture) {
-    m_picMain->setPicture(QPixmap::fromImage(std::move(picture)));  // its pixels, not a copy
+void frmMain::setLauncherPicture(ui::PicturePart picture, const QString& hostFile) {
+    m_picMain->setPicturePart(std::move(picture), hostFile);
+}
+
+QSize frmMain::launcherArea() const {
+    return size().expandedTo(storedPlacement(*this).size());
 }
 
 void frmMain::bringToFront() {

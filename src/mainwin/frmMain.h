@@ -82,8 +82,8 @@ class frmMain : public QMainWindow, public Shell {
     // The entries from the stored recent files.
     void LoadMRUMenu() override;
 
-    // The launcher panel's picture; AppError 53 when the file is missing.
-    void setLauncherPicture(QImage picture) override;
+    void setLauncherPicture(ui::PicturePart picture, const QString& hostFile) override;
+    QSize launcherArea() const override;
     Launcher* picMain() const { return m_picMain; }
     bool launcherVisible() const;
     void setLauncherVisible(bool visible) override;

@@ -5,6 +5,7 @@
 
 #include "core/FinderCriteria.h"
 #include "core/Shell.h"
+#include "platform/ui/PicturePart.h"
 
 // A main window that records panel 1, registered while it lives; everything else it is asked
 // does nothing.
@@ -15,7 +16,7 @@ class RecordedStatus : public Shell {
     void showStatusText(const QString& text) override { m_text = text; }
     QString statusText() const override { return m_text; }
     void setProgress(int) override {}
-    void setLauncherPicture(QImage) override {}
+    void setLauncherPicture(ui::PicturePart, const QString&) override {}
     void setLauncherVisible(bool) override {}
     QString mruCaption(int) const override { return QString(); }
     void LoadMRUMenu() override {}

@@ -28,6 +28,7 @@
 #include "finder/frmDataSet02.h"
 #include "mainwin/Launcher.h"
 #include "mainwin/Main.h"
+#include "mainwin/PictureBox.h"
 #include "mainwin/ProgramIcon.h"
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmMain.h"
@@ -35,6 +36,7 @@
 #include "platform/db/Connection.h"
 #include "platform/fs/Paths.h"
 #include "platform/registry/Settings.h"
+#include "platform/ui/PicturePart.h"
 #include "platform/ui/ScreenFit.h"
 #include "reference/frmFootnote.h"
 #include "reports/frmQuick.h"
@@ -482,6 +484,56 @@ TEST_F(MainWindowTest, MinimisedShutdownKeepsTheSavedPlacement) {
     EXPECT_EQ(registry::getSetting(kAppTitle, QStringLiteral("Settings"),
                                    QStringLiteral("MainWidth"), QStringLiteral("-")),
               QStringLiteral("-"));
+}
+
+// At start the launcher's picture is decoded only as far as the frame can show it; a panel
+// grown past that part shows the picture's own pixels there, as a full decode has them.
+TEST_F(MainWindowTest, LauncherPictureGrowsPastItsDecodedPart) {
+    QImage drawn(1200, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            drawn.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+        }
+    }
+    const QString file = m_dir.filePath(QStringLiteral("splash.jpg"));
+    ASSERT_TRUE(drawn.save(file, "JPG"));
+    const QImage whole = QImage(file).convertToFormat(QImage::Format_RGB32);
+
+    const QSize start = m_main->launcherArea();
+    ASSERT_TRUE(start.width() < whole.width() && start.height() < whole.height());
+    const ui::PicturePart part = ui::readPicturePart(file, start);
+    EXPECT_EQ(part.image.size(), start);
+    EXPECT_EQ(part.whole, whole.size());
+
+    PictureBox box;
+    const auto shown = [&box] {
+        return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    box.setPicturePart(part, file);
+    box.resize(start);
+    EXPECT_EQ(shown(), whole.copy(QRect(QPoint(0, 0), start)));
+    // Wider than the part, then past the whole picture: the rest is the background.
+    box.resize(start.width() + 150, start.height());
+    EXPECT_EQ(shown(), whole.copy(QRect(QPoint(0, 0), box.size())));
+    box.resize(whole.size() + QSize(40, 30));
+    const QImage grown = shown();
+    EXPECT_EQ(grown.copy(QRect(QPoint(0, 0), whole.size())), whole);
+    EXPECT_EQ(grown.pixelColor(whole.width() + 20, whole.height() + 10),
+              box.palette().color(QPalette::Window));
+
+    // The main window hands its launcher the file, which reads the rest as the frame grows.
+    m_main->setLauncherPicture(part, file);
+    m_main->resize(whole.size() + QSize(40, 80));
+    m_main->picMain()->grab();
+    EXPECT_EQ(m_main->picMain()->picture().size(), whole.size());
+
+    // A file gone meanwhile leaves the part shown.
+    PictureBox gone;
+    gone.setPicturePart(part, file);
+    ASSERT_TRUE(QFile::remove(file));
+    gone.resize(whole.size());
+    const QImage kept = gone.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(kept.copy(QRect(QPoint(0, 0), start)), whole.copy(QRect(QPoint(0, 0), start)));
 }
 
 #include "main_window_test.moc"
