@@ -22,6 +22,14 @@ void throwIfAborted(const BinaryList& owner) {
         throw AppError(error::Aborted, QStringLiteral("Transfer aborted"));
 }
 
+AppError timedOut() {
+    return AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
+}
+
+AppError closedByServer() {
+    return AppError(error::Protocol, QStringLiteral("The server closed the connection"));
+}
+
 int xferAbort(void* owner, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto* abort = static_cast<const BinaryList*>(owner)->abort;
     return abort && *abort ? 1 : 0;
@@ -158,8 +166,8 @@ class Control {
         if (!m_connection.send((text + QStringLiteral("\r\n")).toUtf8(),
                                QDeadlineTimer(timeoutMs()))) {
             if (!m_connection.isOpen())
-                throw AppError(error::Protocol, QStringLiteral("The server closed the connection"));
-            throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
+                throw closedByServer();
+            throw timedOut();
         }
         return reply(replyText);
     }
@@ -186,9 +194,9 @@ class Control {
         while (!in.contains('\n') && in.size() <= kMaxLineBytes) {
             throwIfAborted(m_owner);
             if (deadline.hasExpired())
-                throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
+                throw timedOut();
             if (!m_connection.isOpen())
-                throw AppError(error::Protocol, QStringLiteral("The server closed the connection"));
+                throw closedByServer();
             m_connection.receive();
         }
         const qsizetype end = in.indexOf('\n');
@@ -264,7 +272,7 @@ void BinaryList::run(const QString& directory,
         throwIfAborted(*this);
         if (!data.receive()) {
             if (data.isOpen() && stall.hasExpired())
-                throw AppError(error::Timeout, QStringLiteral("The server did not answer in time"));
+                throw timedOut();
             continue;
         }
         QByteArray& chunk = data.received();
